@@ -1,0 +1,27 @@
+#pragma once
+
+#include "common/clsError.h"
+
+#include <exception>
+
+namespace common {
+
+// The error handler of a procedure: runs its body and hands any run-time error to the program's
+// tracer with the procedure text. Returns false when the body failed; in trace mode 0 the error
+// passes on to the caller instead. A procedure that returns a value keeps it in a local that the
+// body sets, so that a failure returns what the result held at that moment.
+template <typename Body>
+bool trap(const QString& procedure, Body&& body, std::initializer_list<platform::Variant> parameters = {})
+{
+    try {
+        body();
+        return true;
+    } catch (const platform::Error& e) {
+        ErrorHandler().Trace(e, procedure, parameters);
+    } catch (const std::exception& e) {
+        ErrorHandler().Trace(platform::Error(51, QString(), QString::fromLocal8Bit(e.what())), procedure, parameters);
+    }
+    return false;
+}
+
+} // namespace common

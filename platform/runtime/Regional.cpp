@@ -1,0 +1,377 @@
+#include "platform/runtime/Regional.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+Regional& currentProfile()
+{
+    static Regional profile;
+    return profile;
+}
+
+const char* const kMonths[] = {"January", "February", "March", "April", "May", "June", "July",
+                               "August", "September", "October", "November", "December"};
+const char* const kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+
+// Counts how often c repeats from i on.
+int runLength(const QString& s, int i)
+{
+    int n = 1;
+    while (i + n < s.size() && s[i + n] == s[i])
+        ++n;
+    return n;
+}
+
+// Formats by a Windows date or time pattern (d M y h H m s t, quoted literals).
+QString formatPattern(const Regional& r, Date d, const QString& pattern)
+{
+    const QDate date = d.date();
+    const QTime time = d.time();
+    QString out;
+    for (int i = 0; i < pattern.size();) {
+        const QChar c = pattern[i];
+        if (c == '\'') {
+            const int end = pattern.indexOf('\'', i + 1);
+            out += pattern.mid(i + 1, (end < 0 ? pattern.size() : end) - i - 1);
+            i = end < 0 ? pattern.size() : end + 1;
+            continue;
+        }
+        const int n = runLength(pattern, i);
+        auto two = [](int v) { return QString::number(v).rightJustified(2, '0'); };
+        const int h12 = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
+        switch (c.unicode()) {
+        case 'd':
+            out += n == 1 ? QString::number(date.day()) : n == 2 ? two(date.day())
+                 : n == 3 ? QString::fromLatin1(kDays[date.dayOfWeek() % 7]).left(3)
+                          : QString::fromLatin1(kDays[date.dayOfWeek() % 7]);
+            break;
+        case 'M':
+            out += n == 1 ? QString::number(date.month()) : n == 2 ? two(date.month())
+                 : n == 3 ? QString::fromLatin1(kMonths[date.month() - 1]).left(3)
+                          : QString::fromLatin1(kMonths[date.month() - 1]);
+            break;
+        case 'y':
+            out += n <= 2 ? two(date.year() % 100) : QString::number(date.year()).rightJustified(4, '0');
+            break;
+        case 'h': out += n == 1 ? QString::number(h12) : two(h12); break;
+        case 'H': out += n == 1 ? QString::number(time.hour()) : two(time.hour()); break;
+        case 'm': out += n == 1 ? QString::number(time.minute()) : two(time.minute()); break;
+        case 's': out += n == 1 ? QString::number(time.second()) : two(time.second()); break;
+        case 't': {
+            const QString sym = time.hour() < 12 ? r.amSymbol : r.pmSymbol;
+            out += n == 1 ? sym.left(1) : sym;
+            break;
+        }
+        case '/': out += QString(r.dateSeparator).repeated(n); break;
+        case ':': out += QString(r.timeSeparator).repeated(n); break;
+        default: out += QString(c).repeated(n); break;
+        }
+        i += n;
+    }
+    return out;
+}
+
+// Digits of an exact decimal with `places` decimals, grouped when asked.
+QString groupDigits(const QString& intDigits, const QString& sep)
+{
+    QString out;
+    const int n = intDigits.size();
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out += sep;
+        out += intDigits[i];
+    }
+    return out;
+}
+
+// Turns the profile's number text into the C form ("-1234.5"); empty when it is no number.
+QString normalizeNumber(const Regional& r, QString t, bool allowSymbol)
+{
+    t = t.trimmed();
+    if (t.isEmpty())
+        return {};
+    bool negative = false;
+    if (t.startsWith('(') && t.endsWith(')')) {
+        negative = true;
+        t = t.mid(1, t.size() - 2).trimmed();
+    }
+    if (allowSymbol && !r.currencySymbol.isEmpty()) {
+        if (t.startsWith(r.currencySymbol)) t = t.mid(r.currencySymbol.size()).trimmed();
+        else if (t.endsWith(r.currencySymbol)) t.chop(r.currencySymbol.size()), t = t.trimmed();
+    }
+    if (t.startsWith('-') || t.startsWith('+')) {
+        negative ^= t.startsWith('-');
+        t = t.mid(1).trimmed();
+    } else if (t.endsWith('-')) {
+        negative = !negative;
+        t.chop(1);
+    }
+    if (allowSymbol && !r.currencySymbol.isEmpty() && t.startsWith(r.currencySymbol))
+        t = t.mid(r.currencySymbol.size()).trimmed();
+    // The grouping separator may stand only in the whole part.
+    const int dec = t.indexOf(r.decimalSeparator);
+    QString whole = dec < 0 ? t : t.left(dec);
+    QString frac = dec < 0 ? QString() : t.mid(dec + r.decimalSeparator.size());
+    if (!r.thousandSeparator.isEmpty())
+        whole.remove(r.thousandSeparator);
+    static const QRegularExpression wholeRe(QStringLiteral("^[0-9]*$"));
+    static const QRegularExpression fracRe(QStringLiteral("^[0-9]*([eE][-+]?[0-9]+)?$"));
+    if (dec < 0) {
+        static const QRegularExpression expRe(QStringLiteral("^[0-9]+([eE][-+]?[0-9]+)?$"));
+        if (!expRe.match(whole).hasMatch())
+            return {};
+    } else if (!wholeRe.match(whole).hasMatch() || !fracRe.match(frac).hasMatch() || (whole.isEmpty() && frac.isEmpty()))
+        return {};
+    QString c = (negative ? QStringLiteral("-") : QString()) + (whole.isEmpty() ? QStringLiteral("0") : whole);
+    if (dec >= 0)
+        c += '.' + frac;
+    return c;
+}
+
+int monthFromName(const QString& word)
+{
+    if (word.size() < 3)
+        return 0;
+    for (int m = 0; m < 12; ++m)
+        if (QString::fromLatin1(kMonths[m]).startsWith(word, Qt::CaseInsensitive))
+            return m + 1;
+    return 0;
+}
+
+int fullYear(int y, int digits)
+{
+    if (digits <= 2)
+        return y < 30 ? 2000 + y : 1900 + y;
+    return y;
+}
+
+} // namespace
+
+Regional Regional::enUS() { return Regional(); }
+
+Regional Regional::dayMonthComma()
+{
+    Regional r;
+    r.shortDatePattern = QStringLiteral("dd.MM.yyyy");
+    r.longTimePattern = QStringLiteral("HH:mm:ss");
+    r.dateSeparator = QStringLiteral(".");
+    r.decimalSeparator = QStringLiteral(",");
+    r.thousandSeparator = QStringLiteral(".");
+    r.currencySymbol = QStringLiteral("€");
+    r.currencySymbolAfter = true;
+    r.currencyNegativeParens = false;
+    return r;
+}
+
+const Regional& Regional::current() { return currentProfile(); }
+void Regional::setCurrent(const Regional& profile) { currentProfile() = profile; }
+
+bool Regional::dayFirst() const
+{
+    const int d = shortDatePattern.indexOf('d'), m = shortDatePattern.indexOf('M');
+    return d >= 0 && m >= 0 && d < m;
+}
+
+QString Regional::shortDate(Date d) const { return formatPattern(*this, d, shortDatePattern); }
+QString Regional::longTime(Date d) const { return formatPattern(*this, d, longTimePattern); }
+
+QString Regional::generalDate(Date d) const
+{
+    const double whole = std::floor(d.serial());
+    const bool hasTime = d.serial() != whole;
+    if (whole == 0 && hasTime)
+        return longTime(d);
+    return hasTime ? shortDate(d) + ' ' + longTime(d) : shortDate(d);
+}
+
+QString Regional::numberText(double value) const
+{
+    if (value == 0)
+        return QStringLiteral("0");
+    QString s = QString::number(value, 'g', 15);
+    if (s.contains('e')) {
+        // The runtime writes 1E+20 and 1E-07.
+        const int e = s.indexOf('e');
+        QString mant = s.left(e), exp = s.mid(e + 1);
+        const QChar sign = exp[0] == '-' ? '-' : '+';
+        exp = exp.mid(exp[0] == '-' || exp[0] == '+' ? 1 : 0);
+        while (exp.size() > 2 && exp.startsWith('0'))
+            exp.remove(0, 1);
+        s = mant + 'E' + sign + exp.rightJustified(2, '0');
+    }
+    s.replace('.', decimalSeparator);
+    return s;
+}
+
+QString Regional::numberText(Currency value) const
+{
+    const qint64 raw = value.raw();
+    const quint64 mag = raw < 0 ? quint64(-(raw + 1)) + 1 : quint64(raw);
+    QString s = QString::number(mag / Currency::Scale);
+    QString frac = QString::number(mag % Currency::Scale).rightJustified(4, '0');
+    while (frac.endsWith('0'))
+        frac.chop(1);
+    if (!frac.isEmpty())
+        s += decimalSeparator + frac;
+    return raw < 0 ? '-' + s : s;
+}
+
+QString Regional::currencyText(Currency value) const
+{
+    // Round half away from zero to the profile's digits.
+    const qint64 raw = value.raw();
+    const quint64 mag = raw < 0 ? quint64(-(raw + 1)) + 1 : quint64(raw);
+    quint64 unit = 1;
+    for (int i = currencyDigits; i < 4; ++i)
+        unit *= 10;
+    const quint64 rounded = (mag + unit / 2) / unit; // in units of 10^-digits
+    quint64 div = 1;
+    for (int i = 0; i < currencyDigits; ++i)
+        div *= 10;
+    QString s = groupDigits(QString::number(rounded / div), thousandSeparator);
+    if (currencyDigits > 0)
+        s += decimalSeparator + QString::number(rounded % div).rightJustified(currencyDigits, '0');
+    s = currencySymbolAfter ? s + ' ' + currencySymbol : currencySymbol + s;
+    if (raw < 0 && rounded != 0)
+        s = currencyNegativeParens ? '(' + s + ')' : '-' + s;
+    return s;
+}
+
+std::optional<double> Regional::parseNumber(const QString& text) const
+{
+    const QString c = normalizeNumber(*this, text, true);
+    if (c.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double v = c.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
+
+std::optional<Currency> Regional::parseCurrency(const QString& text) const
+{
+    const QString c = normalizeNumber(*this, text, true);
+    if (c.isEmpty())
+        return std::nullopt;
+    if (c.contains('e') || c.contains('E')) {
+        bool ok = false;
+        const double v = c.toDouble(&ok);
+        if (!ok || std::fabs(v) >= 922337203685477.0)
+            return std::nullopt;
+        return Currency::fromDouble(v);
+    }
+    return Currency::fromDecimal(c);
+}
+
+std::optional<Date> Regional::parseDate(const QString& text) const
+{
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    // Separate an AM/PM marker, the time (holds the time separator or ':'), and the date.
+    int ampm = 0; // 1 am, 2 pm
+    QStringList words = t.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    QStringList dateWords;
+    QString timeWord;
+    for (const QString& w : words) {
+        if (w.compare(amSymbol, Qt::CaseInsensitive) == 0 || w.compare(QStringLiteral("AM"), Qt::CaseInsensitive) == 0)
+            ampm = 1;
+        else if (w.compare(pmSymbol, Qt::CaseInsensitive) == 0 || w.compare(QStringLiteral("PM"), Qt::CaseInsensitive) == 0)
+            ampm = 2;
+        else if (w.contains(':') || (!timeSeparator.isEmpty() && timeSeparator != dateSeparator && w.contains(timeSeparator)))
+            timeWord = w;
+        else
+            dateWords << w;
+    }
+    // A time glued to its marker ("10:30PM").
+    for (const QString& sym : {QStringLiteral("AM"), QStringLiteral("PM")}) {
+        if (timeWord.endsWith(sym, Qt::CaseInsensitive)) {
+            ampm = sym == QStringLiteral("AM") ? 1 : 2;
+            timeWord.chop(2);
+        }
+    }
+    double serial = 0;
+    if (!dateWords.isEmpty()) {
+        const QString joined = dateWords.join(' ');
+        QStringList parts = joined.split(QRegularExpression(QStringLiteral("[/\\-\\.,\\s]+")), Qt::SkipEmptyParts);
+        if (!dateSeparator.isEmpty() && parts.size() == 1)
+            parts = joined.split(dateSeparator, Qt::SkipEmptyParts);
+        if (parts.size() < 2 || parts.size() > 3)
+            return std::nullopt;
+        int nums[3] = {0, 0, 0};
+        int digits[3] = {0, 0, 0};
+        int named = -1; // which part is a month name
+        for (int i = 0; i < parts.size(); ++i) {
+            bool ok = false;
+            nums[i] = parts[i].toInt(&ok);
+            digits[i] = int(parts[i].size());
+            if (!ok) {
+                nums[i] = monthFromName(parts[i]);
+                if (nums[i] == 0 || named >= 0)
+                    return std::nullopt;
+                named = i;
+            }
+        }
+        int y = 0, m = 0, d = 0;
+        const int thisYear = QDate::currentDate().year();
+        if (parts.size() == 3) {
+            if (named >= 0) {
+                m = nums[named];
+                const int a = named == 0 ? 1 : 0, b = named == 2 ? 1 : 2;
+                if (digits[a] >= 3) { y = nums[a]; d = nums[b]; }
+                else { d = nums[a]; y = fullYear(nums[b], digits[b]); }
+            } else if (digits[0] >= 3) {
+                y = nums[0]; m = nums[1]; d = nums[2];
+            } else if (dayFirst()) {
+                d = nums[0]; m = nums[1]; y = fullYear(nums[2], digits[2]);
+            } else {
+                m = nums[0]; d = nums[1]; y = fullYear(nums[2], digits[2]);
+            }
+        } else {
+            if (named >= 0) { m = nums[named]; d = nums[1 - named]; }
+            else if (dayFirst()) { d = nums[0]; m = nums[1]; }
+            else { m = nums[0]; d = nums[1]; }
+            y = thisYear;
+        }
+        if (m > 12 && d <= 12 && named < 0)
+            std::swap(m, d); // the runtime reads an impossible month as the day
+        const QDate date(y, m, d);
+        if (!date.isValid() || y < 100)
+            return std::nullopt;
+        serial = double(QDate(1899, 12, 30).daysTo(date));
+    }
+    if (!timeWord.isEmpty()) {
+        QStringList tp = timeWord.split(QRegularExpression(QStringLiteral("[:.]")));
+        if (tp.size() < 2 || tp.size() > 3)
+            return std::nullopt;
+        int v[3] = {0, 0, 0};
+        for (int i = 0; i < tp.size(); ++i) {
+            bool ok = false;
+            v[i] = tp[i].toInt(&ok);
+            if (!ok)
+                return std::nullopt;
+        }
+        int h = v[0];
+        if (ampm) {
+            if (h < 1 || h > 12)
+                return std::nullopt;
+            h = h % 12 + (ampm == 2 ? 12 : 0);
+        }
+        if (h > 23 || v[1] > 59 || v[2] > 59)
+            return std::nullopt;
+        const double frac = (h * 3600.0 + v[1] * 60.0 + v[2]) / 86400.0;
+        serial = serial >= 0 ? serial + frac : serial - frac;
+    } else if (dateWords.isEmpty()) {
+        return std::nullopt;
+    }
+    return Date(serial);
+}
+
+} // namespace platform

@@ -1,0 +1,108 @@
+#include "platform/ui/Prompts.h"
+
+#include "platform/runtime/App.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace platform {
+
+namespace {
+Prompts* g_installed = nullptr;
+
+// "Pictures|*.bmp;*.jpg|All|*.*" -> "Pictures (*.bmp *.jpg);;All (*)"
+QString qtFilter(const QString& filter)
+{
+    const QStringList parts = filter.split('|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(';', ' ');
+        patterns.replace(QStringLiteral("*.*"), QStringLiteral("*"));
+        out << parts[i] + " (" + patterns + ")";
+    }
+    return out.join(QStringLiteral(";;"));
+}
+} // namespace
+
+Prompts& Prompts::current()
+{
+    static DialogPrompts real;
+    return g_installed ? *g_installed : real;
+}
+
+void Prompts::install(Prompts* prompts) { g_installed = prompts; }
+
+int DialogPrompts::msgBox(const QString& prompt, int style, const QString& title)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(title.isEmpty() ? App::exeName() : title);
+    box.setText(prompt);
+    switch (style & 0x70) {
+    case Msg::Critical: box.setIcon(QMessageBox::Critical); break;
+    case Msg::Question: box.setIcon(QMessageBox::Question); break;
+    case Msg::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case Msg::Information: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    struct Button { QMessageBox::StandardButton qt; int answer; };
+    QList<Button> buttons;
+    switch (style & 0x7) {
+    case Msg::OKCancel: buttons = {{QMessageBox::Ok, Msg::OK}, {QMessageBox::Cancel, Msg::Cancel}}; break;
+    case Msg::AbortRetryIgnore:
+        buttons = {{QMessageBox::Abort, Msg::Abort}, {QMessageBox::Retry, Msg::Retry}, {QMessageBox::Ignore, Msg::Ignore}};
+        break;
+    case Msg::YesNoCancel:
+        buttons = {{QMessageBox::Yes, Msg::Yes}, {QMessageBox::No, Msg::No}, {QMessageBox::Cancel, Msg::Cancel}};
+        break;
+    case Msg::YesNo: buttons = {{QMessageBox::Yes, Msg::Yes}, {QMessageBox::No, Msg::No}}; break;
+    case Msg::RetryCancel: buttons = {{QMessageBox::Retry, Msg::Retry}, {QMessageBox::Cancel, Msg::Cancel}}; break;
+    default: buttons = {{QMessageBox::Ok, Msg::OK}}; break;
+    }
+    for (const Button& b : buttons)
+        box.addButton(b.qt);
+    const int defaultIndex = (style & 0x300) >> 8;
+    if (defaultIndex < buttons.size())
+        box.setDefaultButton(buttons[defaultIndex].qt);
+    const auto chosen = QMessageBox::StandardButton(box.exec());
+    for (const Button& b : buttons)
+        if (b.qt == chosen)
+            return b.answer;
+    return buttons.size() == 1 ? buttons[0].answer : Msg::Cancel;
+}
+
+QString DialogPrompts::inputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), title.isEmpty() ? App::exeName() : title,
+                                               prompt, QLineEdit::Normal, defaultText, &ok);
+    return ok ? text : QString();
+}
+
+std::optional<QString> DialogPrompts::fileDialog(const FileRequest& request)
+{
+    QString folder = request.initialFolder;
+    if (!request.fileName.isEmpty())
+        folder = folder.isEmpty() ? request.fileName : folder + '/' + request.fileName;
+    const QString path = request.save
+        ? QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title, folder, qtFilter(request.filter))
+        : QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title, folder, qtFilter(request.filter));
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+std::optional<quint32> DialogPrompts::colorDialog(quint32 initialOleColor)
+{
+    const QColor initial(int(initialOleColor & 0xFF), int((initialOleColor >> 8) & 0xFF), int((initialOleColor >> 16) & 0xFF));
+    const QColor c = QColorDialog::getColor(initial, QApplication::activeWindow());
+    if (!c.isValid())
+        return std::nullopt;
+    return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
+}
+
+} // namespace platform

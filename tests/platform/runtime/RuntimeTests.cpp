@@ -1,0 +1,245 @@
+#include "platform/runtime/Currency.h"
+#include "platform/runtime/Date.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Random.h"
+#include "platform/runtime/Regional.h"
+#include "platform/runtime/Text.h"
+#include "platform/runtime/Variant.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+// Switches the regional profile for one test and puts en-US back.
+struct ProfileScope {
+    explicit ProfileScope(const Regional& r) { Regional::setCurrent(r); }
+    ~ProfileScope() { Regional::setCurrent(Regional::enUS()); }
+};
+
+long errorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const Error& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST(Currency, IsExactAndRoundsTiesToEven)
+{
+    EXPECT_EQ(Currency::fromDouble(0.1) + Currency::fromDouble(0.2), Currency::fromDouble(0.3));
+    EXPECT_EQ(Currency::fromDouble(1.00005).raw(), 10000);  // tie -> even
+    EXPECT_EQ(Currency::fromDouble(1.00015).raw(), 10002);
+    EXPECT_EQ(Currency::fromDouble(-2.5).raw(), -25000);
+    EXPECT_EQ(errorOf([] { Currency::fromDouble(1e300); }), ErrNo::Overflow);
+    EXPECT_EQ(errorOf([] { Currency::fromRaw(INT64_MAX) + Currency::fromRaw(1); }), ErrNo::Overflow);
+}
+
+TEST(Date, SerialNumbersMatchTheRuntime)
+{
+    EXPECT_EQ(Date::fromDate(1899, 12, 30).serial(), 0);
+    EXPECT_EQ(Date::fromDate(1900, 1, 1).serial(), 2);
+    EXPECT_DOUBLE_EQ(Date::fromDate(2026, 12, 12, 18, 0, 0).serial(), 46368.75);
+    const Date d(46368.75);
+    EXPECT_EQ(d.toDateTime(), QDateTime(QDate(2026, 12, 12), QTime(18, 0)));
+    EXPECT_EQ(Date::serial(2026, 13, 1), Date::fromDate(2027, 1, 1)); // months roll over
+    EXPECT_EQ(Date::serial(2026, 3, 0), Date::fromDate(2026, 2, 28));
+    EXPECT_EQ(Date::fromDate(2026, 12, 13).weekday(), 1); // a Sunday
+}
+
+TEST(Date, DateDiffCountsBoundariesCrossed)
+{
+    const Date start = Date::fromDate(2026, 1, 1, 10, 0, 59);
+    EXPECT_EQ(dateDiff("n", start, Date::fromDate(2026, 1, 1, 10, 1, 0)), 1);  // one second, one boundary
+    EXPECT_EQ(dateDiff("n", start, Date::fromDate(2026, 1, 1, 10, 0, 0)), 0);
+    EXPECT_EQ(dateDiff("n", start, Date::fromDate(2026, 1, 1, 11, 0, 58)), 60);
+    EXPECT_EQ(dateDiff("d", start, Date::fromDate(2026, 1, 3)), 2);
+    EXPECT_EQ(dateDiff("m", start, Date::fromDate(2027, 2, 1)), 13);
+    EXPECT_EQ(dateDiff("yyyy", Date::fromDate(2026, 12, 31), Date::fromDate(2027, 1, 1)), 1);
+    EXPECT_EQ(dateAdd("m", 1, Date::fromDate(2026, 1, 31)), Date::fromDate(2026, 2, 28));
+    EXPECT_EQ(dateAdd("yyyy", 1, Date::fromDate(2026, 5, 4)), Date::fromDate(2027, 5, 4));
+}
+
+TEST(Regional, EnUsTexts)
+{
+    const Regional r = Regional::enUS();
+    const Date d = Date::fromDate(2026, 3, 7, 14, 5, 9);
+    EXPECT_EQ(r.shortDate(d), "3/7/2026");
+    EXPECT_EQ(r.longTime(d), "2:05:09 PM");
+    EXPECT_EQ(r.generalDate(d), "3/7/2026 2:05:09 PM");
+    EXPECT_EQ(r.generalDate(d.datePart()), "3/7/2026");
+    EXPECT_EQ(r.generalDate(Date::timeSerial(0, 30, 0)), "12:30:00 AM");
+    EXPECT_EQ(r.numberText(1234.5), "1234.5");
+    EXPECT_EQ(r.numberText(0.1 + 0.2), "0.3");
+    EXPECT_EQ(r.numberText(1e20), "1E+20");
+    EXPECT_EQ(r.numberText(Currency::fromDouble(12.5)), "12.5");
+    EXPECT_EQ(r.numberText(Currency::fromDouble(-0.0001)), "-0.0001");
+    EXPECT_EQ(r.currencyText(Currency::fromDouble(1234.565)), "$1,234.57");
+    EXPECT_EQ(r.currencyText(Currency::fromDouble(-5)), "($5.00)");
+}
+
+TEST(Regional, DayMonthCommaTexts)
+{
+    const Regional r = Regional::dayMonthComma();
+    const Date d = Date::fromDate(2026, 3, 7, 14, 5, 9);
+    EXPECT_EQ(r.shortDate(d), "07.03.2026");
+    EXPECT_EQ(r.longTime(d), "14:05:09");
+    EXPECT_EQ(r.numberText(1234.5), "1234,5");
+    EXPECT_EQ(r.currencyText(Currency::fromDouble(1234.5)), "1.234,50 €");
+    EXPECT_EQ(r.currencyText(Currency::fromDouble(-1)), "-1,00 €");
+}
+
+TEST(Regional, ParsesNumbersAndMoneyByProfile)
+{
+    struct Case { Regional profile; QString text; std::optional<double> number; };
+    const Regional us = Regional::enUS(), eu = Regional::dayMonthComma();
+    const Case cases[] = {
+        {us, "12.5", 12.5},      {us, " -3 ", -3},       {us, "1,234.5", 1234.5}, {us, "$7.25", 7.25},
+        {us, "(2)", -2},         {us, "5-", -5},         {us, "1e3", 1000},       {us, "", std::nullopt},
+        {us, "abc", std::nullopt}, {us, "1.2.3", std::nullopt}, {us, ".5", 0.5},
+        {eu, "12,5", 12.5},      {eu, "1.234,5", 1234.5}, {eu, "12.5", 125},      {eu, "3,5 €", 3.5},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.profile.parseNumber(c.text), c.number) << c.text.toStdString();
+    }
+    EXPECT_EQ(us.parseCurrency("0.12345")->raw(), 1234);   // ties to even in the fifth decimal
+    EXPECT_EQ(us.parseCurrency("0.12355")->raw(), 1236);
+    EXPECT_EQ(us.parseCurrency("0.123451")->raw(), 1235);
+    EXPECT_EQ(us.parseCurrency("-1,000.10")->raw(), -10001000);
+    EXPECT_FALSE(us.parseCurrency("").has_value());
+}
+
+TEST(Regional, ParsesDatesByProfile)
+{
+    struct Case { Regional profile; QString text; std::optional<Date> date; };
+    const Regional us = Regional::enUS(), eu = Regional::dayMonthComma();
+    const Case cases[] = {
+        {us, "3/7/2026", Date::fromDate(2026, 3, 7)},
+        {us, "3/7/2026 2:05:09 PM", Date::fromDate(2026, 3, 7, 14, 5, 9)},
+        {us, "12/31/99", Date::fromDate(1999, 12, 31)},
+        {us, "1/2/05", Date::fromDate(2005, 1, 2)},
+        {us, "2026-03-07", Date::fromDate(2026, 3, 7)},
+        {us, "13/1/2026", Date::fromDate(2026, 1, 13)},
+        {us, "7 Mar 2026", Date::fromDate(2026, 3, 7)},
+        {us, "12:00:00 AM", Date(0)},
+        {us, "2/30/2026", std::nullopt},
+        {us, "hello", std::nullopt},
+        {us, "", std::nullopt},
+        {eu, "07.03.2026 14:05:09", Date::fromDate(2026, 3, 7, 14, 5, 9)},
+        {eu, "7/3/2026", Date::fromDate(2026, 3, 7)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.profile.parseDate(c.text), c.date) << c.text.toStdString();
+}
+
+TEST(Variant, EmptyAndNullAreDistinct)
+{
+    EXPECT_TRUE(Variant().isEmpty());
+    EXPECT_FALSE(Variant().isNull());
+    EXPECT_TRUE(Variant::null().isNull());
+    EXPECT_EQ(Variant().toString(), "");
+    EXPECT_EQ(Variant().toLong(), 0);
+    EXPECT_EQ(errorOf([] { Variant::null().toString(); }), 94);
+    EXPECT_FALSE(Variant::null() == Variant::null());
+    EXPECT_TRUE(Variant() == Variant(0));
+    EXPECT_TRUE(Variant() == Variant(""));
+}
+
+TEST(Variant, ConversionsFollowTheRuntime)
+{
+    EXPECT_EQ(Variant(2.5).toLong(), 2);
+    EXPECT_EQ(Variant(3.5).toLong(), 4);
+    EXPECT_EQ(Variant(-2.5).toInt(), -2);
+    EXPECT_EQ(Variant("12").toLong(), 12);
+    EXPECT_EQ(Variant(" 7 ").toInt(), 7);
+    EXPECT_EQ(Variant(true).toLong(), -1);
+    EXPECT_EQ(Variant("True").toBool(), true);
+    EXPECT_EQ(Variant("0").toBool(), false);
+    EXPECT_EQ(Variant(true).toString(), "True");
+    EXPECT_EQ(Variant(Currency::fromDouble(2.5)).toString(), "2.5");
+    EXPECT_EQ(Variant("1.25").toCurrency().raw(), 12500);
+    EXPECT_EQ(Variant("3/7/2026").toDate(), Date::fromDate(2026, 3, 7));
+    EXPECT_EQ(errorOf([] { Variant("x").toLong(); }), ErrNo::TypeMismatch);
+    EXPECT_EQ(errorOf([] { Variant("").toDouble(); }), ErrNo::TypeMismatch);
+    EXPECT_EQ(errorOf([] { Variant("40000").toInt(); }), ErrNo::Overflow);
+    EXPECT_EQ(errorOf([] { Variant("maybe").toBool(); }), ErrNo::TypeMismatch);
+    EXPECT_TRUE(Variant("10") == Variant(10));
+    EXPECT_FALSE(Variant("abc") == Variant(10));
+}
+
+TEST(Variant, ConversionsUnderCommaProfile)
+{
+    ProfileScope scope(Regional::dayMonthComma());
+    EXPECT_EQ(Variant(2.5).toString(), "2,5");
+    EXPECT_DOUBLE_EQ(Variant("2,5").toDouble(), 2.5);
+    EXPECT_EQ(Variant("1.000,25").toCurrency().raw(), 10002500);
+    EXPECT_EQ(Variant("07.03.2026").toDate(), Date::fromDate(2026, 3, 7));
+}
+
+TEST(Format, DatesAndNumbers)
+{
+    const Date d = Date::fromDate(2026, 3, 7, 14, 5, 9);
+    struct Case { Variant value; QString pattern; QString text; };
+    const Case cases[] = {
+        {d, "dd mm yyyy hh:nn:ss", "07 03 2026 14:05:09"},
+        {d, "Short Date", "3/7/2026"},
+        {d, "General Date", "3/7/2026 2:05:09 PM"},
+        {d, "hh:mm", "14:05"},
+        {d, "h:mm AM/PM", "2:05 PM"},
+        {d, "dddd, mmmm d", "Saturday, March 7"},
+        {d, "yyyy-mm-dd", "2026-03-07"},
+        {d, "Short Time", "14:05"},
+        {1234.5, "#,##0.00", "1,234.50"},
+        {2.675, "0.00", "2.68"},
+        {-0.004, "0.00", "0.00"},
+        {5, "000", "005"},
+        {0.25, "0%", "25%"},
+        {1234.5, "Standard", "1,234.50"},
+        {1234.5, "Fixed", "1234.50"},
+        {Currency::fromDouble(3.5), "Currency", "$3.50"},
+        {"12", "0.0", "12.0"},
+        {"abc", "0.0", "abc"},
+        {Variant::null(), "0.0", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(format(c.value, c.pattern), c.text) << c.pattern.toStdString();
+}
+
+TEST(Format, ValReadsTheLeadingNumber)
+{
+    EXPECT_EQ(val("12abc"), 12);
+    EXPECT_EQ(val(" 1 2 "), 12);
+    EXPECT_EQ(val("-3.5e1x"), -35);
+    EXPECT_EQ(val("abc"), 0);
+    EXPECT_EQ(val(""), 0);
+}
+
+TEST(Random, ReproducesTheRuntimeSequence)
+{
+    Random r;
+    EXPECT_FLOAT_EQ(r.rnd(), 0.7055475f);
+    EXPECT_FLOAT_EQ(r.rnd(), 0.533424f);
+    EXPECT_FLOAT_EQ(r.rnd(), 0.5795186f);
+    EXPECT_FLOAT_EQ(r.rnd(0), 0.5795186f); // zero repeats the last value
+    Random s;
+    const float first = s.rnd(-1);
+    EXPECT_FLOAT_EQ(first, 0.224007f);
+    Random t;
+    t.rnd(-1);
+    EXPECT_FLOAT_EQ(t.rnd(), s.rnd()); // a negative argument restarts the same sequence
+}
+
+TEST(Text, WindowsCodePageRoundTrip)
+{
+    const QString s = QStringLiteral("Caf\u00e9 \u20ac5 \u2013 ok");
+    const QByteArray b = toAnsi(s);
+    EXPECT_EQ(b, QByteArray("Caf\xe9 \x80" "5 \x96 ok"));
+    EXPECT_EQ(fromAnsi(b), s);
+    EXPECT_EQ(toAnsi(QStringLiteral("\u4e2d")), QByteArray("?"));
+}

@@ -1,0 +1,27 @@
+#include "tests/support/FakeClock.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+
+namespace testing_support {
+
+FakeClock::FakeClock(platform::Date start) : m_now(start) { platform::Clock::install(this); }
+
+FakeClock::~FakeClock() { platform::Clock::install(nullptr); }
+
+double FakeClock::timer() const
+{
+    const double frac = m_now.serial() - std::floor(m_now.serial());
+    return frac * 86400.0;
+}
+
+void FakeClock::sleep(int milliseconds)
+{
+    ++m_sleeps;
+    advanceSeconds(milliseconds / 1000.0);
+}
+
+void FakeClock::doEvents() { QCoreApplication::processEvents(); }
+
+} // namespace testing_support

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/runtime/Clock.h"
+
+namespace testing_support {
+
+// A clock that stands still until the test moves it; sleeping moves it. Installs itself while alive.
+class FakeClock : public platform::Clock {
+public:
+    explicit FakeClock(platform::Date start = platform::Date::fromDate(2026, 12, 12, 10, 0, 0));
+    ~FakeClock() override;
+
+    platform::Date now() const override { return m_now; }
+    double timer() const override;
+    void sleep(int milliseconds) override;
+    void doEvents() override;
+
+    void set(platform::Date when) { m_now = when; }
+    void advanceSeconds(double seconds) { m_now = m_now.addSeconds(seconds); }
+    void advanceMinutes(double minutes) { m_now = m_now.addMinutes(minutes); }
+
+    int sleeps() const { return m_sleeps; }
+
+private:
+    platform::Date m_now;
+    int m_sleeps = 0;
+};
+
+} // namespace testing_support

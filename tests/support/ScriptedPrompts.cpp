@@ -1,0 +1,49 @@
+#include "tests/support/ScriptedPrompts.h"
+
+namespace testing_support {
+
+ScriptedPrompts::ScriptedPrompts() { platform::Prompts::install(this); }
+ScriptedPrompts::~ScriptedPrompts() { platform::Prompts::install(nullptr); }
+
+QList<ScriptedPrompts::Shown> ScriptedPrompts::messages() const
+{
+    QList<Shown> out;
+    for (const Shown& s : m_shown)
+        if (s.kind == QLatin1String("msgbox"))
+            out << s;
+    return out;
+}
+
+int ScriptedPrompts::msgBox(const QString& prompt, int style, const QString& title)
+{
+    m_shown << Shown{QStringLiteral("msgbox"), prompt, title, style};
+    if (!m_msgAnswers.isEmpty())
+        return m_msgAnswers.dequeue();
+    switch (style & 0x7) {
+    case platform::Msg::OKCancel: return platform::Msg::OK;
+    case platform::Msg::AbortRetryIgnore: return platform::Msg::Abort;
+    case platform::Msg::YesNoCancel: case platform::Msg::YesNo: return platform::Msg::Yes;
+    case platform::Msg::RetryCancel: return platform::Msg::Retry;
+    default: return platform::Msg::OK;
+    }
+}
+
+QString ScriptedPrompts::inputBox(const QString& prompt, const QString& title, const QString&)
+{
+    m_shown << Shown{QStringLiteral("input"), prompt, title, 0};
+    return m_inputAnswers.isEmpty() ? QString() : m_inputAnswers.dequeue();
+}
+
+std::optional<QString> ScriptedPrompts::fileDialog(const platform::FileRequest& request)
+{
+    m_shown << Shown{QStringLiteral("file"), request.filter, request.title, request.save ? 1 : 0};
+    return m_fileAnswers.isEmpty() ? std::nullopt : m_fileAnswers.dequeue();
+}
+
+std::optional<quint32> ScriptedPrompts::colorDialog(quint32)
+{
+    m_shown << Shown{QStringLiteral("color"), QString(), QString(), 0};
+    return m_colorAnswers.isEmpty() ? std::nullopt : m_colorAnswers.dequeue();
+}
+
+} // namespace testing_support
