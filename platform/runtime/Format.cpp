@@ -236,8 +236,10 @@ QString format(const Variant& value, const QString& pattern)
         if (pattern.isEmpty())
             return value.toString();
         const QString p = pattern.toLower();
-        const bool datePattern = p == "short date" || p == "long date" || p == "general date" || p == "long time"
-                              || p == "short time" || p == "medium time" || isDatePattern(pattern);
+        const bool numberPattern = p == "currency" || p == "fixed" || p == "standard" || p == "percent"
+                                || p == "general number";
+        const bool datePattern = !numberPattern && ( p == "short date" || p == "long date" || p == "general date" || p == "long time"
+                              || p == "short time" || p == "medium time" || isDatePattern(pattern));
         if (datePattern && isDate(value))
             return formatDate(value.toDate(), pattern);
         if (!isNumeric(value))

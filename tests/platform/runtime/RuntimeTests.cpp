@@ -204,6 +204,8 @@ TEST(Format, DatesAndNumbers)
         {1234.5, "Fixed", "1234.50"},
         {Currency::fromDouble(3.5), "Currency", "$3.50"},
         {"12", "0.0", "12.0"},
+        {"2.5", "Currency", "$2.50"},
+        {"3/7/2026", "yyyy", "2026"},
         {"abc", "0.0", "abc"},
         {Variant::null(), "0.0", ""},
     };

@@ -1,0 +1,503 @@
+#include "server/foundation/clsPolicy.h"
+
+#include "common/Trap.h"
+#include "platform/runtime/App.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Regional.h"
+#include "platform/ui/Prompts.h"
+#include "server/foundation/ProgramPaths.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <memory>
+
+namespace marlbeck {
+
+using platform::Variant;
+
+namespace {
+
+const QString kSep = QStringLiteral("|");
+const QString kPolicies = QStringLiteral("Policies");
+const QString kList = QStringLiteral("List");
+const QString kPeriodSection = QStringLiteral("DailySchemeByPeriod");
+// Longer values are read cut (the settings-file rule), so a longer list would lose names when written back.
+constexpr int kListLimit = 254;
+
+const QString kDuplicateName = QStringLiteral("Duplicated Policy Name in current system.");
+const QString kInvalidName = QStringLiteral(
+    "Invalid Policy Name. A policy name can not be empty nor contain \"|\", \"/\", \"\\\", \":\", \"..\" "
+    "or control characters.");
+const QString kListFull = QStringLiteral("The policy list is full. Delete a policy or choose a shorter name.");
+const QString kInvalidSymbol = QStringLiteral("Invalid symbol use of  '|'");
+const QString kInvalidTime = QStringLiteral("The Time format are different with your Regional Setting Time Format");
+
+std::unique_ptr<clsPolicy>& instance()
+{
+    static std::unique_ptr<clsPolicy> policy;
+    return policy;
+}
+
+// A name is a list entry and the first part of a file name: nothing that breaks either may pass.
+bool safeName(const QString& name)
+{
+    if (name.contains(QStringLiteral("..")))
+        return false;
+    for (const QChar c : name)
+        if (c == '|' || c == '/' || c == '\\' || c == ':' || c.category() == QChar::Other_Control)
+            return false;
+    return true;
+}
+
+void refuse(const QString& text)
+{
+    platform::MsgBox(text, platform::Msg::OKOnly | platform::Msg::Critical, QStringLiteral("Policy"));
+}
+
+// Whether a name stands in the list, from its first entry on.
+bool listHolds(const QString& list, const QString& name)
+{
+    const QStringList entries = list.split(kSep);
+    for (int i = 1; i < entries.size(); ++i)
+        if (entries[i] == name)
+            return true;
+    return false;
+}
+
+// A list edited by hand may lack its closing separator; its last name must survive what follows.
+QString closedList(const QString& list)
+{
+    return list.isEmpty() || list.endsWith(kSep) ? list : list + kSep;
+}
+
+QString policyFile(const QString& name)
+{
+    return platform::App::file(QStringLiteral("\\Data\\") + name + QStringLiteral(".chr"));
+}
+
+QString valueText(const Variant& v)
+{
+    return platform::displayText(v);
+}
+
+// The regional currency form of a value; text that is no amount stays as it is.
+QString currencyFormat(const Variant& v)
+{
+    const platform::Regional& r = platform::Regional::current();
+    if (v.isNull() || v.isEmpty())
+        return QString();
+    if (v.isString()) {
+        const auto amount = r.parseCurrency(v.toString());
+        return amount ? r.currencyText(*amount) : v.toString();
+    }
+    return r.currencyText(v.toCurrency());
+}
+
+// A weekly adjustment: the sign found anywhere, then the amount after the first character in currency form.
+// When writing, an unsigned amount counts as a surcharge.
+QString signedAdjustment(const QString& text, bool writing)
+{
+    if (text.contains('+'))
+        return '+' + currencyFormat(text.mid(1));
+    if (text.contains('-'))
+        return '-' + currencyFormat(text.mid(1));
+    if (!writing || text.isEmpty())
+        return text; // an emptied cell stays empty rather than becoming a lone sign
+    return '+' + currencyFormat(text);
+}
+
+// The section and key of one rate record; false for an unknown scheme.
+bool rateKey(int Index, int Scheme, QString& section, QString& key)
+{
+    const QString n = QString::number(Index);
+    switch (Scheme) {
+    case scNormalRate:
+        section = QStringLiteral("Normal"), key = QStringLiteral("Normal");
+        return true;
+    case scDailyByHour:
+        section = QStringLiteral("DailySchemeByHour"), key = QStringLiteral("Hour") + n;
+        return true;
+    case scDailyByPeriod:
+        section = kPeriodSection, key = QStringLiteral("Period") + n;
+        return true;
+    case scWeekly:
+        section = QStringLiteral("WeeklyScheme"), key = QStringLiteral("Day") + n;
+        return true;
+    default:
+        return false;
+    }
+}
+
+const QString& fieldOf(const QStringList& fields, int field)
+{
+    if (field >= fields.size())
+        platform::Error::raise(platform::ErrNo::SubscriptOutOfRange);
+    return fields[field];
+}
+
+} // namespace
+
+clsPolicy& CurrentPolicy()
+{
+    if (!instance())
+        instance() = std::make_unique<clsPolicy>();
+    return *instance();
+}
+
+void ReleaseCurrentPolicy()
+{
+    instance().reset();
+}
+
+// ---- the policy list and the policy in force ----
+
+QString clsPolicy::PolicyDefault()
+{
+    QString result;
+    common::trap(QStringLiteral("clsPolicy.PolicyDefault"), [&] {
+        result = m_ini.ReadINI(SettingsFilePath(), kPolicies, QStringLiteral("Default"), QStringLiteral("Default"))
+                     .trimmed();
+    });
+    return result;
+}
+
+void clsPolicy::setPolicyDefault(const QString& vData)
+{
+    common::trap(QStringLiteral("clsPolicy.PolicyDefault(vData)"), [&] {
+        // The name becomes the policy file's name; the empty name stays allowed (the editor's "Open" with
+        // nothing selected stores it).
+        if (!safeName(vData))
+            return refuse(kInvalidName);
+        m_ini.WriteINI(SettingsFilePath(), kPolicies, QStringLiteral("Default"), vData);
+    }, {vData});
+}
+
+QString clsPolicy::PolicyList(int Index)
+{
+    QString result;
+    common::trap(QStringLiteral("clsPolicy.PolicyList(Index)"), [&] {
+        const QString list = m_ini.ReadINI(SettingsFilePath(), kPolicies, kList).trimmed();
+        if (list.isEmpty())
+            return;
+        const QStringList entries = list.split(kSep);
+        if (Index >= 1 && Index < entries.size())
+            result = entries[Index];
+    }, {Index});
+    return result;
+}
+
+void clsPolicy::AddPolicy(const QString& Policy)
+{
+    common::trap(QStringLiteral("clsPolicy.AddPolicy(Policy)"), [&] {
+        if (Policy.isEmpty() || !safeName(Policy))
+            return refuse(kInvalidName);
+        QString list = closedList(m_ini.ReadINI(SettingsFilePath(), kPolicies, kList).trimmed());
+        if (list.isEmpty())
+            list = kSep;
+        if (listHolds(list, Policy))
+            return refuse(kDuplicateName);
+        const QString added = list + Policy + kSep;
+        if (added.size() > kListLimit)
+            return refuse(kListFull);
+        m_ini.WriteINI(SettingsFilePath(), kPolicies, kList, added);
+    }, {Policy});
+}
+
+void clsPolicy::DeletePolicy(const QString& Policy)
+{
+    common::trap(QStringLiteral("clsPolicy.DeletePolicy(Policy)"), [&] {
+        if (Policy.isEmpty() || !safeName(Policy))
+            return refuse(kInvalidName);
+        QString list = m_ini.ReadINI(SettingsFilePath(), kPolicies, kList).trimmed();
+        list.replace(kSep + Policy + kSep, kSep);
+        m_ini.WriteINI(SettingsFilePath(), kPolicies, kList, list);
+    }, {Policy});
+}
+
+void clsPolicy::RenamePolicy(const QString& Policy, const QString& NewName)
+{
+    common::trap(QStringLiteral("clsPolicy.RenamePolicy(Policy,NewName)"), [&] {
+        if (Policy.isEmpty() || !safeName(Policy) || NewName.isEmpty() || !safeName(NewName))
+            return refuse(kInvalidName);
+        const QString stored = m_ini.ReadINI(SettingsFilePath(), kPolicies, kList).trimmed();
+        const QString list = closedList(stored);
+        if (listHolds(list, NewName))
+            return refuse(kDuplicateName);
+        QString renamed = list;
+        renamed.replace(kSep + Policy + kSep, kSep + NewName + kSep);
+        if (renamed.size() > kListLimit)
+            return refuse(kListFull);
+
+        // The file first: the list changes only when the policy's rates moved with it.
+        const QString from = policyFile(Policy), to = policyFile(NewName);
+        if (!QFile::exists(from))
+            platform::Error::raise(platform::ErrNo::FileNotFound);
+        if (QFile::exists(to))
+            platform::Error::raise(platform::ErrNo::FileAlreadyExists);
+        if (!QFile::rename(from, to))
+            platform::Error::raise(75, QString(), QStringLiteral("Path/File access error"));
+        if (renamed != stored)
+            m_ini.WriteINI(SettingsFilePath(), kPolicies, kList, renamed);
+    }, {Policy, NewName});
+}
+
+// ---- the policy file ----
+
+QString clsPolicy::readPolicyFile(const QString& section, const QString& key, const QString& defaultText)
+{
+    return m_ini.ReadINI(PolicyFilePath(), section, key, defaultText).trimmed();
+}
+
+void clsPolicy::writePolicyFile(const QString& section, const QString& key, const Variant& value)
+{
+    m_ini.WriteINI(PolicyFilePath(), section, key, value);
+}
+
+bool clsPolicy::readFlag(const QString& section, const QString& member)
+{
+    bool result = false;
+    common::trap(QStringLiteral("clsPolicy.") + member, [&] {
+        result = readPolicyFile(section, QStringLiteral("Activated"), QStringLiteral("False")) == QLatin1String("True");
+    });
+    return result;
+}
+
+void clsPolicy::writeFlag(const QString& section, const QString& member, bool vData)
+{
+    common::trap(QStringLiteral("clsPolicy.%1(vData)").arg(member), [&] {
+        writePolicyFile(section, QStringLiteral("Activated"),
+                        vData ? QStringLiteral("True") : QStringLiteral("False"));
+    }, {vData});
+}
+
+bool clsPolicy::UseDailyScheme()
+{
+    return readFlag(QStringLiteral("DailyScheme"), QStringLiteral("UseDailyScheme"));
+}
+void clsPolicy::setUseDailyScheme(bool vData)
+{
+    writeFlag(QStringLiteral("DailyScheme"), QStringLiteral("UseDailyScheme"), vData);
+}
+bool clsPolicy::UseWeeklyScheme()
+{
+    return readFlag(QStringLiteral("WeeklyScheme"), QStringLiteral("UseWeeklyScheme"));
+}
+void clsPolicy::setUseWeeklyScheme(bool vData)
+{
+    writeFlag(QStringLiteral("WeeklyScheme"), QStringLiteral("UseWeeklyScheme"), vData);
+}
+bool clsPolicy::UseTotalDiscount()
+{
+    return readFlag(QStringLiteral("TotalDiscount"), QStringLiteral("UseTotalDiscount"));
+}
+void clsPolicy::setUseTotalDiscount(bool vData)
+{
+    writeFlag(QStringLiteral("TotalDiscount"), QStringLiteral("UseTotalDiscount"), vData);
+}
+
+DailySchemeTypeEnum clsPolicy::DailySchemeType()
+{
+    qint32 result = 0;
+    common::trap(QStringLiteral("clsPolicy.DailySchemeType"), [&] {
+        result = Variant(readPolicyFile(QStringLiteral("DailyScheme"), QStringLiteral("DailySchemeType"),
+                                        QStringLiteral("0")))
+                     .toLong();
+    });
+    return DailySchemeTypeEnum(result);
+}
+
+void clsPolicy::setDailySchemeType(qint32 vData)
+{
+    common::trap(QStringLiteral("clsPolicy.DailySchemeType(vData)"), [&] {
+        writePolicyFile(QStringLiteral("DailyScheme"), QStringLiteral("DailySchemeType"),
+                        QString::number(vData));
+    }, {vData});
+}
+
+PayMethodEnum clsPolicy::PayMethod()
+{
+    qint32 result = 0;
+    common::trap(QStringLiteral("clsPolicy.PayMethod"), [&] {
+        result =
+            Variant(readPolicyFile(QStringLiteral("Pay Method"), QStringLiteral("Pay Method"), QStringLiteral("0")))
+                .toLong();
+    });
+    return PayMethodEnum(result);
+}
+
+void clsPolicy::setPayMethod(qint32 vData)
+{
+    common::trap(QStringLiteral("clsPolicy.PayMethod(vData)"), [&] {
+        writePolicyFile(QStringLiteral("Pay Method"), QStringLiteral("Pay Method"), QString::number(vData));
+    }, {vData});
+}
+
+Variant clsPolicy::readPeriodTime(int Index, int field, const QString& member)
+{
+    Variant result;
+    common::trap(QStringLiteral("clsPolicy.%1(Index)").arg(member), [&] {
+        const QString record =
+            readPolicyFile(kPeriodSection, QStringLiteral("Period") + QString::number(Index), {});
+        if (record.isEmpty()) {
+            result = Variant::null();
+            return;
+        }
+        result = fieldOf(record.split(kSep), field);
+    }, {Index});
+    return result;
+}
+
+void clsPolicy::writePeriodTime(int Index, int field, const QString& member, const Variant& vData)
+{
+    common::trap(QStringLiteral("clsPolicy.%1(Index,vData)").arg(member), [&] {
+        const QString text = valueText(vData);
+        const bool separator = text.contains(kSep);
+        if (separator)
+            platform::MsgBox(kInvalidSymbol, platform::Msg::OKOnly | platform::Msg::Critical,
+                             QStringLiteral("Invalid Character"));
+        if (separator || !platform::isDate(vData)) {
+            platform::MsgBox(kInvalidTime, platform::Msg::OKOnly | platform::Msg::Information,
+                             QStringLiteral("Invalid Data"));
+            return;
+        }
+        const QString time = platform::Regional::current().longTime(vData.toDate());
+        const QString key = QStringLiteral("Period") + QString::number(Index);
+        QString record = readPolicyFile(kPeriodSection, key, {});
+        if (record.isEmpty())
+            record = kSep.repeated(7);
+        QStringList fields = record.split(kSep);
+        fieldOf(fields, field);
+        fields[field] = time;
+        writePolicyFile(kPeriodSection, key, fields.join(kSep));
+    }, {Index, vData});
+}
+
+Variant clsPolicy::PeriodStart(int Index)
+{
+    return readPeriodTime(Index, 3, QStringLiteral("PeriodStart"));
+}
+void clsPolicy::setPeriodStart(int Index, const Variant& vData)
+{
+    writePeriodTime(Index, 3, QStringLiteral("PeriodStart"), vData);
+}
+Variant clsPolicy::PeriodEnd(int Index)
+{
+    return readPeriodTime(Index, 4, QStringLiteral("PeriodEnd"));
+}
+void clsPolicy::setPeriodEnd(int Index, const Variant& vData)
+{
+    writePeriodTime(Index, 4, QStringLiteral("PeriodEnd"), vData);
+}
+
+platform::Currency clsPolicy::MinimumCharge()
+{
+    platform::Currency result;
+    common::trap(QStringLiteral("clsPolicy.MinimumCharge"), [&] {
+        const QString text = readPolicyFile(QStringLiteral("Normal"), QStringLiteral("Minimum"), {});
+        if (!text.isEmpty())
+            result = Variant(text).toCurrency();
+    });
+    return result;
+}
+
+void clsPolicy::setMinimumCharge(platform::Currency vData)
+{
+    common::trap(QStringLiteral("clsPolicy.MinimumCharge(vData)"), [&] {
+        // Through the currency text and back: the amount keeps only the decimals the currency format
+        // shows.
+        const platform::Regional& r = platform::Regional::current();
+        const platform::Currency shown = Variant(r.currencyText(vData)).toCurrency();
+        writePolicyFile(QStringLiteral("Normal"), QStringLiteral("Minimum"), r.numberText(shown));
+    }, {vData});
+}
+
+Variant clsPolicy::RoundUp()
+{
+    Variant result;
+    common::trap(QStringLiteral("clsPolicy.RoundUp"), [&] {
+        result = readPolicyFile(QStringLiteral("Normal"), QStringLiteral("RoundUp"), QStringLiteral("-1"));
+    });
+    return result;
+}
+
+void clsPolicy::setRoundUp(const Variant& vData)
+{
+    common::trap(QStringLiteral("clsPolicy.RoundUp(vData)"),
+                 [&] { writePolicyFile(QStringLiteral("Normal"), QStringLiteral("RoundUp"), vData); }, {vData});
+}
+
+Variant clsPolicy::ChargeRate(int Index, int& Scheme, int& Membership)
+{
+    Variant result;
+    common::trap(QStringLiteral("clsPolicy.ChargeRate(Index,Scheme,Membership)"), [&] {
+        if (Scheme == 0)
+            Scheme = m_scheme;
+        if (Membership == 0)
+            Membership = m_membership;
+        QString section, key;
+        if ((Membership != mbNonMember && Membership != mbMember) || !rateKey(Index, Scheme, section, key))
+            return;
+        const QString record = readPolicyFile(section, key, {});
+        if (!record.contains(kSep))
+            return;
+        const QStringList fields = record.split(kSep);
+        const QString& field = fieldOf(fields, Membership);
+        result = Scheme == scWeekly ? signedAdjustment(field, false) : field;
+    }, {Index, Scheme, Membership});
+    return result;
+}
+
+Variant clsPolicy::ChargeRate(int Index, const int& Scheme, const int& Membership)
+{
+    int scheme = Scheme, membership = Membership;
+    return ChargeRate(Index, scheme, membership);
+}
+
+void clsPolicy::setChargeRate(int Index, int Scheme, int Membership, const Variant& vData)
+{
+    common::trap(QStringLiteral("clsPolicy.ChargeRate(Index,Scheme,Membership,vData)"), [&] {
+        const QString text = valueText(vData);
+        if (text.contains(kSep)) {
+            platform::MsgBox(kInvalidSymbol, platform::Msg::OKOnly | platform::Msg::Critical,
+                             QStringLiteral("Invalid Character"));
+            return;
+        }
+        if (Scheme == 0)
+            Scheme = m_scheme;
+        if (Membership == 0)
+            Membership = m_membership;
+        QString section, key;
+        if ((Membership != mbNonMember && Membership != mbMember) || !rateKey(Index, Scheme, section, key))
+            return;
+        QString record = readPolicyFile(section, key, {});
+        if (!record.contains(kSep))
+            record = kSep.repeated(Scheme == scDailyByPeriod ? 7 : 3);
+        QStringList fields = record.split(kSep);
+        fieldOf(fields, Membership);
+        fields[Membership] = Scheme == scWeekly ? signedAdjustment(text, true) : currencyFormat(vData);
+        writePolicyFile(section, key, fields.join(kSep));
+    }, {Index, Scheme, Membership, vData});
+}
+
+double clsPolicy::TotalDiscountPercent()
+{
+    double result = 0;
+    common::trap(QStringLiteral("clsPolicy.TotalDiscountPercent"), [&] {
+        result =
+            Variant(readPolicyFile(QStringLiteral("TotalDiscount"), QStringLiteral("Discount"), QStringLiteral("0")))
+                .toDouble();
+    });
+    return result;
+}
+
+void clsPolicy::setTotalDiscountPercent(double vData)
+{
+    common::trap(QStringLiteral("clsPolicy.TotalDiscountPercent(vData)"), [&] {
+        writePolicyFile(QStringLiteral("TotalDiscount"), QStringLiteral("Discount"),
+                        platform::Regional::current().numberText(vData));
+    }, {vData});
+}
+
+} // namespace marlbeck
