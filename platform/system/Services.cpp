@@ -6,7 +6,27 @@
 namespace platform::system {
 
 namespace {
-Programs* g_programs = nullptr;
+
+// One program-wide service: the real one unless a test has installed its own.
+template <typename Service>
+struct Slot {
+    Service* installed = nullptr;
+    Service& get()
+    {
+        static Service real;
+        return installed ? *installed : real;
+    }
+};
+
+Slot<Programs> g_programs;
+Slot<Session> g_session;
+Slot<WindowStack> g_windowStack;
+Slot<Keyboard> g_keyboard;
+Slot<Host> g_host;
+Slot<Desktop> g_desktop;
+Slot<Files> g_files;
+Slot<Instance> g_instance;
+
 } // namespace
 
 bool Programs::startEditor(const QString& file)
@@ -27,12 +47,28 @@ bool Programs::start(const QString& program, const QStringList& arguments)
     return QProcess::startDetached(program, arguments);
 }
 
-Programs& programs()
-{
-    static Programs real;
-    return g_programs ? *g_programs : real;
-}
+Programs& programs() { return g_programs.get(); }
+void installPrograms(Programs* service) { g_programs.installed = service; }
 
-void installPrograms(Programs* service) { g_programs = service; }
+Session& session() { return g_session.get(); }
+void installSession(Session* service) { g_session.installed = service; }
+
+WindowStack& windowStack() { return g_windowStack.get(); }
+void installWindowStack(WindowStack* service) { g_windowStack.installed = service; }
+
+Keyboard& keyboard() { return g_keyboard.get(); }
+void installKeyboard(Keyboard* service) { g_keyboard.installed = service; }
+
+Host& host() { return g_host.get(); }
+void installHost(Host* service) { g_host.installed = service; }
+
+Desktop& desktop() { return g_desktop.get(); }
+void installDesktop(Desktop* service) { g_desktop.installed = service; }
+
+Files& files() { return g_files.get(); }
+void installFiles(Files* service) { g_files.installed = service; }
+
+Instance& instance() { return g_instance.get(); }
+void installInstance(Instance* service) { g_instance.installed = service; }
 
 } // namespace platform::system

@@ -1,0 +1,77 @@
+#include "tests/support/RecordingSystem.h"
+
+namespace testing_support {
+
+namespace sys = platform::system;
+
+RecordingSession::RecordingSession() { sys::installSession(this); }
+RecordingSession::~RecordingSession() { sys::installSession(nullptr); }
+bool RecordingSession::end(sys::SessionEnd how)
+{
+    ends << how;
+    return true;
+}
+
+RecordingWindowStack::RecordingWindowStack() { sys::installWindowStack(this); }
+RecordingWindowStack::~RecordingWindowStack() { sys::installWindowStack(nullptr); }
+
+RecordingKeyboard::RecordingKeyboard() { sys::installKeyboard(this); }
+RecordingKeyboard::~RecordingKeyboard() { sys::installKeyboard(nullptr); }
+void RecordingKeyboard::blockSystemKeys(bool blocked)
+{
+    calls << blocked;
+    m_blocked = blocked;
+}
+
+FakeHost::FakeHost() { sys::installHost(this); }
+FakeHost::~FakeHost() { sys::installHost(nullptr); }
+QString FakeHost::hostName(int* error)
+{
+    if (error)
+        *error = name.isEmpty() ? nameError : 0;
+    return name;
+}
+QStringList FakeHost::addressesOf(const QString& n)
+{
+    lookedUp << n;
+    return resolved;
+}
+
+FakeDesktop::FakeDesktop() { sys::installDesktop(this); }
+FakeDesktop::~FakeDesktop() { sys::installDesktop(nullptr); }
+
+RecordingPrograms::RecordingPrograms() { sys::installPrograms(this); }
+RecordingPrograms::~RecordingPrograms() { sys::installPrograms(nullptr); }
+bool RecordingPrograms::startEditor(const QString& file)
+{
+    edited << file;
+    return succeed;
+}
+bool RecordingPrograms::start(const QString& program, const QStringList& arguments)
+{
+    started << Started{program, arguments};
+    return succeed;
+}
+
+RecordingFiles::RecordingFiles() { sys::installFiles(this); }
+RecordingFiles::~RecordingFiles() { sys::installFiles(nullptr); }
+bool RecordingFiles::copy(const QString& from, const QString& to)
+{
+    copies << qMakePair(from, to);
+    return true;
+}
+
+FakeInstance::FakeInstance() { sys::installInstance(this); }
+FakeInstance::~FakeInstance() { sys::installInstance(nullptr); }
+bool FakeInstance::claim(const QString&)
+{
+    claimed = !otherRunning;
+    return claimed;
+}
+bool FakeInstance::activateRunning(const QString& key)
+{
+    activations << key;
+    return otherRunning;
+}
+
+} // namespace testing_support

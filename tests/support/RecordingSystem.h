@@ -1,0 +1,110 @@
+#pragma once
+
+#include "platform/system/Services.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+namespace testing_support {
+
+// Records every session end asked for and ends nothing; installs itself while alive.
+class RecordingSession : public platform::system::Session {
+public:
+    RecordingSession();
+    ~RecordingSession() override;
+    bool end(platform::system::SessionEnd how) override;
+    QList<platform::system::SessionEnd> ends;
+};
+
+// Records the windows put on top; installs itself while alive.
+class RecordingWindowStack : public platform::system::WindowStack {
+public:
+    RecordingWindowStack();
+    ~RecordingWindowStack() override;
+    void keepOnTop(QWidget* window) override { onTop << window; }
+    QList<QPointer<QWidget>> onTop;
+};
+
+// Records each block and release of the system keys and grabs nothing; installs itself while alive.
+class RecordingKeyboard : public platform::system::Keyboard {
+public:
+    RecordingKeyboard();
+    ~RecordingKeyboard() override;
+    void blockSystemKeys(bool blocked) override;
+    QList<bool> calls;
+};
+
+// A computer with a host name and addresses of the test's choosing; installs itself while alive.
+class FakeHost : public platform::system::Host {
+public:
+    FakeHost();
+    ~FakeHost() override;
+    QString hostName(int* error = nullptr) override;
+    QStringList addressesOf(const QString& name) override;
+    QStringList localAddresses() override { return local; }
+
+    QString name = QStringLiteral("TESTPC");
+    int nameError = 0;       // with an empty name: the error the host name fails with
+    QStringList resolved = {QStringLiteral("192.168.1.20")}; // what the name resolves to; empty: no entry
+    QStringList local = {QStringLiteral("127.0.0.1"), QStringLiteral("192.168.1.20")};
+    QStringList lookedUp;   // the names asked for
+};
+
+// A pointer position, a window under it and an active window of the test's choosing; installs itself.
+class FakeDesktop : public platform::system::Desktop {
+public:
+    FakeDesktop();
+    ~FakeDesktop() override;
+    QPoint cursorPos() override { return cursor; }
+    QWidget* windowAt(const QPoint&) override { return under; }
+    QWidget* activeWindow() override { return active; }
+
+    QPoint cursor;
+    QPointer<QWidget> under;
+    QPointer<QWidget> active;
+};
+
+// Records the programs started and starts none; installs itself while alive.
+class RecordingPrograms : public platform::system::Programs {
+public:
+    struct Started {
+        QString program;
+        QStringList arguments;
+    };
+    RecordingPrograms();
+    ~RecordingPrograms() override;
+    bool startEditor(const QString& file) override;
+    bool start(const QString& program, const QStringList& arguments = {}) override;
+
+    QList<Started> started;
+    QStringList edited;
+    bool succeed = true;
+};
+
+// Records the copies asked for and copies nothing; installs itself while alive.
+class RecordingFiles : public platform::system::Files {
+public:
+    RecordingFiles();
+    ~RecordingFiles() override;
+    bool copy(const QString& from, const QString& to) override;
+    QList<QPair<QString, QString>> copies;
+};
+
+// A running-instance check whose answers the test sets; installs itself while alive.
+class FakeInstance : public platform::system::Instance {
+public:
+    FakeInstance();
+    ~FakeInstance() override;
+    bool claim(const QString& key) override;
+    bool activateRunning(const QString& key) override;
+    void setActivationHandler(std::function<void()> handler) override { this->handler = std::move(handler); }
+    void release() override { claimed = false; }
+
+    bool otherRunning = false; // another instance holds the lock
+    bool claimed = false;
+    QStringList activations;   // keys of the activation requests sent
+    std::function<void()> handler;
+};
+
+} // namespace testing_support
