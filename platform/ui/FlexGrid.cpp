@@ -1,0 +1,810 @@
+#include "platform/ui/FlexGrid.h"
+
+#include "platform/runtime/Error.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/Twips.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace platform {
+
+namespace {
+constexpr long InvalidRow = 30009;
+constexpr long InvalidCol = 30010;
+constexpr int DefaultColWidthTwips = 960;
+
+Qt::Alignment qtAlignment(int alignment, const QString& text)
+{
+    switch (alignment) {
+    case 0: return Qt::AlignLeft | Qt::AlignTop;
+    case 1: return Qt::AlignLeft | Qt::AlignVCenter;
+    case 2: return Qt::AlignLeft | Qt::AlignBottom;
+    case 3: return Qt::AlignHCenter | Qt::AlignTop;
+    case 4: return Qt::AlignHCenter | Qt::AlignVCenter;
+    case 5: return Qt::AlignHCenter | Qt::AlignBottom;
+    case 6: return Qt::AlignRight | Qt::AlignTop;
+    case 7: return Qt::AlignRight | Qt::AlignVCenter;
+    case 8: return Qt::AlignRight | Qt::AlignBottom;
+    default: {
+        // General: numbers to the right, text to the left.
+        bool number = false;
+        text.trimmed().toDouble(&number);
+        return (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    }
+    }
+}
+} // namespace
+
+// The running manual drag of a grid: the next mouse release anywhere in the program drops on the grid under it.
+class FlexGridDrag : public QObject {
+public:
+    static FlexGridDrag& instance()
+    {
+        static FlexGridDrag drag;
+        return drag;
+    }
+
+    void begin(FlexGrid* source)
+    {
+        m_source = source;
+        qApp->installEventFilter(this);
+    }
+    void end()
+    {
+        m_source.clear();
+        qApp->removeEventFilter(this);
+    }
+    bool isDragging(const FlexGrid* grid) const { return m_source == grid; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonRelease || !m_source)
+            return false;
+        auto* me = static_cast<QMouseEvent*>(event);
+        const QPoint global = me->globalPosition().toPoint();
+        QPointer<FlexGrid> source = m_source;
+        end();
+        for (QWidget* w = QApplication::widgetAt(global); w; w = w->parentWidget())
+            if (auto* target = qobject_cast<FlexGrid*>(w)) {
+                const QPoint local = target->viewport()->mapFromGlobal(global);
+                target->updateMouseCell(local);
+                Q_EMIT target->DragDrop(source.data(), pixelsToTwips(local.x()), pixelsToTwips(local.y()));
+                break;
+            }
+        return false;
+    }
+
+private:
+    QPointer<FlexGrid> m_source;
+};
+
+FlexGrid::FlexGrid(QWidget* parent) : QAbstractScrollArea(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    resizeCells(m_rows, m_cols);
+}
+
+FlexGrid::~FlexGrid()
+{
+    if (FlexGridDrag::instance().isDragging(this))
+        FlexGridDrag::instance().end();
+}
+
+void FlexGrid::resizeCells(int rows, int cols)
+{
+    std::vector<Cell> next(size_t(rows) * size_t(cols));
+    for (int r = 0; r < std::min(rows, m_rows); ++r)
+        for (int c = 0; c < std::min(cols, m_cols); ++c)
+            if (size_t(r) * size_t(m_cols) + size_t(c) < m_cells.size())
+                next[size_t(r) * size_t(cols) + size_t(c)] = cell(r, c);
+    m_cells = std::move(next);
+    m_rows = rows;
+    m_cols = cols;
+    m_colWidth.resize(size_t(cols), -1);
+    m_colAlign.resize(size_t(cols), 9);
+    m_rowHeight.resize(size_t(rows), -1);
+    m_row = std::clamp(m_row, 0, rows - 1);
+    m_col = std::clamp(m_col, 0, cols - 1);
+    m_rowSel = std::clamp(m_rowSel, 0, rows - 1);
+    m_colSel = std::clamp(m_colSel, 0, cols - 1);
+    m_topRow = std::clamp(m_topRow, m_fixedRows < rows ? m_fixedRows : 0, std::max(0, rows - 1));
+    updateScrollBars();
+    changed();
+}
+
+void FlexGrid::checkRow(int row) const
+{
+    if (row < 0 || row >= m_rows)
+        Error::raise(InvalidRow, QString(), QStringLiteral("Invalid Row value"));
+}
+
+void FlexGrid::checkCol(int col) const
+{
+    if (col < 0 || col >= m_cols)
+        Error::raise(InvalidCol, QString(), QStringLiteral("Invalid Col value"));
+}
+
+void FlexGrid::setRows(int rows)
+{
+    if (rows < m_fixedRows || rows < 0)
+        Error::raise(ErrNo::InvalidPropertyValue);
+    resizeCells(rows, m_cols);
+}
+
+void FlexGrid::setCols(int cols)
+{
+    if (cols < m_fixedCols || cols < 0)
+        Error::raise(ErrNo::InvalidPropertyValue);
+    resizeCells(m_rows, cols);
+}
+
+void FlexGrid::setFixedRows(int rows)
+{
+    if (rows < 0 || rows > m_rows)
+        Error::raise(ErrNo::InvalidPropertyValue);
+    m_fixedRows = rows;
+    if (m_row < rows && rows < m_rows)
+        m_row = m_rowSel = rows;
+    m_topRow = std::max(m_topRow, std::min(rows, m_rows - 1));
+    changed();
+}
+
+void FlexGrid::setFixedCols(int cols)
+{
+    if (cols < 0 || cols > m_cols)
+        Error::raise(ErrNo::InvalidPropertyValue);
+    m_fixedCols = cols;
+    if (m_col < cols && cols < m_cols)
+        m_col = m_colSel = cols;
+    changed();
+}
+
+void FlexGrid::AddItem(const QString& item, int index)
+{
+    if (index < 0)
+        index = m_rows;
+    if (index > m_rows)
+        Error::raise(InvalidRow, QString(), QStringLiteral("Invalid Row value"));
+    resizeCells(m_rows + 1, m_cols);
+    for (int r = m_rows - 1; r > index; --r) {
+        for (int c = 0; c < m_cols; ++c)
+            cell(r, c) = cell(r - 1, c);
+        m_rowHeight[size_t(r)] = m_rowHeight[size_t(r - 1)];
+    }
+    const QStringList parts = item.split('\t');
+    for (int c = 0; c < m_cols; ++c)
+        cell(index, c) = Cell{c < parts.size() ? parts[c] : QString()};
+    m_rowHeight[size_t(index)] = -1;
+    changed();
+}
+
+void FlexGrid::RemoveItem(int index)
+{
+    checkRow(index);
+    if (m_rows - 1 < m_fixedRows || index < m_fixedRows)
+        Error::raise(ErrNo::InvalidPropertyValue);
+    for (int r = index; r + 1 < m_rows; ++r) {
+        for (int c = 0; c < m_cols; ++c)
+            cell(r, c) = cell(r + 1, c);
+        m_rowHeight[size_t(r)] = m_rowHeight[size_t(r + 1)];
+    }
+    resizeCells(m_rows - 1, m_cols);
+}
+
+void FlexGrid::Clear()
+{
+    for (Cell& c : m_cells)
+        c = Cell();
+    changed();
+}
+
+void FlexGrid::moveCurrent(int row, int col, bool extend)
+{
+    const bool cellChanged = row != m_row || col != m_col;
+    if (cellChanged)
+        Q_EMIT LeaveCell();
+    if (!extend) {
+        m_row = row;
+        m_col = col;
+    }
+    m_rowSel = row;
+    m_colSel = col;
+    if (m_selectionMode == 1) {
+        m_colSel = m_cols - 1;
+        if (!extend)
+            m_col = m_fixedCols < m_cols ? m_fixedCols : 0;
+    }
+    changed();
+    if (cellChanged) {
+        Q_EMIT EnterCell();
+        Q_EMIT RowColChange();
+    }
+    Q_EMIT SelChange();
+}
+
+void FlexGrid::setRow(int row)
+{
+    checkRow(row);
+    const bool moved = row != m_row;
+    m_row = row;
+    m_rowSel = row;
+    changed();
+    if (moved)
+        Q_EMIT RowColChange();
+}
+
+void FlexGrid::setCol(int col)
+{
+    checkCol(col);
+    const bool moved = col != m_col;
+    m_col = col;
+    m_colSel = col;
+    changed();
+    if (moved)
+        Q_EMIT RowColChange();
+}
+
+void FlexGrid::setRowSel(int row)
+{
+    checkRow(row);
+    m_rowSel = row;
+    changed();
+    Q_EMIT SelChange();
+}
+
+void FlexGrid::setColSel(int col)
+{
+    checkCol(col);
+    m_colSel = col;
+    changed();
+    Q_EMIT SelChange();
+}
+
+void FlexGrid::setTopRow(int row)
+{
+    checkRow(row);
+    m_topRow = std::max(row, std::min(m_fixedRows, m_rows - 1));
+    updateScrollBars();
+    changed();
+}
+
+QString FlexGrid::TextMatrix(int row, int col) const
+{
+    checkRow(row);
+    checkCol(col);
+    return cell(row, col).text;
+}
+
+void FlexGrid::setTextMatrix(int row, int col, const QString& text)
+{
+    checkRow(row);
+    checkCol(col);
+    cell(row, col).text = text;
+    changed();
+}
+
+template <typename F> void FlexGrid::forEachTarget(F&& apply)
+{
+    if (m_fillStyle == 0) {
+        apply(cell(m_row, m_col));
+    } else {
+        const int r1 = std::min(m_row, m_rowSel), r2 = std::max(m_row, m_rowSel);
+        const int c1 = std::min(m_col, m_colSel), c2 = std::max(m_col, m_colSel);
+        for (int r = r1; r <= r2; ++r)
+            for (int c = c1; c <= c2; ++c)
+                apply(cell(r, c));
+    }
+    changed();
+}
+
+void FlexGrid::setText(const QString& text)
+{
+    forEachTarget([&](Cell& c) { c.text = text; });
+}
+
+int FlexGrid::ColWidth(int col) const
+{
+    checkCol(col);
+    const int w = m_colWidth[size_t(col)];
+    return w < 0 ? DefaultColWidthTwips : w;
+}
+
+void FlexGrid::setColWidth(int col, int twips)
+{
+    checkCol(col);
+    if (twips < -1)
+        Error::raise(ErrNo::InvalidPropertyValue);
+    m_colWidth[size_t(col)] = twips;
+    updateScrollBars();
+    changed();
+}
+
+int FlexGrid::RowHeight(int row) const
+{
+    checkRow(row);
+    return pixelsToTwips(rowHeightPx(row));
+}
+
+void FlexGrid::setRowHeight(int row, int twips)
+{
+    checkRow(row);
+    if (twips < -1)
+        Error::raise(ErrNo::InvalidPropertyValue);
+    m_rowHeight[size_t(row)] = twips;
+    updateScrollBars();
+    changed();
+}
+
+int FlexGrid::ColAlignment(int col) const
+{
+    checkCol(col);
+    return m_colAlign[size_t(col)];
+}
+
+void FlexGrid::setColAlignment(int col, int alignment)
+{
+    checkCol(col);
+    if (alignment < 0 || alignment > 9)
+        Error::raise(ErrNo::InvalidPropertyValue);
+    m_colAlign[size_t(col)] = alignment;
+    changed();
+}
+
+void FlexGrid::setColPosition(int col, int position)
+{
+    checkCol(col);
+    checkCol(position);
+    if (col == position)
+        return;
+    for (int r = 0; r < m_rows; ++r) {
+        Cell moved = cell(r, col);
+        if (col < position)
+            for (int c = col; c < position; ++c)
+                cell(r, c) = cell(r, c + 1);
+        else
+            for (int c = col; c > position; --c)
+                cell(r, c) = cell(r, c - 1);
+        cell(r, position) = moved;
+    }
+    auto moveIn = [&](std::vector<int>& v) {
+        const int value = v[size_t(col)];
+        v.erase(v.begin() + col);
+        v.insert(v.begin() + position, value);
+    };
+    moveIn(m_colWidth);
+    moveIn(m_colAlign);
+    changed();
+}
+
+OleColor FlexGrid::CellBackColor() const
+{
+    const Cell& c = cell(m_row, m_col);
+    return c.hasBack ? c.back : 0;
+}
+
+void FlexGrid::setCellBackColor(OleColor color)
+{
+    toQRgb(color);
+    forEachTarget([&](Cell& c) {
+        c.back = color;
+        c.hasBack = color != 0;
+    });
+}
+
+OleColor FlexGrid::CellForeColor() const
+{
+    const Cell& c = cell(m_row, m_col);
+    return c.hasFore ? c.fore : 0;
+}
+
+void FlexGrid::setCellForeColor(OleColor color)
+{
+    toQRgb(color);
+    forEachTarget([&](Cell& c) {
+        c.fore = color;
+        c.hasFore = color != 0;
+    });
+}
+
+bool FlexGrid::CellFontBold() const { return cell(m_row, m_col).bold; }
+
+void FlexGrid::setCellFontBold(bool bold)
+{
+    forEachTarget([&](Cell& c) { c.bold = bold; });
+}
+
+int FlexGrid::CellAlignment() const
+{
+    const int a = cell(m_row, m_col).alignment;
+    return a < 0 ? m_colAlign[size_t(m_col)] : a;
+}
+
+void FlexGrid::setCellAlignment(int alignment)
+{
+    if (alignment < 0 || alignment > 9)
+        Error::raise(ErrNo::InvalidPropertyValue);
+    forEachTarget([&](Cell& c) { c.alignment = alignment; });
+}
+
+int FlexGrid::CellLeft() const { return pixelsToTwips(cellRect(m_row, m_col).left()); }
+int FlexGrid::CellTop() const { return pixelsToTwips(cellRect(m_row, m_col).top()); }
+int FlexGrid::CellWidth() const { return pixelsToTwips(cellRect(m_row, m_col).width()); }
+int FlexGrid::CellHeight() const { return pixelsToTwips(cellRect(m_row, m_col).height()); }
+
+void FlexGrid::setFillStyle(int style)
+{
+    if (style != 0 && style != 1)
+        Error::raise(ErrNo::InvalidPropertyValue);
+    m_fillStyle = style;
+}
+
+void FlexGrid::setRedraw(bool redraw)
+{
+    m_redraw = redraw;
+    changed();
+}
+
+#define FLEX_COLOR_SETTER(Name, member) \
+    void FlexGrid::set##Name(OleColor color) \
+    { \
+        toQRgb(color); \
+        member = color; \
+        changed(); \
+    }
+FLEX_COLOR_SETTER(BackColor, m_backColor)
+FLEX_COLOR_SETTER(ForeColor, m_foreColor)
+FLEX_COLOR_SETTER(BackColorFixed, m_backColorFixed)
+FLEX_COLOR_SETTER(BackColorSel, m_backColorSel)
+FLEX_COLOR_SETTER(ForeColorSel, m_foreColorSel)
+FLEX_COLOR_SETTER(BackColorBkg, m_backColorBkg)
+FLEX_COLOR_SETTER(GridColor, m_gridColor)
+#undef FLEX_COLOR_SETTER
+
+void FlexGrid::setSelectionMode(int mode)
+{
+    if (mode < 0 || mode > 2)
+        Error::raise(ErrNo::InvalidPropertyValue);
+    m_selectionMode = mode;
+}
+
+void FlexGrid::setHighLight(int highLight)
+{
+    if (highLight < 0 || highLight > 2)
+        Error::raise(ErrNo::InvalidPropertyValue);
+    m_highLight = highLight;
+    changed();
+}
+
+void FlexGrid::setDataSource(platform::DataSource* source)
+{
+    if (m_reboundConnection)
+        disconnect(m_reboundConnection);
+    m_source = source;
+    m_recordset.reset();
+    if (!source)
+        return;
+    m_recordset = source->bind(m_dataMember, true);
+    m_reboundConnection = connect(source, &DataSource::Rebound, this, [this](const QString& member) {
+        if (m_source && member == m_dataMember) {
+            m_recordset = m_source->boundRecordset(member);
+            fillFromRecordset();
+        }
+    });
+    fillFromRecordset();
+}
+
+void FlexGrid::Refresh()
+{
+    if (m_recordset)
+        fillFromRecordset();
+    viewport()->update();
+}
+
+void FlexGrid::fillFromRecordset()
+{
+    // The bound rows replace texts, formats and widths: row 0 the column names, one row per record below.
+    const int fields = m_recordset ? m_recordset->fieldCount() : 0;
+    const int records = m_recordset ? m_recordset->RecordCount() : 0;
+    const int fixedRows = std::max(1, m_fixedRows);
+    const bool redraw = m_redraw;
+    m_redraw = false;
+    m_cells.clear();
+    m_colWidth.clear();
+    m_colAlign.clear();
+    m_rowHeight.clear();
+    m_rows = 0;
+    m_cols = 0;
+    m_fixedRows = fixedRows;
+    m_row = m_rowSel = fixedRows;
+    m_col = m_colSel = m_fixedCols;
+    m_topRow = fixedRows;
+    resizeCells(fixedRows + records, m_fixedCols + fields);
+    const QStringList names = m_recordset ? m_recordset->fieldNames() : QStringList();
+    for (int f = 0; f < fields; ++f) {
+        cell(0, m_fixedCols + f).text = names.value(f);
+        for (int r = 0; r < records; ++r)
+            cell(fixedRows + r, m_fixedCols + f).text = displayText(m_recordset->valueAt(r, f));
+    }
+    m_row = m_rowSel = std::min(fixedRows, m_rows - 1);
+    m_col = m_colSel = std::min(m_fixedCols, m_cols - 1);
+    m_redraw = redraw;
+    updateScrollBars();
+    changed();
+}
+
+void FlexGrid::Drag(int action)
+{
+    if (action == 1)
+        FlexGridDrag::instance().begin(this);
+    else if (FlexGridDrag::instance().isDragging(this))
+        FlexGridDrag::instance().end();
+}
+
+int FlexGrid::defaultRowHeightPx() const { return QFontMetrics(font()).height() + 3; }
+
+int FlexGrid::colWidthPx(int col) const { return twipsToPixels(ColWidth(col)); }
+
+int FlexGrid::rowHeightPx(int row) const
+{
+    const int h = m_rowHeight[size_t(row)];
+    return h < 0 ? defaultRowHeightPx() : twipsToPixels(h);
+}
+
+QRect FlexGrid::cellRect(int row, int col) const
+{
+    checkRow(row);
+    checkCol(col);
+    // Fixed rows and columns stay in place; the others scroll (rows by TopRow, columns by the scroll bar).
+    int y = 0;
+    if (row < m_fixedRows) {
+        for (int r = 0; r < row; ++r)
+            y += rowHeightPx(r);
+    } else {
+        for (int r = 0; r < m_fixedRows; ++r)
+            y += rowHeightPx(r);
+        if (row >= m_topRow)
+            for (int r = m_topRow; r < row; ++r)
+                y += rowHeightPx(r);
+        else
+            for (int r = row; r < m_topRow; ++r)
+                y -= rowHeightPx(r);
+    }
+    int x = 0;
+    for (int c = 0; c < col; ++c)
+        x += colWidthPx(c);
+    if (col >= m_fixedCols)
+        x -= horizontalScrollBar()->value();
+    return QRect(x, y, colWidthPx(col), rowHeightPx(row));
+}
+
+int FlexGrid::cellAt(const QPoint& pos, int* row, int* col) const
+{
+    int foundRow = -1, foundCol = -1;
+    for (int r = 0; r < m_rows && foundRow < 0; ++r)
+        if (r < m_fixedRows || r >= m_topRow) {
+            const QRect cr = cellRect(r, 0);
+            if (pos.y() >= cr.top() && pos.y() < cr.top() + cr.height())
+                foundRow = r;
+        }
+    for (int c = 0; c < m_cols && foundCol < 0; ++c) {
+        const QRect cr = cellRect(std::max(0, std::min(foundRow, m_rows - 1)), c);
+        if (pos.x() >= cr.left() && pos.x() < cr.left() + cr.width())
+            foundCol = c;
+    }
+    if (row)
+        *row = foundRow;
+    if (col)
+        *col = foundCol;
+    return foundRow >= 0 && foundCol >= 0;
+}
+
+void FlexGrid::updateMouseCell(const QPoint& pos)
+{
+    int r = -1, c = -1;
+    cellAt(pos, &r, &c);
+    if (r >= 0)
+        m_mouseRow = r;
+    if (c >= 0)
+        m_mouseCol = c;
+}
+
+void FlexGrid::ensureVisible(int row)
+{
+    if (row < m_fixedRows)
+        return;
+    if (row < m_topRow) {
+        m_topRow = row;
+    } else {
+        const int available = viewport()->height();
+        auto bottomOf = [&](int r) { return cellRect(r, 0).bottom(); };
+        while (m_topRow < row && bottomOf(row) >= available)
+            ++m_topRow;
+    }
+    updateScrollBars();
+}
+
+void FlexGrid::updateScrollBars()
+{
+    const int scrollable = std::max(0, m_rows - std::max(m_fixedRows, 0) - 1);
+    verticalScrollBar()->setRange(0, scrollable);
+    verticalScrollBar()->setValue(std::max(0, m_topRow - m_fixedRows));
+    int total = 0;
+    for (int c = 0; c < m_cols; ++c)
+        total += colWidthPx(c);
+    horizontalScrollBar()->setRange(0, std::max(0, total - viewport()->width()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+}
+
+void FlexGrid::scrollContentsBy(int, int)
+{
+    m_topRow = std::min(m_rows - 1, m_fixedRows + verticalScrollBar()->value());
+    viewport()->update();
+}
+
+void FlexGrid::changed()
+{
+    if (m_redraw)
+        viewport()->update();
+}
+
+void FlexGrid::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void FlexGrid::paintEvent(QPaintEvent*)
+{
+    QPainter p(viewport());
+    p.fillRect(viewport()->rect(), toQColor(m_backColorBkg));
+    const QColor grid = toQColor(m_gridColor);
+    const bool showSelection = m_highLight == 1 || (m_highLight == 2 && hasFocus());
+    const int r1 = std::min(m_row, m_rowSel), r2 = std::max(m_row, m_rowSel);
+    const int c1 = std::min(m_col, m_colSel), c2 = std::max(m_col, m_colSel);
+    const QFont normal = font();
+    QFont bold = font();
+    bold.setBold(true);
+    auto paintCell = [&](int r, int c) {
+        const QRect cr = cellRect(r, c);
+        if (!cr.intersects(viewport()->rect()))
+            return;
+        const Cell& cl = cell(r, c);
+        const bool fixed = r < m_fixedRows || c < m_fixedCols;
+        const bool selected = !fixed && showSelection && r >= r1 && r <= r2 && c >= c1 && c <= c2 &&
+                              !(r == m_row && c == m_col);
+        QColor back = toQColor(fixed ? m_backColorFixed : m_backColor);
+        QColor fore = toQColor(fixed ? m_foreColorFixed : m_foreColor);
+        if (cl.hasBack)
+            back = toQColor(cl.back);
+        if (cl.hasFore)
+            fore = toQColor(cl.fore);
+        if (selected) {
+            back = toQColor(m_backColorSel);
+            fore = toQColor(m_foreColorSel);
+        }
+        p.fillRect(cr, back);
+        p.setPen(fixed ? QColor(Qt::black) : grid);
+        p.drawLine(cr.topRight(), cr.bottomRight());
+        p.drawLine(cr.bottomLeft(), cr.bottomRight());
+        p.setFont(cl.bold ? bold : normal);
+        p.setPen(fore);
+        const int alignment = cl.alignment >= 0 ? cl.alignment : m_colAlign[size_t(c)];
+        p.drawText(cr.adjusted(3, 0, -3, 0), int(qtAlignment(alignment, cl.text)), cl.text);
+        if (!fixed && r == m_row && c == m_col && hasFocus()) {
+            p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+            p.drawRect(cr.adjusted(0, 0, -2, -2));
+        }
+    };
+    for (int r = 0; r < m_rows; ++r) {
+        if (r >= m_fixedRows && r < m_topRow)
+            continue;
+        for (int c = m_fixedCols; c < m_cols; ++c)
+            paintCell(r, c);
+        for (int c = 0; c < m_fixedCols; ++c)
+            paintCell(r, c);
+    }
+}
+
+void FlexGrid::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    updateMouseCell(pos);
+    const int button = mouseButtons(event->button());
+    const int shift = shiftState(event->modifiers());
+    QPointer<FlexGrid> self(this);
+    Q_EMIT MouseDown(button, shift, pixelsToTwips(pos.x()), pixelsToTwips(pos.y()));
+    if (!self)
+        return;
+    int r = -1, c = -1;
+    m_leftPressed = event->button() == Qt::LeftButton;
+    if (m_leftPressed && cellAt(pos, &r, &c) && r >= m_fixedRows && c >= m_fixedCols)
+        moveCurrent(r, c, (event->modifiers() & Qt::ShiftModifier) != 0);
+}
+
+void FlexGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    updateMouseCell(pos);
+    Q_EMIT MouseMove(mouseButtons(event->buttons()), shiftState(event->modifiers()), pixelsToTwips(pos.x()),
+                     pixelsToTwips(pos.y()));
+}
+
+void FlexGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    updateMouseCell(pos);
+    const bool click = m_leftPressed && event->button() == Qt::LeftButton;
+    m_leftPressed = false;
+    QPointer<FlexGrid> self(this);
+    Q_EMIT MouseUp(mouseButtons(event->button()), shiftState(event->modifiers()), pixelsToTwips(pos.x()),
+                   pixelsToTwips(pos.y()));
+    if (self && click)
+        Q_EMIT Click();
+}
+
+void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT DblClick();
+}
+
+void FlexGrid::keyPressEvent(QKeyEvent* event)
+{
+    int code = keyCode(event);
+    const int shift = shiftState(event->modifiers());
+    QPointer<FlexGrid> self(this);
+    // The window hears the key on the cell that is current before the grid moves for it.
+    Q_EMIT KeyDown(code, shift);
+    if (!self || code == 0)
+        return;
+    const int firstRow = std::min(m_fixedRows, m_rows - 1), firstCol = std::min(m_fixedCols, m_cols - 1);
+    int row = m_row, col = m_col;
+    switch (code) {
+    case Key::Up: row = std::max(firstRow, m_row - 1); break;
+    case Key::Down: row = std::min(m_rows - 1, m_row + 1); break;
+    case Key::Left: col = std::max(firstCol, m_col - 1); break;
+    case Key::Right: col = std::min(m_cols - 1, m_col + 1); break;
+    case Key::PageUp: row = std::max(firstRow, m_row - 10); break;
+    case Key::PageDown: row = std::min(m_rows - 1, m_row + 10); break;
+    case Key::Home: row = firstRow; break;
+    case Key::End: row = m_rows - 1; break;
+    default: {
+        int ascii = keyAscii(event);
+        if (ascii != 0 && !(shift & ShiftMask::Alt))
+            Q_EMIT KeyPress(ascii);
+        return;
+    }
+    }
+    if (row >= m_fixedRows && col >= m_fixedCols && (row != m_row || col != m_col)) {
+        moveCurrent(row, col);
+        ensureVisible(row);
+    }
+}
+
+void FlexGrid::keyReleaseEvent(QKeyEvent* event)
+{
+    int code = keyCode(event);
+    Q_EMIT KeyUp(code, shiftState(event->modifiers()));
+}
+
+void FlexGrid::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+    Q_EMIT GotFocus();
+}
+
+void FlexGrid::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+    Q_EMIT LostFocus();
+}
+
+} // namespace platform

@@ -1,0 +1,220 @@
+#pragma once
+
+#include "platform/data/DataSource.h"
+#include "platform/ui/OleColor.h"
+
+#include <QAbstractScrollArea>
+#include <QPointer>
+
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+// The flex grid of the windows: rows and columns numbered from 0, fixed ones first; a current cell (Row, Col)
+// and a selection that runs from it to (RowSel, ColSel); cell texts (TextMatrix) and cell formats that apply to
+// the current cell or, with FillStyle 1, to the whole selection; widths and heights in twips. Bound to a data
+// member of a data source it shows the member's column names in row 0 and one row per record below. Row and
+// column numbers out of range raise 30009 (row) and 30010 (column); sizes and settings out of range 380.
+class FlexGrid : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit FlexGrid(QWidget* parent = nullptr);
+    ~FlexGrid() override;
+
+    // Structure.
+    int Rows() const { return m_rows; }
+    void setRows(int rows);
+    int Cols() const { return m_cols; }
+    void setCols(int cols);
+    int FixedRows() const { return m_fixedRows; }
+    void setFixedRows(int rows);
+    int FixedCols() const { return m_fixedCols; }
+    void setFixedCols(int cols);
+    // Adds a row holding the tab-separated texts, at the end or before the row given.
+    void AddItem(const QString& item, int index = -1);
+    void RemoveItem(int index);
+    // Clears every text and format; the structure stays.
+    void Clear();
+
+    // Current cell and selection. Setting Row or Col also moves RowSel or ColSel there.
+    int Row() const { return m_row; }
+    void setRow(int row);
+    int Col() const { return m_col; }
+    void setCol(int col);
+    int RowSel() const { return m_rowSel; }
+    void setRowSel(int row);
+    int ColSel() const { return m_colSel; }
+    void setColSel(int col);
+    int TopRow() const { return m_topRow; }
+    void setTopRow(int row);
+    // The cell under the mouse at the last mouse event over the grid.
+    int MouseRow() const { return m_mouseRow; }
+    int MouseCol() const { return m_mouseCol; }
+
+    // Texts.
+    QString TextMatrix(int row, int col) const;
+    void setTextMatrix(int row, int col, const QString& text);
+    QString Text() const { return TextMatrix(m_row, m_col); }
+    void setText(const QString& text); // the current cell, or the selection with FillStyle 1
+
+    // Sizes in twips; -1 gives a column or row its default size back.
+    int ColWidth(int col) const;
+    void setColWidth(int col, int twips);
+    int RowHeight(int row) const;
+    void setRowHeight(int row, int twips);
+    // Alignment of a column's cells (0 to 8 left-top to right-bottom, 9 general: text left, numbers right).
+    int ColAlignment(int col) const;
+    void setColAlignment(int col, int alignment);
+    // Moves a column (texts, formats, width) to another position.
+    void setColPosition(int col, int position);
+
+    // Cell formats: read from the current cell; set on the current cell or, with FillStyle 1, the selection.
+    OleColor CellBackColor() const;
+    void setCellBackColor(OleColor color); // 0 resets to the grid's colour
+    OleColor CellForeColor() const;
+    void setCellForeColor(OleColor color);
+    bool CellFontBold() const;
+    void setCellFontBold(bool bold);
+    int CellAlignment() const;
+    void setCellAlignment(int alignment);
+    // The current cell's place and size in twips.
+    int CellLeft() const;
+    int CellTop() const;
+    int CellWidth() const;
+    int CellHeight() const;
+
+    // Look.
+    int FillStyle() const { return m_fillStyle; }
+    void setFillStyle(int style); // 0 single, 1 repeat
+    bool Redraw() const { return m_redraw; }
+    void setRedraw(bool redraw);
+    OleColor BackColor() const { return m_backColor; }
+    void setBackColor(OleColor color);
+    OleColor ForeColor() const { return m_foreColor; }
+    void setForeColor(OleColor color);
+    OleColor BackColorFixed() const { return m_backColorFixed; }
+    void setBackColorFixed(OleColor color);
+    OleColor BackColorSel() const { return m_backColorSel; }
+    void setBackColorSel(OleColor color);
+    OleColor ForeColorSel() const { return m_foreColorSel; }
+    void setForeColorSel(OleColor color);
+    OleColor BackColorBkg() const { return m_backColorBkg; }
+    void setBackColorBkg(OleColor color);
+    OleColor GridColor() const { return m_gridColor; }
+    void setGridColor(OleColor color);
+    int SelectionMode() const { return m_selectionMode; }
+    void setSelectionMode(int mode); // 0 free, 1 by row, 2 by column
+    int HighLight() const { return m_highLight; }
+    void setHighLight(int highLight); // 0 never, 1 always, 2 with the focus
+
+    // Binding: setting the data source makes the grid ask it for the data member anew.
+    QString DataMember() const { return m_dataMember; }
+    void setDataMember(const QString& member) { m_dataMember = member; }
+    platform::DataSource* DataSource() const { return m_source.data(); }
+    void setDataSource(platform::DataSource* source);
+    // The recordset shown, when bound.
+    RecordsetPtr boundRecordset() const { return m_recordset; }
+    // Shows the bound rows again (a filter set since, for example).
+    void Refresh();
+
+    // Manual drag (1 begin, 2 end, 0 cancel): the next mouse release over a grid drops on it (DragDrop).
+    void Drag(int action = 1);
+
+    // Tests: the pixel rectangle of a cell in the viewport.
+    QRect cellRect(int row, int col) const;
+
+Q_SIGNALS:
+    void Click();
+    void DblClick();
+    void RowColChange();
+    void SelChange();
+    void EnterCell();
+    void LeaveCell();
+    void GotFocus();
+    void LostFocus();
+    void KeyDown(int& keyCode, int shift);
+    void KeyPress(int& keyAscii);
+    void KeyUp(int& keyCode, int shift);
+    void MouseDown(int button, int shift, double x, double y);
+    void MouseMove(int button, int shift, double x, double y);
+    void MouseUp(int button, int shift, double x, double y);
+    void DragDrop(QWidget* source, double x, double y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    friend class FlexGridDrag;
+    struct Cell {
+        QString text;
+        OleColor back = 0; // 0: the grid's colour
+        OleColor fore = 0;
+        bool hasBack = false;
+        bool hasFore = false;
+        bool bold = false;
+        int alignment = -1; // -1: the column's
+    };
+
+    Cell& cell(int row, int col) { return m_cells[size_t(row) * size_t(m_cols) + size_t(col)]; }
+    const Cell& cell(int row, int col) const { return m_cells[size_t(row) * size_t(m_cols) + size_t(col)]; }
+    void resizeCells(int rows, int cols);
+    void checkRow(int row) const;
+    void checkCol(int col) const;
+    template <typename F> void forEachTarget(F&& apply);
+    void moveCurrent(int row, int col, bool extend = false);
+    void fillFromRecordset();
+    int colWidthPx(int col) const;
+    int rowHeightPx(int row) const;
+    int defaultRowHeightPx() const;
+    int cellAt(const QPoint& pos, int* row, int* col) const; // true when over a cell
+    void updateMouseCell(const QPoint& pos);
+    void ensureVisible(int row);
+    void updateScrollBars();
+    void changed();
+
+    int m_rows = 2;
+    int m_cols = 2;
+    int m_fixedRows = 1;
+    int m_fixedCols = 1;
+    std::vector<Cell> m_cells;
+    std::vector<int> m_colWidth;  // twips, -1 default
+    std::vector<int> m_colAlign;
+    std::vector<int> m_rowHeight; // twips, -1 default
+    int m_row = 1;
+    int m_col = 1;
+    int m_rowSel = 1;
+    int m_colSel = 1;
+    int m_topRow = 1;
+    int m_mouseRow = 0;
+    int m_mouseCol = 0;
+    int m_fillStyle = 0;
+    bool m_redraw = true;
+    int m_selectionMode = 0;
+    int m_highLight = 1;
+    OleColor m_backColor = SysColor::WindowBackground;
+    OleColor m_foreColor = SysColor::WindowText;
+    OleColor m_backColorFixed = SysColor::ButtonFace;
+    OleColor m_foreColorFixed = SysColor::ButtonText;
+    OleColor m_backColorSel = SysColor::Highlight;
+    OleColor m_foreColorSel = SysColor::HighlightText;
+    OleColor m_backColorBkg = SysColor::ButtonShadow;
+    OleColor m_gridColor = RGB(192, 192, 192);
+    QString m_dataMember;
+    QPointer<platform::DataSource> m_source;
+    QMetaObject::Connection m_reboundConnection;
+    RecordsetPtr m_recordset;
+    bool m_leftPressed = false;
+};
+
+} // namespace platform

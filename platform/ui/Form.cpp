@@ -1,0 +1,529 @@
+#include "platform/ui/Form.h"
+
+#include "platform/runtime/Error.h"
+#include "platform/ui/ControlHost.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/Twips.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QWindow>
+
+namespace platform {
+
+// Program-wide book-keeping of the windows: which are loaded, which was activated last, the test hook for
+// modal shows.
+class FormTracker {
+public:
+    static FormTracker& instance()
+    {
+        static FormTracker tracker;
+        return tracker;
+    }
+
+    void watchFocus()
+    {
+        if (m_watching || !qApp)
+            return;
+        m_watching = true;
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [this](QWindow* window) {
+            if (!window)
+                return; // the program lost the focus: no window of it is deactivated
+            for (const QPointer<Form>& f : m_loaded)
+                if (f && f->windowHandle() == window) {
+                    setActive(f);
+                    return;
+                }
+        });
+    }
+
+    void setActive(Form* form)
+    {
+        if (m_active == form)
+            return;
+        QPointer<Form> previous = m_active;
+        m_active = form;
+        if (previous && previous->isLoaded())
+            previous->deactivate();
+        if (form)
+            form->activate();
+    }
+
+    QList<QPointer<Form>> m_loaded;
+    QPointer<Form> m_active;
+    Form::ModalHook m_hook;
+    const QEvent* m_lastKey = nullptr;
+    QPointer<QObject> m_lastKeyReceiver;
+
+private:
+    bool m_watching = false;
+};
+
+namespace {
+Qt::CursorShape cursorFor(int pointer)
+{
+    switch (pointer) {
+    case Pointer::Crosshair: return Qt::CrossCursor;
+    case Pointer::IBeam: return Qt::IBeamCursor;
+    case Pointer::SizeNESW: return Qt::SizeBDiagCursor;
+    case Pointer::SizeNS: return Qt::SizeVerCursor;
+    case Pointer::SizeNWSE: return Qt::SizeFDiagCursor;
+    case Pointer::SizeWE: return Qt::SizeHorCursor;
+    case Pointer::UpArrow: return Qt::UpArrowCursor;
+    case Pointer::Hourglass: return Qt::WaitCursor;
+    case Pointer::NoDrop: return Qt::ForbiddenCursor;
+    case Pointer::ArrowHourglass: return Qt::BusyCursor;
+    case Pointer::ArrowQuestion: return Qt::WhatsThisCursor;
+    case Pointer::SizeAll: return Qt::SizeAllCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+// Brings a window to the front; the headless platform of the tests has no stacking to change.
+void bringToFront(QWidget* window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        window->raise();
+    window->activateWindow();
+}
+
+bool isAncestor(const QObject* ancestor, const QObject* child)
+{
+    for (const QObject* o = child ? child->parent() : nullptr; o; o = o->parent())
+        if (o == ancestor)
+            return true;
+    return false;
+}
+} // namespace
+
+Form::Form(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setAutoFillBackground(true);
+    setBackColor(m_backColor);
+    QWidget::setFont(m_font.toQFont());
+    if (qApp)
+        qApp->installEventFilter(this);
+    FormTracker::instance().watchFocus();
+}
+
+Form::~Form()
+{
+    auto& tracker = FormTracker::instance();
+    tracker.m_loaded.removeIf([this](const QPointer<Form>& f) { return f.isNull() || f == this; });
+    if (m_modalLoop)
+        m_modalLoop->quit();
+}
+
+void Form::Load()
+{
+    if (m_loaded || m_loading)
+        return;
+    m_loading = true;
+    m_loaded = true;
+    FormTracker::instance().m_loaded.append(this);
+    QPointer<Form> self(this);
+    Form_Load();
+    if (!self)
+        return;
+    m_loading = false;
+    if (m_loaded)
+        Q_EMIT loaded();
+}
+
+void Form::Show(int style, QWidget* owner)
+{
+    if (style == ShowStyle::Modal && isVisible() && !m_modal)
+        Error::raise(400, QString(), QStringLiteral("Form already displayed; can't show modally"));
+    QPointer<Form> self(this);
+    Load();
+    if (!self || !m_loaded)
+        return; // the window unloaded itself while loading
+    if (owner && owner != parentWidget()) {
+        m_owner = owner;
+        const Qt::WindowFlags flags = windowFlags() | Qt::Window;
+        setParent(owner, flags);
+    }
+    if (style != ShowStyle::Modal) {
+        show();
+        bringToFront(this);
+        return;
+    }
+    if (m_modal) { // already shown modal: just bring it up
+        bringToFront(this);
+        return;
+    }
+    m_modal = true;
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    bringToFront(this);
+    auto& tracker = FormTracker::instance();
+    if (tracker.m_hook) {
+        tracker.m_hook(*this);
+        if (self && m_loaded && isVisible())
+            Unload(UnloadMode::FormCode);
+    } else if (isVisible()) {
+        QEventLoop loop;
+        m_modalLoop = &loop;
+        loop.exec(QEventLoop::DialogExec);
+        if (self)
+            m_modalLoop = nullptr;
+    }
+    if (self) {
+        m_modal = false;
+        setWindowModality(Qt::NonModal);
+    }
+}
+
+void Form::Hide() { hide(); }
+
+bool Form::Unload(int mode)
+{
+    if (m_unloading)
+        return true;
+    if (!m_loaded) {
+        // Never loaded: nothing runs, but a program-wide instance is still forgotten.
+        Q_EMIT unloaded();
+        if (m_deleteOnUnload)
+            deleteLater();
+        return true;
+    }
+    QPointer<Form> self(this);
+    int cancel = 0;
+    Form_QueryUnload(cancel, mode);
+    if (!self)
+        return true;
+    if (cancel)
+        return false;
+    Form_Unload(cancel);
+    if (!self)
+        return true;
+    if (cancel)
+        return false;
+    m_unloading = true;
+    auto& tracker = FormTracker::instance();
+    // The windows this one owns go first, as on the original platform.
+    const QList<QPointer<Form>> loaded = tracker.m_loaded;
+    for (const QPointer<Form>& f : loaded)
+        if (f && f != this && f->m_owner == this)
+            f->Unload(UnloadMode::FormOwner);
+    if (!self)
+        return true;
+    hide();
+    m_loaded = false;
+    tracker.m_loaded.removeIf([this](const QPointer<Form>& f) { return f.isNull() || f == this; });
+    if (tracker.m_active == this)
+        tracker.m_active = nullptr;
+    if (m_modalLoop)
+        m_modalLoop->quit();
+    m_unloading = false;
+    Q_EMIT unloaded();
+    if (self && m_deleteOnUnload)
+        deleteLater();
+    return true;
+}
+
+int Form::Left() const { return pixelsToTwips(x()); }
+int Form::Top() const { return pixelsToTwips(y()); }
+int Form::Width() const { return pixelsToTwips(width()); }
+int Form::Height() const { return pixelsToTwips(height()); }
+void Form::setLeft(int twips) { move(twipsToPixels(twips), y()); }
+void Form::setTop(int twips) { move(x(), twipsToPixels(twips)); }
+void Form::setWidth(int twips) { resize(std::max(0, twipsToPixels(twips)), height()); }
+void Form::setHeight(int twips) { resize(width(), std::max(0, twipsToPixels(twips))); }
+
+void Form::Move(int left, int top, int width, int height)
+{
+    setGeometry(twipsToPixels(left), top < 0 ? y() : twipsToPixels(top),
+                width < 0 ? this->width() : twipsToPixels(width), height < 0 ? this->height() : twipsToPixels(height));
+}
+
+int Form::WindowState() const
+{
+    if (windowState() & Qt::WindowMinimized)
+        return WindowStateValue::Minimized;
+    if (windowState() & Qt::WindowMaximized)
+        return WindowStateValue::Maximized;
+    return WindowStateValue::Normal;
+}
+
+void Form::setWindowState(int state)
+{
+    switch (state) {
+    case WindowStateValue::Minimized: QWidget::setWindowState(Qt::WindowMinimized); break;
+    case WindowStateValue::Maximized: QWidget::setWindowState(Qt::WindowMaximized); break;
+    default: QWidget::setWindowState(Qt::WindowNoState); break;
+    }
+}
+
+void Form::setBackColor(OleColor color)
+{
+    const QColor c = toQColor(color);
+    m_backColor = color;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, c);
+    setPalette(pal);
+}
+
+void Form::setFont(const StdFont& font)
+{
+    m_font = font;
+    QWidget::setFont(font.toQFont());
+}
+
+void Form::setBorderless(bool borderless) { setWindowFlag(Qt::FramelessWindowHint, borderless); }
+
+void Form::setMousePointer(int pointer)
+{
+    m_mousePointer = pointer;
+    if (pointer == Pointer::Default)
+        unsetCursor();
+    else
+        setCursor(cursorFor(pointer));
+}
+
+void Form::dragBy(QWidget* titleLabel)
+{
+    if (m_dragLabel)
+        m_dragLabel->removeEventFilter(this);
+    m_dragLabel = titleLabel;
+    if (titleLabel)
+        titleLabel->installEventFilter(this);
+}
+
+QWidget* Form::control(const QString& name) const
+{
+    const QList<QWidget*> found = findChildren<QWidget*>(name);
+    for (QWidget* w : found)
+        if (w->window() == this)
+            return w;
+    return nullptr;
+}
+
+QList<Form*> Form::loadedForms()
+{
+    QList<Form*> out;
+    for (const QPointer<Form>& f : FormTracker::instance().m_loaded)
+        if (f)
+            out << f.data();
+    return out;
+}
+
+void Form::unloadAll()
+{
+    QList<Form*> forms = loadedForms();
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
+        QPointer<Form> f(*it);
+        if (f && f->isLoaded())
+            f->Unload(UnloadMode::AppWindows);
+    }
+}
+
+Form* Form::activeForm() { return FormTracker::instance().m_active.data(); }
+
+void Form::setModalHook(ModalHook hook) { FormTracker::instance().m_hook = std::move(hook); }
+bool Form::hasModalHook() { return bool(FormTracker::instance().m_hook); }
+
+void Form::activate()
+{
+    Form_Activate();
+    Q_EMIT activated();
+}
+
+void Form::deactivate()
+{
+    Form_Deactivate();
+    Q_EMIT deactivated();
+}
+
+void Form::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    if (!m_unloading)
+        Unload(UnloadMode::FormControlMenu);
+}
+
+void Form::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_loaded)
+        Form_Resize();
+}
+
+void Form::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (m_modalLoop && !event->spontaneous())
+        m_modalLoop->quit();
+}
+
+QWidget* Form::findButton(const char* role) const
+{
+    const QList<QWidget*> widgets = findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        if (w->window() != this || !w->isVisible() || !w->isEnabled())
+            continue;
+        if (w->property(role).toBool())
+            return w;
+        if (qstrcmp(role, "Default") == 0)
+            if (auto* b = qobject_cast<QPushButton*>(w); b && b->isDefault())
+                return w;
+    }
+    return nullptr;
+}
+
+bool Form::handleKey(QObject* receiver, QKeyEvent* event)
+{
+    const int shift = shiftState(event->modifiers());
+    const bool preview = m_keyPreview || receiver == this;
+    if (event->type() == QEvent::KeyRelease) {
+        if (!preview)
+            return false;
+        int code = keyCode(event);
+        Form_KeyUp(code, shift);
+        return code == 0;
+    }
+
+    // Alt and a character: the access key of an owner-drawn control.
+    if ((shift & ShiftMask::Alt) && !(shift & ShiftMask::Ctrl)) {
+        QChar typed;
+        if (event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z)
+            typed = QChar('a' + (event->key() - Qt::Key_A));
+        else if (event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9)
+            typed = QChar('0' + (event->key() - Qt::Key_0));
+        else if (!event->text().isEmpty())
+            typed = event->text().at(0).toLower();
+        const QList<UserControl*> controls = findChildren<UserControl*>();
+        for (UserControl* c : controls)
+            if (!typed.isNull() && c->window() == this && c->isVisible() && c->isEnabled() &&
+                c->AccessKeys().toLower().contains(typed)) {
+                c->pressAccessKey(typed.unicode());
+                return true;
+            }
+    }
+
+    if (preview) {
+        int code = keyCode(event);
+        Form_KeyDown(code, shift);
+        if (code == 0)
+            return true;
+        const int original = keyAscii(event);
+        int ascii = original;
+        if (ascii != 0) {
+            Form_KeyPress(ascii);
+            if (ascii == 0)
+                return true;
+            if (ascii != original && receiver != this) {
+                // The form changed the character: the control gets the new one.
+                QKeyEvent changed(QEvent::KeyPress, ascii == 13 ? Qt::Key_Return : 0, event->modifiers(),
+                                  QString(QChar(ascii)));
+                m_resending = true;
+                QApplication::sendEvent(receiver, &changed);
+                m_resending = false;
+                return true;
+            }
+        }
+    }
+
+    const int code = keyCode(event);
+    if ((code == Key::Return || code == Key::Escape) && !(shift & (ShiftMask::Ctrl | ShiftMask::Alt))) {
+        if (qobject_cast<QAbstractButton*>(receiver) || qobject_cast<UserControl*>(receiver) ||
+            qobject_cast<QTextEdit*>(receiver) || qobject_cast<QPlainTextEdit*>(receiver))
+            return false; // a focused button takes Enter itself, a multi-line box a new line
+        QWidget* button = findButton(code == Key::Return ? "Default" : "Cancel");
+        if (!button)
+            return false;
+        if (auto* uc = qobject_cast<UserControl*>(button))
+            uc->pressAccessKey(code == Key::Return ? 13 : 27);
+        else if (auto* b = qobject_cast<QAbstractButton*>(button))
+            b->click();
+        return true;
+    }
+    return false;
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_dragLabel && m_dragLabel) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto* me = static_cast<QMouseEvent*>(event);
+            if (me->button() == Qt::LeftButton) {
+                m_dragging = true;
+                m_dragOffset = me->globalPosition().toPoint() - pos();
+            }
+        } else if (event->type() == QEvent::MouseMove && m_dragging) {
+            auto* me = static_cast<QMouseEvent*>(event);
+            if (me->buttons() & Qt::LeftButton)
+                move(me->globalPosition().toPoint() - m_dragOffset);
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            m_dragging = false;
+        }
+    }
+
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && !m_resending && m_loaded) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || w->window() != this)
+            return false;
+        // A key that no control took travels up to the parents: the form sees it once, at its first receiver.
+        auto& tracker = FormTracker::instance();
+        if (tracker.m_lastKey == event && tracker.m_lastKeyReceiver && isAncestor(watched, tracker.m_lastKeyReceiver))
+            return false;
+        tracker.m_lastKey = event;
+        tracker.m_lastKeyReceiver = watched;
+        return handleKey(watched, static_cast<QKeyEvent*>(event));
+    }
+    return false;
+}
+
+namespace {
+QList<FormInstanceBase*>& formInstances()
+{
+    static QList<FormInstanceBase*> instances;
+    return instances;
+}
+} // namespace
+
+FormInstanceBase::FormInstanceBase() { formInstances().append(this); }
+FormInstanceBase::~FormInstanceBase() { formInstances().removeAll(this); }
+
+void FormInstanceBase::resetAll()
+{
+    const QList<FormInstanceBase*> instances = formInstances();
+    for (FormInstanceBase* instance : instances)
+        instance->reset();
+}
+
+namespace Screen {
+namespace {
+int g_pointer = Pointer::Default;
+}
+
+int MousePointer() { return g_pointer; }
+
+void setMousePointer(int pointer)
+{
+    if (g_pointer != Pointer::Default)
+        QApplication::restoreOverrideCursor();
+    g_pointer = pointer;
+    if (pointer != Pointer::Default)
+        QApplication::setOverrideCursor(QCursor(cursorFor(pointer)));
+}
+} // namespace Screen
+
+ModalScript::ModalScript()
+{
+    Form::setModalHook([this](Form& form) {
+        m_shown << form.objectName();
+        if (!m_actions.isEmpty())
+            m_actions.takeFirst()(form);
+    });
+}
+
+ModalScript::~ModalScript() { Form::setModalHook(nullptr); }
+
+} // namespace platform

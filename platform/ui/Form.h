@@ -1,0 +1,221 @@
+#pragma once
+
+#include "platform/ui/Font.h"
+#include "platform/ui/OleColor.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QEventLoop;
+
+namespace platform {
+
+// Show styles, unload modes and mouse pointers with the original platform's values.
+namespace ShowStyle {
+constexpr int Modeless = 0, Modal = 1;
+} // namespace ShowStyle
+namespace UnloadMode {
+constexpr int FormControlMenu = 0, FormCode = 1, AppWindows = 2, AppTaskManager = 3, FormMDIForm = 4,
+              FormOwner = 5;
+} // namespace UnloadMode
+namespace Pointer {
+constexpr int Default = 0, Arrow = 1, Crosshair = 2, IBeam = 3, SizeNESW = 6, SizeNS = 7, SizeNWSE = 8, SizeWE = 9,
+              UpArrow = 10, Hourglass = 11, NoDrop = 12, ArrowHourglass = 13, ArrowQuestion = 14, SizeAll = 15;
+} // namespace Pointer
+namespace WindowStateValue {
+constexpr int Normal = 0, Minimized = 1, Maximized = 2;
+} // namespace WindowStateValue
+
+// A top-level window of either program. Its controls are built in code in the constructor, each a member with
+// the system's name as objectName; Form_Load runs when the window is loaded (explicitly or by its first Show).
+// Unloading asks Form_QueryUnload and Form_Unload (either may cancel), hides the window, unloads the windows it
+// owns and, for a program-wide instance, lets the next use create it afresh. Geometry is in twips.
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form(QWidget* parent = nullptr);
+    ~Form() override;
+
+    // Life cycle.
+    void Load();
+    bool isLoaded() const { return m_loaded; }
+    // Shows the window, loading it first; with an owner it stays above it. Modal shows return when the window
+    // is hidden or unloaded; a modal show of a window already shown modeless raises error 400.
+    void Show(int style = ShowStyle::Modeless, QWidget* owner = nullptr);
+    void Hide();
+    // Unloads the window; false when Form_QueryUnload or Form_Unload cancelled.
+    bool Unload(int mode = UnloadMode::FormCode);
+    bool isModal() const { return m_modal; }
+    // The window is deleted once it is unloaded (set for program-wide instances and windows made with new).
+    void setDeleteOnUnload(bool on) { m_deleteOnUnload = on; }
+
+    // Geometry in twips; Width and Height are the window's own size.
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    int ScaleWidth() const { return Width(); }
+    int ScaleHeight() const { return Height(); }
+    void setLeft(int twips);
+    void setTop(int twips);
+    void setWidth(int twips);
+    void setHeight(int twips);
+    void Move(int left, int top = -1, int width = -1, int height = -1); // -1 keeps a value
+    int WindowState() const;
+    void setWindowState(int state);
+
+    QString Caption() const { return windowTitle(); }
+    void setCaption(const QString& caption) { setWindowTitle(caption); }
+    OleColor BackColor() const { return m_backColor; }
+    void setBackColor(OleColor color);
+    const StdFont& Font() const { return m_font; }
+    void setFont(const StdFont& font);
+    // A window without a title bar (border style 0) is moved by dragging its title label.
+    void setBorderless(bool borderless);
+    // Keys reach Form_KeyDown, Form_KeyPress and Form_KeyUp before the control that has the focus; setting the
+    // key to 0 there keeps it from the control.
+    bool KeyPreview() const { return m_keyPreview; }
+    void setKeyPreview(bool on) { m_keyPreview = on; }
+    int MousePointer() const { return m_mousePointer; }
+    void setMousePointer(int pointer);
+    // Dragging this label (a press and a move with the left button) moves the window.
+    void dragBy(QWidget* titleLabel);
+
+    // A control of this window by its name (the first element of a control array).
+    QWidget* control(const QString& name) const;
+    template <typename T> T* control(const QString& name) const { return qobject_cast<T*>(control(name)); }
+    // The window that owns this one, if any.
+    QWidget* owner() const { return m_owner; }
+
+    // The loaded windows of the program, in the order loaded.
+    static QList<Form*> loadedForms();
+    // Unloads every loaded window (the program's release step; the last loaded first).
+    static void unloadAll();
+    // The active window of the program (last activated form), if any.
+    static Form* activeForm();
+
+    // Tests: a modal show runs the installed script instead of waiting, then unloads a window it left open.
+    using ModalHook = std::function<void(Form&)>;
+    static void setModalHook(ModalHook hook);
+    static bool hasModalHook();
+
+Q_SIGNALS:
+    void loaded();
+    void unloaded();
+    void activated();
+    void deactivated();
+
+protected:
+    virtual void Form_Load() {}
+    virtual void Form_Activate() {}
+    virtual void Form_Deactivate() {}
+    virtual void Form_QueryUnload(int& cancel, int unloadMode) {}
+    virtual void Form_Unload(int& cancel) {}
+    virtual void Form_Resize() {}
+    virtual void Form_KeyDown(int& keyCode, int shift) {}
+    virtual void Form_KeyPress(int& keyAscii) {}
+    virtual void Form_KeyUp(int& keyCode, int shift) {}
+
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class FormTracker;
+    void activate();
+    void deactivate();
+    bool handleKey(QObject* receiver, QKeyEvent* event);
+    QWidget* findButton(const char* role) const;
+
+    bool m_loaded = false;
+    bool m_loading = false;
+    bool m_unloading = false;
+    bool m_modal = false;
+    bool m_deleteOnUnload = false;
+    bool m_keyPreview = false;
+    bool m_resending = false;
+    int m_mousePointer = Pointer::Default;
+    OleColor m_backColor = SysColor::ButtonFace;
+    StdFont m_font;
+    QPointer<QWidget> m_owner;
+    QPointer<QWidget> m_dragLabel;
+    QPoint m_dragOffset;
+    bool m_dragging = false;
+    QEventLoop* m_modalLoop = nullptr;
+};
+
+// The register of the program-wide window instances, so that one call drops them all (the program's release
+// step, and between tests).
+class FormInstanceBase {
+public:
+    FormInstanceBase();
+    virtual ~FormInstanceBase();
+    FormInstanceBase(const FormInstanceBase&) = delete;
+    FormInstanceBase& operator=(const FormInstanceBase&) = delete;
+    virtual void reset() = 0;
+    // Unloads and deletes every program-wide instance.
+    static void resetAll();
+};
+
+// The program-wide instance of a window: created at first use, forgotten when it unloads, so that the next use
+// creates it afresh (frmX() of the system).
+template <typename T> class FormInstance : public FormInstanceBase {
+public:
+    T& operator()()
+    {
+        if (!m_form) {
+            m_form = new T;
+            m_form->setDeleteOnUnload(true);
+            QObject::connect(m_form.data(), &Form::unloaded, m_form.data(), [this, form = m_form.data()] {
+                if (m_form == form)
+                    m_form.clear();
+            });
+        }
+        return *m_form;
+    }
+    // The instance if one exists, without creating it.
+    T* peek() const { return m_form.data(); }
+    bool exists() const { return !m_form.isNull(); }
+    // Drops the instance at once (the program's release step and tests): unloads it and deletes it.
+    void reset() override
+    {
+        if (T* form = m_form.data()) {
+            m_form.clear();
+            form->Unload(UnloadMode::AppWindows);
+            delete form;
+        }
+    }
+
+private:
+    QPointer<T> m_form;
+};
+
+// The screen's mouse pointer (Screen.MousePointer): the hourglass over every window of the program.
+namespace Screen {
+int MousePointer();
+void setMousePointer(int pointer);
+} // namespace Screen
+
+// Tests: answers modal windows with queued actions instead of waiting for them. Each modal show takes the next
+// action (none queued: the window is unloaded at once); a window the action leaves open is unloaded.
+class ModalScript {
+public:
+    ModalScript();
+    ~ModalScript();
+    ModalScript(const ModalScript&) = delete;
+    ModalScript& operator=(const ModalScript&) = delete;
+
+    void answer(std::function<void(Form&)> action) { m_actions.append(std::move(action)); }
+    // The objectNames of the modal windows shown, in order.
+    const QStringList& shown() const { return m_shown; }
+
+private:
+    QList<std::function<void(Form&)>> m_actions;
+    QStringList m_shown;
+};
+
+} // namespace platform

@@ -1,0 +1,251 @@
+// The flex grid: structure, current cell and selection, cell formats, keys and mouse, binding to a data member.
+#include "platform/data/Connection.h"
+#include "platform/data/DataSource.h"
+#include "platform/runtime/Error.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Keys.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+long errorOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const Error& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+// A data source over a small database with one member, "Items".
+class ItemSource : public DataSource {
+public:
+    explicit ItemSource(const QString& folder)
+    {
+        const QString file = folder + "/Items.mdb";
+        Connection::CreateDatabase(file, "123456");
+        m_connection = std::make_shared<Connection>();
+        m_connection->Open(QString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Jet OLEDB:Database Password=123456")
+                               .arg(file));
+        m_connection->Execute("CREATE TABLE Items (Code TEXT, Name TEXT, Stock INTEGER)");
+        m_connection->Execute("INSERT INTO Items VALUES ('P002', 'Coffee', 4)");
+        m_connection->Execute("INSERT INTO Items VALUES ('P001', 'Tea', 12)");
+        m_connection->Execute("INSERT INTO Items VALUES ('P003', 'Cake', 0)");
+        addDataMember("Items");
+    }
+    ConnectionPtr connection() const { return m_connection; }
+    int answered = 0;
+
+protected:
+    RecordsetPtr GetDataMember(const QString& member) override
+    {
+        if (member != "Items")
+            return nullptr;
+        ++answered;
+        auto rs = std::make_shared<Recordset>();
+        rs->Open("SELECT Code, Name AS [Item Name], Stock FROM Items ORDER BY Code", m_connection, adOpenStatic,
+                 adLockBatchOptimistic);
+        return rs;
+    }
+
+private:
+    ConnectionPtr m_connection;
+};
+} // namespace
+
+TEST(FlexGrid, BoundToADataMemberShowsTheHeaderAndTheRows)
+{
+    QTemporaryDir dir;
+    ItemSource source(dir.path());
+    FlexGrid grdItems;
+    grdItems.setFixedCols(0);
+    grdItems.setColWidth(0, 3000);
+    grdItems.setDataMember("Items");
+    grdItems.setDataSource(&source);
+    EXPECT_EQ(source.answered, 1);
+    ASSERT_EQ(grdItems.Rows(), 4);
+    ASSERT_EQ(grdItems.Cols(), 3);
+    EXPECT_EQ(grdItems.FixedRows(), 1);
+    EXPECT_EQ(grdItems.TextMatrix(0, 0), "Code");
+    EXPECT_EQ(grdItems.TextMatrix(0, 1), "Item Name");
+    EXPECT_EQ(grdItems.TextMatrix(0, 2), "Stock");
+    EXPECT_EQ(grdItems.TextMatrix(1, 0), "P001");
+    EXPECT_EQ(grdItems.TextMatrix(2, 1), "Coffee");
+    EXPECT_EQ(grdItems.TextMatrix(3, 2), "0");
+    EXPECT_EQ(grdItems.ColWidth(0), 960); // binding shows the member's own widths again
+    EXPECT_EQ(grdItems.Row(), 1);
+
+    // A filter shows on the next refresh; binding again asks the source anew.
+    grdItems.boundRecordset()->setFilter("[Stock] > 1");
+    grdItems.Refresh();
+    EXPECT_EQ(grdItems.Rows(), 3);
+    source.connection()->Execute("INSERT INTO Items VALUES ('P004', 'Soda', 7)");
+    grdItems.setDataSource(&source);
+    EXPECT_EQ(source.answered, 2);
+    EXPECT_EQ(grdItems.Rows(), 5);
+    EXPECT_EQ(grdItems.TextMatrix(4, 1), "Soda");
+
+    // Another consumer bound anew to the same member redraws this one too.
+    FlexGrid other;
+    other.setDataMember("Items");
+    source.connection()->Execute("DELETE FROM Items WHERE Code = 'P004'");
+    other.setDataSource(&source);
+    EXPECT_EQ(grdItems.Rows(), 4);
+    EXPECT_EQ(grdItems.boundRecordset(), other.boundRecordset());
+}
+
+TEST(FlexGrid, EmptyMemberHasTheHeaderOnly)
+{
+    QTemporaryDir dir;
+    ItemSource source(dir.path());
+    source.connection()->Execute("DELETE FROM Items");
+    FlexGrid grid;
+    grid.setFixedCols(0);
+    grid.setDataMember("Items");
+    grid.setDataSource(&source);
+    EXPECT_EQ(grid.Rows(), 1);
+    EXPECT_EQ(grid.TextMatrix(0, 1), "Item Name");
+}
+
+TEST(FlexGrid, StructureAndRanges)
+{
+    FlexGrid grid;
+    EXPECT_EQ(grid.Rows(), 2);
+    EXPECT_EQ(grid.FixedCols(), 1);
+    grid.setCols(4);
+    grid.setRows(5);
+    grid.setTextMatrix(4, 3, "x");
+    EXPECT_EQ(grid.TextMatrix(4, 3), "x");
+    EXPECT_EQ(errorOf([&] { grid.TextMatrix(5, 0); }), 30009);
+    EXPECT_EQ(errorOf([&] { grid.setCol(4); }), 30010);
+    EXPECT_EQ(errorOf([&] { grid.setRowSel(-1); }), 30009);
+    EXPECT_EQ(errorOf([&] { grid.setFillStyle(2); }), ErrNo::InvalidPropertyValue);
+
+    grid.setColWidth(2, 1500);
+    EXPECT_EQ(grid.ColWidth(2), 1500);
+    EXPECT_EQ(grid.cellRect(0, 2).width(), 100);
+    grid.setColWidth(2, -1);
+    EXPECT_EQ(grid.ColWidth(2), 960);
+
+    grid.AddItem("a\tb\tc\td", 1);
+    EXPECT_EQ(grid.Rows(), 6);
+    EXPECT_EQ(grid.TextMatrix(1, 2), "c");
+    EXPECT_EQ(grid.TextMatrix(5, 3), "x");
+    grid.RemoveItem(1);
+    EXPECT_EQ(grid.TextMatrix(4, 3), "x");
+    grid.setColPosition(3, 1);
+    EXPECT_EQ(grid.TextMatrix(4, 1), "x");
+    grid.Clear();
+    EXPECT_EQ(grid.TextMatrix(4, 1), "");
+    EXPECT_EQ(grid.Rows(), 5);
+
+    grid.setRows(2); // the current row follows a shrinking grid
+    grid.setRow(1);
+    EXPECT_EQ(grid.Row(), 1);
+}
+
+TEST(FlexGrid, CellFormatsApplyToTheCellOrTheSelection)
+{
+    FlexGrid grid;
+    grid.setFixedCols(0);
+    grid.setCols(3);
+    grid.setRows(4);
+    grid.setRow(1);
+    grid.setCol(0);
+    grid.setCellBackColor(RGB(1, 2, 3)); // single: the current cell only
+    grid.setRow(2);
+    EXPECT_EQ(grid.CellBackColor(), 0u);
+    grid.setRow(1);
+    EXPECT_EQ(grid.CellBackColor(), RGB(1, 2, 3));
+
+    grid.setFillStyle(1);
+    grid.setRow(2);
+    grid.setCol(0);
+    grid.setColSel(2);
+    EXPECT_EQ(grid.RowSel(), 2); // setting Row moved RowSel with it
+    grid.setCellFontBold(true);
+    grid.setCellBackColor(RGB(9, 9, 9));
+    grid.setFillStyle(0);
+    for (int c = 0; c < 3; ++c) {
+        grid.setCol(c);
+        EXPECT_TRUE(grid.CellFontBold());
+        EXPECT_EQ(grid.CellBackColor(), RGB(9, 9, 9));
+    }
+    grid.setRow(3);
+    EXPECT_FALSE(grid.CellFontBold());
+
+    // The colours show where the cells are drawn.
+    grid.resize(400, 200);
+    grid.setRow(1);
+    grid.setCol(1);
+    const QImage shot = grid.viewport()->grab().toImage();
+    const QRect shaded = grid.cellRect(2, 0);
+    EXPECT_EQ(shot.pixel(shaded.center()), qRgb(9, 9, 9));
+}
+
+TEST(FlexGrid, KeysAndClicksMoveTheCurrentCell)
+{
+    FlexGrid grid;
+    grid.setFixedCols(0);
+    grid.setCols(2);
+    grid.setRows(5);
+    grid.resize(300, 300);
+    grid.show();
+    grid.setFocus();
+    QList<int> rowsAtKeyDown;
+    QObject::connect(&grid, &FlexGrid::KeyDown, [&](int& keyCode, int) {
+        rowsAtKeyDown << grid.Row();
+        if (keyCode == Key::Delete)
+            keyCode = 0;
+    });
+    QList<int> typed;
+    QObject::connect(&grid, &FlexGrid::KeyPress, [&](int& ascii) { typed << ascii; });
+    QTest::keyClick(&grid, Qt::Key_Down);
+    QTest::keyClick(&grid, Qt::Key_Down);
+    QTest::keyClick(&grid, Qt::Key_7);
+    EXPECT_EQ(rowsAtKeyDown, QList<int>({1, 2, 3}));
+    EXPECT_EQ(grid.Row(), 3);
+    EXPECT_EQ(typed, QList<int>({'7'}));
+    QTest::keyClick(&grid, Qt::Key_Up);
+    QTest::keyClick(&grid, Qt::Key_Up);
+    QTest::keyClick(&grid, Qt::Key_Up); // the header row is never current
+    EXPECT_EQ(grid.Row(), 1);
+
+    QSignalSpy clicks(&grid, &FlexGrid::Click);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.cellRect(4, 1).center());
+    EXPECT_EQ(clicks.size(), 1);
+    EXPECT_EQ(grid.Row(), 4);
+    EXPECT_EQ(grid.Col(), 1);
+    EXPECT_EQ(grid.MouseRow(), 4);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.cellRect(0, 0).center());
+    EXPECT_EQ(grid.Row(), 4); // a click on the header leaves the current row
+    EXPECT_EQ(grid.MouseRow(), 0);
+}
+
+TEST(FlexGrid, ADragDropsOnTheGridUnderTheRelease)
+{
+    FlexGrid grdProductList, grdMajorPOS;
+    grdProductList.setGeometry(0, 0, 200, 150);
+    grdMajorPOS.setGeometry(300, 0, 200, 150);
+    grdProductList.show();
+    grdMajorPOS.show();
+    grdProductList.setTextMatrix(1, 1, "P001");
+    QWidget* droppedFrom = nullptr;
+    QObject::connect(&grdMajorPOS, &FlexGrid::DragDrop, [&](QWidget* source, double, double) { droppedFrom = source; });
+    grdProductList.Drag(1);
+    const QPoint over = grdMajorPOS.viewport()->mapToGlobal(grdMajorPOS.cellRect(1, 1).center());
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(over), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(grdProductList.viewport(), &release);
+    EXPECT_EQ(droppedFrom, &grdProductList);
+    EXPECT_EQ(grdMajorPOS.MouseRow(), 1);
+}
