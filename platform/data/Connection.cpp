@@ -1,0 +1,287 @@
+#include "platform/data/Connection.h"
+
+#include "platform/data/JetSql.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace platform {
+
+namespace {
+
+int g_busyTimeout = 5000;
+
+// The table that keeps the database password's digest: the file is not encrypted, the password only guards the
+// open, as the system expects of its database.
+constexpr const char* kPasswordTable = "[(Database Password)]";
+
+QByteArray digest(const QString& password)
+{
+    return QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256).toHex();
+}
+
+[[noreturn]] void fail(const QString& description, long number = DataErr::GeneralFailure)
+{
+    Error::raise(number, QStringLiteral("Database engine"), description);
+}
+
+void bindValue(sqlite3_stmt* st, int index, const Variant& v)
+{
+    switch (v.type()) {
+    case Variant::Type::Empty:
+    case Variant::Type::Null: sqlite3_bind_null(st, index); break;
+    case Variant::Type::Boolean: sqlite3_bind_int(st, index, v.toBool() ? 1 : 0); break;
+    case Variant::Type::Integer:
+    case Variant::Type::Long: sqlite3_bind_int64(st, index, v.toLong()); break;
+    case Variant::Type::Double: sqlite3_bind_double(st, index, v.toDouble()); break;
+    case Variant::Type::Currency: sqlite3_bind_int64(st, index, v.toCurrency().raw()); break;
+    case Variant::Type::Date: {
+        const QByteArray b = jet::dateToStorage(v.toDate()).toUtf8();
+        sqlite3_bind_text(st, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case Variant::Type::String: {
+        const QByteArray b = v.toString().toUtf8();
+        sqlite3_bind_text(st, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+} // namespace
+
+[[noreturn]] void raiseEngineError(sqlite3* db, const QString& what, long number)
+{
+    QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("no connection");
+    const int code = db ? (sqlite3_extended_errcode(db) & 0xff) : SQLITE_ERROR;
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+        message = QStringLiteral("The database is in use by another connection (%1).").arg(message);
+    else if (code == SQLITE_READONLY)
+        message = QStringLiteral("The database is read-only (%1).").arg(message);
+    fail(what.isEmpty() ? message : what + QStringLiteral(": ") + message, number);
+}
+
+QMap<QString, QString> parseConnectionString(const QString& text)
+{
+    QMap<QString, QString> parts;
+    const int n = int(text.size());
+    int i = 0;
+    while (i < n) {
+        const int eq = text.indexOf(u'=', i);
+        if (eq < 0)
+            break;
+        const QString key = text.mid(i, eq - i).trimmed().toLower();
+        int j = eq + 1;
+        while (j < n && text[j] == u' ')
+            ++j;
+        QString value;
+        if (j < n && (text[j] == u'\'' || text[j] == u'"')) {
+            const QChar q = text[j];
+            int k = j + 1;
+            while (k < n) {
+                if (text[k] == q) {
+                    if (k + 1 < n && text[k + 1] == q) {
+                        value += q;
+                        k += 2;
+                        continue;
+                    }
+                    break;
+                }
+                value += text[k++];
+            }
+            j = k + 1;
+            while (j < n && text[j] != u';')
+                ++j;
+        } else {
+            const int semi = text.indexOf(u';', j);
+            const int stop = semi < 0 ? n : semi;
+            value = text.mid(j, stop - j).trimmed();
+            j = stop;
+        }
+        if (!key.isEmpty())
+            parts.insert(key, value);
+        i = j + 1;
+    }
+    return parts;
+}
+
+Connection::Connection() = default;
+
+Connection::~Connection() { Close(); }
+
+int Connection::defaultBusyTimeout() { return g_busyTimeout; }
+void Connection::setDefaultBusyTimeout(int milliseconds) { g_busyTimeout = milliseconds; }
+
+void Connection::Open(const QString& connectionString, const QString&, const QString&)
+{
+    if (m_db)
+        fail(QStringLiteral("Operation is not allowed when the object is open."), DataErr::ObjectOpen);
+    if (!connectionString.isEmpty())
+        m_connectionString = connectionString;
+    const auto parts = parseConnectionString(m_connectionString);
+    const QString file = parts.value(QStringLiteral("data source"));
+    const QString password = parts.contains(QStringLiteral("jet oledb:database password"))
+        ? parts.value(QStringLiteral("jet oledb:database password"))
+        : parts.value(QStringLiteral("database password"));
+    if (file.isEmpty())
+        fail(QStringLiteral("No database file is named in the connection string."));
+    const QFileInfo info(file);
+    if (!info.exists() || !info.isFile())
+        fail(QStringLiteral("Could not find file '%1'.").arg(file));
+
+    const bool readOnly = parts.value(QStringLiteral("mode")).trimmed().compare(QStringLiteral("Read"),
+                                                                              Qt::CaseInsensitive) == 0;
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &db,
+                                   readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+        sqlite3_close(db);
+        fail(QStringLiteral("Could not open file '%1' (%2).").arg(file, message));
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, g_busyTimeout);
+
+    // Reading the password proves the file is a database that nobody holds locked, and checks the password.
+    sqlite3_stmt* st = nullptr;
+    int prc = sqlite3_prepare_v2(db, "SELECT Digest FROM [(Database Password)]", -1, &st, nullptr);
+    QByteArray stored;
+    bool hasPassword = false;
+    if (prc == SQLITE_OK) {
+        int src = sqlite3_step(st);
+        if (src == SQLITE_ROW) {
+            stored = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            hasPassword = true;
+        } else if (src != SQLITE_DONE) {
+            prc = src;
+        }
+        sqlite3_finalize(st);
+    }
+    if (prc != SQLITE_OK) {
+        const int code = sqlite3_extended_errcode(db) & 0xff;
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+        const bool noTable = code == SQLITE_ERROR && message.contains(QStringLiteral("no such table"));
+        if (!noTable) {
+            sqlite3_close(db);
+            if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+                fail(QStringLiteral("Could not use '%1'; file already in use.").arg(file));
+            if (code == SQLITE_NOTADB)
+                fail(QStringLiteral("Unrecognized database format '%1'.").arg(file));
+            fail(QStringLiteral("Could not open file '%1' (%2).").arg(file, message));
+        }
+    }
+    if (hasPassword && stored != digest(password)) {
+        sqlite3_close(db);
+        fail(QStringLiteral("Not a valid password."));
+    }
+    jet::registerFunctions(db);
+    m_db = db;
+    m_file = file;
+    m_transactions = 0;
+}
+
+void Connection::Close()
+{
+    if (!m_db)
+        return;
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    m_transactions = 0;
+}
+
+bool Connection::isReadOnly() const { return m_db && sqlite3_db_readonly(m_db, "main") == 1; }
+
+void Connection::BeginTrans()
+{
+    if (!m_db)
+        fail(QStringLiteral("Operation is not allowed when the object is closed."), DataErr::ObjectClosed);
+    if (m_transactions > 0 || !sqlite3_get_autocommit(m_db))
+        fail(QStringLiteral("A transaction is already running on this connection."));
+    if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        raiseEngineError(m_db, QString());
+    m_transactions = 1;
+}
+
+void Connection::CommitTrans()
+{
+    if (!m_db || m_transactions == 0)
+        fail(QStringLiteral("No transaction is active."));
+    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        // A commit that cannot finish leaves nothing behind.
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        m_transactions = 0;
+        raiseEngineError(m_db, QString());
+    }
+    m_transactions = 0;
+}
+
+void Connection::RollbackTrans()
+{
+    if (!m_db || m_transactions == 0)
+        fail(QStringLiteral("No transaction is active."));
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    m_transactions = 0;
+}
+
+bool Connection::InTransaction() const { return m_db && !sqlite3_get_autocommit(m_db); }
+
+qint64 Connection::Execute(const QString& commandText, const QList<Variant>& parameters)
+{
+    if (!m_db)
+        fail(QStringLiteral("Operation is not allowed when the object is closed."), DataErr::ObjectClosed);
+    const QByteArray sql = jet::translate(commandText).toUtf8();
+    const char* tail = sql.constData();
+    const char* end = sql.constData() + sql.size();
+    qint64 changed = 0;
+    int nextParameter = 0;
+    while (tail < end) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(m_db, tail, int(end - tail), &st, &tail) != SQLITE_OK)
+            raiseEngineError(m_db, QString(), DataErr::CommandError);
+        if (!st)
+            continue; // blanks or a comment
+        const int count = sqlite3_bind_parameter_count(st);
+        for (int p = 1; p <= count; ++p)
+            bindValue(st, p, nextParameter < parameters.size() ? parameters[nextParameter++] : Variant::null());
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) {
+            sqlite3_finalize(st);
+            raiseEngineError(m_db, QString());
+        }
+        changed += sqlite3_changes(m_db);
+        sqlite3_finalize(st);
+    }
+    return changed;
+}
+
+void Connection::CreateDatabase(const QString& file, const QString& password)
+{
+    if (QFileInfo::exists(file))
+        fail(QStringLiteral("Database '%1' already exists.").arg(file), ErrNo::FileAlreadyExists);
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK) {
+        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+        sqlite3_close(db);
+        fail(QStringLiteral("Could not create file '%1' (%2).").arg(file, message));
+    }
+    const QByteArray sql = QByteArray("CREATE TABLE ") + kPasswordTable + " (Digest TEXT NOT NULL);"
+        + (password.isEmpty() ? QByteArray() : QByteArray("INSERT INTO ") + kPasswordTable + " VALUES ('"
+                                                     + digest(password) + "');");
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(err);
+        sqlite3_free(err);
+        sqlite3_close(db);
+        QFile::remove(file);
+        fail(QStringLiteral("Could not create file '%1' (%2).").arg(file, message));
+    }
+    sqlite3_close(db);
+}
+
+} // namespace platform

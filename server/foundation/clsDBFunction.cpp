@@ -1,0 +1,256 @@
+#include "server/foundation/clsDBFunction.h"
+
+#include "common/Trap.h"
+#include "platform/runtime/Format.h"
+#include "server/foundation/clsDatabase.h"
+
+#include <memory>
+
+namespace marlbeck {
+
+using namespace platform;
+
+namespace {
+
+const QString kLookup = QStringLiteral(
+    "SELECT Code,Description,Format(CostPrice,'Currency') as [Cost Price],Format(SellingPrice,'Currency') as "
+    "[Selling Price] from POS ");
+
+std::unique_ptr<clsDBFunction>& helper()
+{
+    static std::unique_ptr<clsDBFunction> instance;
+    return instance;
+}
+
+} // namespace
+
+clsDBFunction& DbHelper()
+{
+    if (!helper())
+        helper() = std::make_unique<clsDBFunction>();
+    return *helper();
+}
+
+void ReleaseDbHelper() { helper().reset(); }
+
+clsDBFunction::clsDBFunction()
+{
+    common::trap(QStringLiteral("clsDBFunction.Class_Initialize"), [&] {
+        m_connectionString = DatabaseConnectionString();
+        m_connection = std::make_shared<Connection>();
+        m_rs = std::make_shared<Recordset>();
+        m_connection->setCursorLocation(adUseClient);
+        m_connection->Open(m_connectionString, QString(), QString());
+        m_rs->setCursorType(adOpenKeyset);
+        m_rs->setLockType(adLockOptimistic);
+        m_rs->setActiveConnection(m_connection);
+    });
+}
+
+clsDBFunction::~clsDBFunction()
+{
+    try {
+        if (m_inSettlement && m_connection && m_connection->InTransaction())
+            m_connection->RollbackTrans();
+    } catch (const std::exception&) {
+    }
+}
+
+void clsDBFunction::closeWorking()
+{
+    if (m_rs && m_rs->State() == adStateOpen)
+        m_rs->Close(); // drops whatever it still holds
+}
+
+void clsDBFunction::CStrSecurityLevel(const GridAccess& objMSHFlexgrid)
+{
+    common::trap(QStringLiteral("clsDBFunction.CStrSecurityLevel(objMSHFlexgrid)"), [&] {
+        if (!m_rs)
+            Error::raise(ErrNo::ObjectVariableNotSet);
+        closeWorking();
+        m_rs->Open(QStringLiteral("Select * FROM [(Security Level)]"));
+        objMSHFlexgrid.setRedraw(false);
+        const int rows = objMSHFlexgrid.rows();
+        for (qint16 row = 1; row <= rows - 1; ++row) {
+            objMSHFlexgrid.setCol(4);
+            objMSHFlexgrid.setRow(row);
+            const QString text = objMSHFlexgrid.text();
+            if (!isNumeric(text))
+                continue;
+            m_rs->Find(QStringLiteral("LevelID='") + text + u'\'', 0, adSearchForward, int(adBookmarkFirst));
+            objMSHFlexgrid.setText(m_rs->isEOF() ? QString() : displayText(m_rs->Fields("Level").Value()));
+        }
+        objMSHFlexgrid.setRedraw(true);
+    });
+}
+
+RecordsetPtr clsDBFunction::FindProduct(const QString& ProductCode, const QString& ProductDescription)
+{
+    RecordsetPtr result;
+    common::trap(
+        QStringLiteral("clsDBFunction.FindProduct(ProductCode,ProductDescription)"),
+        [&] {
+            QString query;
+            QList<Variant> parameters;
+            if (!ProductCode.isEmpty() && ProductDescription.isEmpty()) {
+                query = kLookup + QStringLiteral("WHERE Code = ? ") + QStringLiteral("ORDER by  Code");
+                parameters << ProductCode;
+            } else if (ProductCode.isEmpty() && !ProductDescription.isEmpty()) {
+                query = kLookup + QStringLiteral("WHERE Description LIKE ? ") + QStringLiteral("ORDER by  Code");
+                parameters << QString(u'%' + ProductDescription + u'%');
+            } else if (ProductCode.isEmpty() && ProductDescription.isEmpty()) {
+                query = kLookup + QStringLiteral("ORDER by  Code");
+            } else {
+                return;
+            }
+            if (!m_rs)
+                Error::raise(ErrNo::ObjectVariableNotSet);
+            closeWorking();
+            m_rs->Open(query, m_connection, adOpenStatic, adLockReadOnly, parameters);
+            result = m_rs;
+        },
+        {ProductCode, ProductDescription});
+    return result;
+}
+
+void clsDBFunction::writeRow(const QString& query, const std::vector<std::pair<const char*, Variant>>& values)
+{
+    if (!m_rs)
+        Error::raise(ErrNo::ObjectVariableNotSet);
+    closeWorking();
+    m_rs->Open(query, m_connection, adOpenKeyset, adLockOptimistic);
+    try {
+        m_rs->AddNew();
+        for (const auto& [field, value] : values)
+            m_rs->Fields(QString::fromLatin1(field)).setValue(value);
+        m_rs->Update();
+    } catch (...) {
+        // The failed row must not stay pending: the next write would carry it along.
+        try {
+            m_rs->CancelUpdate();
+        } catch (const std::exception&) {
+        }
+        throw;
+    }
+}
+
+bool clsDBFunction::DBAddSale(const QString& ProductCode, const QString& ProductDescription, Currency CostPrice,
+                              Currency SellingPrice, qint32 Unit, Date SellingDate)
+{
+    bool saved = false;
+    common::trap(
+        QStringLiteral("clsDBFunction.DBAddSale(ProductCode,ProductDescription,CostPrice,SellingPrice,Unit,SellingDate)"),
+        [&] {
+            writeRow(QStringLiteral("Select * From [Profit Sales]"),
+                     {{"Product Code", ProductCode},
+                      {"Product Description", ProductDescription},
+                      {"Cost Price", CostPrice},
+                      {"Selling Price", SellingPrice},
+                      {"Unit", int(Unit)},
+                      {"Date", SellingDate}});
+            saved = true;
+        },
+        {ProductCode, ProductDescription, CostPrice, SellingPrice, int(Unit), SellingDate});
+    if (!saved)
+        m_settlementFailed = true;
+    return saved;
+}
+
+bool clsDBFunction::DBAddService(qint16 Workstation, Date StartAt, Date EndAt, const QString& Policy,
+                                 const QString& MemberCode, Currency TotalService, Currency TotalPurchase)
+{
+    bool saved = false;
+    common::trap(
+        QStringLiteral("clsDBFunction.DBAddService(Workstation,StartAt,EndAt,Policy,MemberCode,TotalService,"
+                       "TotalPurchase)"),
+        [&] {
+            writeRow(QStringLiteral("Select * From [Profit Services]"),
+                     {{"PC ID", Workstation},
+                      {"Policy", Policy},
+                      {"Member", MemberCode},
+                      {"Start At", StartAt},
+                      {"End At", EndAt},
+                      {"Service", TotalService},
+                      {"Purchase", TotalPurchase}});
+            saved = true;
+        },
+        {Workstation, StartAt, EndAt, Policy, MemberCode, TotalService, TotalPurchase});
+    if (!saved)
+        m_settlementFailed = true;
+    return saved;
+}
+
+bool clsDBFunction::DBAddMemberPayment(const QString& MemberCode, Currency Amount, MemberPaymentEnum MemberPaymentType,
+                                       Date PaymentDate)
+{
+    bool saved = false;
+    common::trap(
+        QStringLiteral("clsDBFunction.DBAddMemberPayment(MemberCode As String, Amount As Currency, MemberPaymentType "
+                       "As MemberPaymentEnum, PaymentDate)"),
+        [&] {
+            writeRow(QStringLiteral("Select * From [Profit Member]"), {{"Membercode", MemberCode},
+                                                                       {"Amount", Amount},
+                                                                       {"Type", int(MemberPaymentType)},
+                                                                       {"Date", PaymentDate}});
+            saved = true;
+        },
+        {MemberCode, Amount, int(MemberPaymentType), PaymentDate});
+    if (!saved)
+        m_settlementFailed = true;
+    return saved;
+}
+
+bool clsDBFunction::BeginSettlement()
+{
+    bool begun = false;
+    common::trap(QStringLiteral("clsDBFunction.BeginSettlement"), [&] {
+        if (!m_connection)
+            Error::raise(ErrNo::ObjectVariableNotSet);
+        if (m_inSettlement)
+            CancelSettlement();
+        m_connection->BeginTrans();
+        m_inSettlement = true;
+        m_settlementFailed = false;
+        begun = true;
+    });
+    return begun;
+}
+
+bool clsDBFunction::CommitSettlement()
+{
+    bool committed = false;
+    common::trap(QStringLiteral("clsDBFunction.CommitSettlement"), [&] {
+        if (!m_inSettlement)
+            Error::raise(ErrNo::InvalidProcedureCall, QString(), QStringLiteral("No settlement was begun."));
+        closeWorking();
+        m_inSettlement = false;
+        if (m_settlementFailed) {
+            m_connection->RollbackTrans();
+            return;
+        }
+        m_connection->CommitTrans();
+        committed = true;
+    });
+    if (!committed && m_connection && m_connection->InTransaction()) {
+        try {
+            m_connection->RollbackTrans();
+        } catch (const std::exception&) {
+        }
+    }
+    m_inSettlement = false;
+    m_settlementFailed = false;
+    return committed;
+}
+
+void clsDBFunction::CancelSettlement()
+{
+    common::trap(QStringLiteral("clsDBFunction.CancelSettlement"), [&] {
+        m_inSettlement = false;
+        m_settlementFailed = false;
+        closeWorking();
+        if (m_connection && m_connection->InTransaction())
+            m_connection->RollbackTrans();
+    });
+}
+
+} // namespace marlbeck

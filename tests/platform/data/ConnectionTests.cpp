@@ -1,0 +1,113 @@
+#include "tests/platform/data/DataFixture.h"
+
+#include "platform/data/JetSql.h"
+#include "platform/runtime/Regional.h"
+#include "tests/support/FakeClock.h"
+
+#include <QFile>
+
+#include <sqlite3.h>
+
+using namespace platform;
+
+TEST(ConnectionString, SplitsKeysAndUnquotesValues)
+{
+    const auto parts = parseConnectionString(QStringLiteral(
+        "PROVIDER=Microsoft.Jet.OLEDB.4.0;Mode=Share Deny None;Extended Properties=';COUNTRY=0;CP=1252;"
+        "LANGID=0x0409';Jet OLEDB:System database='';Jet OLEDB:Database Password='358146';Data Source=/d/Corda.mdb"));
+    EXPECT_EQ(parts.value("provider"), "Microsoft.Jet.OLEDB.4.0");
+    EXPECT_EQ(parts.value("extended properties"), ";COUNTRY=0;CP=1252;LANGID=0x0409");
+    EXPECT_EQ(parts.value("jet oledb:system database"), "");
+    EXPECT_EQ(parts.value("jet oledb:database password"), "358146");
+    EXPECT_EQ(parts.value("data source"), "/d/Corda.mdb");
+}
+
+TEST_F(DataFixture, OpenChecksFileAndPassword)
+{
+    EXPECT_NO_THROW(connect());
+    EXPECT_EQ(connect()->State(), adStateOpen);
+
+    auto opens = [&](const QString& text) {
+        Connection cn;
+        cn.Open(text);
+    };
+    // A wrong password, a missing file and a file that is no database all fail the open.
+    EXPECT_ERROR(opens("Jet OLEDB:Database Password='358146';Data Source=" + file), DataErr::GeneralFailure);
+    EXPECT_ERROR(opens("Jet OLEDB:Database Password='pw';Data Source=" + dir.filePath("none.mdb")),
+                 DataErr::GeneralFailure);
+    QFile text(dir.filePath("text.mdb"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write(QByteArray(2048, 'x'));
+    text.close();
+    EXPECT_ERROR(opens("Jet OLEDB:Database Password='pw';Data Source=" + text.fileName()), DataErr::GeneralFailure);
+    EXPECT_FALSE(QFile::exists(dir.filePath("none.mdb"))); // the open never creates a file
+}
+
+TEST_F(DataFixture, OpenFailsOnAFileLockedByAnotherProgram)
+{
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const int before = Connection::defaultBusyTimeout();
+    Connection::setDefaultBusyTimeout(0);
+    Connection cn;
+    EXPECT_ERROR(cn.Open("Jet OLEDB:Database Password='pw';Data Source=" + file), DataErr::GeneralFailure);
+    Connection::setDefaultBusyTimeout(before);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_NO_THROW(cn.Open("Jet OLEDB:Database Password='pw';Data Source=" + file));
+}
+
+TEST_F(DataFixture, QueriesSpeakTheSystemsDialect)
+{
+    testing_support::FakeClock clock(Date::fromDate(2026, 1, 15, 9, 5, 0));
+    auto cn = connect();
+    cn->Execute(R"(INSERT INTO Items (Code, Name, Made) VALUES ("F6", "say ""hi""", #2/3/2026 1:30 PM#))");
+    EXPECT_EQ(stored("Select Made from Items where Code = 'F6'").toDate(), Date::fromDate(2026, 2, 3, 13, 30, 0));
+    EXPECT_EQ(stored("Select Name from Items where Code = 'F6'").toString(), "say \"hi\"");
+    EXPECT_EQ(stored("Select typeof(Made) from Items where Code = 'F6'").toString(), "text");
+
+    // Now and Date follow the program's clock; Format formats as the runtime does, money as money.
+    EXPECT_EQ(stored("Select Format(Now,'Short Date')").toString(), "1/15/2026");
+    EXPECT_EQ(stored("Select Date()").toDate(), Date::fromDate(2026, 1, 15));
+    EXPECT_EQ(stored("Select Format(Price,'Currency') from Items where Code = 'A1'").toString(), "$1.25");
+    // In a condition the short-date text compares as the date it is: today's rows at midnight or later.
+    auto rs = open("Select * from Items where Made>= Format(Now,'Short Date')  Order by Code", adLockReadOnly);
+    EXPECT_EQ(codes(*rs), (QStringList{"A1", "B2", "E5", "F6"}));
+    rs = open("Select * from Items where Made< Format(Now, 'Short Date')  Order by Code", adLockReadOnly);
+    EXPECT_EQ(codes(*rs), (QStringList{"C3"}));
+    // Bracketed names, comments and an apostrophe inside them pass unchanged.
+    EXPECT_EQ(stored("Select [Name] -- the product's name\n from [Items] where [Code] = 'B2'").toString(), "Banana");
+}
+
+TEST_F(DataFixture, ParametersCarryAnyText)
+{
+    auto rs = std::make_shared<Recordset>();
+    rs->Open("Select Code from Items where Name = ?", connect(), adOpenStatic, adLockReadOnly,
+             {QStringLiteral("O'Brien's tea")});
+    EXPECT_EQ(codes(*rs), (QStringList{"D4"}));
+}
+
+TEST_F(DataFixture, TransactionsCommitOrDropTogether)
+{
+    auto cn = connect();
+    cn->BeginTrans();
+    cn->Execute("DELETE FROM Items WHERE Code = 'A1'");
+    EXPECT_TRUE(cn->InTransaction());
+    cn->RollbackTrans();
+    EXPECT_EQ(stored("Select count(*) from Items").toLong(), 5);
+    cn->BeginTrans();
+    cn->Execute("DELETE FROM Items WHERE Code = 'A1'");
+    cn->CommitTrans();
+    EXPECT_EQ(stored("Select count(*) from Items").toLong(), 4);
+}
+
+TEST(JetSql, StoresDatesAsIsoTextToTheSecond)
+{
+    EXPECT_EQ(jet::dateToStorage(Date::fromDate(1899, 12, 30)), "1899-12-30 00:00:00");
+    EXPECT_EQ(jet::dateToStorage(Date::fromDate(2026, 12, 12, 23, 59, 59).addSeconds(0.6)), "2026-12-13 00:00:00");
+    EXPECT_EQ(jet::dateFromStorage("2026-03-04 05:06:07"), Date::fromDate(2026, 3, 4, 5, 6, 7));
+    EXPECT_EQ(jet::dateFromStorage("2026-03-04"), Date::fromDate(2026, 3, 4));
+    EXPECT_FALSE(jet::dateFromStorage("2026-13-04").has_value());
+    EXPECT_FALSE(jet::dateFromStorage("3/4/2026").has_value());
+}

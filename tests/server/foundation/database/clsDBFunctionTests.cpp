@@ -1,0 +1,155 @@
+#include "tests/server/foundation/database/DatabaseFixture.h"
+
+#include "platform/runtime/Error.h"
+#include "server/foundation/clsDBFunction.h"
+
+using namespace platform;
+using marlbeck::clsDBFunction;
+
+namespace {
+QStringList column(const RecordsetPtr& rs, const QString& field)
+{
+    QStringList out;
+    for (int r = 0; r < rs->RecordCount(); ++r)
+        out << displayText(rs->valueAt(r, rs->fieldIndex(field)));
+    return out;
+}
+
+// A grid of text cells with the current cell and the redraw switch CStrSecurityLevel uses.
+struct Grid {
+    QList<QStringList> cells;
+    int row = 0, col = 0;
+    bool redraw = true;
+    int Rows() const { return int(cells.size()); }
+    void setRow(int r) { row = r; }
+    void setCol(int c) { col = c; }
+    QString Text() const { return cells[row][col]; }
+    void setText(const QString& t) { cells[row][col] = t; }
+    void setRedraw(bool on) { redraw = on; }
+};
+} // namespace
+
+class LedgerTest : public DatabaseFixture {
+protected:
+    void SetUp() override
+    {
+        DatabaseFixture::SetUp();
+        data.exec("INSERT INTO POS (Code, Description, CostPrice, SellingPrice) VALUES "
+                  "('C''1', 'Cola', 8000, 15000), ('A2', 'Diet cola', 9000, 16000), ('B3', 'Chips', 5000, 12500)");
+    }
+};
+
+TEST_F(LedgerTest, FindProductTakesTypedTextAsItIs)
+{
+    clsDBFunction db;
+    EXPECT_EQ(column(db.FindProduct("C'1", ""), "Code"), (QStringList{"C'1"})); // an apostrophe finds its row
+    EXPECT_EQ(column(db.FindProduct("c'1", ""), "Code"), (QStringList{"C'1"}));
+    EXPECT_EQ(column(db.FindProduct("", "cola"), "Code"), (QStringList{"A2", "C'1"})); // start and end
+    EXPECT_EQ(column(db.FindProduct("", "IP"), "Code"), (QStringList{"B3"}));          // middle
+    EXPECT_EQ(column(db.FindProduct("", "'"), "Code"), (QStringList{}));
+    const RecordsetPtr all = db.FindProduct("", "");
+    EXPECT_EQ(column(all, "Code"), (QStringList{"A2", "B3", "C'1"}));
+    EXPECT_EQ(column(all, "Cost Price"), (QStringList{"$0.90", "$0.50", "$0.80"})); // texts in the money format
+    EXPECT_TRUE(all->valueAt(0, 3).isString());
+
+    const RecordsetPtr none = db.FindProduct("ZZ", "");
+    ASSERT_NE(none, nullptr);
+    EXPECT_TRUE(none->isBOF() && none->isEOF());
+    EXPECT_EQ(db.FindProduct("A2", "Cola"), nullptr); // both given: nothing, the working recordset untouched
+    EXPECT_EQ(db.workingRecordset()->State(), adStateOpen);
+    EXPECT_TRUE(db.workingRecordset()->isEOF());
+    EXPECT_TRUE(traced().isEmpty());
+}
+
+TEST_F(LedgerTest, EachWriterSavesItsRowAsReceived)
+{
+    clsDBFunction db;
+    const RecordsetPtr lookup = db.FindProduct("", "");
+    const Date start = Date::fromDate(2026, 12, 12, 10, 0, 0), end = Date::fromDate(2026, 12, 12, 9, 0, 0);
+    EXPECT_TRUE(db.DBAddSale("B3", "Chips", Currency::fromRaw(5000), Currency::fromRaw(-12500), 0, start));
+    // The next operation closes what FindProduct returned and reopens it on the ledger table.
+    EXPECT_TRUE(lookup->Source().contains("[Profit Sales]"));
+    EXPECT_TRUE(db.DBAddService(3, start, end, "Default", "M1", Currency::fromRaw(25000), Currency::fromRaw(12500)));
+    EXPECT_TRUE(db.DBAddMemberPayment("M1", Currency::fromUnits(10), marlbeck::RenewalPayment, start));
+
+    EXPECT_EQ(data.scalar("Select [Selling Price] from [Profit Sales]").toCurrency(), Currency::fromRaw(-12500));
+    EXPECT_EQ(data.scalar("Select Unit from [Profit Sales]").toLong(), 0);
+    EXPECT_EQ(data.scalar("Select [End At] from [Profit Services]").toDate(), end);
+    EXPECT_EQ(data.scalar("Select [PC ID] from [Profit Services]").toLong(), 3);
+    EXPECT_EQ(data.scalar("Select Service from [Profit Services]").toCurrency(), Currency::fromRaw(25000));
+    EXPECT_EQ(data.scalar("Select Type from [Profit Member]").toLong(), 1);
+    EXPECT_EQ(data.scalar("Select Amount from [Profit Member]").toCurrency(), Currency::fromUnits(10));
+}
+
+TEST_F(LedgerTest, AFailedWriteIsTracedDroppedAndLaterWritesGoOn)
+{
+    clsDBFunction db;
+    data.exec("CREATE TRIGGER refuse BEFORE INSERT ON [Profit Sales] WHEN NEW.Unit < 0 "
+              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    EXPECT_FALSE(db.DBAddSale("B3", "Chips", Currency(), Currency(), -1, Date()));
+    EXPECT_EQ(traced(), (QStringList{
+                            "clsDBFunction.DBAddSale(ProductCode,ProductDescription,CostPrice,SellingPrice,Unit,SellingDate)"}));
+    EXPECT_TRUE(db.DBAddSale("B3", "Chips", Currency(), Currency(), 2, Date()));
+    EXPECT_TRUE(db.DBAddMemberPayment("M1", Currency(), marlbeck::NewMemberPayment, Date()));
+    EXPECT_EQ(data.scalar("Select count(*) from [Profit Sales]").toLong(), 1);
+    EXPECT_EQ(data.scalar("Select Unit from [Profit Sales]").toLong(), 2);
+}
+
+TEST_F(LedgerTest, ASettlementIsBookedWholeOrNotAtAll)
+{
+    clsDBFunction db;
+    data.exec("CREATE TRIGGER refuse BEFORE INSERT ON [Profit Sales] WHEN NEW.Unit < 0 "
+              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    ASSERT_TRUE(db.BeginSettlement());
+    EXPECT_TRUE(db.DBAddService(1, Date(), Date(), "Default", "", Currency(), Currency::fromUnits(3)));
+    EXPECT_TRUE(db.DBAddSale("A2", "Diet cola", Currency(), Currency::fromUnits(1), 1, Date()));
+    EXPECT_FALSE(db.DBAddSale("B3", "Chips", Currency(), Currency::fromUnits(2), -1, Date()));
+    EXPECT_FALSE(db.CommitSettlement());
+    EXPECT_EQ(data.scalar("Select count(*) from [Profit Services]").toLong(), 0);
+    EXPECT_EQ(data.scalar("Select count(*) from [Profit Sales]").toLong(), 0);
+
+    ASSERT_TRUE(db.BeginSettlement());
+    EXPECT_TRUE(db.DBAddService(1, Date(), Date(), "Default", "", Currency(), Currency::fromUnits(3)));
+    EXPECT_TRUE(db.DBAddSale("A2", "Diet cola", Currency(), Currency::fromUnits(1), 1, Date()));
+    EXPECT_TRUE(db.CommitSettlement());
+    EXPECT_EQ(data.scalar("Select count(*) from [Profit Services]").toLong(), 1);
+    EXPECT_EQ(data.scalar("Select count(*) from [Profit Sales]").toLong(), 1);
+
+    ASSERT_TRUE(db.BeginSettlement());
+    EXPECT_TRUE(db.DBAddService(2, Date(), Date(), "Default", "", Currency(), Currency()));
+    db.CancelSettlement();
+    EXPECT_EQ(data.scalar("Select count(*) from [Profit Services]").toLong(), 1);
+}
+
+TEST_F(LedgerTest, LevelNumbersOfAnOperatorGridBecomeLevelNames)
+{
+    clsDBFunction db;
+    Grid grid;
+    grid.cells = {{"ID", "FullName", "UserName", "Password", "Security Level"},
+                  {"1", "A", "a", "x", "1"},
+                  {"2", "B", "b", "x", "abc"},
+                  {"3", "C", "c", "x", "99"},
+                  {"4", "D", "d", "x", ""}};
+    db.CStrSecurityLevel(grid);
+    EXPECT_EQ(grid.cells[0][4], "Security Level");
+    EXPECT_EQ(grid.cells[1][4], "Administrator");
+    EXPECT_EQ(grid.cells[2][4], "abc");
+    EXPECT_EQ(grid.cells[3][4], "");
+    EXPECT_EQ(grid.cells[4][4], "");
+    EXPECT_TRUE(grid.redraw);
+    EXPECT_EQ(grid.row, 4);
+    EXPECT_EQ(grid.col, 4);
+    const auto once = grid.cells;
+    db.CStrSecurityLevel(grid);
+    EXPECT_EQ(grid.cells, once);
+    EXPECT_TRUE(traced().isEmpty());
+}
+
+TEST_F(LedgerTest, DbHelperIsOneProgramWideInstance)
+{
+    clsDBFunction& first = marlbeck::DbHelper();
+    EXPECT_EQ(&first, &marlbeck::DbHelper());
+    EXPECT_TRUE(first.DBAddMemberPayment("M9", Currency::fromUnits(5), marlbeck::NewMemberPayment, Date()));
+    marlbeck::ReleaseDbHelper();
+    EXPECT_EQ(data.scalar("Select Membercode from [Profit Member]").toString(), "M9");
+}
