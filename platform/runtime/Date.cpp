@@ -8,6 +8,11 @@ namespace platform {
 
 namespace {
 const QDate kEpoch(1899, 12, 30);
+const char* const kMonths[] = {"January", "February", "March", "April", "May", "June", "July",
+                               "August", "September", "October", "November", "December"};
+const char* const kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+
+QString two(int v) { return QString::number(v).rightJustified(2, '0'); }
 
 } // namespace
 
@@ -69,6 +74,25 @@ Date Date::timePart() const
 {
     const QTime t = time();
     return timeSerial(t.hour(), t.minute(), t.second());
+}
+
+QString monthName(int month) { return QString::fromLatin1(kMonths[(month + 11) % 12]); }
+
+QString dayField(const QDate& date, int count)
+{
+    const QString name = QString::fromLatin1(kDays[date.dayOfWeek() % 7]);
+    return count == 1 ? QString::number(date.day()) : count == 2 ? two(date.day()) : count == 3 ? name.left(3) : name;
+}
+
+QString monthField(const QDate& date, int count)
+{
+    const QString name = monthName(date.month());
+    return count == 1 ? QString::number(date.month()) : count == 2 ? two(date.month()) : count == 3 ? name.left(3) : name;
+}
+
+QString yearField(const QDate& date, int count)
+{
+    return count <= 2 ? two(date.year() % 100) : QString::number(date.year()).rightJustified(4, '0');
 }
 
 long long dateDiff(const QString& interval, Date a, Date b)

@@ -44,6 +44,13 @@ private:
     double m_serial = 0;
 };
 
+// The date fields of the format patterns by their letter count: 1 "7", 2 "07", 3 "Sat"/"Mar", 4 "Saturday"/"March";
+// years: up to 2 letters "26", more "2026".
+QString dayField(const QDate& date, int count);
+QString monthField(const QDate& date, int count);
+QString yearField(const QDate& date, int count);
+QString monthName(int month); // 1 "January" .. 12 "December"
+
 // DateDiff: boundaries of the unit crossed from a to b ("n" minutes counts minute boundaries, seconds ignored).
 long long dateDiff(const QString& interval, Date a, Date b);
 // DateAdd with the runtime's intervals: "yyyy", "q", "m", "y", "d", "w", "ww", "h", "n", "s".

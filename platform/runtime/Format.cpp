@@ -11,10 +11,6 @@ namespace platform {
 
 namespace {
 
-const char* const kMonths[] = {"January", "February", "March", "April", "May", "June", "July",
-                               "August", "September", "October", "November", "December"};
-const char* const kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-
 QString two(int v) { return QString::number(v).rightJustified(2, '0'); }
 
 bool isDatePattern(const QString& p)
@@ -38,8 +34,7 @@ QString formatDate(Date d, const QString& pattern)
     }
     if (p == "long date") {
         const QDate x = d.date();
-        return QString::fromLatin1(kDays[x.dayOfWeek() % 7]) + ", " + QString::fromLatin1(kMonths[x.month() - 1]) + ' '
-             + QString::number(x.day()) + ", " + QString::number(x.year());
+        return dayField(x, 4) + ", " + monthField(x, 4) + ' ' + QString::number(x.day()) + ", " + QString::number(x.year());
     }
     const bool twelve = p.contains(QStringLiteral("am/pm")) || p.contains(QStringLiteral("a/p"));
     const QDate date = d.date();
@@ -85,19 +80,12 @@ QString formatDate(Date d, const QString& pattern)
                 minuteM = true;
         }
         switch (c.unicode()) {
-        case 'd':
-            out += n == 1 ? QString::number(date.day()) : n == 2 ? two(date.day())
-                 : n == 3 ? QString::fromLatin1(kDays[date.dayOfWeek() % 7]).left(3)
-                          : QString::fromLatin1(kDays[date.dayOfWeek() % 7]);
-            break;
+        case 'd': out += dayField(date, n); break;
         case 'm':
-            if (minuteM) out += n == 1 ? QString::number(time.minute()) : two(time.minute());
-            else out += n == 1 ? QString::number(date.month()) : n == 2 ? two(date.month())
-                      : n == 3 ? QString::fromLatin1(kMonths[date.month() - 1]).left(3)
-                               : QString::fromLatin1(kMonths[date.month() - 1]);
+            out += minuteM ? (n == 1 ? QString::number(time.minute()) : two(time.minute())) : monthField(date, n);
             break;
         case 'n': out += n == 1 ? QString::number(time.minute()) : two(time.minute()); break;
-        case 'y': out += n <= 2 ? two(date.year() % 100) : QString::number(date.year()).rightJustified(4, '0'); break;
+        case 'y': out += yearField(date, n); break;
         case 'h': {
             const int h = twelve ? (time.hour() % 12 == 0 ? 12 : time.hour() % 12) : time.hour();
             out += n == 1 ? QString::number(h) : two(h);

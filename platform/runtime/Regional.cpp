@@ -15,10 +15,6 @@ Regional& currentProfile()
     return profile;
 }
 
-const char* const kMonths[] = {"January", "February", "March", "April", "May", "June", "July",
-                               "August", "September", "October", "November", "December"};
-const char* const kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-
 // Counts how often c repeats from i on.
 int runLength(const QString& s, int i)
 {
@@ -46,19 +42,9 @@ QString formatPattern(const Regional& r, Date d, const QString& pattern)
         auto two = [](int v) { return QString::number(v).rightJustified(2, '0'); };
         const int h12 = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
         switch (c.unicode()) {
-        case 'd':
-            out += n == 1 ? QString::number(date.day()) : n == 2 ? two(date.day())
-                 : n == 3 ? QString::fromLatin1(kDays[date.dayOfWeek() % 7]).left(3)
-                          : QString::fromLatin1(kDays[date.dayOfWeek() % 7]);
-            break;
-        case 'M':
-            out += n == 1 ? QString::number(date.month()) : n == 2 ? two(date.month())
-                 : n == 3 ? QString::fromLatin1(kMonths[date.month() - 1]).left(3)
-                          : QString::fromLatin1(kMonths[date.month() - 1]);
-            break;
-        case 'y':
-            out += n <= 2 ? two(date.year() % 100) : QString::number(date.year()).rightJustified(4, '0');
-            break;
+        case 'd': out += dayField(date, n); break;
+        case 'M': out += monthField(date, n); break;
+        case 'y': out += yearField(date, n); break;
         case 'h': out += n == 1 ? QString::number(h12) : two(h12); break;
         case 'H': out += n == 1 ? QString::number(time.hour()) : two(time.hour()); break;
         case 'm': out += n == 1 ? QString::number(time.minute()) : two(time.minute()); break;
@@ -139,7 +125,7 @@ int monthFromName(const QString& word)
     if (word.size() < 3)
         return 0;
     for (int m = 0; m < 12; ++m)
-        if (QString::fromLatin1(kMonths[m]).startsWith(word, Qt::CaseInsensitive))
+        if (monthName(m + 1).startsWith(word, Qt::CaseInsensitive))
             return m + 1;
     return 0;
 }
