@@ -171,8 +171,8 @@ QString Regional::generalDate(Date d) const
 {
     const double whole = std::floor(d.serial());
     const bool hasTime = d.serial() != whole;
-    if (whole == 0 && hasTime)
-        return longTime(d);
+    if (whole == 0)
+        return longTime(d); // the zero date shows its time alone, midnight included
     return hasTime ? shortDate(d) + ' ' + longTime(d) : shortDate(d);
 }
 

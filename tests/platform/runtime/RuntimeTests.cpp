@@ -75,6 +75,7 @@ TEST(Regional, EnUsTexts)
     EXPECT_EQ(r.generalDate(d), "3/7/2026 2:05:09 PM");
     EXPECT_EQ(r.generalDate(d.datePart()), "3/7/2026");
     EXPECT_EQ(r.generalDate(Date::timeSerial(0, 30, 0)), "12:30:00 AM");
+    EXPECT_EQ(r.generalDate(Date(0)), "12:00:00 AM");
     EXPECT_EQ(r.numberText(1234.5), "1234.5");
     EXPECT_EQ(r.numberText(0.1 + 0.2), "0.3");
     EXPECT_EQ(r.numberText(1e20), "1E+20");

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/runtime/Date.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace common {
+
+// The workstation protocol as both programs speak it: the texts of its messages, the framed test, the
+// name and field parse, and the cutting of one read into the messages it holds.
+namespace Protocol {
+
+// Names of the parameterised messages, compared exactly.
+inline constexpr char MachineInfo[] = "MachineInfo";
+inline constexpr char CurrentInfo[] = "CurrentInfo";
+inline constexpr char Reconnect[] = "Reconnect";
+inline constexpr char MachineIdentity[] = "MachineIdentity";
+
+// Keywords of the bare commands, in the order the workstation compares them.
+inline constexpr char LogOff[] = "logoff";
+inline constexpr char ShutDown[] = "shutdown";
+inline constexpr char OpenNotepad[] = "open_notepad";
+inline constexpr char Restart[] = "restart";
+inline constexpr char Force[] = "force";
+inline constexpr char Lock[] = "lock";
+inline constexpr char Unlock[] = "unlock";
+QStringList CommandKeywords();
+
+// "~#" + body + "#~".
+QString Frame(const QString& body);
+// A bare command: the keyword framed ("~#lock#~").
+QString CommandMessage(const QString& keyword);
+// The command of a shut-down mode: 0 "~#logoff#~", 1 "~#shutdown#~", 2 "~#restart#~", 3 "~#force#~";
+// empty for any other mode.
+QString ShutDownMessage(qint32 ShutDownMode);
+// "~#(CurrentInfo)|" Status "|" StartTime "|" EndTime "|" MemberCode "|#~", the times as the locale's
+// date-time text (DateTimeText).
+QString CurrentInfoMessage(qint32 Status, platform::Date StartTime, platform::Date EndTime, const QString& MemberCode);
+// "~#(Reconnect)|" Wait "|#~".
+QString ReconnectMessage(qint16 Wait);
+// "~#|(MachineIdentity)|#~": a bar before the name and no field.
+QString MachineIdentityMessage();
+// "~#(MachineInfo)|" MachineName "|" MachineIP "|#~".
+QString MachineInfoMessage(const QString& MachineName, const QString& MachineIP);
+
+// A date-time as it travels: the short date and the long time; the date alone at midnight; the time alone
+// on the zero date, the zero date-time included (an unset time reads back as zero).
+QString DateTimeText(platform::Date value);
+
+// The framed test: the first two characters are "~#" and the last two "#~" ("~#~" passes).
+bool IsFramed(const QString& text);
+
+// The name between the first "(" and the first ")" of the whole text; without "(" everything before the ")".
+// Error 5 when ")" is missing or stands before "(".
+QString MessageName(const QString& text);
+// Fields 1 to count: field k lies between the k-th and the (k+1)-th "|" of the whole text. Positions are
+// 16-bit: error 6 when a bar that is needed lies beyond position 32,767; error 5 when a bar is missing.
+QStringList MessageFields(const QString& text, int count);
+
+// The messages one read holds, in order. Senders write one message at a time, but the stream keeps no
+// boundaries: the read is cut between "#~" and "~#" where framed messages meet back to back, and a part
+// that fails the framed test but ends with a complete framed message is split into its chat head and that
+// framed tail. A read that holds one message comes back whole, unless that message itself reads as joined
+// ones (a chat text that ends with "~#...#~", a text with "#~~#" in it that ends with "#~").
+QStringList SplitReceived(const QString& read);
+
+} // namespace Protocol
+
+} // namespace common

@@ -1,0 +1,169 @@
+#include "server/shell/clsServerProtocol.h"
+
+#include "common/Protocol.h"
+#include "common/Trap.h"
+#include "platform/runtime/Error.h"
+#include "platform/ui/Prompts.h"
+
+#include <memory>
+
+namespace marlbeck {
+
+namespace Protocol = common::Protocol;
+using platform::WinsockPtr;
+
+namespace {
+// The runtime's UCase: letter by letter, so that no character turns into two.
+QString upperCase(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out)
+        c = c.toUpper();
+    return out;
+}
+
+std::unique_ptr<clsServerProtocol>& senderInstance()
+{
+    static std::unique_ptr<clsServerProtocol> instance;
+    return instance;
+}
+} // namespace
+
+clsServerProtocol::clsServerProtocol(QObject* parent) : QObject(parent) {}
+
+bool clsServerProtocol::IsMessage(const QString& lpBuffer) const
+{
+    return !Protocol::IsFramed(lpBuffer);
+}
+
+void clsServerProtocol::rtnSend(const QString& message) const
+{
+    if (!m_activeWinsock)
+        platform::Error::raise(platform::ErrNo::ObjectVariableNotSet);
+    m_activeWinsock->SendData(message);
+}
+
+bool clsServerProtocol::rtnCommand(const QString& procedure, const QString& message, const QString& manualLine,
+                                   int icon, const WinsockPtr& objActiveWinsock)
+{
+    bool result = false;
+    common::trap(procedure, [&] {
+        if (!objActiveWinsock) {
+            platform::MsgBox(QStringLiteral("PC is NOT currently connected to Server.") + "\r\n" + manualLine,
+                             platform::Msg::OKOnly | icon, QStringLiteral("Network"));
+            return;
+        }
+        m_activeWinsock = objActiveWinsock;
+        rtnSend(message);
+        result = true;
+    });
+    return result;
+}
+
+bool clsServerProtocol::ShutDown(qint32 ShutDownMode, const WinsockPtr& objActiveWinsock)
+{
+    bool result = false;
+    common::trap(QStringLiteral("clsServerProtocol.ShutDown(ShutDownMode,objActiveWinsock)"),
+                 [&] {
+                     if (!objActiveWinsock) {
+                         platform::MsgBox(
+                             QStringLiteral("PC is NOT currently connected to Server.\r\nYou must shutdown manually."),
+                             platform::Msg::OKOnly | platform::Msg::Exclamation, QStringLiteral("Network"));
+                         return;
+                     }
+                     m_activeWinsock = objActiveWinsock;
+                     result = true; // handed a connection: done, whatever the send does
+                     const QString message = Protocol::ShutDownMessage(ShutDownMode);
+                     if (!message.isEmpty())
+                         rtnSend(message);
+                 },
+                 {ShutDownMode, platform::Variant()});
+    return result;
+}
+
+bool clsServerProtocol::Locking(const WinsockPtr& objActiveWinsock)
+{
+    return rtnCommand(QStringLiteral("clsServerProtocol.Locking(objActiveWinsock)"),
+                      Protocol::CommandMessage(QLatin1String(Protocol::Lock)),
+                      QStringLiteral("You must lock PC manually."), platform::Msg::Information, objActiveWinsock);
+}
+
+bool clsServerProtocol::Unlocking(const WinsockPtr& objActiveWinsock)
+{
+    return rtnCommand(QStringLiteral("clsServerProtocol.Unlocking(objActiveWinsock)"),
+                      Protocol::CommandMessage(QLatin1String(Protocol::Unlock)),
+                      QStringLiteral("You must unlock PC manually."), platform::Msg::Information, objActiveWinsock);
+}
+
+QString clsServerProtocol::SendStatus(qint32 Status, platform::Date StartTime, platform::Date EndTime,
+                                      const QString& MemberCode, const WinsockPtr& objActiveWinsock)
+{
+    QString result;
+    common::trap(QStringLiteral("clsServerProtocol.SendStatus(Status,StartTime,EndTime,MemberCode,objActiveWinsock)"),
+                 [&] {
+                     if (objActiveWinsock)
+                         m_activeWinsock = objActiveWinsock;
+                     const QString message = Protocol::CurrentInfoMessage(Status, StartTime, EndTime, MemberCode);
+                     rtnSend(message);
+                     result = message;
+                 },
+                 {Status, StartTime, EndTime, MemberCode, platform::Variant()});
+    return result;
+}
+
+void clsServerProtocol::DemandReconnect(qint16 Wait, const WinsockPtr& objActiveWinsock)
+{
+    common::trap(QStringLiteral("clsServerProtocol.DemandReconnect(Wait,objActiveWinsock)"),
+                 [&] {
+                     if (objActiveWinsock)
+                         m_activeWinsock = objActiveWinsock;
+                     rtnSend(Protocol::ReconnectMessage(Wait));
+                 },
+                 {Wait, platform::Variant()});
+}
+
+void clsServerProtocol::DemandMachineIdentity(const WinsockPtr& objActiveWinsock)
+{
+    common::trap(QStringLiteral("clsServerProtocol.DemandMachineIdentity(objActiveWinsock)"), [&] {
+        if (objActiveWinsock)
+            m_activeWinsock = objActiveWinsock;
+        rtnSend(Protocol::MachineIdentityMessage());
+    });
+}
+
+void clsServerProtocol::OpenApp(qint32 Application)
+{
+    common::trap(QStringLiteral("clsServerProtocol.OpenApp(Application)"),
+                 [&] { rtnSend(Protocol::CommandMessage(QLatin1String(Protocol::OpenNotepad))); }, {Application});
+}
+
+QString clsServerProtocol::DetectSignal(const QString& lpBuffer, bool Execute)
+{
+    common::trap(QStringLiteral("clsServerProtocol.DetectSignal(lpBuffer,Execute)"),
+                 [&] {
+                     if (IsMessage(lpBuffer))
+                         return;
+                     if (Protocol::MessageName(lpBuffer) != QLatin1String(Protocol::MachineInfo))
+                         return;
+                     const QStringList fields = Protocol::MessageFields(lpBuffer, 2);
+                     m_machineName = upperCase(fields.at(0));
+                     m_machineIP = fields.at(1);
+                     Q_EMIT MachineInfoArrival(m_machineName, m_machineIP);
+                 },
+                 {lpBuffer, Execute});
+    return QString();
+}
+
+clsServerProtocol& ProtocolSender()
+{
+    if (!senderInstance())
+        senderInstance() = std::make_unique<clsServerProtocol>();
+    return *senderInstance();
+}
+
+void ReleaseProtocolSender()
+{
+    senderInstance().reset();
+}
+
+} // namespace marlbeck

@@ -1,0 +1,239 @@
+// The protocol text both programs share: the messages as built, the framed test, the name and field
+// parse, and the cutting of a read into the messages it holds.
+#include "common/Protocol.h"
+
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Regional.h"
+#include "platform/runtime/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include <time.h>
+
+namespace Protocol = common::Protocol;
+using platform::Date;
+
+namespace {
+
+// The processor time the calling thread spends on an action, in milliseconds: what the window thread would be
+// held for. The best of three runs, so that other work on a shared machine does not count.
+double threadMilliseconds(const std::function<void()>& action)
+{
+    double best = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        timespec start{}, end{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+        action();
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+        best = std::min(best, (end.tv_sec - start.tv_sec) * 1e3 + (end.tv_nsec - start.tv_nsec) / 1e6);
+    }
+    return best;
+}
+
+long errorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const platform::Error& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST(ProtocolText, MessagesAreBuiltExactly)
+{
+    platform::Regional::setCurrent(platform::Regional::enUS());
+    const Date start = Date::fromDate(2026, 12, 12, 10, 5, 0);
+    const struct {
+        QString built;
+        const char* wire;
+    } rows[] = {
+        {Protocol::CommandMessage(Protocol::Lock), "~#lock#~"},
+        {Protocol::CommandMessage(Protocol::Unlock), "~#unlock#~"},
+        {Protocol::CommandMessage(Protocol::OpenNotepad), "~#open_notepad#~"},
+        {Protocol::ShutDownMessage(0), "~#logoff#~"},
+        {Protocol::ShutDownMessage(1), "~#shutdown#~"},
+        {Protocol::ShutDownMessage(2), "~#restart#~"},
+        {Protocol::ShutDownMessage(3), "~#force#~"},
+        {Protocol::ShutDownMessage(5), ""},
+        {Protocol::ReconnectMessage(0), "~#(Reconnect)|0|#~"},
+        {Protocol::MachineIdentityMessage(), "~#|(MachineIdentity)|#~"},
+        {Protocol::MachineInfoMessage("pc-07", "192.168.1.17"), "~#(MachineInfo)|pc-07|192.168.1.17|#~"},
+        // A member's running session: the end time is unset and travels as the time alone.
+        {Protocol::CurrentInfoMessage(2, start, Date(), "M001"),
+         "~#(CurrentInfo)|2|12/12/2026 10:05:00 AM|12:00:00 AM|M001|#~"},
+        // A walk-in has no member code: two bars meet before "#~"; a midnight value is the date alone.
+        {Protocol::CurrentInfoMessage(3, start.datePart(), start, ""),
+         "~#(CurrentInfo)|3|12/12/2026|12/12/2026 10:05:00 AM||#~"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(row.built, QString::fromLatin1(row.wire));
+    EXPECT_EQ(Protocol::CommandKeywords(),
+              (QStringList{"logoff", "shutdown", "open_notepad", "restart", "force", "lock", "unlock"}));
+}
+
+TEST(ProtocolText, TheFramedTestLooksAtTheFirstAndLastTwoCharacters)
+{
+    const struct {
+        const char* text;
+        bool framed;
+    } rows[] = {
+        {"~#lock#~", true},
+        {"~#~", true},
+        {"~##~", true},
+        {"~#", false},
+        {"", false},
+        {"~#lock", false},
+        {"lock#~", false},
+        {" ~#lock#~", false},
+        {"~#lock#~\r\n", false},
+        {"#~~#", false},
+        {"~#(MachineInfo)|A|1.2.3.4|#~", true},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(Protocol::IsFramed(QString::fromLatin1(row.text)), row.framed) << row.text;
+}
+
+TEST(ProtocolText, NameAndFieldsAreTakenFromTheWholeText)
+{
+    const struct {
+        const char* text;
+        const char* name; // nullptr: the parse of the name fails with error 5
+        QStringList fields;
+        long fieldError;
+    } rows[] = {
+        {"~#(MachineInfo)|PC1|10.0.0.1|#~", "MachineInfo", {"PC1", "10.0.0.1"}, 0},
+        {"~#|(MachineIdentity)|#~", "MachineIdentity", {}, 5}, // one bar before the name: no second field
+        {"~#(MachineInfo)|||#~", "MachineInfo", {"", ""}, 0},
+        {"~#(MachineInfo)|PC1|10.0.0.1|extra|#~", "MachineInfo", {"PC1", "10.0.0.1"}, 0},
+        {"~#(MachineInfo)|PC1|#~", "MachineInfo", {}, 5}, // two bars: field 2 has none after it
+        {"~#(MachineInfo)PC1#~", "MachineInfo", {}, 5},   // no bar at all
+        {"~#MachineInfo)|PC1|1.2.3.4|#~", "~#MachineInfo", {"PC1", "1.2.3.4"}, 0}, // no "(": all before ")"
+        {"~#(MachineInfo|PC1|1.2.3.4|#~", nullptr, {}, 0},                         // no ")"
+        {"~#)MachineInfo(|PC1|1.2.3.4|#~", nullptr, {}, 0},                        // ")" before "("
+        {"~#lock#~", nullptr, {}, 0},
+        {"~#()|a|b|#~", "", {"a", "b"}, 0},
+    };
+    for (const auto& row : rows) {
+        const QString text = QString::fromLatin1(row.text);
+        if (row.name) {
+            EXPECT_EQ(Protocol::MessageName(text), QString::fromLatin1(row.name)) << row.text;
+        } else {
+            EXPECT_EQ(errorOf([&] { Protocol::MessageName(text); }), platform::ErrNo::InvalidProcedureCall) << row.text;
+            continue;
+        }
+        if (row.fieldError)
+            EXPECT_EQ(errorOf([&] { Protocol::MessageFields(text, 2); }), row.fieldError) << row.text;
+        else
+            EXPECT_EQ(Protocol::MessageFields(text, 2), row.fields) << row.text;
+    }
+}
+
+TEST(ProtocolText, BarPositionsAreSixteenBit)
+{
+    const QString body(32760, 'x');
+    EXPECT_EQ(Protocol::MessageFields("~#(MachineInfo)|A|B|#~" + body, 2), (QStringList{"A", "B"}));
+    // The second bar of field 2 at position 32,768 does not fit.
+    const QString late = "~#(MachineInfo)|A|" + QString(32768 - 19, 'y') + "|#~";
+    ASSERT_EQ(late.indexOf('|', 18) + 1, 32768);
+    EXPECT_EQ(errorOf([&] { Protocol::MessageFields(late, 2); }), platform::ErrNo::Overflow);
+    EXPECT_EQ(errorOf([&] { Protocol::MessageFields("~#(MachineInfo)" + body + "|A|B|#~", 2); }),
+              platform::ErrNo::Overflow);
+}
+
+TEST(ProtocolText, AReadIsCutIntoTheMessagesItHolds)
+{
+    const QString info = "~#(MachineInfo)|PC1|10.0.0.1|#~";
+    const QString info2 = "~#(MachineInfo)|PC2|10.0.0.2|#~";
+    const struct {
+        QString read;
+        QStringList parts;
+    } rows[] = {
+        // One message comes back whole.
+        {info, {info}},
+        {"hello there", {"hello there"}},
+        {"line one\r\nline two", {"line one\r\nline two"}},
+        {"~#|(MachineIdentity)|#~", {"~#|(MachineIdentity)|#~"}},
+        {"~#~", {"~#~"}},
+        {"", {""}},
+        {"smile #~", {"smile #~"}},
+        {"a#~~#b", {"a#~~#b"}},
+        {"see ~# and #~ here", {"see ~# and #~ here"}},
+        {"~#lock", {"~#lock"}}, // a message split by the stream: each half is its own text
+        {"#~", {"#~"}},
+        // Joined: chat and the identification that follows it.
+        {"hello" + info, {"hello", info}},
+        {"see ~#here" + info, {"see ~#here", info}},
+        {"x#~~#y" + info, {"x#~~#y", info}},
+        {"a #~" + info, {"a #~", info}},
+        // Joined: framed messages back to back, with or without chat in front.
+        {info + info2, {info, info2}},
+        {"~#unlock#~~#(CurrentInfo)|3|12/12/2026 10:05:00 AM|12:00:00 AM||#~",
+         {"~#unlock#~", "~#(CurrentInfo)|3|12/12/2026 10:05:00 AM|12:00:00 AM||#~"}},
+        {"hi" + info + "bye" + info2, {"hi" + info + "bye", info2}}, // one chat text holds what it holds
+        {"hi" + info + info2, {"hi", info, info2}},
+        // Framed at both ends, so it passes the framed test as a whole: one message, as the test says.
+        {info + "hi" + info2, {info + "hi" + info2}},
+        {"~#lock#~~#lock#~~#lock#~", {"~#lock#~", "~#lock#~", "~#lock#~"}},
+        // A framed message followed by chat ends with no framed message: one text, as it came.
+        {"~#unlock#~hello", {"~#unlock#~hello"}},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(Protocol::SplitReceived(row.read), row.parts) << row.read.toStdString();
+}
+
+TEST(ProtocolText, BadReadsAreHandledInAFewMilliseconds)
+{
+    QByteArray binary(1 << 20, '\0');
+    quint32 seed = 7;
+    for (char& b : binary) {
+        seed = seed * 1103515245u + 12345u;
+        b = char(seed >> 24);
+    }
+    QString bars = "~#(MachineInfo)";
+    for (int i = 0; i < 10000; ++i)
+        bars += "|f";
+    bars += "|#~";
+    QString binaryText;
+    EXPECT_LT(threadMilliseconds([&] { binaryText = platform::fromAnsi(binary); }), 50); // the socket's GetData
+    EXPECT_EQ(binaryText.size(), binary.size());
+
+    const QString reads[] = {
+        binaryText, binaryText + "~#(MachineInfo)|A|B|#~", QString(1 << 20, 'a'), "~#(" + QString(1 << 20, '|') + ")#~",
+        bars,
+    };
+    for (const QString& read : reads) {
+        QStringList parts;
+        const double ms = threadMilliseconds([&] {
+            parts = Protocol::SplitReceived(read);
+            for (const QString& part : parts) {
+                if (!Protocol::IsFramed(part))
+                    continue;
+                errorOf([&] {
+                    if (Protocol::MessageName(part) == QLatin1String(Protocol::MachineInfo))
+                        Protocol::MessageFields(part, 2);
+                });
+            }
+        });
+        EXPECT_LT(ms, 50) << read.left(20).toStdString(); // about 1 ms on an idle machine
+        EXPECT_EQ(parts.join(QString()), read);           // every byte is kept, in order
+    }
+    EXPECT_EQ(Protocol::MessageFields(bars, 2), (QStringList{"f", "f"}));
+}
+
+TEST(ProtocolText, AFloodOfFramesIsCutInLinearTime)
+{
+    // A megabyte of empty frames back to back: a quarter of a million messages, cut without rescanning.
+    const QString flood =
+        "~#" + QString((1 << 20) / 4, u'#').replace(QStringLiteral("#"), QStringLiteral("#~~#")) + "#~";
+    QStringList parts;
+    EXPECT_LT(threadMilliseconds([&] { parts = Protocol::SplitReceived(flood); }), 250);
+    EXPECT_EQ(parts.size(), (1 << 20) / 4 + 1);
+    EXPECT_EQ(parts.first(), "~##~");
+    EXPECT_EQ(parts.join(QString()), flood);
+}

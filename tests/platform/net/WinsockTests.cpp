@@ -1,0 +1,252 @@
+// The socket control over real loopback connections, the server's fixed port mapped to a free one.
+#include "platform/net/PortMapping.h"
+#include "platform/net/Winsock.h"
+#include "platform/net/WinsockArray.h"
+#include "platform/runtime/Error.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace platform;
+
+namespace {
+
+constexpr quint16 kServerPort = 3114;
+
+bool waitFor(const std::function<bool()>& condition)
+{
+    return QTest::qWaitFor(condition, 5000);
+}
+
+long errorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const Error& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+// A server as the main window keeps it: element 0 listens on the fixed port; each request gets the next
+// element, which accepts it. Everything that arrives is kept per element.
+class Loopback : public ::testing::Test {
+protected:
+    PortMapping mapping;
+    WinsockArray server;
+    qint16 active = 0;
+    bool acceptRequests = true;
+    QMap<qint16, QByteArray> received;
+    QList<qint16> closed;
+
+    void SetUp() override
+    {
+        QObject::connect(&server, &WinsockArray::ConnectionRequest, [this](qint16 index, qint32 requestID) {
+            if (index != 0 || !acceptRequests)
+                return;
+            ++active;
+            server.Load(active);
+            server(active)->Accept(requestID);
+        });
+        QObject::connect(&server, &WinsockArray::DataArrival,
+                         [this](qint16 index, qint32) { received[index] += server(index)->GetBytes(); });
+        QObject::connect(&server, &WinsockArray::CloseEvent, [this](qint16 index) { closed << index; });
+        server(0)->setLocalPort(kServerPort);
+        server(0)->Listen();
+    }
+
+    // A workstation's socket connected to the server, with what reaches it.
+    struct Client {
+        WinsockPtr socket = Winsock::create();
+        QByteArray received;
+        int connects = 0;
+        int closes = 0;
+        QList<qint32> errors;
+    };
+
+    std::unique_ptr<Client> connectClient()
+    {
+        auto client = std::make_unique<Client>();
+        Client* c = client.get();
+        QObject::connect(c->socket.get(), &Winsock::DataArrival, [c](qint32) { c->received += c->socket->GetBytes(); });
+        QObject::connect(c->socket.get(), &Winsock::ConnectEvent, [c] { ++c->connects; });
+        QObject::connect(c->socket.get(), &Winsock::CloseEvent, [c] { ++c->closes; });
+        QObject::connect(c->socket.get(), &Winsock::ErrorEvent,
+                         [c](qint32 number, const QString&) { c->errors << number; });
+        c->socket->Connect(QStringLiteral("127.0.0.1"), kServerPort);
+        return client;
+    }
+};
+
+} // namespace
+
+TEST_F(Loopback, ConnectsThroughTheMappedPortAndReportsBothEnds)
+{
+    EXPECT_EQ(server(0)->State(), sck::Listening);
+    EXPECT_EQ(server(0)->LocalPort(), kServerPort); // the program sees its own port
+    EXPECT_NE(PortMapping::actualPort(kServerPort), kServerPort);
+
+    auto client = connectClient();
+    EXPECT_TRUE(client->socket->State() == sck::Connecting || client->socket->State() == sck::Connected);
+    ASSERT_TRUE(waitFor([&] { return client->socket->State() == sck::Connected && server.Exists(1); }));
+    EXPECT_EQ(client->connects, 1);
+    EXPECT_EQ(client->socket->RemotePort(), kServerPort);
+    EXPECT_EQ(client->socket->RemoteHostIP(), "127.0.0.1");
+
+    const WinsockPtr& accepted = server(1);
+    EXPECT_EQ(accepted->State(), sck::Connected);
+    EXPECT_EQ(accepted->Index(), 1);
+    EXPECT_EQ(accepted->LocalPort(), kServerPort);
+    EXPECT_EQ(accepted->RemoteHostIP(), "127.0.0.1");
+    EXPECT_EQ(accepted->RemotePort(), client->socket->LocalPort());
+    EXPECT_EQ(server(0)->State(), sck::Listening); // the listener goes on listening
+}
+
+TEST_F(Loopback, EverySendArrivesWithItsBytesUnchanged)
+{
+    auto client = connectClient();
+    ASSERT_TRUE(waitFor([&] { return server.Exists(1) && client->socket->State() == sck::Connected; }));
+
+    QByteArray binary;
+    for (int i = 0; i < 256; ++i)
+        binary += char(i);
+    QByteArray large(1 << 20, '\0');
+    for (int i = 0; i < large.size(); ++i)
+        large[i] = char((i * 131) & 0xFF);
+
+    // Text goes in the Windows-1252 code page, one byte per character.
+    server(1)->SendData(QStringLiteral("Caf\u00e9 \u20ac5\r\nnext line"));
+    server(1)->SendData(binary);
+    server(1)->SendData(large);
+    const QByteArray expected = QByteArray("Caf\xe9 \x80"
+                                           "5\r\nnext line") +
+                                binary + large;
+    ASSERT_TRUE(waitFor([&] { return client->received.size() >= expected.size(); }));
+    EXPECT_EQ(client->received, expected);
+
+    client->socket->SendData(QStringLiteral("~#(MachineInfo)|PC01|127.0.0.1|#~"));
+    ASSERT_TRUE(waitFor([&] { return !received[1].isEmpty(); }));
+    EXPECT_EQ(received[1], "~#(MachineInfo)|PC01|127.0.0.1|#~");
+}
+
+TEST_F(Loopback, ASendWithoutAConnectionFailsWith40006)
+{
+    WinsockPtr fresh = Winsock::create();
+    EXPECT_EQ(errorOf([&] { fresh->SendData(QStringLiteral("~#lock#~")); }), sckErr::BadState);
+    EXPECT_EQ(errorOf([&] { server(0)->SendData(QStringLiteral("x")); }), sckErr::BadState); // listening
+
+    auto client = connectClient();
+    ASSERT_TRUE(waitFor([&] { return server.Exists(1) && client->socket->State() == sck::Connected; }));
+    client->socket->Close();
+    EXPECT_EQ(client->socket->State(), sck::Closed);
+    EXPECT_EQ(errorOf([&] { client->socket->SendData(QStringLiteral("hello")); }), sckErr::BadState);
+
+    // The other end sees the close: state 8 until it closes too, and its sends fail.
+    ASSERT_TRUE(waitFor([&] { return closed.contains(1); }));
+    EXPECT_EQ(server(1)->State(), sck::Closing);
+    EXPECT_EQ(errorOf([&] { server(1)->SendData(QStringLiteral("~#lock#~")); }), sckErr::BadState);
+    server(1)->Close();
+    EXPECT_EQ(server(1)->State(), sck::Closed);
+    EXPECT_EQ(client->closes, 0); // no Close event for one's own close
+}
+
+TEST_F(Loopback, DataSentJustBeforeTheCloseIsStillDelivered)
+{
+    auto client = connectClient();
+    ASSERT_TRUE(waitFor([&] { return server.Exists(1) && client->socket->State() == sck::Connected; }));
+    server(1)->SendData(QStringLiteral("~#(Reconnect)|0|#~"));
+    server(1)->Close();
+    ASSERT_TRUE(waitFor([&] { return client->closes == 1; }));
+    EXPECT_EQ(client->received, "~#(Reconnect)|0|#~");
+    EXPECT_EQ(client->socket->State(), sck::Closing);
+}
+
+TEST_F(Loopback, ARequestLeftUnansweredIsRefused)
+{
+    acceptRequests = false;
+    auto client = connectClient();
+    ASSERT_TRUE(waitFor([&] { return client->closes + client->errors.size() > 0; }));
+    EXPECT_FALSE(server.Exists(1));
+    EXPECT_EQ(errorOf([&] { server(0)->Accept(123456); }), sckErr::InvalidOp); // the listener is not closed
+    WinsockPtr spare = Winsock::create();
+    EXPECT_EQ(errorOf([&] { spare->Accept(123456); }), sckErr::InvalidArg);
+    EXPECT_EQ(spare->State(), sck::Closed);
+}
+
+TEST_F(Loopback, ConnectingWhereNothingListensReportsRefused)
+{
+    server(0)->Close();
+    auto client = connectClient();
+    ASSERT_TRUE(waitFor([&] { return !client->errors.isEmpty(); }));
+    EXPECT_EQ(client->errors, QList<qint32>{qint32(sckErr::ConnectionRefused)});
+    EXPECT_EQ(client->socket->State(), sck::Error);
+    EXPECT_EQ(client->connects, 0);
+    client->socket->Close();
+    EXPECT_EQ(client->socket->State(), sck::Closed);
+}
+
+TEST_F(Loopback, TheFixedPortIsTakenOnceAndFreedByClose)
+{
+    WinsockPtr second = Winsock::create();
+    second->setLocalPort(kServerPort);
+    EXPECT_EQ(errorOf([&] { second->Listen(); }), sckErr::AddressInUse);
+    EXPECT_EQ(second->State(), sck::Closed);
+    EXPECT_EQ(errorOf([&] { server(0)->Listen(); }), sckErr::InvalidOp);
+
+    server(0)->Close();
+    second->Listen();
+    EXPECT_EQ(second->State(), sck::Listening);
+    EXPECT_EQ(errorOf([&] { second->setLocalPort(70000); }), ErrNo::InvalidPropertyValue);
+}
+
+TEST_F(Loopback, ElementsAreLoadedAndUnloadedByIndexAndRaiseTheirEvents)
+{
+    EXPECT_EQ(server.Count(), 1);
+    EXPECT_EQ(errorOf([&] { server(1); }), 340);
+    EXPECT_EQ(errorOf([&] { server.Unload(0); }), 362);
+    EXPECT_EQ(errorOf([&] { server.Unload(4); }), 340);
+
+    auto first = connectClient();
+    auto second = connectClient();
+    ASSERT_TRUE(waitFor([&] { return server.Exists(2) && second->socket->State() == sck::Connected; }));
+    EXPECT_EQ(errorOf([&] { server.Load(2); }), 360);
+    EXPECT_EQ(server.Indexes(), (QList<qint16>{0, 1, 2}));
+    EXPECT_EQ(server(2)->LocalPort(), kServerPort);
+
+    first->socket->SendData(QStringLiteral("from one"));
+    second->socket->SendData(QStringLiteral("from two"));
+    ASSERT_TRUE(waitFor([&] { return received.size() == 2; }));
+    EXPECT_EQ(received[1], "from one");
+    EXPECT_EQ(received[2], "from two");
+
+    // An unloaded element is closed; one who kept it holds a closed socket whose sends fail.
+    WinsockPtr kept = server(1);
+    server.Unload(1);
+    server.Unload(2);
+    EXPECT_EQ(server.Count(), 1);
+    EXPECT_EQ(kept->State(), sck::Closed);
+    EXPECT_EQ(errorOf([&] { kept->SendData(QStringLiteral("~#lock#~")); }), sckErr::BadState);
+    ASSERT_TRUE(waitFor([&] { return first->closes == 1 && second->closes == 1; }));
+
+    // Numbering starts again from 1.
+    active = 0;
+    received.clear();
+    auto third = connectClient();
+    ASSERT_TRUE(waitFor([&] { return server.Exists(1) && third->socket->State() == sck::Connected; }));
+    third->socket->SendData(QStringLiteral("again"));
+    ASSERT_TRUE(waitFor([&] { return received[1] == "again"; }));
+}
+
+TEST(PortMappingHook, IsOffUnlessATestTurnsItOn)
+{
+    EXPECT_FALSE(PortMapping::active());
+    {
+        PortMapping outer;
+        PortMapping inner;
+        EXPECT_TRUE(PortMapping::active());
+    }
+    EXPECT_FALSE(PortMapping::active());
+}
