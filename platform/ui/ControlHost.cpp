@@ -3,6 +3,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/Twips.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -98,6 +99,33 @@ bool UserControl::isDefault() const { return property("Default").toBool(); }
 void UserControl::setDefault(bool on) { setProperty("Default", on); }
 bool UserControl::isCancel() const { return property("Cancel").toBool(); }
 void UserControl::setCancel(bool on) { setProperty("Cancel", on); }
+
+int UserControl::Left() const { return leftTwips(this); }
+int UserControl::Top() const { return topTwips(this); }
+int UserControl::Width() const { return widthTwips(this); }
+int UserControl::Height() const { return heightTwips(this); }
+void UserControl::setLeft(int twips) { setLeftTwips(this, twips); }
+void UserControl::setTop(int twips) { setTopTwips(this, twips); }
+void UserControl::setWidth(int twips) { setWidthTwips(this, twips); }
+void UserControl::setHeight(int twips) { setHeightTwips(this, twips); }
+
+void UserControl::Move(int left, int top, int width, int height)
+{
+    placeTwips(this, left, top == -1 ? Top() : top, width == -1 ? Width() : width, height == -1 ? Height() : height);
+}
+
+bool UserControl::Visible() const
+{
+    return parentWidget() && !isWindow() ? isVisibleTo(parentWidget()) : isVisible();
+}
+
+void UserControl::ZOrder(int position)
+{
+    if (position == 0)
+        raise();
+    else
+        lower();
+}
 
 void UserControl::InitNew() { UserControl_InitProperties(); }
 void UserControl::Load(const PropertyBag& stored) { UserControl_ReadProperties(stored); }

@@ -93,6 +93,21 @@ public:
     // The access key or the default/cancel key reached this control (13 Enter, 27 Escape, else the character).
     void pressAccessKey(int keyAscii) { UserControl_AccessKeyPress(keyAscii); }
 
+    // The window's view of the control, the same for every control: place and size in twips, visibility (its
+    // own setting, whether or not the window is shown) and the front-to-back order (0 to the front, 1 to the
+    // back).
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void setLeft(int twips);
+    void setTop(int twips);
+    void setWidth(int twips);
+    void setHeight(int twips);
+    void Move(int left, int top = -1, int width = -1, int height = -1); // -1 keeps a value
+    bool Visible() const;
+    void ZOrder(int position = 0);
+
 Q_SIGNALS:
     void propertyChanged(const QString& name);
     void gotFocus();

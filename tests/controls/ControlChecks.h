@@ -1,0 +1,79 @@
+#pragma once
+
+// Shared by the server-build and the client-build test files: each file includes the controls of one build
+// only, so what the two builds must draw alike is compared through these functions.
+#include "platform/ui/ControlHost.h"
+#include "platform/ui/OleColor.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QRect>
+#include <QString>
+
+namespace controls_test {
+
+// One button face: caption, border style, alignment, colours and state.
+struct ButtonLook {
+    QString caption;
+    int appearance = 1;
+    int alignment = 0;
+    platform::OleColor back = 0xFFC080;
+    platform::OleColor fore = 0x000000;
+    bool pressed = false;
+    bool enabled = true;
+};
+
+// The face of a 1500 x 450 twips button of each build, in Arial 12 bold.
+QImage serverButtonFace(const ButtonLook& look);
+QImage clientButtonFace(const ButtonLook& look);
+
+inline QRgb rgb(platform::OleColor color) { return platform::toQRgb(color); }
+
+// The bounding box of the pixels within `area` that differ from `background`.
+inline QRect inkBox(const QImage& image, QRgb background, const QRect& area)
+{
+    QRect box;
+    const QRect within = area.intersected(image.rect());
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) != (background & 0xFFFFFF))
+                box = box.united(QRect(x, y, 1, 1));
+    return box;
+}
+
+// How many pixels within `area` have exactly this colour.
+inline int countColor(const QImage& image, QRgb color, const QRect& area)
+{
+    int n = 0;
+    const QRect within = area.intersected(image.rect());
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == (color & 0xFFFFFF))
+                ++n;
+    return n;
+}
+
+inline bool isColor(const QImage& image, int x, int y, platform::OleColor color)
+{
+    return (image.pixel(x, y) & 0xFFFFFF) == (rgb(color) & 0xFFFFFF);
+}
+
+// A mouse event straight to the control, at a pixel of it.
+inline void sendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::LeftButton)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease || type == QEvent::MouseMove
+                                      ? Qt::MouseButtons(Qt::NoButton)
+                                      : Qt::MouseButtons(button);
+    QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : button, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+inline void clickAt(QWidget* widget, QPoint at)
+{
+    sendMouse(widget, QEvent::MouseButtonPress, at);
+    sendMouse(widget, QEvent::MouseButtonRelease, at);
+}
+
+} // namespace controls_test
