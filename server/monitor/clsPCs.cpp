@@ -1,0 +1,133 @@
+#include "server/monitor/clsPCs.h"
+
+#include "server/monitor/clsRecovery.h"
+#include "server/monitor/clsWorkstation.h"
+
+#include "server/foundation/clsPolicy.h"
+
+#include "common/clsError.h"
+#include "platform/runtime/Error.h"
+
+#include <memory>
+
+namespace marlbeck {
+
+namespace {
+constexpr long kKeyInUse = 457;
+const QString kKeyInUseText = QStringLiteral("This key is already associated with an element of this collection");
+} // namespace
+
+clsPCs::clsPCs()
+{
+    // The counter entry always takes position 0, an empty table included, so that no workstation takes its
+    // place.
+    const qint16 count = WorkstationList().Count();
+    for (qint16 n = 0; n <= count; ++n) {
+        std::shared_ptr<clsPC> record = rtnBuildRecord(n);
+        const QString key = rtnKeyOf(record->Caption());
+        const bool keyed = !m_keys.contains(key);
+        if (!keyed) {
+            // A caption that is empty or already taken must not cost the later workstations their place and
+            // their running sessions: the row is traced and its record kept without a key.
+            common::ErrorHandler().Trace(platform::Error(kKeyInUse, QStringLiteral("clsPCs"), kKeyInUseText),
+                                         QStringLiteral("clsPCs.Class_Initialize"), {n, record->Caption()});
+        }
+        if (keyed)
+            m_keys.insert(key);
+        m_records.push_back(std::move(record));
+        m_recordKeys.push_back(keyed ? std::optional<QString>(key) : std::nullopt);
+    }
+}
+
+std::shared_ptr<clsPC> clsPCs::rtnBuildRecord(qint16 PCNumber) const
+{
+    clsWorkstation& table = WorkstationList();
+    clsRecovery recovery;
+    auto record = std::make_shared<clsPC>();
+    record->setActivePC(PCNumber);
+    record->setIndex(PCNumber);
+    record->setCaption(table.Caption(PCNumber));
+    record->setMachineIP(table.MachineIP(PCNumber));
+    record->setMachineName(platform::displayText(table.MachineName(PCNumber)));
+    record->setPolicy(table.Policy(PCNumber));
+    record->setMarkAsDamaged(table.MarkAsDamaged(PCNumber));
+    record->setTotalPurchased(recovery.TOTAL(PCNumber));
+    record->setPayMethod(clsPolicy().PayMethod());
+    // The damaged mark of the table wins over a session in the file; the session's other fields still load.
+    record->setStatus(record->MarkAsDamaged() ? pcDamaged : recovery.RecoveryStatus(PCNumber));
+    record->setMemberCode(recovery.RecoveryMemberCode(PCNumber));
+    record->setMembership(record->MemberCode().isEmpty() ? mbNonMember : mbMember);
+    record->setStartTime(recovery.RecoveryStartTime(PCNumber));
+    record->setEndTime(recovery.RecoveryEndTime(PCNumber));
+    record->setPrepaidedCredit(recovery.RecoveryPrepaidedCredit(PCNumber));
+    return record;
+}
+
+void clsPCs::Add(qint16 PCNumber)
+{
+    std::shared_ptr<clsPC> record = rtnBuildRecord(PCNumber);
+    const QString key = rtnKeyOf(record->Caption());
+    if (m_keys.contains(key))
+        platform::Error::raise(kKeyInUse, QStringLiteral("clsPCs"), kKeyInUseText);
+    m_keys.insert(key);
+    m_records.push_back(std::move(record));
+    m_recordKeys.push_back(key);
+}
+
+std::shared_ptr<clsPC> clsPCs::Item(qint32 Position) const
+{
+    if (Position < 0 || Position > Count())
+        platform::Error::raise(platform::ErrNo::SubscriptOutOfRange);
+    return m_records[size_t(Position)];
+}
+
+void clsPCs::Remove(qint32 Position)
+{
+    if (Position < 0 || Position > Count())
+        platform::Error::raise(platform::ErrNo::SubscriptOutOfRange);
+    if (const auto& key = m_recordKeys[size_t(Position)])
+        m_keys.remove(*key);
+    m_records.erase(m_records.begin() + Position);
+    m_recordKeys.erase(m_recordKeys.begin() + Position);
+}
+
+namespace {
+std::unique_ptr<clsPCs>& pcsInstance()
+{
+    static std::unique_ptr<clsPCs> pcs;
+    return pcs;
+}
+} // namespace
+
+clsPCs& PCs()
+{
+    if (!pcsInstance())
+        pcsInstance() = std::make_unique<clsPCs>();
+    return *pcsInstance();
+}
+
+void ReleasePCs() { pcsInstance().reset(); }
+
+qint16 PCSelection::operator()(qint32 i) const
+{
+    if (i < 1 || i > UBound())
+        platform::Error::raise(platform::ErrNo::SubscriptOutOfRange);
+    return m_items[i - 1];
+}
+
+qint16& PCSelection::operator()(qint32 i)
+{
+    if (i < 1 || i > UBound())
+        platform::Error::raise(platform::ErrNo::SubscriptOutOfRange);
+    return m_items[i - 1];
+}
+
+PCSelection& SelectedPC()
+{
+    static PCSelection selection;
+    return selection;
+}
+
+void ClearSelectedPC() { SelectedPC().assign({}); }
+
+} // namespace marlbeck

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "server/monitor/clsPC.h"
+
+#include <QList>
+#include <QSet>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace marlbeck {
+
+// The records of every workstation by position: 0 the counter (counter sales), n the workstation with PC
+// number n. Creating it rebuilds each record from the workstation table and the recovery file, which is how
+// running sessions come back after a restart. Each record is kept under its caption, so two records with
+// one caption (letter case ignored) cannot both be added.
+class clsPCs {
+public:
+    using RecordList = std::vector<std::shared_ptr<clsPC>>;
+
+    clsPCs();
+
+    // Builds the record of a PC number from the workstation table and the recovery file and appends it.
+    // Error 457 when another record has its caption.
+    void Add(qint16 PCNumber);
+    // The record at a position from 0; error 9 when there is none.
+    std::shared_ptr<clsPC> Item(qint32 Position) const;
+    // The highest position: the number of records minus one.
+    qint32 Count() const { return qint32(m_records.size()) - 1; }
+    // Removes the record at a position; the later records move down and keep their Index and ActivePC.
+    void Remove(qint32 Position);
+
+    // The records in position order, the counter first.
+    RecordList::const_iterator begin() const { return m_records.begin(); }
+    RecordList::const_iterator end() const { return m_records.end(); }
+
+private:
+    std::shared_ptr<clsPC> rtnBuildRecord(qint16 PCNumber) const;
+    static QString rtnKeyOf(const QString& caption) { return caption.toCaseFolded(); }
+
+    RecordList m_records;
+    // The key each record was added under (its caption then, letter case folded); none for a record whose
+    // caption was empty or taken when the table was read.
+    std::vector<std::optional<QString>> m_recordKeys;
+    QSet<QString> m_keys;
+};
+
+// The program-wide collection, built at its first use; ReleasePCs ends it, and the next use builds it again.
+clsPCs& PCs();
+void ReleasePCs();
+
+// The monitor's selection: a 1-based array of PC numbers whose element 1 is the workstation every command,
+// dialog and the cashier act on.
+class PCSelection {
+public:
+    // Element i from 1; error 9 outside the array.
+    qint16 operator()(qint32 i) const;
+    qint16& operator()(qint32 i);
+    qint32 UBound() const { return qint32(m_items.size()); }
+    // Replaces the whole array (the monitor writes it at every click).
+    void assign(const QList<qint16>& items) { m_items = items; }
+    const QList<qint16>& items() const { return m_items; }
+
+private:
+    QList<qint16> m_items;
+};
+
+PCSelection& SelectedPC();
+void ClearSelectedPC();
+
+} // namespace marlbeck

@@ -1,0 +1,323 @@
+#include "server/monitor/clsWorkstation.h"
+
+#include "server/foundation/clsDatabase.h"
+
+#include "common/Trap.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Prompts.h"
+
+#include <memory>
+
+namespace marlbeck {
+
+using platform::Variant;
+
+namespace {
+
+enum Column : qint16 { colID = 0, colCaption, colMachineName, colMachineIP, colPolicy, colMarkAsDamaged, colLeft, colTop };
+
+const QString kSource = QStringLiteral("Select * from [SETTING Workstation]");
+
+// The new-workstation window reads LastDllError itself and shows no duplicate message of ours.
+bool detectionWindowActive()
+{
+    const platform::Form* active = platform::Form::activeForm();
+    return active && active->objectName() == QLatin1String("frmDetect");
+}
+
+} // namespace
+
+clsWorkstation::clsWorkstation()
+{
+    common::trap(QStringLiteral("clsWorkstation.Class_Initialize"), [&] {
+        m_connection = std::make_shared<platform::Connection>();
+        m_connection->setCursorLocation(platform::adUseClient);
+        m_connection->Open(DatabaseConnectionString());
+        m_rs = std::make_shared<platform::Recordset>();
+        m_rs->Open(kSource, m_connection, platform::adOpenKeyset, platform::adLockOptimistic);
+    });
+}
+
+clsWorkstation::~clsWorkstation()
+{
+    common::trap(QStringLiteral("clsWorkstation.Class_Terminate"), [&] {
+        if (m_rs && m_rs->State() == platform::adStateOpen)
+            m_rs->Close();
+        m_rs.reset();
+        if (m_connection && m_connection->State() == platform::adStateOpen)
+            m_connection->Close();
+        m_connection.reset();
+    });
+}
+
+// ---- rows ----
+
+bool clsWorkstation::rtnFindRow(const Variant& Index)
+{
+    if (!m_rs || m_rs->State() != platform::adStateOpen)
+        platform::Error::raise(platform::DataErr::ObjectClosed);
+    if (m_rs->RecordCount() == 0)
+        return false;
+    if (Index.isString()) {
+        // Compared here rather than through a criteria text, which a caption with an apostrophe would break.
+        const QString caption = Index.toString();
+        for (m_rs->MoveFirst(); !m_rs->isEOF(); m_rs->MoveNext())
+            if (platform::displayText(m_rs->Fields(qint16(colCaption)).Value()).compare(caption, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    }
+    const qint32 n = Index.toLong();
+    if (n < 1 || n > m_rs->RecordCount())
+        return false;
+    m_rs->MoveFirst();
+    m_rs->Move(n - 1);
+    return !m_rs->isEOF() && !m_rs->isBOF();
+}
+
+Variant clsWorkstation::GetData(const Variant& Index, qint16 Column)
+{
+    Variant result;
+    common::trap(QStringLiteral("clsWorkstation.GetData(Index,Column)"), [&] {
+        if (!rtnFindRow(Index))
+            return;
+        const Variant value = m_rs->Fields(Column).Value();
+        if (!value.isNull())
+            result = value;
+    }, {Index, Column});
+    return result;
+}
+
+void clsWorkstation::SetData(const Variant& NewValue, const Variant& Index, qint16 Column)
+{
+    auto cancelPending = [&] {
+        try {
+            if (m_rs && m_rs->State() == platform::adStateOpen && m_rs->EditMode() != platform::adEditNone)
+                m_rs->CancelUpdate();
+        } catch (const platform::Error&) {
+            // nothing is pending any more
+        }
+    };
+    auto refused = [&](const platform::Error& e) {
+        cancelPending();
+        const double before = LastDllError;
+        LastDllError = double(e.number());
+        if (e.number() == platform::ErrNo::GeneralFailure) {
+            if (LastDllError != before && !detectionWindowActive())
+                platform::MsgBox(QStringLiteral("The change requested is not allowed, this would create duplicated data."),
+                                 platform::Msg::OKOnly | platform::Msg::Exclamation, QStringLiteral("Duplicated"));
+            return;
+        }
+        common::ErrorHandler().Trace(e, QStringLiteral("clsWorkstation.SetData(NewValue,Index,Column)"),
+                                     {NewValue, Index, Column});
+    };
+    try {
+        if (!rtnFindRow(Index))
+            m_rs->AddNew();
+        m_rs->Fields(Column).setValue(NewValue);
+        m_rs->Update();
+        LastDllError = 0; // a saved write says so: an older refusal must not look like this one's
+    } catch (const platform::Error& e) {
+        refused(e);
+    } catch (const std::exception& e) {
+        refused(platform::Error(51, QString(), QString::fromLocal8Bit(e.what())));
+    }
+}
+
+// ---- properties ----
+
+qint16 clsWorkstation::ID(const Variant& Index)
+{
+    qint16 result = 0;
+    common::trap(QStringLiteral("clsWorkstation.ID(Index)"), [&] {
+        const Variant v = GetData(Index, colID);
+        if (!v.isEmpty())
+            result = v.toInt();
+    }, {Index});
+    return result;
+}
+
+void clsWorkstation::setID(const Variant& Index, qint16 vData)
+{
+    common::trap(QStringLiteral("clsWorkstation.ID(Index,vData)"), [&] { SetData(vData, Index, colID); },
+                 {Index, vData});
+}
+
+QString clsWorkstation::Caption(const Variant& Index)
+{
+    QString result;
+    common::trap(QStringLiteral("clsWorkstation.Caption(Index)"),
+                 [&] { result = platform::displayText(GetData(Index, colCaption)); }, {Index});
+    return result;
+}
+
+void clsWorkstation::setCaption(const Variant& Index, const QString& vData)
+{
+    common::trap(QStringLiteral("clsWorkstation.Caption(Index,vData)"), [&] { SetData(vData, Index, colCaption); },
+                 {Index, vData});
+}
+
+Variant clsWorkstation::MachineName(const Variant& Index)
+{
+    Variant result;
+    common::trap(QStringLiteral("clsWorkstation.MachineName(Index)"),
+                 [&] { result = GetData(Index, colMachineName); }, {Index});
+    return result;
+}
+
+void clsWorkstation::setMachineName(const Variant& Index, const Variant& vData)
+{
+    common::trap(QStringLiteral("clsWorkstation.MachineName(Index,vData)"),
+                 [&] { SetData(vData, Index, colMachineName); }, {Index, vData});
+}
+
+QString clsWorkstation::MachineIP(const Variant& Index)
+{
+    QString result;
+    common::trap(QStringLiteral("clsWorkstation.MachineIP(Index)"),
+                 [&] { result = platform::displayText(GetData(Index, colMachineIP)); }, {Index});
+    return result;
+}
+
+void clsWorkstation::setMachineIP(const Variant& Index, const QString& vData)
+{
+    common::trap(QStringLiteral("clsWorkstation.MachineIP(Index,vData)"),
+                 [&] { SetData(vData, Index, colMachineIP); }, {Index, vData});
+}
+
+QString clsWorkstation::Policy(const Variant& Index)
+{
+    QString result;
+    common::trap(QStringLiteral("clsWorkstation.Policy(Index)"),
+                 [&] { result = platform::displayText(GetData(Index, colPolicy)); }, {Index});
+    return result;
+}
+
+void clsWorkstation::setPolicy(const Variant& Index, const QString& vData)
+{
+    common::trap(QStringLiteral("clsWorkstation.Policy(Index,vData)"), [&] { SetData(vData, Index, colPolicy); },
+                 {Index, vData});
+}
+
+bool clsWorkstation::MarkAsDamaged(const Variant& Index)
+{
+    bool result = false;
+    common::trap(QStringLiteral("clsWorkstation.MarkAsDamaged(Index)"), [&] {
+        const Variant v = GetData(Index, colMarkAsDamaged);
+        if (!v.isEmpty())
+            result = v.toBool();
+    }, {Index});
+    return result;
+}
+
+void clsWorkstation::setMarkAsDamaged(const Variant& Index, bool vData)
+{
+    common::trap(QStringLiteral("clsWorkstation.MarkAsDamaged(Index,vData)"),
+                 [&] { SetData(vData, Index, colMarkAsDamaged); }, {Index, vData});
+}
+
+double clsWorkstation::left(const Variant& Index)
+{
+    double result = 0;
+    common::trap(QStringLiteral("clsWorkstation.left(Index)"), [&] {
+        const Variant v = GetData(Index, colLeft);
+        if (!v.isEmpty())
+            result = v.toDouble();
+    }, {Index});
+    return result;
+}
+
+void clsWorkstation::setleft(const Variant& Index, double vData)
+{
+    common::trap(QStringLiteral("clsWorkstation.left(Index,vData)"), [&] { SetData(vData, Index, colLeft); },
+                 {Index, vData});
+}
+
+double clsWorkstation::tOp(const Variant& Index)
+{
+    double result = 0;
+    common::trap(QStringLiteral("clsWorkstation.tOp(Index)"), [&] {
+        const Variant v = GetData(Index, colTop);
+        if (!v.isEmpty())
+            result = v.toDouble();
+    }, {Index});
+    return result;
+}
+
+void clsWorkstation::settOp(const Variant& Index, double vData)
+{
+    common::trap(QStringLiteral("clsWorkstation.tOp(Index,vData)"), [&] { SetData(vData, Index, colTop); },
+                 {Index, vData});
+}
+
+// ---- rows as a whole ----
+
+qint16 clsWorkstation::Count()
+{
+    qint16 result = 0;
+    common::trap(QStringLiteral("clsWorkstation.Count"), [&] {
+        if (!m_rs || m_rs->State() != platform::adStateOpen)
+            platform::Error::raise(platform::DataErr::ObjectClosed);
+        result = qint16(m_rs->RecordCount());
+    });
+    return result;
+}
+
+void clsWorkstation::Add(const QString& NickName, const QString& MachineName, const QString& MachineIP,
+                         const QString& Policy)
+{
+    common::trap(QStringLiteral("clsWorkstation.Add(NickName,MachineName,MachineIP,Policy)"), [&] {
+        if (!m_rs || m_rs->State() != platform::adStateOpen)
+            platform::Error::raise(platform::DataErr::ObjectClosed);
+        // The next number after the last row's; a last row without a number gives none.
+        Variant newID = qint16(1);
+        if (m_rs->RecordCount() > 0) {
+            m_rs->MoveLast();
+            const Variant last = m_rs->Fields(qint16(colID)).Value();
+            newID = last.isNull() || last.isEmpty() ? Variant() : Variant(qint16(last.toInt() + 1));
+        }
+        try {
+            m_rs->AddNew();
+            if (!newID.isEmpty())
+                m_rs->Fields(qint16(colID)).setValue(newID);
+            m_rs->Fields(qint16(colCaption)).setValue(NickName);
+            m_rs->Fields(qint16(colMachineName)).setValue(MachineName);
+            m_rs->Fields(qint16(colMachineIP)).setValue(MachineIP);
+            m_rs->Update();
+        } catch (...) {
+            // A refused row is dropped whole: nothing half-written stays behind for a later save.
+            if (m_rs->EditMode() != platform::adEditNone)
+                m_rs->CancelUpdate();
+            throw;
+        }
+        LastDllError = 0;
+    }, {NickName, MachineName, MachineIP, Policy});
+}
+
+void clsWorkstation::Delete(const Variant& Index)
+{
+    common::trap(QStringLiteral("clsWorkstation.Delete(Index)"), [&] {
+        if (!rtnFindRow(Index))
+            platform::Error::raise(platform::DataErr::NoCurrentRecord);
+        m_rs->Delete();
+        LastDllError = 0;
+    }, {Index});
+}
+
+namespace {
+std::unique_ptr<clsWorkstation>& tableInstance()
+{
+    static std::unique_ptr<clsWorkstation> table;
+    return table;
+}
+} // namespace
+
+clsWorkstation& WorkstationList()
+{
+    if (!tableInstance())
+        tableInstance() = std::make_unique<clsWorkstation>();
+    return *tableInstance();
+}
+
+void ReleaseWorkstationList() { tableInstance().reset(); }
+
+} // namespace marlbeck

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/data/Recordset.h"
+#include "platform/runtime/Variant.h"
+
+#include <QString>
+
+namespace marlbeck {
+
+// The table of configured workstations, [SETTING Workstation]: row n (in the order the rows were added) is
+// PC number n everywhere in the server. Rows are read once, when the object is made, and kept as a cursor for
+// the whole run; every change is saved at once. An Index is either a PC number or a caption (letter case
+// ignored). Every operation traps its own errors.
+class clsWorkstation {
+public:
+    clsWorkstation();
+    ~clsWorkstation();
+    clsWorkstation(const clsWorkstation&) = delete;
+    clsWorkstation& operator=(const clsWorkstation&) = delete;
+
+    // The error number of the last write: -2147467259 when the database refused it (duplicated data), 0 after
+    // a write that was saved. The windows that add workstations read it right after their own write.
+    double LastDllError = 0;
+
+    qint16 ID(const platform::Variant& Index);
+    void setID(const platform::Variant& Index, qint16 vData);
+    QString Caption(const platform::Variant& Index);
+    void setCaption(const platform::Variant& Index, const QString& vData);
+    platform::Variant MachineName(const platform::Variant& Index);
+    void setMachineName(const platform::Variant& Index, const platform::Variant& vData);
+    QString MachineIP(const platform::Variant& Index);
+    void setMachineIP(const platform::Variant& Index, const QString& vData);
+    QString Policy(const platform::Variant& Index);
+    void setPolicy(const platform::Variant& Index, const QString& vData);
+    bool MarkAsDamaged(const platform::Variant& Index);
+    void setMarkAsDamaged(const platform::Variant& Index, bool vData);
+    // The saved icon position in twips; 0 when none is saved.
+    double left(const platform::Variant& Index);
+    void setleft(const platform::Variant& Index, double vData);
+    double tOp(const platform::Variant& Index);
+    void settOp(const platform::Variant& Index, double vData);
+
+    qint16 Count();
+    // Appends a workstation with the next ID after the last row's; the policy is not stored.
+    void Add(const QString& NickName, const QString& MachineName, const QString& MachineIP, const QString& Policy);
+    // Deletes the row that Index names; an Index that names no row changes nothing and is traced.
+    void Delete(const platform::Variant& Index);
+
+private:
+    platform::Variant GetData(const platform::Variant& Index, qint16 Column);
+    void SetData(const platform::Variant& NewValue, const platform::Variant& Index, qint16 Column);
+    // Makes the row that Index names the current one; false when there is none.
+    bool rtnFindRow(const platform::Variant& Index);
+
+    platform::ConnectionPtr m_connection;
+    platform::RecordsetPtr m_rs;
+};
+
+// The program-wide table object, made at its first use and kept for the run.
+clsWorkstation& WorkstationList();
+// Ends it (tests start from a fresh database); the next use reads the table again.
+void ReleaseWorkstationList();
+
+} // namespace marlbeck

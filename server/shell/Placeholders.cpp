@@ -1,0 +1,161 @@
+#include "server/shell/Placeholders.h"
+
+#include "common/Trap.h"
+#include "platform/ui/ControlHost.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/Twips.h"
+#include "server/monitor/clsPCs.h"
+#include "server/shell/ProgramForms.h"
+#include "server/shell/basMain.h"
+#include "server/shell/frmContainer.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QTreeWidget>
+
+namespace marlbeck {
+
+using namespace platform;
+
+namespace {
+// The title-strip colours of the windows: each subsystem its own, which the main window's menu head takes.
+constexpr OleColor MonitorStrip = RGB(41, 92, 91);
+constexpr OleColor CashierStrip = RGB(128, 64, 0);
+constexpr OleColor StockStrip = RGB(96, 64, 32);
+constexpr OleColor MemberStrip = RGB(64, 32, 96);
+constexpr OleColor ReportStrip = RGB(32, 80, 32);
+constexpr OleColor SettingStrip = RGB(96, 32, 32);
+constexpr OleColor DialogStrip = RGB(0, 0, 0);
+
+constexpr int DataWidth = 9795, DataHeight = 7950;
+constexpr int OptionWidth = 7795, OptionHeight = 5950;
+} // namespace
+
+PlaceholderForm::PlaceholderForm(const QString& name, const QString& title, OleColor stripColor, int widthTwips,
+                                 int heightTwips)
+{
+    setObjectName(name);
+    setCaption(title);
+    setBorderless(true);
+    setBackColor(RGB(235, 241, 245));
+    resize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
+
+    shpBorder = new Shape(this);
+    shpBorder->setObjectName(QStringLiteral("shpBorder"));
+    shpBorder->setBorderStyle(0);
+    shpBorder->setFillStyle(Fill::Solid);
+    shpBorder->setFillColor(stripColor);
+    placeTwips(shpBorder, 0, 0, widthTwips, 345);
+
+    lblAction = new QLabel(title, this);
+    lblAction->setObjectName(QStringLiteral("lblAction"));
+    lblAction->setFont(StdFont(QStringLiteral("Arial"), 9, true).toQFont());
+    lblAction->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    placeTwips(lblAction, 120, 45, widthTwips - 240, 255);
+
+    lblAwaiting = new QLabel(QStringLiteral("%1\n\nThis window is not available in this version.").arg(title), this);
+    lblAwaiting->setObjectName(QStringLiteral("lblAwaiting"));
+    lblAwaiting->setAlignment(Qt::AlignCenter);
+    lblAwaiting->setWordWrap(true);
+    lblAwaiting->setFont(StdFont(QStringLiteral("Arial"), 9.75).toQFont());
+    placeTwips(lblAwaiting, 240, 600, widthTwips - 480, 1200);
+}
+
+frmWorkstation::frmWorkstation()
+    : PlaceholderForm(QStringLiteral("frmWorkstation"), QStringLiteral("Workstation"), MonitorStrip, DataWidth,
+                      DataHeight)
+{
+    lvMain = new QListWidget(this);
+    lvMain->setObjectName(QStringLiteral("lvMain"));
+    lvMain->setViewMode(QListView::IconMode);
+    placeTwips(lvMain, 0, 1980, DataWidth, DataHeight - 1980);
+}
+
+void frmWorkstation::Form_Load()
+{
+    common::trap(QStringLiteral("frmWorkstation.Form_Load"), [&] {
+        // Opening the monitor builds the workstation records, and with them the sessions of the recovery file.
+        SelectedPC().assign({1});
+        const clsPCs& records = PCs();
+        for (qint32 n = 1; n <= records.Count(); ++n)
+            lvMain->addItem(records.Item(n)->Caption());
+    });
+}
+
+frmCashier::frmCashier()
+    : PlaceholderForm(QStringLiteral("frmCashier"), QStringLiteral("Cashier"), CashierStrip, DataWidth, DataHeight)
+{
+    lblCompName = new QLabel(this);
+    lblCompName->setObjectName(QStringLiteral("lblCompName"));
+    placeTwips(lblCompName, 240, 1900, 4000, 285);
+}
+
+void frmCashier::Form_Load()
+{
+    // The cashier takes the size of the data windows.
+    setWidth(ChildFormWidth());
+    setHeight(ChildFormHeight());
+}
+
+frmSettingConfig::frmSettingConfig()
+    : PlaceholderForm(QStringLiteral("frmSettingConfig"), QStringLiteral("PC Configuration"), SettingStrip, DataWidth,
+                      DataHeight)
+{
+    tmrDetect = new Timer(this, QStringLiteral("tmrDetect"));
+    tmrDetect->setInterval(1000);
+    tmrDetect->setEnabled(false);
+    lvConfig = new QTreeWidget(this);
+    lvConfig->setObjectName(QStringLiteral("lvConfig"));
+    lvConfig->setHeaderLabels({QStringLiteral("NickName"), QStringLiteral("Client Name"), QStringLiteral("Client IP"),
+                               QStringLiteral("Status")});
+    lvConfig->setRootIsDecorated(false);
+    placeTwips(lvConfig, 0, 1980, DataWidth, DataHeight - 1980);
+}
+
+void frmSettingConfig::setTickTimer(bool bol)
+{
+    common::trap(QStringLiteral("frmSettingConfig.TickTimer(bol)"),
+                 [&] {
+                     tmrDetect->setEnabled(bol);
+                     setEnabled(!bol);
+                     forms::frmContainer().AutoDetectByUser = bol;
+                     setMousePointer(bol ? Pointer::Hourglass : Pointer::Default);
+                 },
+                 {bol});
+}
+
+void frmSettingConfig::BindingPCList()
+{
+    common::trap(QStringLiteral("frmSettingConfig.BindingPCList"), [&] {
+        const clsPCs& records = PCs();
+        for (qint32 n = 1; n <= records.Count(); ++n) {
+            const auto pc = records.Item(n);
+            auto* row = new QTreeWidgetItem(lvConfig);
+            row->setText(0, pc->Caption());
+            row->setText(1, pc->MachineName());
+            row->setText(2, pc->MachineIP());
+            row->setText(3, pc->ActiveWinsock() ? QStringLiteral("Connected") : QStringLiteral("Not Connected"));
+        }
+    });
+}
+
+#define MARLBECK_PLACEHOLDER(Name, Title, Strip, Width, Height)                                                        \
+    Name::Name() : PlaceholderForm(QStringLiteral(#Name), QStringLiteral(Title), Strip, Width, Height) {}
+MARLBECK_PLACEHOLDER(frmWorkstationOptions, "Workstation Options", MonitorStrip, OptionWidth, OptionHeight)
+MARLBECK_PLACEHOLDER(frmPOS, "Stock", StockStrip, DataWidth, DataHeight)
+MARLBECK_PLACEHOLDER(frmPOSSupplier, "Supplier", StockStrip, DataWidth, DataHeight)
+MARLBECK_PLACEHOLDER(frmPOSDepartment, "Department", StockStrip, DataWidth, DataHeight)
+MARLBECK_PLACEHOLDER(frmPOSOptions, "P.O.S Options", StockStrip, OptionWidth, OptionHeight)
+MARLBECK_PLACEHOLDER(frmMembership, "Member", MemberStrip, DataWidth, DataHeight)
+MARLBECK_PLACEHOLDER(frmMembershipOptions, "Membership Options", MemberStrip, OptionWidth, OptionHeight)
+MARLBECK_PLACEHOLDER(frmReport, "Report", ReportStrip, DataWidth, DataHeight)
+MARLBECK_PLACEHOLDER(frmReportOptions, "Report Options", ReportStrip, OptionWidth, OptionHeight)
+MARLBECK_PLACEHOLDER(frmSettingPolicy, "Policy", SettingStrip, DataWidth, DataHeight)
+MARLBECK_PLACEHOLDER(frmSettingPassword, "Password", SettingStrip, DataWidth, DataHeight)
+MARLBECK_PLACEHOLDER(frmSettingInfo, "Company Info", SettingStrip, DataWidth, DataHeight)
+MARLBECK_PLACEHOLDER(frmToolBox, "Quick Function", DialogStrip, 2175, 3555)
+MARLBECK_PLACEHOLDER(frmLogOff, "Closing ...", DialogStrip, 5280, 3480)
+MARLBECK_PLACEHOLDER(frmAnalyst, "Echo Console", DialogStrip, 11910, 3000)
+#undef MARLBECK_PLACEHOLDER
+
+} // namespace marlbeck

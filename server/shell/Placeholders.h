@@ -1,0 +1,112 @@
+#pragma once
+
+// The windows of the menus whose subsystems are not built yet. Each stands in for its window with the public
+// state that the shell and the monitor use of it, so that every menu opens at its place; each is marked as
+// awaiting its own window and goes when that window is built.
+
+#include "platform/runtime/Currency.h"
+#include "platform/ui/Form.h"
+
+#include <QString>
+
+class QLabel;
+class QListWidget;
+class QTreeWidget;
+
+namespace platform {
+class Shape;
+class Timer;
+} // namespace platform
+
+namespace marlbeck {
+
+// A plain window with a title strip `shpBorder` and a line that says which window it stands for.
+class PlaceholderForm : public platform::Form {
+    Q_OBJECT
+public:
+    PlaceholderForm(const QString& name, const QString& title, platform::OleColor stripColor, int widthTwips,
+                    int heightTwips);
+
+    platform::Shape* shpBorder = nullptr;
+    QLabel* lblAction = nullptr;
+    QLabel* lblAwaiting = nullptr;
+};
+
+// Awaiting its own window: the workstation monitor.
+class frmWorkstation : public PlaceholderForm {
+    Q_OBJECT
+public:
+    frmWorkstation();
+    QListWidget* lvMain = nullptr;
+    bool BigWindows = false;
+
+protected:
+    void Form_Load() override;
+};
+
+enum CashierActionEnum : qint32 { caSaleOfGoods = 0, caSettlement = 1 };
+enum CashierTypeEnum : qint32 { ctCounterSale = 0, ctWorkstation = 1 };
+enum CashierStatusEnum : qint32 { csEntering = 0, csSettlementPending = 1, csPaymentOpen = 2, csPaid = 3 };
+
+// Awaiting its own window: the cashier, with the state its four openers set.
+class frmCashier : public PlaceholderForm {
+    Q_OBJECT
+public:
+    frmCashier();
+    qint32 CashierAction() const { return m_action; }
+    void setCashierAction(qint32 vData) { m_action = vData; }
+    qint32 CashierType() const { return m_type; }
+    void setCashierType(qint32 vData) { m_type = vData; }
+    qint32 CashierStatus() const { return m_status; }
+    void setCashierStatus(qint32 vData) { m_status = vData; }
+    platform::Currency StaticComputerUsage;
+    QLabel* lblCompName = nullptr;
+
+protected:
+    void Form_Load() override;
+
+private:
+    qint32 m_action = caSaleOfGoods;
+    qint32 m_type = ctCounterSale;
+    qint32 m_status = csEntering;
+};
+
+// Awaiting its own window: the workstation configuration, with the members the connection handling uses.
+class frmSettingConfig : public PlaceholderForm {
+    Q_OBJECT
+public:
+    frmSettingConfig();
+    platform::Timer* tmrDetect = nullptr;
+    qint16 bkPCAfterAutoDetect = 0;
+    QTreeWidget* lvConfig = nullptr;
+    // True starts the operator's detection wait, False ends it.
+    void setTickTimer(bool bol);
+    // Adds one row per workstation record to lvConfig.
+    void BindingPCList();
+};
+
+// Awaiting their own windows: the data and options windows of the command map, the quick-function box, the
+// exit dialog and the echo console.
+#define MARLBECK_PLACEHOLDER(Name)                                                                                     \
+    class Name : public PlaceholderForm {                                                                              \
+    public:                                                                                                            \
+        Name();                                                                                                        \
+    };
+MARLBECK_PLACEHOLDER(frmWorkstationOptions)
+MARLBECK_PLACEHOLDER(frmPOS)
+MARLBECK_PLACEHOLDER(frmPOSSupplier)
+MARLBECK_PLACEHOLDER(frmPOSDepartment)
+MARLBECK_PLACEHOLDER(frmPOSOptions)
+MARLBECK_PLACEHOLDER(frmMembership)
+MARLBECK_PLACEHOLDER(frmMembershipOptions)
+MARLBECK_PLACEHOLDER(frmReport)
+MARLBECK_PLACEHOLDER(frmReportOptions)
+MARLBECK_PLACEHOLDER(frmSettingPolicy)
+MARLBECK_PLACEHOLDER(frmSettingPassword)
+MARLBECK_PLACEHOLDER(frmSettingInfo)
+MARLBECK_PLACEHOLDER(frmToolBox)
+MARLBECK_PLACEHOLDER(frmLogOff)
+MARLBECK_PLACEHOLDER(frmAnalyst)
+#undef MARLBECK_PLACEHOLDER
+
+} // namespace marlbeck

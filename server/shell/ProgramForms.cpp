@@ -1,0 +1,96 @@
+#include "server/shell/ProgramForms.h"
+
+#include "common/clsError.h"
+#include "common/clsMultiMedia.h"
+#include "platform/ui/Form.h"
+#include "server/foundation/ProgramPaths.h"
+#include "server/foundation/clsOptions.h"
+#include "server/foundation/clsPolicy.h"
+#include "server/monitor/clsPCs.h"
+#include "server/monitor/clsWorkstation.h"
+#include "server/shell/Placeholders.h"
+#include "server/shell/basMain.h"
+#include "server/shell/clsCore.h"
+#include "server/shell/clsPassword.h"
+#include "server/shell/clsServerProtocol.h"
+#include "server/shell/frmContainer.h"
+#include "server/shell/frmLogIn.h"
+
+namespace marlbeck::forms {
+
+namespace {
+template <typename T> platform::FormInstance<T>& holder()
+{
+    static platform::FormInstance<T> instance;
+    return instance;
+}
+} // namespace
+
+template <typename T> T& Instance()
+{
+    return holder<T>()();
+}
+template <typename T> platform::Form& Window()
+{
+    return holder<T>()();
+}
+template <typename T> T* Loaded()
+{
+    T* form = holder<T>().peek();
+    return form && form->isLoaded() ? form : nullptr;
+}
+
+#define MARLBECK_PROGRAM_WINDOW(T)                                                                                     \
+    template marlbeck::T& Instance<marlbeck::T>();                                                                     \
+    template platform::Form& Window<marlbeck::T>();                                                                    \
+    template marlbeck::T* Loaded<marlbeck::T>();
+
+MARLBECK_PROGRAM_WINDOW(frmLogIn)
+MARLBECK_PROGRAM_WINDOW(frmContainer)
+MARLBECK_PROGRAM_WINDOW(frmWorkstation)
+MARLBECK_PROGRAM_WINDOW(frmCashier)
+MARLBECK_PROGRAM_WINDOW(frmWorkstationOptions)
+MARLBECK_PROGRAM_WINDOW(frmPOS)
+MARLBECK_PROGRAM_WINDOW(frmPOSSupplier)
+MARLBECK_PROGRAM_WINDOW(frmPOSDepartment)
+MARLBECK_PROGRAM_WINDOW(frmPOSOptions)
+MARLBECK_PROGRAM_WINDOW(frmMembership)
+MARLBECK_PROGRAM_WINDOW(frmMembershipOptions)
+MARLBECK_PROGRAM_WINDOW(frmReport)
+MARLBECK_PROGRAM_WINDOW(frmReportOptions)
+MARLBECK_PROGRAM_WINDOW(frmSettingPolicy)
+MARLBECK_PROGRAM_WINDOW(frmSettingConfig)
+MARLBECK_PROGRAM_WINDOW(frmSettingPassword)
+MARLBECK_PROGRAM_WINDOW(frmSettingInfo)
+MARLBECK_PROGRAM_WINDOW(frmToolBox)
+MARLBECK_PROGRAM_WINDOW(frmLogOff)
+MARLBECK_PROGRAM_WINDOW(frmAnalyst)
+
+#undef MARLBECK_PROGRAM_WINDOW
+
+} // namespace marlbeck::forms
+
+namespace marlbeck {
+
+void ReleaseProgram()
+{
+    platform::FormInstanceBase::resetAll();
+    ReleaseMenuState();
+    ReleaseOperatorSecurity();
+    ReleasePCs();
+    ReleaseWorkstationList();
+    ClearSelectedPC();
+    ReleaseProtocolSender();
+    ReleaseCurrentPolicy();
+    ReleaseAppOptions();
+    common::ReleaseSoundPlayer();
+    common::ReleaseErrorHandler();
+    ClearProgramPaths();
+    MenuTable().clear();
+    ChildFormWidth() = ChildFormHeight() = 0;
+    ChildFormLeft() = ChildFormTop() = 0;
+    OptionFormLeft() = OptionFormTop() = OptionFormWidth() = OptionFormHeight() = 0;
+    ConfirmQuit() = false;
+}
+
+} // namespace marlbeck

@@ -1,0 +1,128 @@
+#pragma once
+
+namespace platform {
+class Form;
+}
+
+namespace marlbeck {
+
+class frmLogIn;
+class frmContainer;
+class frmWorkstation;
+class frmCashier;
+class frmWorkstationOptions;
+class frmPOS;
+class frmPOSSupplier;
+class frmPOSDepartment;
+class frmPOSOptions;
+class frmMembership;
+class frmMembershipOptions;
+class frmReport;
+class frmReportOptions;
+class frmSettingPolicy;
+class frmSettingConfig;
+class frmSettingPassword;
+class frmSettingInfo;
+class frmToolBox;
+class frmLogOff;
+class frmAnalyst;
+
+// The server's program-wide windows: each is created at its first use and forgotten when it unloads, so that
+// the next use creates it afresh; ReleaseProgram drops them all.
+namespace forms {
+
+// The instance of window T (created when there is none).
+template <typename T> T& Instance();
+// The same instance as a plain window (the menu table and the command map keep these).
+template <typename T> platform::Form& Window();
+// The instance of window T if one exists and is loaded; nullptr otherwise (nothing is created).
+template <typename T> T* Loaded();
+
+inline marlbeck::frmLogIn& frmLogIn()
+{
+    return Instance<marlbeck::frmLogIn>();
+}
+inline marlbeck::frmContainer& frmContainer()
+{
+    return Instance<marlbeck::frmContainer>();
+}
+inline marlbeck::frmWorkstation& frmWorkstation()
+{
+    return Instance<marlbeck::frmWorkstation>();
+}
+inline marlbeck::frmCashier& frmCashier()
+{
+    return Instance<marlbeck::frmCashier>();
+}
+inline marlbeck::frmWorkstationOptions& frmWorkstationOptions()
+{
+    return Instance<marlbeck::frmWorkstationOptions>();
+}
+inline marlbeck::frmPOS& frmPOS()
+{
+    return Instance<marlbeck::frmPOS>();
+}
+inline marlbeck::frmPOSSupplier& frmPOSSupplier()
+{
+    return Instance<marlbeck::frmPOSSupplier>();
+}
+inline marlbeck::frmPOSDepartment& frmPOSDepartment()
+{
+    return Instance<marlbeck::frmPOSDepartment>();
+}
+inline marlbeck::frmPOSOptions& frmPOSOptions()
+{
+    return Instance<marlbeck::frmPOSOptions>();
+}
+inline marlbeck::frmMembership& frmMembership()
+{
+    return Instance<marlbeck::frmMembership>();
+}
+inline marlbeck::frmMembershipOptions& frmMembershipOptions()
+{
+    return Instance<marlbeck::frmMembershipOptions>();
+}
+inline marlbeck::frmReport& frmReport()
+{
+    return Instance<marlbeck::frmReport>();
+}
+inline marlbeck::frmReportOptions& frmReportOptions()
+{
+    return Instance<marlbeck::frmReportOptions>();
+}
+inline marlbeck::frmSettingPolicy& frmSettingPolicy()
+{
+    return Instance<marlbeck::frmSettingPolicy>();
+}
+inline marlbeck::frmSettingConfig& frmSettingConfig()
+{
+    return Instance<marlbeck::frmSettingConfig>();
+}
+inline marlbeck::frmSettingPassword& frmSettingPassword()
+{
+    return Instance<marlbeck::frmSettingPassword>();
+}
+inline marlbeck::frmSettingInfo& frmSettingInfo()
+{
+    return Instance<marlbeck::frmSettingInfo>();
+}
+inline marlbeck::frmToolBox& frmToolBox()
+{
+    return Instance<marlbeck::frmToolBox>();
+}
+inline marlbeck::frmLogOff& frmLogOff()
+{
+    return Instance<marlbeck::frmLogOff>();
+}
+inline marlbeck::frmAnalyst& frmAnalyst()
+{
+    return Instance<marlbeck::frmAnalyst>();
+}
+
+} // namespace forms
+
+// The program as before its start: unloads and drops every program-wide window and object and empties the
+// program-wide paths, menu table and geometry (the tests' reset between two starts).
+void ReleaseProgram();
+
+} // namespace marlbeck

@@ -1,0 +1,103 @@
+#include "server/shell/cTray.h"
+
+#include <QCursor>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QWidget>
+
+namespace marlbeck {
+
+namespace {
+std::optional<bool>& availableOverride()
+{
+    static std::optional<bool> value;
+    return value;
+}
+} // namespace
+
+cTray::cTray(QObject* parent) : QObject(parent) {}
+
+cTray::~cTray()
+{
+    Remove();
+}
+
+bool cTray::trayAvailable()
+{
+    if (availableOverride())
+        return *availableOverride();
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void cTray::setTrayAvailableForTests(std::optional<bool> available)
+{
+    availableOverride() = available;
+}
+
+void cTray::Init(QWidget* owner, QMenu* popupMenu, qint32 restoreClicks, qint32 iconSize, const QIcon& icon,
+                 qint32 balloonSeconds, qint32 menuButtons)
+{
+    Q_UNUSED(balloonSeconds); // the server shows no balloon
+    m_owner = owner;
+    m_menu = popupMenu;
+    m_restoreClicks = restoreClicks;
+    m_menuButtons = menuButtons;
+    // The icon only where a tray shows it.
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    if (!m_icon) {
+        m_icon = new QSystemTrayIcon(this);
+        connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            const bool restoreClick = (reason == QSystemTrayIcon::DoubleClick && m_restoreClicks == 2) ||
+                                      (reason == QSystemTrayIcon::Trigger && m_restoreClicks == 1);
+            if (restoreClick && m_inTray) {
+                Restore();
+                return;
+            }
+            const bool left = reason == QSystemTrayIcon::Trigger && (m_menuButtons & 1);
+            if (left && m_menu)
+                m_menu->popup(QCursor::pos());
+        });
+    }
+    QIcon sized = icon;
+    if (iconSize > 0 && !icon.isNull())
+        sized = QIcon(icon.pixmap(iconSize, iconSize));
+    m_icon->setIcon(sized);
+    if (owner)
+        m_icon->setToolTip(owner->windowTitle());
+    // The right button pops the menu up through the tray itself.
+    m_icon->setContextMenu((m_menuButtons & 2) ? popupMenu : nullptr);
+    if (!sized.isNull())
+        m_icon->show();
+}
+
+void cTray::Hide()
+{
+    if (!m_owner)
+        return;
+    if (trayAvailable()) {
+        m_owner->hide();
+        m_inTray = true;
+    } else {
+        m_owner->showMinimized();
+        m_inTray = true;
+    }
+}
+
+void cTray::Restore()
+{
+    if (!m_owner)
+        return;
+    m_inTray = false;
+    m_owner->showNormal();
+    m_owner->raise();
+    m_owner->activateWindow();
+}
+
+void cTray::Remove()
+{
+    if (m_icon)
+        m_icon->hide();
+}
+
+} // namespace marlbeck

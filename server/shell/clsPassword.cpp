@@ -1,0 +1,132 @@
+#include "server/shell/clsPassword.h"
+
+#include "common/Trap.h"
+#include "platform/runtime/Clock.h"
+#include "server/foundation/clsDatabase.h"
+
+namespace marlbeck {
+
+namespace {
+
+std::unique_ptr<clsPassword>& instance()
+{
+    static std::unique_ptr<clsPassword> p;
+    return p;
+}
+
+// Text values are matched as the data layer's search matches them: exactly, but ignoring letter case.
+bool sameText(const platform::Variant& a, const QString& b)
+{
+    return !a.isNull() && QString::compare(platform::displayText(a), b, Qt::CaseInsensitive) == 0;
+}
+
+std::shared_ptr<platform::Recordset> openTable(const QString& query, const platform::ConnectionPtr& connection)
+{
+    auto rs = std::make_shared<platform::Recordset>();
+    rs->Open(query, connection, platform::adOpenKeyset, platform::adLockOptimistic);
+    return rs;
+}
+
+} // namespace
+
+clsPassword::clsPassword()
+{
+    // Each step needs the one before: a failure leaves the later tables closed.
+    m_connection = std::make_shared<platform::Connection>();
+    m_operators = std::make_shared<platform::Recordset>();
+    m_log = std::make_shared<platform::Recordset>();
+    m_levels = std::make_shared<platform::Recordset>();
+    common::trap(QStringLiteral("clsPassword.Class_Initialize"), [&] {
+        m_connection->setCursorLocation(platform::adUseClient);
+        m_connection->Open(DatabaseConnectionString());
+        m_operators = openTable(QStringLiteral("Select * from [SETTING Password]"), m_connection);
+        m_log = openTable(QStringLiteral("Select * from [USERLOG]"), m_connection);
+        m_levels = openTable(QStringLiteral("Select * from [(Security Level)]"), m_connection);
+    });
+}
+
+clsPassword::~clsPassword()
+{
+    m_operators.reset();
+    m_log.reset();
+    m_levels.reset();
+    if (m_connection && m_connection->State() == platform::adStateOpen)
+        m_connection->Close();
+}
+
+bool clsPassword::Validate(const QString& sUserName, const QString& sPassword)
+{
+    bool result = false;
+    common::trap(QStringLiteral("clsPassword.Validate(sUserName,sPassword)"),
+                 [&] {
+                     platform::Recordset& operators = *m_operators;
+                     if (operators.State() == platform::adStateOpen && operators.RecordCount() == 0) {
+                         result = true; // no operator yet: anyone comes in, without rights
+                         return;
+                     }
+                     // The user name is compared here rather than put into a search text, so that no character of it
+                     // (an apostrophe above all) can change what is searched for.
+                     operators.MoveFirst();
+                     while (!operators.isEOF() && !sameText(operators.Fields("UserName").Value(), sUserName))
+                         operators.MoveNext();
+                     if (operators.isEOF())
+                         return;
+                     if (platform::displayText(operators.Fields("Password").Value()) != sPassword ||
+                         operators.Fields("Password").Value().isNull())
+                         return;
+                     result = true;
+                     m_activeUserID = operators.Fields("ID").Value().toLong();
+                     const platform::Variant levelID = operators.Fields("LevelID").Value();
+                     platform::Recordset& levels = *m_levels;
+                     levels.MoveFirst();
+                     while (!levels.isEOF() &&
+                            !sameText(levels.Fields("LevelID").Value(), platform::displayText(levelID)))
+                         levels.MoveNext();
+                     m_rights = platform::displayText(levels.Fields("SecurityString").Value());
+                 },
+                 {sUserName, sPassword});
+    return result;
+}
+
+bool clsPassword::Allowed(qint32 MainMenu, qint32 SubMenu)
+{
+    bool result = false;
+    common::trap(QStringLiteral("clsPassword.Allowed(MainMenu,SubMenu)"),
+                 [&] {
+                     const qint32 p = MainMenu != 0 ? MainMenu : SubMenu;
+                     if (p <= 0)
+                         platform::Error::raise(platform::ErrNo::InvalidProcedureCall);
+                     result = p <= m_rights.size() && m_rights.at(p - 1) == u'1';
+                 },
+                 {MainMenu, SubMenu});
+    return result;
+}
+
+void clsPassword::InsertLog(const QString& ActionReason, const QString& ActionResult)
+{
+    common::trap(QStringLiteral("clsPassword.InsertLog(ActionReason,ActionResult)"),
+                 [&] {
+                     platform::Recordset& log = *m_log;
+                     log.AddNew();
+                     log.Fields("UserID").setValue(m_activeUserID);
+                     log.Fields("ActionTime").setValue(platform::Clock::current().now());
+                     log.Fields("Reason").setValue(ActionReason);
+                     log.Fields("Result").setValue(ActionResult);
+                     log.Update();
+                 },
+                 {ActionReason, ActionResult});
+}
+
+clsPassword& OperatorSecurity()
+{
+    if (!instance())
+        instance() = std::make_unique<clsPassword>();
+    return *instance();
+}
+
+void ReleaseOperatorSecurity()
+{
+    instance().reset();
+}
+
+} // namespace marlbeck

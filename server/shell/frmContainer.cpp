@@ -1,0 +1,535 @@
+#include "server/shell/frmContainer.h"
+
+#include "common/Trap.h"
+#include "common/clsError.h"
+#include "common/clsMultiMedia.h"
+#include "controls/advCommandButton.h"
+#include "controls/toolbar/FunctionBar.h"
+#include "controls/toolbar/advToolbar.h"
+#include "platform/runtime/Clock.h"
+#include "platform/ui/ControlHost.h"
+#include "platform/ui/Prompts.h"
+#include "platform/ui/Twips.h"
+#include "server/foundation/clsOptions.h"
+#include "server/foundation/clsPolicy.h"
+#include "server/monitor/clsPCs.h"
+#include "server/shell/Placeholders.h"
+#include "server/shell/ProgramForms.h"
+#include "server/shell/ShellArt.h"
+#include "server/shell/cTray.h"
+#include "server/shell/clsCore.h"
+#include "server/shell/clsPassword.h"
+#include "server/shell/clsServerProtocol.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+
+namespace marlbeck {
+
+using namespace platform;
+using controls::advCommandButton;
+
+namespace {
+
+constexpr int FormWidth = 11910, FormHeight = 8880;
+constexpr int DesignLeft = 45, DesignTop = 45;
+constexpr qint32 WorkstationPort = 3114;
+constexpr OleColor MenuHeadColor = RGB(20, 60, 112);
+
+// One row of the command map: the window a menu opens and whether it stands at the options place.
+struct MapEntry {
+    qint32 menu;
+    FormAccessor window;
+    Form* (*loaded)();
+    bool asOptions;
+};
+
+template <typename T> Form* loadedWindow()
+{
+    return forms::Loaded<T>();
+}
+
+template <typename T> constexpr MapEntry row(qint32 menu, bool asOptions)
+{
+    return MapEntry{menu, forms::Window<T>, loadedWindow<T>, asOptions};
+}
+
+const MapEntry kCommandMap[] = {
+    row<frmWorkstation>(21, false),   row<frmCashier>(22, false),         row<frmWorkstationOptions>(23, true),
+    row<frmPOS>(31, false),           row<frmPOSSupplier>(32, false),     row<frmPOSDepartment>(33, false),
+    row<frmPOSOptions>(34, true),     row<frmMembership>(41, false),      row<frmMembershipOptions>(42, true),
+    row<frmReport>(51, false),        row<frmReportOptions>(52, true),    row<frmSettingPolicy>(61, false),
+    row<frmSettingConfig>(62, false), row<frmSettingPassword>(63, false), row<frmSettingInfo>(64, false),
+};
+
+const MapEntry* mapEntry(qint32 menu)
+{
+    for (const MapEntry& e : kCommandMap)
+        if (e.menu == menu)
+            return &e;
+    return nullptr;
+}
+
+// The sub-menu buttons of each main menu, in order; button i stands for menu main x 10 + i + 1.
+QStringList subMenuCaptions(qint32 mainMenu)
+{
+    switch (mainMenu) {
+    case 1:
+        return {QStringLiteral("HOME"), QStringLiteral("Options")};
+    case 2:
+        return {QStringLiteral("Workstation"), QStringLiteral("Cashier"), QStringLiteral("Options")};
+    case 3:
+        return {QStringLiteral("Stock"), QStringLiteral("Supplier"), QStringLiteral("Department")};
+    case 4:
+        return {QStringLiteral("Member"), QStringLiteral("Options")};
+    case 5:
+        return {QStringLiteral("General")};
+    case 6:
+        return {QStringLiteral("Policy"), QStringLiteral("PC Configuration"), QStringLiteral("Password"),
+                MenuTable()(23).Caption};
+    default:
+        return {};
+    }
+}
+
+// The tool bar button of each main menu 1 to 6.
+constexpr qint16 kMainMenuButton[] = {0, 1, 3, 4, 5, 6, 7};
+
+Shape* filledShape(QWidget* parent, const char* name, OleColor color)
+{
+    auto* s = new Shape(parent);
+    s->setObjectName(QString::fromLatin1(name));
+    s->setBorderStyle(0);
+    s->setFillStyle(Fill::Solid);
+    s->setFillColor(color);
+    return s;
+}
+
+advCommandButton* glyphButton(QWidget* parent, const char* name, const QString& glyph, double size)
+{
+    auto* b = new advCommandButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setFont(StdFont(QStringLiteral("Webdings"), size));
+    b->setCaption(glyph);
+    b->setBackColor(RGB(0, 0, 0));
+    b->setForeColor(RGB(255, 255, 255));
+    b->setHighlightColor(RGB(255, 255, 255));
+    return b;
+}
+
+} // namespace
+
+frmContainer::frmContainer()
+    : cmdSubMenu(QStringLiteral("cmdSubMenu"), [this](int) { return new advCommandButton(this); })
+{
+    setObjectName(QStringLiteral("frmContainer"));
+    setCaption(QString::fromUtf8(ApplicationTitle));
+    setWindowIcon(ShellArt::programIcon());
+    setBorderless(true);
+    setBackColor(RGB(0, 0, 0));
+    setKeyPreview(true);
+    setGeometry(twipsToPixels(DesignLeft), twipsToPixels(DesignTop), twipsToPixels(FormWidth),
+                twipsToPixels(FormHeight));
+    setFixedSize(size());
+
+    // The data area first: the shapes lie beneath the controls placed over them.
+    shpContainer = new Shape(this);
+    shpContainer->setObjectName(QStringLiteral("shpContainer"));
+    shpContainer->setBorderColor(RGB(64, 64, 64));
+    placeTwips(shpContainer, 2130, 930, 9795, 7965);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setScaledContents(true);
+    Image1->setPixmap(ShellArt::banner());
+    placeTwips(Image1, 2130, 1260, 9795, 2415);
+
+    shpBorder = filledShape(this, "shpBorder", MenuHeadColor);
+    placeTwips(shpBorder, 2130, 930, 9795, 345);
+
+    shpMain = filledShape(this, "shpMain", MenuHeadColor);
+    placeTwips(shpMain, 0, 330, 2145, 615);
+
+    lblMain = new QLabel(QStringLiteral("Main Menu"), this);
+    lblMain->setObjectName(QStringLiteral("lblMain"));
+    lblMain->setFont(StdFont(QStringLiteral("Arial"), 15.75, true).toQFont());
+    lblMain->setAlignment(Qt::AlignCenter);
+    lblMain->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    placeTwips(lblMain, 60, 480, 2025, 435);
+
+    tbrFunction = new controls::advToolbar(this);
+    tbrFunction->setObjectName(QStringLiteral("tbrFunction"));
+    placeTwips(tbrFunction, 0, 0, FormWidth, 375);
+    tbrFunction->setAlign(Align::Top);
+    tbrFunction->Load(controls::tbrFunctionProperties());
+
+    cmdToolBar = glyphButton(tbrFunction, "cmdToolBar", QStringLiteral("6"), 12);
+    cmdToolBar->setPlaySound(false);
+    cmdToolBar->setToolTipText(QStringLiteral("System Tray"));
+    placeTwips(cmdToolBar, 10560, 60, 375, 285);
+
+    cmdFunction = glyphButton(this, "cmdFunction", QStringLiteral("@"), 14.25);
+    cmdFunction->setToolTipText(QStringLiteral("Quick Functions"));
+    placeTwips(cmdFunction, 11430, 480, 375, 345);
+
+    for (int i = 0; i < 5; ++i) {
+        auto* b = new advCommandButton(this);
+        b->setFont(StdFont(QStringLiteral("Arial"), 9));
+        b->setBackColor(RGB(0, 0, 0));
+        b->setForeColor(RGB(255, 255, 255));
+        b->setHighlightColor(RGB(255, 255, 0));
+        b->setPlaySound(false);
+        b->setCaption(QString());
+        placeTwips(b, 240, 1380 + 420 * i, 1635, 435);
+        b->hide();
+        cmdSubMenu.Add(i, b);
+        connect(b, &advCommandButton::Click, this, [this, i] { cmdSubMenu_Click(qint16(i)); });
+        connect(b, &advCommandButton::KeyDown, this,
+                [this, i](int keyCode, int shift) { cmdSubMenu_KeyDown(qint16(i), keyCode, shift); });
+    }
+
+    mnuSystemTray = new QMenu(this);
+    mnuSystemTray->setObjectName(QStringLiteral("mnuSystemTray"));
+    mnuOpen = mnuSystemTray->addAction(QStringLiteral("&Restore Cordavel Server System"));
+    mnuOpen->setObjectName(QStringLiteral("mnuOpen"));
+    mnuSystemTray->addSeparator();
+    mnuExit = mnuSystemTray->addAction(QStringLiteral("E&xit"));
+    mnuExit->setObjectName(QStringLiteral("mnuExit"));
+
+    tcpServer = new WinsockArray(this);
+    tcpServer->setObjectName(QStringLiteral("tcpServer"));
+
+    connect(tbrFunction, &controls::advToolbar::ButtonClick, this,
+            [this](qint16 index, const QString& key) { tbrFunction_ButtonClick(index, key); });
+    connect(cmdToolBar, &advCommandButton::Click, this, &frmContainer::cmdToolBar_Click);
+    connect(cmdFunction, &advCommandButton::Click, this, &frmContainer::cmdFunction_Click);
+    connect(mnuOpen, &QAction::triggered, this, &frmContainer::mnuOpen_Click);
+    connect(mnuExit, &QAction::triggered, this, &frmContainer::mnuExit_Click);
+    // Closing the main window ends the server.
+    connect(this, &Form::unloaded, qApp, [] { EndProgramWhenNoWindowIsLeft(); });
+}
+
+frmContainer::~frmContainer() = default;
+
+void frmContainer::Form_Load()
+{
+    common::trap(QStringLiteral("frmContainer.Form_Load"), [&] {
+        Screen::setMousePointer(Pointer::Hourglass);
+        InitFormGeometry(*this);
+
+        m_tray = new cTray(this);
+        m_tray->Init(this, mnuSystemTray, 2, 64, windowIcon(), 0, 3);
+
+        ClientSide = std::make_unique<clsServerProtocol>();
+        ActiveSocket = 0;
+        (*tcpServer)(0)->setLocalPort(WorkstationPort);
+        rtnListen();
+
+        // The sound switch stored in the settings file holds from the start.
+        common::SoundPlayer().setSoundEnabled(AppOptions().WSTSoundEnabled());
+
+        // The monitor opens at every start, whatever the operator's rights.
+        tbrFunction_ButtonClick(3, QStringLiteral("Workstation"));
+        rtnLockMainMenu();
+        if (frmWorkstation* monitor = forms::Loaded<frmWorkstation>())
+            monitor->lvMain->setFocus();
+        Screen::setMousePointer(Pointer::Default);
+    });
+}
+
+void frmContainer::showEvent(QShowEvent* event)
+{
+    Form::showEvent(event);
+    // The monitor was shown while this window loaded, before it appeared: once it is up, the windows it owns
+    // go back on top of it.
+    QMetaObject::invokeMethod(this, &frmContainer::rtnRaiseOwnedWindows, Qt::QueuedConnection);
+}
+
+void frmContainer::rtnRaiseOwnedWindows()
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return; // no stacking to change
+    for (Form* form : Form::loadedForms())
+        if (form != this && form->owner() == this && form->isVisible())
+            form->raise();
+}
+
+void frmContainer::rtnListen()
+{
+    // A port taken by another program must not keep the operator from working: the failure is traced, told
+    // once, and the load goes on.
+    long number = 0;
+    const bool listening = common::trap(QStringLiteral("frmContainer.Form_Load"), [&] {
+        try {
+            (*tcpServer)(0)->Listen();
+        } catch (const Error& e) {
+            number = e.number();
+            throw;
+        }
+    });
+    if (listening)
+        return;
+    const int pointer = Screen::MousePointer();
+    Screen::setMousePointer(Pointer::Default);
+    const QString text =
+        number == ErrNo::AddressInUse
+            ? QStringLiteral("Port %1 is already in use by another program.\r\nWorkstations cannot connect to this "
+                             "server until the port is free and Cordavel Server System is started again.")
+                  .arg(WorkstationPort)
+            : QStringLiteral("Cordavel Server System cannot listen on port %1.\r\nWorkstations cannot connect to "
+                             "this server.")
+                  .arg(WorkstationPort);
+    MsgBox(text, Msg::Exclamation, QStringLiteral("Network"));
+    Screen::setMousePointer(pointer);
+}
+
+void frmContainer::tbrFunction_ButtonClick(qint16 ButtonIndex, const QString& ButtonKey)
+{
+    common::trap(QStringLiteral("frmContainer.tbrFunction_ButtonClick(ButtonIndex,ButtonKey)"),
+                 [&] {
+                     Screen::setMousePointer(Pointer::Hourglass);
+                     if (ButtonKey == QLatin1String("Close")) {
+                         Screen::setMousePointer(Pointer::Default);
+                         if (ConfirmQuit()) {
+                             if (MsgBox(QStringLiteral("Do you really want to quit Cordavel Server System ?"),
+                                        Msg::YesNo | Msg::Question, QStringLiteral("Exit")) == Msg::Yes) {
+                                 Screen::setMousePointer(Pointer::Hourglass);
+                                 Unload();
+                                 Screen::setMousePointer(Pointer::Default);
+                             }
+                         } else {
+                             forms::frmLogOff().Show(ShowStyle::Modal, this);
+                         }
+                         return;
+                     }
+                     if (ButtonKey == QLatin1String("Workstation"))
+                         rtnOpenMenu(21);
+                     else if (ButtonKey == QLatin1String("Point of Sales"))
+                         rtnOpenMenu(31);
+                     else if (ButtonKey == QLatin1String("Membership"))
+                         rtnOpenMenu(41);
+                     else if (ButtonKey == QLatin1String("Report"))
+                         rtnOpenMenu(51);
+                     else if (ButtonKey == QLatin1String("Setting"))
+                         rtnOpenMenu(61);
+                     rtnShowSubMenu(MenuState().MainMenuSelected());
+                     Screen::setMousePointer(Pointer::Default);
+                 },
+                 {ButtonIndex, ButtonKey});
+}
+
+bool frmContainer::rtnOpenMenu(qint32 menu)
+{
+    const MapEntry* entry = mapEntry(menu);
+    if (!entry)
+        return false;
+    MenuState().setSubMenuSelected(menu);
+    DisplayForm(entry->window, entry->asOptions);
+    if (menu == 22) { // a counter sale
+        frmCashier& cashier = forms::frmCashier();
+        cashier.setCashierAction(caSaleOfGoods);
+        cashier.setCashierType(ctCounterSale);
+        cashier.setCashierStatus(csEntering);
+    }
+    return true;
+}
+
+void frmContainer::cmdSubMenu_Click(qint16 Index)
+{
+    common::trap(QStringLiteral("frmContainer.cmdSubMenu_Click(Index)"),
+                 [&] {
+                     common::SoundPlayer().PlaySound(common::SoundEnum::Tabbing);
+                     const qint32 mainMenu = MenuState().MainMenuSelected();
+                     if (mainMenu == 1)
+                         return; // "HOME" and "Options" of the main menu open nothing
+                     rtnOpenMenu(mainMenu * 10 + Index + 1);
+                 },
+                 {Index});
+}
+
+void frmContainer::cmdSubMenu_KeyDown(qint16 Index, int KeyCode, int Shift)
+{
+    Q_UNUSED(Index);
+    Q_UNUSED(KeyCode);
+    Q_UNUSED(Shift);
+}
+
+void frmContainer::rtnShowSubMenu(qint32 sMenu)
+{
+    common::trap(QStringLiteral("frmContainer.rtnShowSubMenu(sMenu)"),
+                 [&] {
+                     for (int i = 0; i < 5; ++i)
+                         cmdSubMenu(i).hide();
+                     const QStringList captions = subMenuCaptions(sMenu);
+                     for (int i = 0; i < captions.size(); ++i) {
+                         cmdSubMenu(i).show();
+                         cmdSubMenu(i).setEnabled(OperatorSecurity().Allowed(0, sMenu * 10 + i + 1));
+                     }
+                     for (int i = 0; i < captions.size(); ++i)
+                         cmdSubMenu(i).setCaption(captions.at(i));
+                     // Edge to edge under the first button.
+                     for (int i = 1; i < captions.size(); ++i) {
+                         advCommandButton& b = cmdSubMenu(i);
+                         setLeftTwips(&b, leftTwips(&cmdSubMenu(0)));
+                         setTopTwips(&b, topTwips(&cmdSubMenu(i - 1)) + heightTwips(&b));
+                     }
+                 },
+                 {sMenu});
+}
+
+void frmContainer::rtnLockMainMenu()
+{
+    common::trap(QStringLiteral("frmContainer.rtnLockMainMenu"), [&] {
+        for (qint32 m = 1; m <= 6; ++m)
+            if (!OperatorSecurity().Allowed(m, 0))
+                tbrFunction->setButtonEnabled(Variant(kMainMenuButton[m]), false);
+    });
+}
+
+void frmContainer::DisplayForm(FormAccessor frm, bool DisplayAsOptions)
+{
+    common::trap(QStringLiteral("frmContainer.DisplayForm(frm,DisplayAsOptions)"),
+                 [&] {
+                     // The window of the menu just chosen opens fresh; the monitor keeps its state.
+                     const qint32 chosen = MenuState().SubMenuSelected();
+                     if (chosen != 21)
+                         if (const MapEntry* entry = mapEntry(chosen))
+                             if (Form* old = entry->loaded())
+                                 old->Unload();
+
+                     Form& window = frm();
+                     auto place = [&] {
+                         if (DisplayAsOptions)
+                             window.Move(OptionFormLeft(), OptionFormTop(), OptionFormWidth(), OptionFormHeight());
+                         else
+                             window.Move(int(ChildFormLeft()), int(ChildFormTop()), ChildFormWidth(),
+                                         ChildFormHeight());
+                     };
+                     place();
+                     auto* border = window.control<Shape>(QStringLiteral("shpBorder"));
+                     if (!border)
+                         Error::raise(ErrNo::ObjectVariableNotSet);
+                     shpMain->setFillColor(border->FillColor());
+                     window.Show(ShowStyle::Modeless, this);
+                     place(); // taking the main window as owner must not move it
+
+                     switch (MenuState().MainMenuSelected()) {
+                     case 1:
+                         lblMain->setText(QStringLiteral("Main Menu"));
+                         break;
+                     case 2:
+                         lblMain->setText(QStringLiteral("Workstation"));
+                         break;
+                     case 3:
+                         lblMain->setText(QStringLiteral("P.O.S"));
+                         break;
+                     case 4:
+                         lblMain->setText(QStringLiteral("Membership"));
+                         break;
+                     case 5:
+                         lblMain->setText(QStringLiteral("Report"));
+                         break;
+                     case 6:
+                         lblMain->setText(QStringLiteral("Setting"));
+                         break;
+                     default:
+                         break;
+                     }
+                 },
+                 {DisplayAsOptions});
+}
+
+void frmContainer::Form_KeyPress(int& keyAscii)
+{
+    common::trap(QStringLiteral("frmContainer.Form_KeyPress(KeyAscii)"),
+                 [&] {
+                     if (keyAscii == 96) // the back-quote
+                         rtnShowEchoConsole();
+                 },
+                 {keyAscii});
+}
+
+void frmContainer::rtnShowEchoConsole()
+{
+    if (frmAnalyst* open = forms::Loaded<frmAnalyst>(); open && open->isVisible())
+        return;
+    QPointer<frmAnalyst> console = &forms::frmAnalyst();
+    console->setTop(-console->Height());
+    console->Show(ShowStyle::Modeless, this);
+    // It slides down from above the screen; a desktop that will not place it above the screen ends the slide.
+    int steps = console->Height() / 30 + 2;
+    while (console && console->Top() < 0 && steps-- > 0) {
+        console->setTop(console->Top() + 30);
+        Clock::current().doEvents();
+    }
+}
+
+void frmContainer::Form_KeyDown(int& keyCode, int shift)
+{
+    common::trap(QStringLiteral("frmContainer.Form_KeyDown(KeyCode,Shift)"),
+                 [&] {
+                     if (keyCode == 32 && MenuState().MainMenuSelected() == 2) {
+                         keyCode = 0; // the counter sale only: the focused button does not take the key too
+                         cmdSubMenu_Click(1);
+                     }
+                 },
+                 {keyCode, shift});
+}
+
+void frmContainer::cmdFunction_Click()
+{
+    common::trap(QStringLiteral("frmContainer.cmdFunction_Click"),
+                 [&] { forms::frmToolBox().Show(ShowStyle::Modeless, this); });
+}
+
+void frmContainer::cmdToolBar_Click()
+{
+    common::trap(QStringLiteral("frmContainer.cmdToolBar_Click"), [&] {
+        if (m_tray)
+            m_tray->Hide();
+    });
+}
+
+void frmContainer::mnuOpen_Click()
+{
+    if (m_tray)
+        m_tray->Restore();
+}
+
+void frmContainer::mnuExit_Click()
+{
+    tbrFunction_ButtonClick(9, QStringLiteral("Close"));
+}
+
+void frmContainer::Form_Unload(int& cancel)
+{
+    common::trap(QStringLiteral("frmContainer.Form_Unload(Cancel)"),
+                 [&] {
+                     for (qint16 index : tcpServer->Indexes())
+                         if (index >= 1)
+                             (*tcpServer)(index)->Close();
+                     ReleaseMenuState();
+                     ReleaseCurrentPolicy();
+                     ReleaseAppOptions();
+                     ClientSide.reset();
+                     ReleasePCs();
+                     // Every other window goes, the last loaded first; the monitor saves its view on the way.
+                     const QList<Form*> loaded = Form::loadedForms();
+                     for (auto it = loaded.rbegin(); it != loaded.rend(); ++it) {
+                         QPointer<Form> form(*it);
+                         if (form && form != this && form->isLoaded())
+                             form->Unload(UnloadMode::AppWindows);
+                     }
+                     if (m_tray)
+                         m_tray->Remove();
+                 },
+                 {cancel});
+    // Released last, so that a failure while the windows unload is still traced as the settings file says.
+    common::ReleaseErrorHandler();
+}
+
+} // namespace marlbeck

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "platform/net/WinsockArray.h"
+#include "platform/ui/ControlArray.h"
+#include "platform/ui/Form.h"
+#include "server/shell/basMain.h"
+#include "server/shell/cTray.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+
+namespace platform {
+class Shape;
+}
+
+namespace controls {
+inline namespace server_build {
+class advCommandButton;
+}
+class advToolbar;
+} // namespace controls
+
+namespace marlbeck {
+
+class clsServerProtocol;
+
+// The server's main window: the tool bar of main menus, the column of sub-menu buttons and the command map that
+// opens each menu's window beside that column, within the operator's rights; the tray icon; the listening
+// socket of the workstations. Closing it ends the server.
+class frmContainer : public platform::Form {
+    Q_OBJECT
+public:
+    frmContainer();
+    ~frmContainer() override;
+
+    controls::advToolbar* tbrFunction = nullptr;
+    controls::advCommandButton* cmdToolBar = nullptr;
+    controls::advCommandButton* cmdFunction = nullptr;
+    QLabel* lblMain = nullptr;
+    platform::Shape* shpMain = nullptr;
+    platform::ControlArray<controls::advCommandButton> cmdSubMenu;
+    platform::Shape* shpBorder = nullptr;
+    QLabel* Image1 = nullptr;
+    platform::Shape* shpContainer = nullptr;
+    QMenu* mnuSystemTray = nullptr;
+    QAction* mnuOpen = nullptr;
+    QAction* mnuExit = nullptr;
+
+    // The workstations' connections: element 0 listens on port 3114, each accepted connection gets the next.
+    platform::WinsockArray* tcpServer = nullptr;
+    // The window's own protocol object: created at load, released when the window closes.
+    std::unique_ptr<clsServerProtocol> ClientSide;
+    qint16 ActiveSocket = 0;
+    qint16 LastSenderIndex = 0;
+    bool AutoDetectByUser = false;
+    bool bReply = false;
+
+    // The tool bar's click: ButtonKey chooses the main menu, or "Close" quits.
+    void tbrFunction_ButtonClick(qint16 ButtonIndex, const QString& ButtonKey);
+    void cmdSubMenu_Click(qint16 Index);
+    // Places and shows a data window beside the menu column (or an options window at its fixed place); the
+    // window of the menu just chosen is unloaded first, so that it opens fresh.
+    void DisplayForm(FormAccessor frm, bool DisplayAsOptions);
+    void cmdFunction_Click();
+    void cmdToolBar_Click();
+    void mnuOpen_Click();
+    void mnuExit_Click();
+
+    cTray* tray() const { return m_tray; }
+
+protected:
+    void Form_Load() override;
+    void Form_Unload(int& cancel) override;
+    void Form_KeyPress(int& keyAscii) override;
+    void Form_KeyDown(int& keyCode, int shift) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void rtnShowSubMenu(qint32 sMenu);
+    void rtnLockMainMenu();
+    // The command map: sets the sub-menu and shows its window; false for a number without a window.
+    bool rtnOpenMenu(qint32 menu);
+    void rtnListen();
+    void rtnShowEchoConsole();
+    void cmdSubMenu_KeyDown(qint16 Index, int KeyCode, int Shift);
+    // Puts the windows this one owns back above it (a desktop without a window manager does not).
+    void rtnRaiseOwnedWindows();
+
+    QPointer<cTray> m_tray;
+};
+
+} // namespace marlbeck

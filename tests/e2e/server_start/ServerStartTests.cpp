@@ -1,0 +1,187 @@
+// The Marlbeck executable as a person starts it: on a fresh default data folder beside the program, on a virtual
+// display of its own. It must reach its log-in window, take a log-in typed into its own widgets, show its main
+// window and listen on the workstations' port. Pictures of both windows go to <build>/screenshots/.
+#include "tests/e2e/server_start/XSession.h"
+
+#include "server/foundation/DefaultData.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QScopeGuard>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int WorkstationPort = 3114;
+constexpr int Wait = 20000; // ms: a cold start of the program on a loaded machine
+
+// A virtual X display on a free number, ended with the test.
+class VirtualDisplay {
+public:
+    VirtualDisplay()
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty())
+            return;
+        for (int n = 91; n < 160 && m_name.isEmpty(); ++n) {
+            if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
+                QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+                continue;
+            m_server.start(xvfb, {QStringLiteral(":%1").arg(n), "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+            if (!m_server.waitForStarted(5000))
+                return;
+            const QString name = QStringLiteral(":%1").arg(n);
+            // Ready once a client can connect; a display that another start took first ends its server at once.
+            if (QTest::qWaitFor(
+                    [&] { return m_server.state() != QProcess::Running || e2e::XSession(name).connected(); }, 10000) &&
+                m_server.state() == QProcess::Running)
+                m_name = name;
+            else
+                m_server.kill(), m_server.waitForFinished(2000);
+        }
+    }
+    ~VirtualDisplay()
+    {
+        m_server.terminate();
+        if (!m_server.waitForFinished(5000))
+            m_server.kill(), m_server.waitForFinished(2000);
+    }
+    const QString& name() const { return m_name; }
+
+private:
+    QProcess m_server;
+    QString m_name;
+};
+
+bool portIsFree(int port)
+{
+    QTcpServer probe;
+    return probe.listen(QHostAddress::Any, quint16(port));
+}
+
+bool canConnect(int port)
+{
+    QTcpSocket client;
+    client.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
+    return client.waitForConnected(500);
+}
+
+QString screenshotFolder()
+{
+    const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
+    QDir().mkpath(folder);
+    return folder;
+}
+
+TEST(ServerStart, ReachesItsLogInWindowAndListensAfterALogIn)
+{
+    const QString program = QCoreApplication::applicationDirPath() + "/../server/Marlbeck";
+    ASSERT_TRUE(QFileInfo::exists(program)) << "build the Marlbeck target first: " << program.toStdString();
+
+    // The program always listens on its real port, so runs of this test on one machine take turns.
+    QLockFile turn(QDir::temp().filePath(QStringLiteral("marlbeck-e2e-%1.lock").arg(WorkstationPort)));
+    ASSERT_TRUE(turn.tryLock(5 * 60 * 1000));
+    if (!portIsFree(WorkstationPort))
+        GTEST_SKIP() << "port 3114 is taken on this machine";
+
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name().isEmpty()) << "no virtual display (is Xvfb installed?)";
+    e2e::XSession x(display.name());
+    ASSERT_TRUE(x.connected());
+
+    // The program folder: the executable with a fresh default data folder beside it.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString copy = folder.filePath(QStringLiteral("Marlbeck"));
+    ASSERT_TRUE(QFile::copy(program, copy));
+    marlbeck::BuildDefaultData(folder.filePath(QStringLiteral("Data")));
+    QDir().mkpath(folder.filePath(QStringLiteral("run")));
+    QFile::setPermissions(folder.filePath(QStringLiteral("run")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QProcess server;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display.name());
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("TMPDIR", folder.path()); // its running-instance lock, apart from any other server of this user
+    env.insert("XDG_RUNTIME_DIR", folder.filePath(QStringLiteral("run")));
+    env.insert("CAFE_DRY_RUN", "1");
+    server.setProcessEnvironment(env);
+    server.setProcessChannelMode(QProcess::ForwardedChannels);
+    server.start(copy, {});
+    ASSERT_TRUE(server.waitForStarted(Wait));
+    auto stop = qScopeGuard([&] {
+        server.terminate();
+        if (!server.waitForFinished(5000))
+            server.kill(), server.waitForFinished(2000);
+    });
+
+    // The log-in window, drawn: its title strip is dark blue.
+    std::optional<e2e::XSession::Window> logIn;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            logIn = x.findWindow(QStringLiteral("LOG IN"));
+            return logIn && x.capture(logIn->id).pixelColor(300, 5) == QColor(20, 60, 112);
+        },
+        Wait))
+        << "no log-in window";
+    EXPECT_FALSE(canConnect(WorkstationPort)); // nothing listens before a log-in
+    EXPECT_EQ(logIn->geometry.size(), QSize(352, 220));
+
+    // The default operator, typed into the user name and password boxes; then the Enter button.
+    x.click(logIn->id, QPoint(150, 116));
+    x.type(logIn->id, QStringLiteral("admin"));
+    x.click(logIn->id, QPoint(150, 146));
+    x.type(logIn->id, QStringLiteral("admin"));
+    // What was typed shows: dark letters in the user name box and stars in the password box.
+    QImage typed;
+    const auto hasText = [&](const QRect& box) {
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int xx = box.left(); xx <= box.right(); ++xx)
+                if (qGray(typed.pixel(xx, y)) < 80)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            typed = x.capture(logIn->id);
+            return hasText(QRect(132, 108, 170, 16)) && hasText(QRect(132, 138, 170, 16));
+        },
+        Wait))
+        << "the typing did not reach the log-in boxes";
+    EXPECT_TRUE(typed.save(screenshotFolder() + "/e2e-login-window.png"));
+    x.click(logIn->id, QPoint(170, 182));
+
+    // The main window, with the monitor beside its menu column, and the port open for the workstations.
+    // On the screen: the menu head takes the monitor's colour, and the monitor's title strip stands over the
+    // data area.
+    std::optional<e2e::XSession::Window> main;
+    QImage shown;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            main = x.findWindow(QStringLiteral("Cordavel Server System"));
+            if (!main)
+                return false;
+            shown = x.capture().copy(main->geometry);
+            return shown.pixelColor(66, 26) == QColor(41, 92, 91) && shown.pixelColor(400, 68) == QColor(41, 92, 91);
+        },
+        Wait))
+        << "no main window with its monitor after the log-in";
+    EXPECT_FALSE(x.findWindow(QStringLiteral("LOG IN")).has_value());
+    EXPECT_TRUE(QTest::qWaitFor([] { return canConnect(WorkstationPort); }, Wait)) << "not listening on 3114";
+    EXPECT_EQ(server.state(), QProcess::Running);
+
+    EXPECT_TRUE(shown.save(screenshotFolder() + "/e2e-main-window.png"));
+}
+
+} // namespace

@@ -1,0 +1,246 @@
+#include "server/monitor/clsRecovery.h"
+
+#include "server/foundation/ProgramPaths.h"
+
+#include "common/clsError.h"
+#include "platform/runtime/Regional.h"
+#include "tests/support/ProgramFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace marlbeck;
+using platform::Currency;
+using platform::Date;
+
+namespace {
+
+Currency money(const char* text) { return *Currency::fromDecimal(QString::fromLatin1(text)); }
+
+class RecoveryTest : public ::testing::Test {
+protected:
+    testing_support::ProgramFolder folder;
+    clsRecovery rec;
+
+    void SetUp() override
+    {
+        platform::Regional::setCurrent(platform::Regional::enUS());
+        ClearProgramPaths();
+        RecoveryFilePath() = folder.file("Data/Recovery.log");
+        common::ReleaseErrorHandler();
+        ErrorLogPath() = folder.file("Data/Error.log");
+        common::ErrorHandler().setTraceMode(common::LogOnly);
+    }
+    void TearDown() override
+    {
+        platform::Regional::setCurrent(platform::Regional::enUS());
+        common::ReleaseErrorHandler();
+        ClearProgramPaths();
+    }
+
+    std::string file() const { return folder.read("Data/Recovery.log").toStdString(); }
+    void writeFile(const QByteArray& text) const { folder.write("Data/Recovery.log", text); }
+    QByteArray errorLog() const { return folder.read("Data/Error.log"); }
+};
+
+} // namespace
+
+TEST_F(RecoveryTest, NoFileReadsAsAnAvailableWorkstationWithNothingBilled)
+{
+    EXPECT_EQ(rec.RecoveryStatus(3), pcAvailable);
+    EXPECT_EQ(rec.RecoveryStartTime(3), Date());
+    EXPECT_EQ(rec.RecoveryEndTime(3), Date());
+    EXPECT_EQ(rec.RecoveryMemberCode(3), "");
+    EXPECT_EQ(rec.RecoveryPrepaidedCredit(3), Currency());
+    EXPECT_EQ(rec.TOTAL(3), Currency());
+    EXPECT_EQ(rec.Code(3, 1), "");
+    EXPECT_EQ(rec.Unit(3, 1), 0);
+    EXPECT_TRUE(file().empty());
+    EXPECT_TRUE(errorLog().isEmpty());
+
+    // The first write creates the file with the one key, built from the empty template.
+    rec.setRecoveryPrepaidedCredit(3, Currency::fromUnits(5));
+    EXPECT_EQ(file(), "[Status]\r\n3=|||||5||\r\n");
+}
+
+TEST_F(RecoveryTest, EveryFieldIsWrittenAsTextAndReadBackExactly)
+{
+    const Date start = Date::fromDate(2026, 12, 12, 9, 5, 7);
+    rec.setRecoveryMemberCode(2, "M-0042");
+    rec.setRecoveryStartTime(2, start);
+    rec.setRecoveryEndTime(2, Date());
+    rec.setRecoveryStatus(2, pcInUseMember);
+    rec.setRecoveryPrepaidedCredit(2, money("12.5"));
+    rec.setCode(2, 1, "P001");
+    rec.setDescription(2, 1, "Cola, 330 ml = can");
+    rec.setCostPrice(2, 1, money("0.4567"));
+    rec.setSellingPrice(2, 1, money("1.25"));
+    rec.setUnit(2, 1, 3);
+    rec.setCode(2, 2, "P002");
+    rec.setDescription(2, 2, "Free gift");
+    rec.setCostPrice(2, 2, Currency());
+    rec.setSellingPrice(2, 2, Currency());
+    rec.setUnit(2, 2, 0);
+    rec.setTOTAL(2, money("3.75"));
+
+    EXPECT_EQ(file(), "[Status]\r\n2=|2|12/12/2026 9:05:07 AM|12:00:00 AM|M-0042|12.5||\r\n"
+                      "\r\n[2]\r\n1=|P001|Cola, 330 ml = can|0.4567|1.25|3||\r\n"
+                      "2=|P002|Free gift|0|0|0||\r\nTotal=3.75\r\n");
+
+    clsRecovery other; // another instance sees the same file
+    EXPECT_EQ(other.RecoveryStatus(2), pcInUseMember);
+    EXPECT_EQ(other.RecoveryStartTime(2), start);
+    EXPECT_EQ(other.RecoveryEndTime(2), Date());
+    EXPECT_EQ(other.RecoveryMemberCode(2), "M-0042");
+    EXPECT_EQ(other.RecoveryPrepaidedCredit(2), money("12.5"));
+    EXPECT_EQ(other.Code(2, 1), "P001");
+    EXPECT_EQ(other.Description(2, 1), "Cola, 330 ml = can");
+    EXPECT_EQ(other.CostPrice(2, 1), money("0.4567"));
+    EXPECT_EQ(other.SellingPrice(2, 1), money("1.25"));
+    EXPECT_EQ(other.Unit(2, 1), 3);
+    EXPECT_EQ(other.Code(2, 2), "P002");
+    EXPECT_EQ(other.SellingPrice(2, 2), Currency());
+    EXPECT_EQ(other.TOTAL(2), money("3.75"));
+    EXPECT_TRUE(errorLog().isEmpty());
+}
+
+TEST_F(RecoveryTest, ADayMonthLocaleReadsBackItsOwnTexts)
+{
+    platform::Regional::setCurrent(platform::Regional::dayMonthComma());
+    const Date start = Date::fromDate(2026, 3, 7, 14, 5, 9);
+    rec.setRecoveryStartTime(1, start);
+    rec.setRecoveryEndTime(1, Date());
+    rec.setRecoveryPrepaidedCredit(1, money("2.5"));
+    rec.setSellingPrice(1, 1, money("1234.5"));
+    EXPECT_EQ(file(), "[Status]\r\n1=||07.03.2026 14:05:09|00:00:00||2,5||\r\n\r\n[1]\r\n1=||||1234,5|||\r\n");
+    EXPECT_EQ(rec.RecoveryStartTime(1), start);
+    EXPECT_EQ(rec.RecoveryEndTime(1), Date());
+    EXPECT_EQ(rec.RecoveryPrepaidedCredit(1), money("2.5"));
+    EXPECT_EQ(rec.SellingPrice(1, 1), money("1234.5"));
+}
+
+TEST_F(RecoveryTest, ZeroAmountsAndBlankForms)
+{
+    rec.setTOTAL(4, Currency());
+    rec.setRecoveryPrepaidedCredit(4, Currency());
+    EXPECT_EQ(file(), "[4]\r\nTotal=\r\n\r\n[Status]\r\n4=|||||0||\r\n");
+    EXPECT_EQ(rec.TOTAL(4), Currency());
+
+    // Each blank form the windows write reads as no session and no line.
+    writeFile("[Status]\r\n1=\r\n2=|||||||\r\n3=|4|x|||||\r\n5=|x||||||\r\n"
+              "[1]\r\nTotal=0\r\n1=|||||||\r\n2=|||||\r\n3=\r\n");
+    for (qint16 pc : {1, 2, 3, 5}) {
+        SCOPED_TRACE(pc);
+        EXPECT_EQ(rec.RecoveryStatus(pc), pcAvailable);
+        EXPECT_EQ(rec.RecoveryMemberCode(pc), "");
+        EXPECT_EQ(rec.RecoveryPrepaidedCredit(pc), Currency());
+        EXPECT_EQ(rec.RecoveryEndTime(pc), Date());
+    }
+    EXPECT_EQ(rec.RecoveryStartTime(2), Date());
+    EXPECT_EQ(rec.TOTAL(1), Currency());
+    for (qint16 line : {1, 2, 3})
+        EXPECT_EQ(rec.Code(1, line), "");
+    EXPECT_TRUE(errorLog().isEmpty());
+    // A start time the locale cannot read is traced and reads as zero.
+    EXPECT_EQ(rec.RecoveryStartTime(3), Date());
+    EXPECT_TRUE(errorLog().contains("clsRecovery.RecoveryStartTime(Index)"));
+}
+
+TEST_F(RecoveryTest, StatusOutsideTheKnownValuesIsNeitherWrittenNorRead)
+{
+    rec.setRecoveryStatus(1, PCStatus(7));
+    rec.setRecoveryStatus(2, PCStatus(-1));
+    rec.setRecoveryStatus(3, pcInUseNonMember);
+    EXPECT_EQ(file(), "[Status]\r\n1=|||||||\r\n2=|||||||\r\n3=|3||||||\r\n");
+    EXPECT_EQ(rec.RecoveryStatus(3), pcInUseNonMember);
+}
+
+TEST_F(RecoveryTest, BadNumbersAreTracedAndReadAsZero)
+{
+    writeFile("[Status]\r\n1=|2|||M1|lots||\r\n[1]\r\nTotal=abc\r\n1=|P1|Tea|x|y|z||\r\n2=|P2\r\n");
+    EXPECT_EQ(rec.RecoveryPrepaidedCredit(1), Currency());
+    EXPECT_EQ(rec.TOTAL(1), Currency());
+    EXPECT_EQ(rec.CostPrice(1, 1), Currency());
+    EXPECT_EQ(rec.SellingPrice(1, 1), Currency());
+    EXPECT_EQ(rec.Unit(1, 1), 0);
+    EXPECT_EQ(rec.Description(1, 1), "Tea");
+    // A field past the end of a short line is traced by the field access and reads empty.
+    EXPECT_EQ(rec.Description(1, 2), "");
+    const QByteArray log = errorLog();
+    for (const char* text : {"clsRecovery.RecoveryPrepaidedCredit(Index)", "clsRecovery.TOTAL(PCIndex)",
+                             "clsRecovery.CostPrice(PCIndex,BillingIndex)", "clsRecovery.Unit(PCIndex,BillingIndex)",
+                             "clsRecovery.GetBilling(PCIndex,BillingIndex,Column)"})
+        EXPECT_TRUE(log.contains(text)) << text;
+
+    // A write past the end of a line that already has bars leaves it as it was.
+    rec.setUnit(1, 2, 4);
+    EXPECT_NE(file().find("2=|P2\r\n"), std::string::npos);
+}
+
+TEST_F(RecoveryTest, PrepaidCreditComesBackWithTheCurrencyDecimals)
+{
+    writeFile("[Status]\r\n1=|||||2.345||\r\n2=|||||2.3449||\r\n");
+    EXPECT_EQ(rec.RecoveryPrepaidedCredit(1), money("2.35"));
+    EXPECT_EQ(rec.RecoveryPrepaidedCredit(2), money("2.34"));
+}
+
+TEST_F(RecoveryTest, ABarInATextBecomesASlashSoTheOtherFieldsKeepTheirPlace)
+{
+    rec.setRecoveryMemberCode(1, "A|B");
+    rec.setRecoveryPrepaidedCredit(1, money("3"));
+    rec.setCode(1, 1, "X|1");
+    rec.setDescription(1, 1, "Chips | salt");
+    rec.setSellingPrice(1, 1, money("2"));
+    EXPECT_EQ(rec.RecoveryMemberCode(1), "A/B");
+    EXPECT_EQ(rec.RecoveryPrepaidedCredit(1), money("3"));
+    EXPECT_EQ(rec.Code(1, 1), "X/1");
+    EXPECT_EQ(rec.Description(1, 1), "Chips / salt");
+    EXPECT_EQ(rec.SellingPrice(1, 1), money("2"));
+}
+
+TEST_F(RecoveryTest, LongLinesKeepTheirLastFields)
+{
+    const QString description = QString(300, QChar('d'));
+    rec.setCode(1, 1, "P1");
+    rec.setDescription(1, 1, description);
+    rec.setCostPrice(1, 1, money("1.5"));
+    rec.setSellingPrice(1, 1, money("2.75"));
+    rec.setUnit(1, 1, 6);
+    // A later write to the long line keeps every field it had.
+    rec.setUnit(1, 1, 7);
+    EXPECT_EQ(rec.Description(1, 1), description);
+    EXPECT_EQ(rec.CostPrice(1, 1), money("1.5"));
+    EXPECT_EQ(rec.SellingPrice(1, 1), money("2.75"));
+    EXPECT_EQ(rec.Unit(1, 1), 7);
+    // Older files, quoted values and letter case of section and key still read by the profile rules.
+    writeFile("[status]\r\n  9 = \"|2|||m9|1||\"  \r\n");
+    EXPECT_EQ(rec.RecoveryStatus(9), pcInUseMember);
+    EXPECT_EQ(rec.RecoveryMemberCode(9), "m9");
+}
+
+TEST_F(RecoveryTest, DeletingOneBillLineFromTheMiddle)
+{
+    // What the cashier does: move the later lines up field by field, blank the last, rewrite the total.
+    const char* codes[] = {"A", "B", "C"};
+    for (qint16 k = 1; k <= 3; ++k) {
+        rec.setCode(1, k, codes[k - 1]);
+        rec.setDescription(1, k, QStringLiteral("item ") + codes[k - 1]);
+        rec.setSellingPrice(1, k, Currency::fromUnits(k));
+        rec.setUnit(1, k, 1);
+    }
+    rec.setTOTAL(1, Currency::fromUnits(6));
+    rec.setCode(1, 2, rec.Code(1, 3));
+    rec.setDescription(1, 2, rec.Description(1, 3));
+    rec.setCostPrice(1, 2, rec.CostPrice(1, 3));
+    rec.setSellingPrice(1, 2, rec.SellingPrice(1, 3));
+    rec.setUnit(1, 2, rec.Unit(1, 3));
+    rec.Delete(RecoveryFilePath(), "1", "3", "|||||");
+    rec.setTOTAL(1, Currency::fromUnits(4));
+
+    EXPECT_EQ(file(), "[1]\r\n1=|A|item A||1|1||\r\n2=|C|item C|0|3|1||\r\n3=|||||\r\nTotal=4\r\n");
+    EXPECT_EQ(rec.Code(1, 3), "");
+
+    rec.DeleteBilling(1, 1);
+    EXPECT_NE(file().find("[1]\r\n1=\r\n2=|C|"), std::string::npos);
+    EXPECT_EQ(rec.Code(1, 1), "");
+    EXPECT_EQ(rec.Code(1, 2), "C");
+}

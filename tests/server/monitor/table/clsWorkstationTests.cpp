@@ -1,0 +1,247 @@
+#include "server/monitor/clsWorkstation.h"
+
+#include "server/foundation/ProgramPaths.h"
+
+#include "common/clsError.h"
+#include "platform/ui/Form.h"
+#include "tests/support/DataFolder.h"
+#include "tests/support/ScriptedPrompts.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace marlbeck;
+using platform::Variant;
+
+namespace {
+
+constexpr double kRefused = -2147467259.0;
+
+class WorkstationTableTest : public ::testing::Test {
+protected:
+    testing_support::DataFolder folder;
+    testing_support::ScriptedPrompts prompts;
+
+    void SetUp() override
+    {
+        ReleaseWorkstationList();
+        common::ReleaseErrorHandler();
+        ErrorLogPath() = folder.dataPath() + "Error.log";
+        common::ErrorHandler().setTraceMode(common::LogOnly);
+    }
+    void TearDown() override
+    {
+        ReleaseWorkstationList();
+        common::ReleaseErrorHandler();
+    }
+
+    void seed(int rows)
+    {
+        for (int n = 1; n <= rows; ++n)
+            folder.exec("INSERT INTO [SETTING Workstation] ([ID],[Caption],[MachineName],[MachineIP]) VALUES (?,?,?,?)",
+                        {qint16(n), QStringLiteral("PC%1").arg(n), QStringLiteral("HOST%1").arg(n),
+                         QStringLiteral("10.0.0.%1").arg(n)});
+    }
+    qint32 rowsInFile() const { return folder.scalar("SELECT COUNT(*) FROM [SETTING Workstation]").toLong(); }
+    QString errorLog() const { return QString::fromLatin1(folder.read("Data/Error.log")); }
+    int duplicateMessages() const
+    {
+        int n = 0;
+        for (const auto& m : prompts.messages())
+            n += m.title == "Duplicated";
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(WorkstationTableTest, RowsAreAddedEditedAndDeletedByNumberAndByCaption)
+{
+    clsWorkstation& table = WorkstationList();
+    EXPECT_EQ(table.Count(), 0);
+    table.Add("PC1", "HOST1", "10.0.0.1", "Default");
+    table.Add("PC2", "HOST2", "10.0.0.2", "Default");
+    table.Add("PC3", "HOST3", "10.0.0.3", "Default");
+    ASSERT_EQ(table.Count(), 3);
+    EXPECT_EQ(table.ID(3), 3);
+    EXPECT_EQ(table.Caption(2), "PC2");
+    EXPECT_EQ(table.MachineName("pc2").toString(), "HOST2"); // a caption ignores letter case
+    EXPECT_EQ(table.MachineIP("PC3"), "10.0.0.3");
+    EXPECT_EQ(table.Policy(1), ""); // Add keeps no policy
+
+    table.setMarkAsDamaged("PC2", true);
+    table.setleft(2, 600);
+    table.settOp(2, 1500.5);
+    table.setPolicy(2, "Night");
+    table.setCaption(1, "Counter side");
+    EXPECT_TRUE(table.MarkAsDamaged(2));
+    EXPECT_EQ(table.left("PC2"), 600);
+    EXPECT_EQ(table.tOp(2), 1500.5);
+    EXPECT_EQ(table.Caption(1), "Counter side");
+    EXPECT_EQ(table.LastDllError, 0);
+
+    // Deleting row 2 moves row 3 up to PC number 2; it keeps ID 3, and the next Add follows it.
+    table.Delete(2);
+    ASSERT_EQ(table.Count(), 2);
+    EXPECT_EQ(table.Caption(2), "PC3");
+    EXPECT_EQ(table.ID(2), 3);
+    table.Add("PC4", "HOST4", "10.0.0.4", "");
+    EXPECT_EQ(table.ID(3), 4);
+    table.Delete("counter SIDE");
+    EXPECT_EQ(table.Count(), 2);
+    EXPECT_EQ(table.Caption(1), "PC3");
+    EXPECT_EQ(rowsInFile(), 2);
+    EXPECT_TRUE(errorLog().isEmpty());
+
+    // A new object reads the rows back in the order they were added.
+    ReleaseWorkstationList();
+    EXPECT_EQ(WorkstationList().Count(), 2);
+    EXPECT_EQ(WorkstationList().Caption(2), "PC4");
+    EXPECT_EQ(WorkstationList().MachineName(2).toString(), "HOST4");
+}
+
+TEST_F(WorkstationTableTest, ReadsOfNoRowOrOfAnEmptyColumnGiveZeroValues)
+{
+    seed(2);
+    clsWorkstation& table = WorkstationList();
+    for (const Variant& index : {Variant(0), Variant(3), Variant("nobody")}) {
+        EXPECT_EQ(table.ID(index), 0);
+        EXPECT_EQ(table.Caption(index), "");
+        EXPECT_TRUE(table.MachineName(index).isEmpty());
+        EXPECT_FALSE(table.MarkAsDamaged(index));
+        EXPECT_EQ(table.left(index), 0);
+    }
+    EXPECT_EQ(table.Policy(1), "");
+    EXPECT_FALSE(table.MarkAsDamaged(1));
+    EXPECT_EQ(table.tOp(1), 0);
+    EXPECT_TRUE(errorLog().isEmpty());
+}
+
+TEST_F(WorkstationTableTest, AWriteToNoRowAppendsARowWithOnlyThatColumn)
+{
+    seed(2);
+    clsWorkstation& table = WorkstationList();
+    table.setCaption("PC9", "PC9");  // renaming a caption the table does not have
+    table.setMachineIP(0, "10.0.0.99"); // PC number 0 has no row
+    table.setleft(17, 300);
+    ASSERT_EQ(table.Count(), 5);
+    EXPECT_EQ(table.Caption(3), "PC9");
+    EXPECT_EQ(table.MachineIP(3), "");
+    EXPECT_EQ(table.MachineIP(4), "10.0.0.99");
+    EXPECT_EQ(table.Caption(4), "");
+    EXPECT_EQ(table.left(5), 300);
+    EXPECT_EQ(table.ID(5), 0);
+    EXPECT_EQ(rowsInFile(), 5);
+}
+
+TEST_F(WorkstationTableTest, AnEmptyTableTakesItsFirstRowFromAWriteByNumber)
+{
+    clsWorkstation& table = WorkstationList();
+    EXPECT_EQ(table.Caption(1), "");
+    table.setCaption(1, "First");
+    EXPECT_EQ(table.Count(), 1);
+    EXPECT_EQ(table.Caption(1), "First");
+    table.Add("Second", "", "", "");
+    // The last row had no ID of its own, so neither has the new one.
+    EXPECT_EQ(table.ID(2), 0);
+    EXPECT_TRUE(folder.scalar("SELECT [ID] FROM [SETTING Workstation] WHERE [Caption]='Second'").isNull());
+}
+
+TEST_F(WorkstationTableTest, ADuplicateCaptionIsRefusedWithTheGeneralFailure)
+{
+    seed(3);
+    clsWorkstation& table = WorkstationList();
+    table.setCaption(2, "pc1");
+    EXPECT_EQ(table.LastDllError, kRefused);
+    EXPECT_EQ(table.Caption(2), "PC2");
+    ASSERT_EQ(duplicateMessages(), 1);
+    EXPECT_EQ(prompts.messages().last().prompt, "The change requested is not allowed, this would create duplicated data.");
+    EXPECT_EQ(prompts.messages().last().style, platform::Msg::OKOnly | platform::Msg::Exclamation);
+
+    // A second refusal in a row is not shown again; an appended row that was refused is dropped.
+    table.setCaption("PC7", "PC3");
+    EXPECT_EQ(duplicateMessages(), 1);
+    EXPECT_EQ(table.Count(), 3);
+    EXPECT_EQ(rowsInFile(), 3);
+
+    // A saved write clears the number, so the caller of the next refused write is told again.
+    table.setMachineIP(2, "10.0.0.22");
+    EXPECT_EQ(table.LastDllError, 0);
+    table.setCaption(3, "PC2");
+    EXPECT_EQ(table.LastDllError, kRefused);
+    EXPECT_EQ(duplicateMessages(), 2);
+    EXPECT_EQ(table.MachineIP(2), "10.0.0.22");
+    EXPECT_TRUE(errorLog().isEmpty()); // a refusal is the message, not a trace
+}
+
+TEST_F(WorkstationTableTest, AFailedAddLeavesNoRowAndKeepsTheLastNumber)
+{
+    seed(2);
+    clsWorkstation& table = WorkstationList();
+    table.setCaption(1, "PC2");
+    ASSERT_EQ(table.LastDllError, kRefused);
+    table.LastDllError = 5;
+    table.Add("pc2", "HOSTX", "", "");
+    EXPECT_EQ(table.LastDllError, 5);
+    EXPECT_TRUE(errorLog().contains("clsWorkstation.Add(NickName,MachineName,MachineIP,Policy)"));
+    EXPECT_EQ(table.Count(), 2);
+    // Nothing of the refused row waits for a later save.
+    table.setMachineIP(2, "10.0.0.20");
+    EXPECT_EQ(rowsInFile(), 2);
+    EXPECT_EQ(folder.scalar("SELECT COUNT(*) FROM [SETTING Workstation] WHERE [MachineName]='HOSTX'").toLong(), 0);
+}
+
+TEST_F(WorkstationTableTest, ACaptionWithAnApostropheIsFound)
+{
+    clsWorkstation& table = WorkstationList();
+    table.Add("Bob's corner", "BOB", "10.0.0.5", "");
+    table.Add("O'Neil", "ONEIL", "10.0.0.6", "");
+    EXPECT_EQ(table.MachineName("bob's CORNER").toString(), "BOB");
+    table.setMachineIP("O'Neil", "10.0.0.66");
+    EXPECT_EQ(table.MachineIP(2), "10.0.0.66");
+    table.Delete("Bob's corner");
+    EXPECT_EQ(table.Count(), 1);
+    EXPECT_EQ(table.Caption(1), "O'Neil");
+    EXPECT_TRUE(errorLog().isEmpty());
+}
+
+TEST_F(WorkstationTableTest, DeletingARowThatIsNotThereChangesNothing)
+{
+    seed(2);
+    clsWorkstation& table = WorkstationList();
+    table.Delete(3);
+    table.Delete("PC9");
+    table.Delete(0);
+    EXPECT_EQ(table.Count(), 2);
+    EXPECT_EQ(rowsInFile(), 2);
+    EXPECT_EQ(errorLog().count("clsWorkstation.Delete(Index)"), 3);
+}
+
+TEST_F(WorkstationTableTest, NoDuplicateMessageWhileTheNewWorkstationWindowIsActive)
+{
+    seed(2);
+    platform::Form detect;
+    detect.setObjectName("frmDetect");
+    detect.Show();
+    detect.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([] { return platform::Form::activeForm() != nullptr; }));
+    WorkstationList().setCaption(2, "PC1");
+    EXPECT_EQ(WorkstationList().LastDllError, kRefused);
+    EXPECT_EQ(duplicateMessages(), 0);
+    detect.Unload();
+}
+
+TEST_F(WorkstationTableTest, WithoutADatabaseEveryOperationIsTraced)
+{
+    DatabasePath() = folder.dataPath() + "Missing.mdb";
+    clsWorkstation& table = WorkstationList();
+    EXPECT_EQ(table.Count(), 0);
+    EXPECT_EQ(table.Caption(1), "");
+    table.Add("PC1", "", "", "");
+    const QString log = errorLog();
+    EXPECT_TRUE(log.contains("clsWorkstation.Class_Initialize"));
+    EXPECT_TRUE(log.contains("clsWorkstation.Count"));
+    EXPECT_TRUE(log.contains("clsWorkstation.GetData(Index,Column)"));
+    EXPECT_TRUE(log.contains("clsWorkstation.Add(NickName,MachineName,MachineIP,Policy)"));
+}

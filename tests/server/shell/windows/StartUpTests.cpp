@@ -1,0 +1,198 @@
+// Start-up and operator log-in, driven through the log-in window's own widgets.
+#include "tests/server/shell/windows/ShellFixture.h"
+
+#include "common/clsError.h"
+#include "common/clsINI.h"
+#include "common/clsMultiMedia.h"
+#include "platform/net/Winsock.h"
+#include "server/foundation/ProgramPaths.h"
+#include "server/shell/clsCore.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTcpSocket>
+
+using namespace marlbeck;
+using namespace shell_tests;
+
+namespace {
+
+using StartUp = ShellFixture;
+
+TEST_F(StartUp, WithBothDataFilesTheLogInWindowComesFirst)
+{
+    common::IniFile().WriteINI(data.dataPath() + "Corda.ini", "General", "Version", QStringLiteral("2.1"));
+    ASSERT_TRUE(Main());
+    const QList<platform::Form*> loaded = platform::Form::loadedForms();
+    ASSERT_EQ(loaded.size(), 1);
+    EXPECT_EQ(loaded.first()->objectName(), "frmLogIn");
+    EXPECT_TRUE(loaded.first()->isVisible());
+    EXPECT_EQ(forms::frmLogIn().lblVersion->text(), "Version : 2.1");
+    EXPECT_EQ(forms::Loaded<frmContainer>(), nullptr);
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    EXPECT_EQ(common::ErrorHandler().TraceMode(), common::LogOnly);
+    EXPECT_EQ(PolicyFilePath(), data.dataPath() + "Default.chr");
+    EXPECT_TRUE(ConfirmQuit());
+    // Nothing listens before a good log-in.
+    QTcpSocket client;
+    client.connectToHost(QStringLiteral("127.0.0.1"), platform::PortMapping::actualPort(3114));
+    EXPECT_FALSE(client.waitForConnected(2000));
+}
+
+TEST_F(StartUp, AMissingDataFileEndsTheProgramWithoutAWindow)
+{
+    for (const char* missing : {"Corda.mdb", "Corda.ini"}) {
+        SCOPED_TRACE(missing);
+        prompts.clear();
+        const QString file = data.dataPath() + missing;
+        QFile::rename(file, file + ".away");
+        EXPECT_FALSE(Main());
+        EXPECT_TRUE(platform::Form::loadedForms().isEmpty());
+        ASSERT_EQ(prompts.messages().size(), 1);
+        EXPECT_TRUE(prompts.messages()[0].prompt.contains(QStringLiteral("(%1)").arg(missing)));
+        QFile::rename(file + ".away", file);
+    }
+}
+
+TEST_F(StartUp, ASecondStartBringsTheRunningServerForward)
+{
+    instance.otherRunning = true;
+    EXPECT_FALSE(Main());
+    EXPECT_EQ(instance.activations, QStringList{"Marlbeck"});
+    EXPECT_TRUE(platform::Form::loadedForms().isEmpty());
+    EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+TEST_F(StartUp, DefaultOperatorGetsTheMainWindowWithEveryMenu)
+{
+    frmContainer& main = startAndLogIn();
+    EXPECT_EQ(forms::Loaded<frmLogIn>(), nullptr);
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(programEnds, 0);
+    for (int button : {1, 3, 4, 5, 6, 7, 9})
+        EXPECT_TRUE(main.tbrFunction->ButtonEnabled(button)) << button;
+    // The monitor opens at once, with the workstation menu's buttons.
+    ASSERT_NE(forms::Loaded<frmWorkstation>(), nullptr);
+    EXPECT_TRUE(forms::frmWorkstation().isVisible());
+    EXPECT_EQ(main.lblMain->text(), "Workstation");
+    const QStringList captions = {"Workstation", "Cashier", "Options"};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(main.cmdSubMenu(i).isVisible(), i < 3) << i;
+        if (i < 3) {
+            EXPECT_TRUE(main.cmdSubMenu(i).Enabled()) << i;
+            EXPECT_EQ(main.cmdSubMenu(i).Caption(), captions[i]);
+        }
+    }
+    EXPECT_EQ(platform::Screen::MousePointer(), platform::Pointer::Default);
+    // It listens for the workstations.
+    EXPECT_EQ((*main.tcpServer)(0)->State(), platform::sck::Listening);
+    EXPECT_EQ((*main.tcpServer)(0)->LocalPort(), 3114);
+    QTcpSocket client;
+    client.connectToHost(QStringLiteral("127.0.0.1"), platform::PortMapping::actualPort(3114));
+    EXPECT_TRUE(client.waitForConnected(5000));
+}
+
+TEST_F(StartUp, AWrongPasswordIsToldAndTheUserNameStays)
+{
+    ASSERT_TRUE(Main());
+    logIn("admin", "Admin");
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages()[0].prompt, "You have entered an Invalid Password !");
+    EXPECT_EQ(prompts.messages()[0].title, "Login");
+    EXPECT_EQ(prompts.messages()[0].style, platform::Msg::Information);
+    frmLogIn& w = forms::frmLogIn();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.txtUserName->text(), "admin");
+    EXPECT_EQ(w.txtPassword->selectedText(), "Admin");
+    EXPECT_EQ(forms::Loaded<frmContainer>(), nullptr);
+
+    // Attempts are not counted: the right password still gets in.
+    logIn("admin", "admin");
+    EXPECT_NE(forms::Loaded<frmContainer>(), nullptr);
+}
+
+TEST_F(StartUp, AnOperatorSeesExactlyTheMenusOfHisRights)
+{
+    addOperator("clerk", "pw", {1, 2, 6, 21, 23, 61, 62});
+    frmContainer& main = startAndLogIn("clerk", "pw");
+    // Main menus 3, 4 and 5 are buttons 4, 5 and 6.
+    EXPECT_TRUE(main.tbrFunction->ButtonEnabled(1));
+    EXPECT_TRUE(main.tbrFunction->ButtonEnabled(3));
+    EXPECT_FALSE(main.tbrFunction->ButtonEnabled(4));
+    EXPECT_FALSE(main.tbrFunction->ButtonEnabled(5));
+    EXPECT_FALSE(main.tbrFunction->ButtonEnabled(6));
+    EXPECT_TRUE(main.tbrFunction->ButtonEnabled(7));
+    EXPECT_TRUE(main.cmdSubMenu(0).Enabled());
+    EXPECT_FALSE(main.cmdSubMenu(1).Enabled());
+    EXPECT_TRUE(main.cmdSubMenu(2).Enabled());
+
+    clickToolbar(main, 7);
+    EXPECT_EQ(main.lblMain->text(), "Setting");
+    EXPECT_TRUE(main.cmdSubMenu(0).Enabled());
+    EXPECT_TRUE(main.cmdSubMenu(1).Enabled());
+    EXPECT_FALSE(main.cmdSubMenu(2).Enabled());
+    EXPECT_FALSE(main.cmdSubMenu(3).Enabled());
+    EXPECT_EQ(main.cmdSubMenu(3).Caption(), CompanyMenuCaption);
+    // A disabled main menu does not answer its button.
+    clickToolbar(main, 4);
+    EXPECT_EQ(forms::Loaded<frmPOS>(), nullptr);
+    EXPECT_EQ(main.lblMain->text(), "Setting");
+}
+
+TEST_F(StartUp, AnEmptyOperatorTableLetsAnyoneInWithoutRights)
+{
+    data.exec("DELETE FROM [SETTING Password]");
+    frmContainer& main = startAndLogIn("someone", "anything");
+    for (int button : {1, 3, 4, 5, 6, 7})
+        EXPECT_FALSE(main.tbrFunction->ButtonEnabled(button)) << button;
+    EXPECT_TRUE(main.tbrFunction->ButtonEnabled(9)); // Close is no menu
+    EXPECT_NE(forms::Loaded<frmWorkstation>(), nullptr);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(main.cmdSubMenu(i).isVisible());
+        EXPECT_FALSE(main.cmdSubMenu(i).Enabled());
+    }
+}
+
+TEST_F(StartUp, CancelOrTheCloseGlyphEndsTheProgram)
+{
+    for (const char* name : {"cmdCancel", "cmdExit"}) {
+        SCOPED_TRACE(name);
+        programEnds = 0;
+        ASSERT_TRUE(Main());
+        click(forms::frmLogIn().findChild<QWidget*>(QString::fromLatin1(name)));
+        EXPECT_EQ(forms::Loaded<frmLogIn>(), nullptr);
+        EXPECT_TRUE(platform::Form::loadedForms().isEmpty());
+        EXPECT_EQ(programEnds, 1);
+    }
+}
+
+TEST_F(StartUp, ATakenPortIsToldOnceAndTheLoadFinishes)
+{
+    auto squatter = platform::Winsock::create();
+    squatter->setLocalPort(3114);
+    squatter->Listen();
+    addOperator("clerk", "pw", {1, 2, 21});
+    frmContainer& main = startAndLogIn("clerk", "pw");
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages()[0].title, "Network");
+    EXPECT_TRUE(prompts.messages()[0].prompt.contains("3114"));
+    EXPECT_TRUE(prompts.messages()[0].prompt.contains("in use"));
+    EXPECT_TRUE(QString::fromLatin1(data.read("Data/Error.log")).contains("frmContainer.Form_Load"));
+    // The rest of the load ran: the monitor, the rights, the pointer.
+    EXPECT_NE(forms::Loaded<frmWorkstation>(), nullptr);
+    EXPECT_FALSE(main.tbrFunction->ButtonEnabled(4));
+    EXPECT_EQ(platform::Screen::MousePointer(), platform::Pointer::Default);
+}
+
+TEST_F(StartUp, TheStoredSoundSwitchHoldsFromTheStart)
+{
+    common::IniFile().WriteINI(data.dataPath() + "Corda.ini", "Workstation Options", "SoundEnabled",
+                               QStringLiteral("False"));
+    startAndLogIn();
+    EXPECT_FALSE(common::SoundPlayer().SoundEnabled());
+    player.clear();
+    forms::frmContainer().cmdSubMenu_Click(0);
+    EXPECT_TRUE(player.requests().isEmpty());
+}
+
+} // namespace
