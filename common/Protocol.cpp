@@ -101,13 +101,7 @@ QString MachineInfoMessage(const QString& MachineName, const QString& MachineIP)
     return QStringLiteral("~#(MachineInfo)|") + MachineName + '|' + MachineIP + QStringLiteral("|#~");
 }
 
-QString DateTimeText(platform::Date value)
-{
-    const platform::Regional& r = platform::Regional::current();
-    if (value.serial() >= 0 && value.serial() < 1)
-        return r.longTime(value);
-    return r.generalDate(value);
-}
+QString DateTimeText(platform::Date value) { return platform::Regional::current().generalDate(value); }
 
 bool IsFramed(const QString& text)
 {

@@ -3,8 +3,12 @@
 #include "platform/runtime/Text.h"
 
 #include <QFile>
+#include <QByteArray>
 #include <QSaveFile>
 #include <QStringList>
+
+#include <algorithm>
+#include <cstring>
 
 namespace platform::Profile {
 
@@ -71,27 +75,196 @@ QString trimValue(QString v)
     return v;
 }
 
+// Reading scans the file's bytes and decodes only the lines the answer needs, so one read of a large
+// file (the recovery file of hundreds of workstations) stays cheap without any cache.
+
+
+// The blanks that trimming a decoded line removes: tab to carriage return, space and the no-break space.
+bool isBlank(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == 0xA0; }
+
+struct Span {
+    const char* begin;
+    const char* end;
+    bool empty() const { return begin == end; }
+};
+
+Span trimmed(Span s)
+{
+    while (s.begin < s.end && isBlank(static_cast<unsigned char>(*s.begin)))
+        ++s.begin;
+    while (s.end > s.begin && isBlank(static_cast<unsigned char>(s.end[-1])))
+        --s.end;
+    return s;
+}
+
+bool isAscii(Span s)
+{
+    for (const char* p = s.begin; p < s.end; ++p)
+        if (static_cast<unsigned char>(*p) >= 0x80)
+            return false;
+    return true;
+}
+
+// Whether a name of the file equals a wanted name, letter case ignored as the profile rules compare.
+bool sameName(Span name, const QByteArray& wantedBytes, bool wantedAscii, const QString& wanted)
+{
+    if (wantedAscii && isAscii(name)) {
+        const qsizetype n = name.end - name.begin;
+        return n == wantedBytes.size() && qstrnicmp(name.begin, wantedBytes.constData(), n) == 0;
+    }
+    return fromAnsi(QByteArray(name.begin, name.end - name.begin)).compare(wanted, Qt::CaseInsensitive) == 0;
+}
+
+// The end of the line that starts at p: the first carriage return or line feed, or the end of the text.
+const char* lineEnd(const char* p, const char* end)
+{
+    const char* nl = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+    const char* stop = nl ? nl : end;
+    const char* cr = static_cast<const char*>(std::memchr(p, '\r', size_t(stop - p)));
+    return cr ? cr : stop;
+}
+
+// The start of the line after the one that ends at e.
+const char* nextLine(const char* e, const char* end)
+{
+    if (e < end && *e == '\r' && e + 1 < end && e[1] == '\n')
+        return e + 2;
+    return e < end ? e + 1 : end;
+}
+
+// The section name of a line whose first non-blank character is "[".
+Span sectionName(const char* bracket, const char* e)
+{
+    const char* close = static_cast<const char*>(std::memchr(bracket, ']', size_t(e - bracket)));
+    // A section line is trimmed before its name is taken, so an unclosed name ends at its last non-blank.
+    return trimmed(Span{bracket + 1, close ? close : e});
+}
+
+// The bracket of the first line at or after start (a line start) whose first non-blank character is "[";
+// nothing when no section follows. A "[" inside a value is passed over.
+const char* nextSection(const char* start, const char* end)
+{
+    for (const char* p = start; p < end;) {
+        const char* b = static_cast<const char*>(std::memchr(p, '[', size_t(end - p)));
+        if (!b)
+            return nullptr;
+        const char* s = b;
+        while (s > start && s[-1] != '\n' && s[-1] != '\r' && isBlank(static_cast<unsigned char>(s[-1])))
+            --s;
+        if (s == start || s[-1] == '\n' || s[-1] == '\r')
+            return b;
+        p = b + 1;
+    }
+    return nullptr;
+}
+
+thread_local QByteArray t_buffer;
+
+// Reads the file from its start into a buffer that the calling thread reuses, a first part and then the rest,
+// and hands what it holds to scan(bytes, complete) until the scan has an answer that the unread rest cannot
+// change. The file is read anew at every call; only what the answer needs is read. False when it cannot be read.
+template <typename Scan> bool readAndScan(const QString& file, Scan&& scan)
+{
+    constexpr qint64 kFirstPart = 64 * 1024;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray& buffer = t_buffer;
+    buffer.resize(0);
+    for (qint64 want = kFirstPart;;) {
+        const qsizetype had = buffer.size();
+        buffer.resize(had + qsizetype(want));
+        const qint64 got = f.read(buffer.data() + had, want);
+        if (got < 0)
+            return false;
+        buffer.resize(had + qsizetype(got));
+        const bool complete = got < want || f.atEnd();
+        if (scan(buffer, complete) || complete)
+            return true;
+        want = std::max(f.size() - f.pos(), kFirstPart);
+    }
+}
+
+struct Wanted {
+    explicit Wanted(const QString& name) : text(name), bytes(toAnsi(name))
+    {
+        ascii = isAscii(Span{bytes.constData(), bytes.constData() + bytes.size()});
+    }
+    bool matches(Span name) const { return sameName(name, bytes, ascii, text); }
+    const QString& text;
+    QByteArray bytes;
+    bool ascii = true;
+};
+
+// Calls visit(key span, value span) for each key line of the first section of that name, in file order, until
+// visit returns false. Returns whether the answer is settled: false when the bytes end before it is (a part
+// of the file that is not complete).
+template <typename Visit> bool scanSection(const QByteArray& bytes, bool complete, const Wanted& section, Visit&& visit)
+{
+    const char* const text = bytes.constData();
+    const char* const end = text + bytes.size();
+    for (const char* b = nextSection(text, end);; b = nextSection(nextLine(lineEnd(b, end), end), end)) {
+        if (!b)
+            return complete;
+        const char* e = lineEnd(b, end);
+        if (e == end && !complete)
+            return false; // the line may go on
+        if (!section.matches(sectionName(b, e)))
+            continue;
+        for (const char* p = nextLine(e, end);; p = nextLine(e, end)) {
+            if (p >= end)
+                return complete;
+            e = lineEnd(p, end);
+            if (e == end && !complete)
+                return false;
+            const Span line = trimmed(Span{p, e});
+            if (!line.empty() && *line.begin == '[')
+                return true; // the next section
+            const char* eq = static_cast<const char*>(std::memchr(p, '=', size_t(e - p)));
+            if (!eq)
+                continue;
+            const Span name = trimmed(Span{p, eq});
+            if (name.empty() || *name.begin == ';')
+                continue;
+            if (!visit(name, Span{eq + 1, e}))
+                return true;
+        }
+    }
+}
+
+QString valueText(Span raw) { return trimValue(fromAnsi(QByteArray(raw.begin, raw.end - raw.begin))); }
+
 } // namespace
 
 QString getString(const QString& file, const QString& section, const QString& key, const QString& defaultValue,
                   int bufferSize)
 {
-    const int limit = bufferSize > 0 ? bufferSize - 1 : 0;
-    bool inSection = false;
-    for (const QString& line : readLines(file)) {
-        if (const auto s = sectionOf(line)) {
-            if (inSection)
-                break;
-            inSection = same(*s, section);
-            continue;
-        }
-        if (!inSection)
-            continue;
-        const auto k = keyOf(line);
-        if (k && same(*k, key))
-            return trimValue(line.mid(line.indexOf('=') + 1)).left(limit);
-    }
-    return defaultValue.trimmed().left(limit);
+    const Wanted wantedSection(section), wantedKey(key);
+    QString result = defaultValue.trimmed();
+    readAndScan(file, [&](const QByteArray& bytes, bool complete) {
+        result = defaultValue.trimmed();
+        return scanSection(bytes, complete, wantedSection, [&](Span name, Span raw) {
+            if (!wantedKey.matches(name))
+                return true;
+            result = valueText(raw);
+            return false;
+        });
+    });
+    return bufferSize > 0 ? result.left(bufferSize - 1) : result;
+}
+
+QList<std::pair<QString, QString>> readSection(const QString& file, const QString& section)
+{
+    const Wanted wantedSection(section);
+    QList<std::pair<QString, QString>> entries;
+    readAndScan(file, [&](const QByteArray& bytes, bool complete) {
+        entries.clear();
+        return scanSection(bytes, complete, wantedSection, [&](Span name, Span raw) {
+            entries.append({fromAnsi(QByteArray(name.begin, name.end - name.begin)), valueText(raw)});
+            return true;
+        });
+    });
+    return entries;
 }
 
 bool writeString(const QString& file, const QString& section, const QString& key, const std::optional<QString>& value)

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 namespace platform {
 
@@ -12,10 +14,14 @@ namespace platform {
 // rules do not understand are kept as they are. Text is Windows-1252, lines end in CR LF.
 namespace Profile {
 
-// The value, cut to `bufferSize - 1` characters, or the default (cut the same way) when the file,
-// section or key is missing.
+// The value, cut to `bufferSize - 1` characters (a size of 0 or less cuts nothing), or the default (cut the
+// same way) when the file, section or key is missing. The first section of that name counts.
 QString getString(const QString& file, const QString& section, const QString& key, const QString& defaultValue,
                   int bufferSize = 255);
+
+// Every key line of the first section of that name, in file order: the key as written (trimmed) and its value
+// as getString gives it, uncut. A key that occurs twice is listed twice; getString gives the first.
+QList<std::pair<QString, QString>> readSection(const QString& file, const QString& section);
 
 // Sets the key, creating file, section and key as needed; no value removes the key. Returns false
 // when the file cannot be written (missing folder, read-only file, full disk).

@@ -1,6 +1,6 @@
 #include "server/monitor/clsRecovery.h"
 
-#include "server/monitor/ProfileScan.h"
+#include "platform/ini/Profile.h"
 
 #include "server/foundation/ProgramPaths.h"
 
@@ -30,15 +30,8 @@ QString fieldText(const QString& text)
     return t.replace('|', '/');
 }
 
-// The locale's date-time text. A value on day zero is the time alone, the zero date-time included, so
-// the end time of a running session reads back as zero.
-QString dateText(Date d)
-{
-    const platform::Regional& r = platform::Regional::current();
-    if (d.serial() >= 0 && d.serial() < 1)
-        return r.longTime(d);
-    return r.generalDate(d);
-}
+// The locale's date-time text: the zero date-time (the end of a running session) is the time alone.
+QString dateText(Date d) { return platform::Regional::current().generalDate(d); }
 
 QString amountText(Currency c) { return platform::Regional::current().numberText(c); }
 
@@ -61,7 +54,7 @@ QString fieldOf(const QString& line, qint16 Column)
 
 QString clsRecovery::rtnReadValue(const QString& Section, const QString& Key)
 {
-    return ProfileScan::value(RecoveryFilePath(), Section, Key);
+    return platform::Profile::getString(RecoveryFilePath(), Section, Key, QString(), 0);
 }
 
 // ---- the field lines ----
@@ -103,7 +96,7 @@ std::vector<clsBilling> clsRecovery::Billings(qint16 PCIndex)
     std::vector<clsBilling> lines;
     // The first key line of each name counts, as a read of that one key would find it.
     QHash<QString, QString> values;
-    for (const auto& [key, value] : ProfileScan::section(RecoveryFilePath(), QString::number(PCIndex)))
+    for (const auto& [key, value] : platform::Profile::readSection(RecoveryFilePath(), QString::number(PCIndex)))
         values.insert(key.toCaseFolded(), value);
     for (qint16 BillingIndex = 1; BillingIndex > 0; ++BillingIndex) {
         const QString line = values.value(QString::number(BillingIndex));

@@ -1,15 +1,47 @@
-#include "server/monitor/ProfileScan.h"
-
 #include "platform/ini/Profile.h"
+
+#include "platform/runtime/Text.h"
 #include "tests/support/ProgramFolder.h"
+
+#include <QFile>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
-#include <limits>
-
-using namespace marlbeck;
+using platform::Profile::getString;
+using platform::Profile::readSection;
 
 namespace {
+
+// The profile rules read the plain way, line by line: the model the byte scanner must agree with.
+QString modelValue(const QString& file, const QString& section, const QString& key, const QString& defaultValue)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return defaultValue.trimmed();
+    QString text = platform::fromAnsi(f.readAll());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
+    bool inSection = false;
+    for (const QString& line : text.split('\n')) {
+        const QString t = line.trimmed();
+        if (t.startsWith('[')) {
+            if (inSection)
+                break;
+            const int close = t.indexOf(']');
+            inSection = (close < 0 ? t.mid(1) : t.mid(1, close - 1)).trimmed().compare(section, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const int eq = line.indexOf('=');
+        const QString name = eq < 0 ? QString() : line.left(eq).trimmed();
+        if (!inSection || name.isEmpty() || name.startsWith(';') || name.compare(key, Qt::CaseInsensitive) != 0)
+            continue;
+        QString v = line.mid(eq + 1).trimmed();
+        if (v.size() >= 2 && ((v.startsWith('"') && v.endsWith('"')) || (v.startsWith('\'') && v.endsWith('\''))))
+            v = v.mid(1, v.size() - 2);
+        return v;
+    }
+    return defaultValue.trimmed();
+}
 
 // Files that stress the profile rules; the scan must read every one of them exactly as the profile reader does.
 const QByteArray kFiles[] = {
@@ -30,7 +62,7 @@ const QString kKeys[] = {"1", "2", "3", "4", "k", "K", "x", "z", "Total", ";k", 
 
 } // namespace
 
-TEST(ProfileScanTest, ReadsEveryValueAsTheProfileRulesDo)
+TEST(ProfileScan, ReadsEveryValueAsTheProfileRulesDo)
 {
     testing_support::ProgramFolder folder;
     const QString file = folder.file("Data/scan.ini");
@@ -38,16 +70,14 @@ TEST(ProfileScanTest, ReadsEveryValueAsTheProfileRulesDo)
         folder.write("Data/scan.ini", text);
         for (const QString& section : kSections)
             for (const QString& key : kKeys) {
-                const QString expected =
-                    platform::Profile::getString(file, section, key, "  dflt ", std::numeric_limits<int>::max());
-                EXPECT_EQ(ProfileScan::value(file, section, key, "  dflt "), expected)
+                EXPECT_EQ(getString(file, section, key, "  dflt ", 0), modelValue(file, section, key, "  dflt "))
                     << "[" << section.toStdString() << "] " << key.toStdString() << " in " << text.toStdString();
             }
     }
-    EXPECT_EQ(ProfileScan::value(folder.file("Data/none.ini"), "A", "k", " d "), "d");
+    EXPECT_EQ(getString(folder.file("Data/none.ini"), "A", "k", " d ", 0), "d");
 }
 
-TEST(ProfileScanTest, ALargeFileReadsTheSameWhereverItsLinesFall)
+TEST(ProfileScan, ALargeFileReadsTheSameWhereverItsLinesFall)
 {
     // The scan reads a large file in parts: put section lines, key lines and line breaks across every offset
     // around the end of the first part.
@@ -62,21 +92,20 @@ TEST(ProfileScanTest, ALargeFileReadsTheSameWhereverItsLinesFall)
         folder.write("Data/scan.ini", text + tail);
         for (const auto& [section, key] : {std::pair<QString, QString>{"Status", "1"}, {"Status", "2"}, {"1", "Total"},
                                            {"1", "1"}, {"Pad", "k"}, {"1", "2"}, {"Nowhere", "1"}}) {
-            const QString expected =
-                platform::Profile::getString(file, section, key, "d", std::numeric_limits<int>::max());
-            EXPECT_EQ(ProfileScan::value(file, section, key, "d"), expected) << shift << " " << key.toStdString();
+            EXPECT_EQ(getString(file, section, key, "d", 0), modelValue(file, section, key, "d"))
+                << shift << " " << key.toStdString();
         }
-        EXPECT_EQ(ProfileScan::section(file, "1").size(), 2) << shift;
+        EXPECT_EQ(readSection(file, "1").size(), 2) << shift;
     }
 }
 
-TEST(ProfileScanTest, ASectionListsItsKeysInFileOrder)
+TEST(ProfileScan, ASectionListsItsKeysInFileOrder)
 {
     testing_support::ProgramFolder folder;
     const QString file = folder.file("Data/scan.ini");
     folder.write("Data/scan.ini", "[A]\r\nk=first\r\n; note\r\n 2 = \"two\" \r\nK=again\r\n[B]\r\nk=b\r\n[a]\r\nx=no\r\n");
     const QList<std::pair<QString, QString>> expected = {{"k", "first"}, {"2", "two"}, {"K", "again"}};
-    EXPECT_EQ(ProfileScan::section(file, "a"), expected);
-    EXPECT_TRUE(ProfileScan::section(file, "Nowhere").isEmpty());
-    EXPECT_TRUE(ProfileScan::section(folder.file("Data/none.ini"), "A").isEmpty());
+    EXPECT_EQ(readSection(file, "a"), expected);
+    EXPECT_TRUE(readSection(file, "Nowhere").isEmpty());
+    EXPECT_TRUE(readSection(folder.file("Data/none.ini"), "A").isEmpty());
 }
