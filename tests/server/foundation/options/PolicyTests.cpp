@@ -217,6 +217,9 @@ struct RegionalCase {
     const char* discount; // 10.5 as stored
 };
 
+// The case's name stands for it in test output.
+void PrintTo(const RegionalCase& c, std::ostream* os) { *os << c.name; }
+
 class PolicyFileRoundTrip : public PolicyStore, public ::testing::WithParamInterface<RegionalCase> {};
 
 } // namespace
