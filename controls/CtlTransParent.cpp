@@ -17,25 +17,6 @@ using namespace platform;
 namespace {
 constexpr OleColor DefaultMaskColor = SysColor::ButtonFace;
 constexpr int CustomPointer = 99;
-
-Qt::CursorShape shapeFor(int pointer)
-{
-    switch (pointer) {
-    case Pointer::Crosshair: return Qt::CrossCursor;
-    case Pointer::IBeam: return Qt::IBeamCursor;
-    case Pointer::SizeNESW: return Qt::SizeBDiagCursor;
-    case Pointer::SizeNS: return Qt::SizeVerCursor;
-    case Pointer::SizeNWSE: return Qt::SizeFDiagCursor;
-    case Pointer::SizeWE: return Qt::SizeHorCursor;
-    case Pointer::UpArrow: return Qt::UpArrowCursor;
-    case Pointer::Hourglass: return Qt::WaitCursor;
-    case Pointer::NoDrop: return Qt::ForbiddenCursor;
-    case Pointer::ArrowHourglass: return Qt::BusyCursor;
-    case Pointer::ArrowQuestion: return Qt::WhatsThisCursor;
-    case Pointer::SizeAll: return Qt::SizeAllCursor;
-    default: return Qt::ArrowCursor;
-    }
-}
 } // namespace
 
 CtlTransParent::CtlTransParent(QWidget* parent) : UserControl(parent)
@@ -130,7 +111,7 @@ void CtlTransParent::applyPointer()
     else if (m_mousePointer == CustomPointer && !m_mouseIcon.isNone())
         setCursor(QCursor(QPixmap::fromImage(m_mouseIcon.image())));
     else
-        setCursor(shapeFor(m_mousePointer));
+        setCursor(cursorFor(m_mousePointer));
 }
 
 void CtlTransParent::UserControl_ReadProperties(const PropertyBag& bag)

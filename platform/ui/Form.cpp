@@ -65,7 +65,6 @@ private:
     bool m_watching = false;
 };
 
-namespace {
 Qt::CursorShape cursorFor(int pointer)
 {
     switch (pointer) {
@@ -85,6 +84,7 @@ Qt::CursorShape cursorFor(int pointer)
     }
 }
 
+namespace {
 // Brings a window to the front; the headless platform of the tests has no stacking to change.
 void bringToFront(QWidget* window)
 {

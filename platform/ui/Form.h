@@ -25,6 +25,9 @@ namespace Pointer {
 constexpr int Default = 0, Arrow = 1, Crosshair = 2, IBeam = 3, SizeNESW = 6, SizeNS = 7, SizeNWSE = 8, SizeWE = 9,
               UpArrow = 10, Hourglass = 11, NoDrop = 12, ArrowHourglass = 13, ArrowQuestion = 14, SizeAll = 15;
 } // namespace Pointer
+
+// The pointer shape that stands for one of the Pointer values; the default arrow for any other.
+Qt::CursorShape cursorFor(int pointer);
 namespace WindowStateValue {
 constexpr int Normal = 0, Minimized = 1, Maximized = 2;
 } // namespace WindowStateValue
