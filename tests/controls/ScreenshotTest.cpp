@@ -1,5 +1,5 @@
 // A window with every control of the server build, saved as an image for a person to look at
-// ("controls-screenshot.png" in $CAFE_SCREENSHOT_DIR, else in the folder the test runs in).
+// ("controls-screenshot.png" in <build>/screenshots).
 #undef CAFE_CLIENT_BUILD
 #include "controls/CtlTransParent.h"
 #include "controls/advAddress.h"
@@ -13,6 +13,7 @@
 #include "platform/ui/PropertyBag.h"
 #include "platform/ui/Twips.h"
 #include "tests/controls/ControlChecks.h"
+#include "tests/support/Screenshots.h"
 
 #include <QDir>
 #include <QImageReader>
@@ -119,10 +120,7 @@ TEST(ControlsScreenshot, EveryControlOnOneWindow)
     clickAt(focused, QPoint(20, 10)); // the focus box
     const QImage shot = form.grab().toImage();
 
-    const QString folder = qEnvironmentVariableIsSet("CAFE_SCREENSHOT_DIR")
-                               ? qEnvironmentVariable("CAFE_SCREENSHOT_DIR")
-                               : QDir::currentPath();
-    const QString path = QDir(folder).filePath(QStringLiteral("controls-screenshot.png"));
+    const QString path = testing_support::screenshotFolder() + QStringLiteral("/controls-screenshot.png");
     ASSERT_TRUE(shot.save(path)) << path.toStdString();
     std::cout << "Screenshot of the form controls: " << path.toStdString() << std::endl;
 

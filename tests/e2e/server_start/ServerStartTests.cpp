@@ -4,6 +4,7 @@
 #include "tests/e2e/server_start/XSession.h"
 
 #include "server/foundation/DefaultData.h"
+#include "tests/support/Screenshots.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -74,13 +75,6 @@ bool canConnect(int port)
     QTcpSocket client;
     client.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
     return client.waitForConnected(500);
-}
-
-QString screenshotFolder()
-{
-    const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
-    QDir().mkpath(folder);
-    return folder;
 }
 
 TEST(ServerStart, ReachesItsLogInWindowAndListensAfterALogIn)
@@ -159,7 +153,7 @@ TEST(ServerStart, ReachesItsLogInWindowAndListensAfterALogIn)
         },
         Wait))
         << "the typing did not reach the log-in boxes";
-    EXPECT_TRUE(typed.save(screenshotFolder() + "/e2e-login-window.png"));
+    EXPECT_TRUE(typed.save(testing_support::screenshotFolder() + "/e2e-login-window.png"));
     x.click(logIn->id, QPoint(170, 182));
 
     // The main window, with the monitor beside its menu column, and the port open for the workstations.
@@ -181,7 +175,7 @@ TEST(ServerStart, ReachesItsLogInWindowAndListensAfterALogIn)
     EXPECT_TRUE(QTest::qWaitFor([] { return canConnect(WorkstationPort); }, Wait)) << "not listening on 3114";
     EXPECT_EQ(server.state(), QProcess::Running);
 
-    EXPECT_TRUE(shown.save(screenshotFolder() + "/e2e-main-window.png"));
+    EXPECT_TRUE(shown.save(testing_support::screenshotFolder() + "/e2e-main-window.png"));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/net/Winsock.h"
 #include "platform/ui/ControlHost.h"
 #include "server/shell/clsCore.h"
+#include "tests/support/Screenshots.h"
 
 #include <QAction>
 #include <QDir>
@@ -245,8 +246,7 @@ TEST_F(MainWindow, ErrorsWhileTheWindowsUnloadAreStillTraced)
 // Pictures of the two windows for a person to look at: <build>/screenshots/.
 TEST_F(MainWindow, SavesScreenshotsOfTheLogInAndMainWindows)
 {
-    const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
-    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString folder = testing_support::screenshotFolder();
     ASSERT_TRUE(Main());
     frmLogIn& logInWindow = forms::frmLogIn();
     QTest::keyClicks(logInWindow.txtUserName, "admin");
