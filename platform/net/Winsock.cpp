@@ -152,6 +152,9 @@ void Winsock::Listen()
     // Under the test hook a fixed port becomes a free loopback port; nothing is then reachable from outside.
     const bool mapped = PortMapping::active() && m_localPort != 0;
     auto* server = new QTcpServer(this);
+    // A whole room of workstations may connect at once (a power cut, the server's start): connections the
+    // system cannot queue until they are accepted would be dropped and retried seconds later.
+    server->setListenBacklogSize(1024);
     const QHostAddress address =
         PortMapping::active() ? QHostAddress(QHostAddress::LocalHost) : QHostAddress(QHostAddress::AnyIPv4);
     if (!server->listen(address, mapped ? 0 : m_localPort)) {

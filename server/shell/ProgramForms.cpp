@@ -15,6 +15,8 @@
 #include "server/shell/clsServerProtocol.h"
 #include "server/shell/frmContainer.h"
 #include "server/shell/frmLogIn.h"
+#include "server/shell/frmLogOff.h"
+#include "server/shell/frmToolBox.h"
 
 namespace marlbeck::forms {
 
@@ -65,6 +67,8 @@ MARLBECK_PROGRAM_WINDOW(frmSettingInfo)
 MARLBECK_PROGRAM_WINDOW(frmToolBox)
 MARLBECK_PROGRAM_WINDOW(frmLogOff)
 MARLBECK_PROGRAM_WINDOW(frmAnalyst)
+MARLBECK_PROGRAM_WINDOW(frmDetect)
+MARLBECK_PROGRAM_WINDOW(frmWorkstationMessage)
 
 #undef MARLBECK_PROGRAM_WINDOW
 

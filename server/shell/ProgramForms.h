@@ -26,6 +26,8 @@ class frmSettingInfo;
 class frmToolBox;
 class frmLogOff;
 class frmAnalyst;
+class frmDetect;
+class frmWorkstationMessage;
 
 // The server's program-wide windows: each is created at its first use and forgotten when it unloads, so that
 // the next use creates it afresh; ReleaseProgram drops them all.
@@ -117,6 +119,14 @@ inline marlbeck::frmLogOff& frmLogOff()
 inline marlbeck::frmAnalyst& frmAnalyst()
 {
     return Instance<marlbeck::frmAnalyst>();
+}
+inline marlbeck::frmDetect& frmDetect()
+{
+    return Instance<marlbeck::frmDetect>();
+}
+inline marlbeck::frmWorkstationMessage& frmWorkstationMessage()
+{
+    return Instance<marlbeck::frmWorkstationMessage>();
 }
 
 } // namespace forms

@@ -14,6 +14,8 @@
 #include "server/foundation/clsPolicy.h"
 #include "server/monitor/clsPCs.h"
 #include "server/shell/Placeholders.h"
+#include "server/shell/frmLogOff.h"
+#include "server/shell/frmToolBox.h"
 #include "server/shell/ProgramForms.h"
 #include "server/shell/ShellArt.h"
 #include "server/shell/cTray.h"
@@ -202,6 +204,7 @@ frmContainer::frmContainer()
 
     tcpServer = new WinsockArray(this);
     tcpServer->setObjectName(QStringLiteral("tcpServer"));
+    rtnCreateConnections();
 
     connect(tbrFunction, &controls::advToolbar::ButtonClick, this,
             [this](qint16 index, const QString& key) { tbrFunction_ButtonClick(index, key); });
@@ -225,6 +228,7 @@ void frmContainer::Form_Load()
         m_tray->Init(this, mnuSystemTray, 2, 64, windowIcon(), 0, 3);
 
         ClientSide = std::make_unique<clsServerProtocol>();
+        rtnConnectClientSide();
         ActiveSocket = 0;
         (*tcpServer)(0)->setLocalPort(WorkstationPort);
         rtnListen();

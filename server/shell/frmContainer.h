@@ -11,8 +11,11 @@
 #include <memory>
 
 class QAction;
+class QComboBox;
+class QGroupBox;
 class QLabel;
 class QMenu;
+class QPushButton;
 
 namespace platform {
 class Shape;
@@ -60,6 +63,22 @@ public:
     bool AutoDetectByUser = false;
     bool bReply = false;
 
+    // The diagnostic panel of the connections: built, hidden, and shown by nothing.
+    QGroupBox* fraDebugger = nullptr;
+    QComboBox* cboComputer = nullptr;
+    QLabel* Label1 = nullptr;
+    platform::ControlArray<QPushButton> cmdSignal{QStringLiteral("cmdSignal"), &frmContainer::rtnNewSignalButton};
+
+    // The workstations' connections (frmContainerConnections.cpp): a request is accepted on a new element and
+    // asked for its identity; what arrives is protocol or chat; an identification binds the workstation's
+    // records to its connection.
+    void tcpServer_ConnectionRequest(qint16 Index, qint32 requestID);
+    void tcpServer_DataArrival(qint16 Index, qint32 bytesTotal);
+    void tcpServer_Close(qint16 Index);
+    void ClientSide_MachineInfoArrival(const QString& MachineName, const QString& MachineIP);
+    void cboComputer_Click();
+    void cmdSignal_Click(qint16 Index);
+
     // The tool bar's click: ButtonKey chooses the main menu, or "Close" quits.
     void tbrFunction_ButtonClick(qint16 ButtonIndex, const QString& ButtonKey);
     void cmdSubMenu_Click(qint16 Index);
@@ -81,6 +100,15 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Builds the diagnostic panel and wires the socket array's events to their handlers (constructor).
+    void rtnCreateConnections();
+    // Wires the protocol object's identification event (load, once ClientSide exists).
+    void rtnConnectClientSide();
+    void rtnShowChat(const QString& text);
+    void rtnListForDetection(const QString& MachineName, const QString& MachineIP, QWidget* owner);
+    QString ConnectionStatus();
+    static QPushButton* rtnNewSignalButton(int index);
+
     void rtnShowSubMenu(qint32 sMenu);
     void rtnLockMainMenu();
     // The command map: sets the sub-menu and shows its window; false for a number without a window.

@@ -1,0 +1,358 @@
+// The main window's side of the workstations' connections: the socket array's handlers, the identification
+// handler that binds a workstation's records to its connection, and the hidden diagnostic panel.
+#include "server/shell/frmContainer.h"
+
+#include "common/Protocol.h"
+#include "common/Trap.h"
+#include "common/clsMultiMedia.h"
+#include "controls/advCommandButton.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/Error.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/Twips.h"
+#include "server/foundation/clsOptions.h"
+#include "server/monitor/clsPCs.h"
+#include "server/monitor/clsWorkstation.h"
+#include "server/shell/Placeholders.h"
+#include "server/shell/ProgramForms.h"
+#include "server/shell/clsServerProtocol.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <limits>
+
+namespace marlbeck {
+
+using namespace platform;
+
+namespace {
+
+// The runtime's UCase: letter by letter, so that no character turns into two.
+QString upperCase(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out)
+        c = c.toUpper();
+    return out;
+}
+
+// Runs an event handler of the connections. The handler traps its own errors; one that the trace mode passes
+// on (mode 0) ends here, so that nothing a workstation sends can end the server.
+template <typename Handler> void guarded(Handler&& handler)
+{
+    try {
+        handler();
+    } catch (const Error&) {
+    } catch (const std::exception&) {
+    }
+}
+
+// The workstation configuration window when it is loaded; nullptr otherwise (nothing is created).
+frmSettingConfig* loadedConfiguration()
+{
+    return forms::Loaded<frmSettingConfig>();
+}
+
+// An identification ends the operator's detection wait in the configuration window.
+void rtnStopDetectionWait()
+{
+    if (frmSettingConfig* config = loadedConfiguration())
+        config->tmrDetect->setEnabled(false);
+    Screen::setMousePointer(Pointer::Default);
+}
+
+} // namespace
+
+QPushButton* frmContainer::rtnNewSignalButton(int)
+{
+    return new QPushButton;
+}
+
+void frmContainer::rtnCreateConnections()
+{
+    fraDebugger = new QGroupBox(QStringLiteral("DEBUGGER"), this);
+    fraDebugger->setObjectName(QStringLiteral("fraDebugger"));
+    fraDebugger->setStyleSheet(QStringLiteral("QGroupBox { background: black; color: white; }"));
+    placeTwips(fraDebugger, 2130, 3630, 1935, 5130);
+
+    cboComputer = new QComboBox(fraDebugger);
+    cboComputer->setObjectName(QStringLiteral("cboComputer"));
+    placeTwips(cboComputer, 120, 300, 1695, 315);
+
+    Label1 = new QLabel(fraDebugger);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setWordWrap(true);
+    Label1->setFrameShape(QFrame::Box);
+    Label1->setStyleSheet(QStringLiteral("background: rgb(224, 224, 224); color: black;"));
+    placeTwips(Label1, 120, 720, 1695, 1200);
+
+    const char* captions[] = {"Open Notepad", "Log Off", "ShutDown", "Restart", "Force", "LOCK", "UNLOCK"};
+    for (int i = 0; i < 7; ++i) {
+        auto* b = new QPushButton(QString::fromLatin1(captions[i]), fraDebugger);
+        placeTwips(b, 120, 2040 + 420 * i, 1695, 405);
+        cmdSignal.Add(i, b);
+        connect(b, &QPushButton::clicked, this, [this, i] { cmdSignal_Click(qint16(i)); });
+    }
+    connect(cboComputer, &QComboBox::activated, this, [this] { cboComputer_Click(); });
+    fraDebugger->hide(); // nothing in the system shows it
+
+    connect(tcpServer, &WinsockArray::ConnectionRequest, this, [this](qint16 Index, qint32 requestID) {
+        guarded([&] { tcpServer_ConnectionRequest(Index, requestID); });
+    });
+    connect(tcpServer, &WinsockArray::DataArrival, this,
+            [this](qint16 Index, qint32 bytesTotal) { guarded([&] { tcpServer_DataArrival(Index, bytesTotal); }); });
+    connect(tcpServer, &WinsockArray::CloseEvent, this,
+            [this](qint16 Index) { guarded([&] { tcpServer_Close(Index); }); });
+}
+
+void frmContainer::rtnConnectClientSide()
+{
+    // Raised while DetectSignal parses, so the handler runs to its end inside the arrival that carried it.
+    connect(ClientSide.get(), &clsServerProtocol::MachineInfoArrival, this,
+            [this](const QString& MachineName, const QString& MachineIP) {
+                guarded([&] { ClientSide_MachineInfoArrival(MachineName, MachineIP); });
+            });
+}
+
+void frmContainer::tcpServer_ConnectionRequest(qint16 Index, qint32 requestID)
+{
+    common::trap(QStringLiteral("frmContainer.tcpServer_ConnectionRequest(Index,requestID)"),
+                 [&] {
+                     // The configuration's detection counts the requests that reach the server while it waits.
+                     if (frmSettingConfig* config = loadedConfiguration(); config && config->isVisible()) {
+                         if (config->bkPCAfterAutoDetect == std::numeric_limits<qint16>::max())
+                             Error::raise(ErrNo::Overflow);
+                         ++config->bkPCAfterAutoDetect;
+                     }
+                     if (Index != 0)
+                         return;
+                     // Elements are never reused: past the last index a request is refused.
+                     if (ActiveSocket == std::numeric_limits<qint16>::max())
+                         Error::raise(ErrNo::Overflow);
+                     ++ActiveSocket;
+                     tcpServer->Load(ActiveSocket);
+                     const WinsockPtr element = (*tcpServer)(ActiveSocket);
+                     element->setLocalPort(0);
+                     element->Accept(requestID);
+                     if (ClientSide)
+                         ClientSide->DemandMachineIdentity(element);
+                 },
+                 {Index, requestID});
+}
+
+void frmContainer::tcpServer_DataArrival(qint16 Index, qint32 bytesTotal)
+{
+    common::trap(QStringLiteral("frmContainer.tcpServer_DataArrival(Index,bytesTotal)"),
+                 [&] {
+                     LastSenderIndex = Index;
+                     const QString read = (*tcpServer)(Index)->GetData();
+                     // The stream keeps no message boundaries: a read may hold a chat text and the identification
+                     // sent right after it, or framed messages back to back. Each is handled in order as if it had
+                     // come alone. A workstation sends a few messages at a time; a read that holds more is no
+                     // conversation (a flood of frames would cost a line in the error log each, and hold this
+                     // window for seconds) and is taken whole, as one text.
+                     constexpr qsizetype MostMessagesInOneRead = 64;
+                     QStringList parts = common::Protocol::SplitReceived(read);
+                     if (parts.size() > MostMessagesInOneRead)
+                         parts = QStringList{read};
+                     for (const QString& part : std::as_const(parts)) {
+                         // A window that let events run meanwhile must not lend this part another sender.
+                         LastSenderIndex = Index;
+                         if (!ClientSide)
+                             return;
+                         if (!ClientSide->IsMessage(part))
+                             ClientSide->DetectSignal(part, true);
+                         else
+                             rtnShowChat(part);
+                     }
+                 },
+                 {Index, bytesTotal});
+}
+
+void frmContainer::rtnShowChat(const QString& received)
+{
+    // A workstation's chat is a few lines typed by a customer. Laying out megabytes of text without a line
+    // break would hold this window for minutes, so what is shown is cut to the longest text the protocol's
+    // 16-bit positions can address.
+    constexpr qsizetype LongestShown = 32767;
+    const QString text = received.size() > LongestShown ? received.left(LongestShown) : received;
+    // Awaiting the chat window: the stand-in takes the text as the chat window does in reply mode.
+    frmWorkstationMessage& chat = forms::frmWorkstationMessage();
+    chat.Show(ShowStyle::Modeless, this);
+    chat.cmdReply->setVisible(true);
+    chat.cmdSend->setVisible(false);
+    chat.txtMessage->setEnabled(false);
+    chat.txtMessage->setPlainText(text);
+    chat.RecordArrival(text);
+    common::SoundPlayer().PlaySound(common::SoundEnum::Message);
+}
+
+void frmContainer::tcpServer_Close(qint16 Index)
+{
+    common::trap(QStringLiteral("frmContainer.tcpServer_Close(Index)"),
+                 [&] {
+                     Clock::current().doEvents();
+                     // The element stays loaded, closed; the records bound to it keep it.
+                     (*tcpServer)(Index)->Close();
+                 },
+                 {Index});
+}
+
+void frmContainer::ClientSide_MachineInfoArrival(const QString& MachineName, const QString& MachineIP)
+{
+    common::trap(QStringLiteral("frmContainer.ClientSide_MachineInfoArrival(MachineName,MachineIP)"),
+                 [&] {
+                     // The connection the identification arrived on, as it stands now.
+                     const qint16 sender = LastSenderIndex;
+                     rtnStopDetectionWait();
+
+                     const WinsockPtr connection = (*tcpServer)(sender);
+                     connection->setTag(MachineName);
+
+                     const QString wanted = upperCase(MachineName);
+                     bool found = false;
+                     clsWorkstation& table = WorkstationList();
+                     const qint16 rows = table.Count();
+                     for (qint16 n = 1; n <= rows && !found; ++n)
+                         found = upperCase(displayText(table.MachineName(Variant(n)))) == wanted;
+
+                     if (found) {
+                         // Every record of that machine, not only the first.
+                         const clsPCs& records = PCs();
+                         for (qint32 n = 1; n <= records.Count(); ++n) {
+                             const std::shared_ptr<clsPC> record = records.Item(n);
+                             if (upperCase(record->MachineName()) == wanted)
+                                 record->setActiveWinsock(connection);
+                         }
+                     } else if (AutoDetectByUser) {
+                         rtnListForDetection(MachineName, MachineIP, nullptr);
+                     } else if (AppOptions().STGAutoDetect()) {
+                         rtnListForDetection(MachineName, MachineIP, this);
+                     }
+
+                     rtnStopDetectionWait();
+                     cboComputer->addItem(MachineIP);
+
+                     // Awaiting the chat window: its sender strip names the workstation that just identified itself.
+                     // The names are compared ignoring case, as the binding above does, so a name stored in lower case
+                     // is found.
+                     frmWorkstationMessage* chat = forms::Loaded<frmWorkstationMessage>();
+                     if (chat && chat->isVisible()) {
+                         const clsPCs& records = PCs();
+                         for (qint32 n = 1; n <= records.Count(); ++n) {
+                             const bool match =
+                                 MachineName.isEmpty()
+                                     ? table.MachineIP(Variant(qint16(n))) == MachineIP
+                                     : upperCase(displayText(table.MachineName(Variant(qint16(n))))) == wanted;
+                             if (match)
+                                 chat->lblSenderName->setText(records.Item(n)->Caption());
+                         }
+                     }
+                 },
+                 {MachineName, MachineIP});
+}
+
+void frmContainer::rtnListForDetection(const QString& MachineName, const QString& MachineIP, QWidget* owner)
+{
+    // Awaiting the new-workstation window: the stand-in lists the machine as that window does.
+    common::SoundPlayer().PlaySound(common::SoundEnum::Reminder);
+    frmDetect& detect = forms::frmDetect();
+    detect.Show(ShowStyle::Modeless, owner);
+    // A machine listed already is refused by the list's key, which ends the identification here.
+    detect.AddFound(MachineName, MachineIP);
+}
+
+void frmContainer::cboComputer_Click()
+{
+    common::trap(QStringLiteral("frmContainer.cboComputer_Click"), [&] {
+        if (!ClientSide)
+            return;
+        ClientSide->setActiveWinsock((*tcpServer)(qint16(cboComputer->currentIndex() + 1)));
+        Label1->setText(ConnectionStatus() + "\r\n\r\n");
+    });
+}
+
+void frmContainer::cmdSignal_Click(qint16 Index)
+{
+    common::trap(QStringLiteral("frmContainer.cmdSignal_Click(Index)"),
+                 [&] {
+                     if (!ClientSide)
+                         return;
+                     switch (Index) {
+                     case 0:
+                         ClientSide->OpenApp(0);
+                         break;
+                     case 1:
+                         ClientSide->ShutDown(sdLogOff, nullptr);
+                         break;
+                     case 2:
+                         ClientSide->ShutDown(sdShutDown, nullptr);
+                         break;
+                     case 3:
+                         ClientSide->ShutDown(sdRestart, nullptr);
+                         break;
+                     case 4:
+                         ClientSide->ShutDown(sdForce, nullptr);
+                         break;
+                     case 5:
+                         ClientSide->Locking(nullptr);
+                         break;
+                     case 6:
+                         ClientSide->Unlocking(nullptr);
+                         break;
+                     default:
+                         break;
+                     }
+                 },
+                 {Index});
+}
+
+QString frmContainer::ConnectionStatus()
+{
+    QString result;
+    common::trap(QStringLiteral("frmContainer.ConnectionStatus"), [&] {
+        switch ((*tcpServer)(ActiveSocket)->State()) {
+        case sck::Closed:
+            result = QStringLiteral("0 - sckClosed");
+            break;
+        case sck::Open:
+            result = QStringLiteral("1 - sckOpen");
+            break;
+        case sck::Listening:
+            result = QStringLiteral("2 - sckListening");
+            break;
+        case sck::ConnectionPending:
+            result = QStringLiteral("3 - sckConnectionPending");
+            break;
+        case sck::ResolvingHost:
+            result = QStringLiteral("4 - sckResolvingHost");
+            break;
+        case sck::HostResolved:
+            result = QStringLiteral("5 - sckHostResolved");
+            break;
+        case sck::Connecting:
+            result = QStringLiteral("6 - sckConnecting......");
+            break;
+        case sck::Connected:
+            result = QStringLiteral("7 - sckConnected !");
+            break;
+        case sck::Closing:
+            result = QStringLiteral("8 - sckClosing");
+            break;
+        case sck::Error:
+            result = QStringLiteral("9 - sckError");
+            break;
+        default:
+            break;
+        }
+    });
+    return result;
+}
+
+} // namespace marlbeck

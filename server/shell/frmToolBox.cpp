@@ -1,0 +1,198 @@
+#include "server/shell/frmToolBox.h"
+
+#include "common/Trap.h"
+#include "common/clsMultiMedia.h"
+#include "controls/advCommandButton.h"
+#include "platform/ui/ControlHost.h"
+#include "platform/ui/Twips.h"
+#include "server/foundation/clsOptions.h"
+
+#include <QLabel>
+
+namespace marlbeck {
+
+using namespace platform;
+using controls::advCommandButton;
+
+namespace {
+
+constexpr int FormWidth = 2175, FormHeight = 3555;
+constexpr int SwitchSize = 405;
+constexpr OleColor StripColor = RGB(0, 0, 0);
+
+// One switch: its glyphs (Webdings) and texts on and off, and its tool tip.
+struct Switch {
+    const char* glyphOn;
+    const char* glyphOff;
+    const char* labelOn;
+    const char* labelOff;
+    const char* toolTip;
+};
+const Switch kSwitches[3] = {
+    {"U", "V", "Sound Enabled", "Sound Disabled", "Multimedia sound effect on Cordavel Server System."},
+    {"", "#", "Message Allowed", "Message Blocked", "Block incoming message from client PCs."},
+    {"", "", "AutoDetect Enabled", "AutoDetect Disabled", "Auto Detect for new PC when Cordavel Server System launch."},
+};
+
+// The stored value of switch i.
+bool optionOf(int i)
+{
+    switch (i) {
+    case 0:
+        return AppOptions().WSTSoundEnabled();
+    case 1:
+        return AppOptions().WSTMessageAccess();
+    default:
+        return AppOptions().STGAutoDetect();
+    }
+}
+
+advCommandButton* switchButton(QWidget* parent, const char* glyph, const char* toolTip)
+{
+    auto* b = new advCommandButton(parent);
+    b->setFont(StdFont(QStringLiteral("Webdings"), 15.75));
+    b->setCaption(QString::fromLatin1(glyph));
+    b->setBackColor(RGB(64, 64, 64));
+    b->setForeColor(RGB(255, 255, 255));
+    b->setHighlightColor(RGB(255, 255, 0));
+    b->setToolTipText(QString::fromLatin1(toolTip));
+    return b;
+}
+
+QLabel* switchLabel(QWidget* parent, const char* text)
+{
+    auto* l = new QLabel(QString::fromLatin1(text), parent);
+    l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    l->setWordWrap(true);
+    l->setFont(StdFont(QStringLiteral("Arial"), 6.75).toQFont());
+    l->setAutoFillBackground(true); // the label in front hides the one behind it
+    return l;
+}
+
+} // namespace
+
+frmToolBox::frmToolBox()
+    : cmdTrue(QStringLiteral("cmdTrue"), [this](int) { return new advCommandButton(this); }),
+      cmdFalse(QStringLiteral("cmdFalse"), [this](int) { return new advCommandButton(this); }),
+      lblTrue(QStringLiteral("lblTrue"), [this](int) { return new QLabel(this); }),
+      lblFalse(QStringLiteral("lblFalse"), [this](int) { return new QLabel(this); })
+{
+    setObjectName(QStringLiteral("frmToolBox"));
+    setCaption(QStringLiteral("Quick Function"));
+    setBorderless(true);
+    setBackColor(RGB(235, 241, 245));
+    resize(twipsToPixels(FormWidth), twipsToPixels(FormHeight));
+    setFixedSize(size());
+
+    shpBorder = new Shape(this);
+    shpBorder->setObjectName(QStringLiteral("shpBorder"));
+    shpBorder->setBorderStyle(0);
+    shpBorder->setFillStyle(Fill::Solid);
+    shpBorder->setFillColor(StripColor);
+    placeTwips(shpBorder, 0, 0, FormWidth, 345);
+
+    lblAction = new QLabel(QStringLiteral("Quick Function"), this);
+    lblAction->setObjectName(QStringLiteral("lblAction"));
+    lblAction->setFont(StdFont(QStringLiteral("Arial"), 9, true).toQFont());
+    lblAction->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    placeTwips(lblAction, 90, 45, FormWidth - 480, 255);
+    dragBy(lblAction);
+
+    cmdExit = new advCommandButton(this);
+    cmdExit->setObjectName(QStringLiteral("cmdExit"));
+    cmdExit->setFont(StdFont(QStringLiteral("Webdings"), 12));
+    cmdExit->setCaption(QStringLiteral("r"));
+    cmdExit->setBackColor(StripColor);
+    cmdExit->setForeColor(RGB(255, 255, 255));
+    cmdExit->setHighlightColor(RGB(255, 255, 255));
+    cmdExit->setToolTipText(QStringLiteral("Close"));
+    placeTwips(cmdExit, FormWidth - 375, 0, 375, 345);
+
+    // The switches side by side, each button over its two labels.
+    constexpr int column = 705, firstLeft = 45, buttonTop = 600, labelTop = 1095;
+    for (int i = 0; i < 3; ++i) {
+        const Switch& s = kSwitches[i];
+        const int left = firstLeft + column * i;
+        const int buttonLeft = left + (column - 30 - SwitchSize) / 2;
+        lblTrue.Add(i, switchLabel(this, s.labelOn));
+        lblFalse.Add(i, switchLabel(this, s.labelOff));
+        placeTwips(&lblTrue(i), left, labelTop, column - 30, 600);
+        placeTwips(&lblFalse(i), left, labelTop, column - 30, 600);
+        cmdTrue.Add(i, switchButton(this, s.glyphOn, s.toolTip));
+        cmdFalse.Add(i, switchButton(this, s.glyphOff, s.toolTip));
+        placeTwips(&cmdTrue(i), buttonLeft, buttonTop, SwitchSize, SwitchSize);
+        placeTwips(&cmdFalse(i), buttonLeft, buttonTop, SwitchSize, SwitchSize);
+        connect(&cmdTrue(i), &advCommandButton::Click, this, [this, i] { cmdTrue_Click(qint16(i)); });
+        connect(&cmdFalse(i), &advCommandButton::Click, this, [this, i] { cmdFalse_Click(qint16(i)); });
+    }
+    connect(cmdExit, &advCommandButton::Click, this, &frmToolBox::cmdExit_Click);
+}
+
+void frmToolBox::Form_Load()
+{
+    common::trap(QStringLiteral("frmToolBox.Form_Load"), [&] {
+        for (int i = 0; i < 3; ++i)
+            rtnShowState(i, optionOf(i));
+    });
+}
+
+void frmToolBox::rtnShowState(int Index, bool on)
+{
+    if (on) {
+        cmdTrue(Index).raise();
+        lblTrue(Index).raise();
+    } else {
+        cmdFalse(Index).raise();
+        lblFalse(Index).raise();
+    }
+}
+
+void frmToolBox::rtnWriteOption(int Index, bool on)
+{
+    switch (Index) {
+    case 0:
+        AppOptions().setWSTSoundEnabled(on);
+        common::SoundPlayer().setSoundEnabled(on);
+        break;
+    case 1:
+        AppOptions().setWSTMessageAccess(on);
+        break;
+    case 2:
+        AppOptions().setSTGAutoDetect(on);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmToolBox::cmdTrue_Click(qint16 Index)
+{
+    common::trap(QStringLiteral("frmToolBox.cmdTrue_Click(Index)"),
+                 [&] {
+                     rtnShowState(Index, false);
+                     rtnWriteOption(Index, false);
+                 },
+                 {Index});
+}
+
+void frmToolBox::cmdFalse_Click(qint16 Index)
+{
+    common::trap(QStringLiteral("frmToolBox.cmdFalse_Click(Index)"),
+                 [&] {
+                     rtnShowState(Index, true);
+                     rtnWriteOption(Index, true);
+                 },
+                 {Index});
+}
+
+void frmToolBox::cmdExit_Click()
+{
+    common::trap(QStringLiteral("frmToolBox.cmdExit_Click"), [&] { Unload(); });
+}
+
+void frmToolBox::Form_KeyPress(int& keyAscii)
+{
+    common::trap(QStringLiteral("frmToolBox.Form_KeyPress(KeyAscii)"), [&] { Unload(); }, {keyAscii});
+}
+
+} // namespace marlbeck

@@ -1,0 +1,159 @@
+// The server as started by an operator, with a café full of simulated workstations over loopback: all of them
+// at once, and workstations that misbehave. The server must bind every one, refuse none, keep its window
+// responsive, and stay able to accept whatever it was sent.
+#include "tests/server/shell/connections/ConnectionFixture.h"
+
+#include "common/Protocol.h"
+#include "platform/data/Connection.h"
+#include "server/shell/Placeholders.h"
+
+#include <QComboBox>
+#include <QRandomGenerator>
+#include <QTcpSocket>
+
+using namespace marlbeck;
+using namespace connection_tests;
+
+namespace {
+
+class Workstations : public ConnectionFixture {
+protected:
+    // A workstation that was never seen before connects, is asked for its identity and is bound to its record.
+    void expectAFreshWorkstationIsServed()
+    {
+        const int before = main().cboComputer->count();
+        const qint16 active = main().ActiveSocket;
+        wsim::Workstation& ws = connectStation("CHECK");
+        ASSERT_TRUE(waitFor([&] { return ws.identityRequests() >= 1 && main().cboComputer->count() >= before + 2; }));
+        EXPECT_GT(main().ActiveSocket, active);
+        const platform::WinsockPtr bound = record(1)->ActiveWinsock();
+        ASSERT_NE(bound, nullptr);
+        EXPECT_EQ(bound->Tag(), "CHECK");
+        EXPECT_EQ(bound->State(), platform::sck::Connected);
+        EXPECT_EQ((*main().tcpServer)(0)->State(), platform::sck::Listening);
+    }
+};
+
+TEST_F(Workstations, ThreeHundredConnectAndIdentifyAtOnce)
+{
+    constexpr int Count = 300;
+    {
+        const platform::ConnectionPtr cn = data.open();
+        cn->BeginTrans();
+        for (int i = 0; i < Count; ++i)
+            cn->Execute("INSERT INTO [SETTING Workstation] ([ID],[Caption],[MachineName],[MachineIP],[Policy]) "
+                        "VALUES (?,?,?,?,'Default')",
+                        {qint16(i + 1), QStringLiteral("PC %1").arg(i + 1), wsim::Fleet::nameOf("WS", i),
+                         wsim::Fleet::addressOf("10.0.", i)});
+        cn->CommitTrans();
+    }
+    frmContainer& w = start();
+    ASSERT_EQ(PCs().Count(), Count);
+
+    wsim::Fleet fleet(Count, "WS", "10.0.");
+    Responsiveness responsiveness;
+    QElapsedTimer clock;
+    clock.start();
+    fleet.connectAll();
+    auto bound = [&] {
+        int n = 0;
+        for (int i = 1; i <= Count; ++i)
+            n += record(i)->ActiveWinsock() != nullptr ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE(waitFor([&] { return bound() == Count; })) << bound() << " bound";
+    const qint64 elapsed = clock.elapsed();
+    ASSERT_TRUE(waitFor([&] { return fleet.askedCount() == Count; }));
+
+    EXPECT_EQ(fleet.failedCount(), 0);
+    EXPECT_EQ(fleet.connectedCount(), Count);
+    EXPECT_EQ(w.ActiveSocket, Count); // none refused, none accepted twice
+    for (int i = 1; i <= Count; ++i) {
+        const platform::WinsockPtr c = record(i)->ActiveWinsock();
+        ASSERT_EQ(c->Tag(), record(i)->MachineName()) << i;
+        ASSERT_EQ(c->State(), platform::sck::Connected) << i;
+    }
+    EXPECT_EQ(forms::Loaded<frmDetect>(), nullptr);
+    // The window never stood still long enough for an operator to see it frozen.
+    EXPECT_LT(responsiveness.longestGapMs(), 1500);
+    std::printf("[          ] %d workstations bound in %lld ms; longest pause of the window thread %lld ms\n", Count,
+                static_cast<long long>(elapsed), static_cast<long long>(responsiveness.longestGapMs()));
+}
+
+TEST_F(Workstations, BadInputNeverCrashesTheServerNorStopsItAccepting)
+{
+    addWorkstation(1, "PC-01", "CHECK");
+    start();
+    Responsiveness responsiveness;
+    auto randomBytes = [](int size) {
+        QByteArray bytes(size, '\0');
+        QRandomGenerator generator(7);
+        for (char& b : bytes)
+            b = char(generator.bounded(256));
+        return bytes;
+    };
+
+    // Garbage, reads far larger than any message, and frames no workstation sends.
+    {
+        wsim::Workstation& ws = connectStation("NOISE");
+        ASSERT_TRUE(waitFor([&] { return ws.identityRequests() == 1; }));
+        const qint16 noise = main().ActiveSocket;
+        QElapsedTimer clock;
+        clock.start();
+        ws.sendBytes(randomBytes(1 << 20));
+        ws.sendBytes(QByteArray(16 << 20, 'a'));
+        ws.sendText("~#(MachineInfo)|" + QString(1 << 20, '|') + "#~");
+        ws.sendText("~#" + QString((1 << 20) / 4, u'#').replace("#", "#~~#") + "#~"); // a flood of empty frames
+        ws.sendText("~#(MachineInfo)|" + QString(40000, 'x') + "|10.0.0.1|#~");
+        ws.sendText("~#(MachineInfo)#~");
+        ws.sendText("~#)MachineInfo(|a|b|#~");
+        ws.sendText(common::Protocol::MachineInfoMessage("", ""));
+        ws.close(); // what was sent still leaves; the server reads all of it before it sees the close
+        ASSERT_TRUE(waitFor([&] { return element(noise)->State() == platform::sck::Closed; }));
+        std::printf("[          ] 18 MB of noise handled in %lld ms\n", static_cast<long long>(clock.elapsed()));
+        // Shown as chat, each text cut to what a chat window can show; the flood is not one error-log line per
+        // frame.
+        frmWorkstationMessage* chat = forms::Loaded<frmWorkstationMessage>();
+        ASSERT_NE(chat, nullptr);
+        EXPECT_GT(chat->ArrivalCount(), 0);
+        for (const QString& text : chat->Arrivals())
+            EXPECT_LE(text.size(), 32767);
+        EXPECT_GE(errorLog().count("DetectSignal"), 2);
+        EXPECT_LT(errorLog().count("DetectSignal"), 200);
+    }
+    expectAFreshWorkstationIsServed();
+
+    // Connections that open and close at once, some before they were even accepted, and some that go without
+    // a word in the middle of a message.
+    for (int i = 0; i < 50; ++i) {
+        QTcpSocket raw;
+        raw.connectToHost(QStringLiteral("127.0.0.1"), platform::PortMapping::actualPort(3114));
+        if (i % 2)
+            raw.waitForConnected(2000);
+        if (i % 3 == 0 && raw.state() == QAbstractSocket::ConnectedState) {
+            raw.write("~#(MachineInfo)|HALF");
+            raw.flush();
+        }
+        raw.abort();
+    }
+    expectAFreshWorkstationIsServed();
+
+    // A thousand connections in a row, each closed as soon as it was asked for its identity.
+    wsim::Workstation burst("BURST", "10.0.0.99");
+    burst.identifyOnConnect = false;
+    burst.answerIdentityRequests = false;
+    const qint16 first = main().ActiveSocket;
+    for (int i = 1; i <= 1000; ++i) {
+        burst.connectTo(QStringLiteral("127.0.0.1"), 3114);
+        ASSERT_TRUE(waitFor([&] { return burst.identityRequests() == i; })) << i;
+        burst.close();
+    }
+    EXPECT_EQ(main().ActiveSocket, first + 1000);
+    ASSERT_TRUE(waitFor([&] { return element(main().ActiveSocket)->State() == platform::sck::Closed; }));
+    expectAFreshWorkstationIsServed();
+    EXPECT_LT(responsiveness.longestGapMs(), 3000);
+    std::printf("[          ] longest pause of the window thread under bad input: %lld ms\n",
+                static_cast<long long>(responsiveness.longestGapMs()));
+}
+
+} // namespace
