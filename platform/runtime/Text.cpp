@@ -43,4 +43,12 @@ QString fromAnsi(const QByteArray& bytes)
     return out;
 }
 
+QString upperCase(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out)
+        c = c.toUpper();
+    return out;
+}
+
 } // namespace platform

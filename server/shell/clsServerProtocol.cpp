@@ -1,5 +1,6 @@
 #include "server/shell/clsServerProtocol.h"
 
+#include "platform/runtime/Text.h"
 #include "common/Protocol.h"
 #include "common/Trap.h"
 #include "platform/runtime/Error.h"
@@ -13,14 +14,6 @@ namespace Protocol = common::Protocol;
 using platform::WinsockPtr;
 
 namespace {
-// The runtime's UCase: letter by letter, so that no character turns into two.
-QString upperCase(const QString& text)
-{
-    QString out = text;
-    for (QChar& c : out)
-        c = c.toUpper();
-    return out;
-}
 
 std::unique_ptr<clsServerProtocol>& senderInstance()
 {
@@ -146,7 +139,7 @@ QString clsServerProtocol::DetectSignal(const QString& lpBuffer, bool Execute)
                      if (Protocol::MessageName(lpBuffer) != QLatin1String(Protocol::MachineInfo))
                          return;
                      const QStringList fields = Protocol::MessageFields(lpBuffer, 2);
-                     m_machineName = upperCase(fields.at(0));
+                     m_machineName = platform::upperCase(fields.at(0));
                      m_machineIP = fields.at(1);
                      Q_EMIT MachineInfoArrival(m_machineName, m_machineIP);
                  },

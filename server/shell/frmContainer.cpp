@@ -17,6 +17,7 @@
 #include "server/shell/frmLogOff.h"
 #include "server/shell/frmToolBox.h"
 #include "server/shell/ProgramForms.h"
+#include "server/shell/GlyphButton.h"
 #include "server/shell/ShellArt.h"
 #include "server/shell/cTray.h"
 #include "server/shell/clsCore.h"
@@ -111,18 +112,6 @@ Shape* filledShape(QWidget* parent, const char* name, OleColor color)
     return s;
 }
 
-advCommandButton* glyphButton(QWidget* parent, const char* name, const QString& glyph, double size)
-{
-    auto* b = new advCommandButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setFont(StdFont(QStringLiteral("Webdings"), size));
-    b->setCaption(glyph);
-    b->setBackColor(RGB(0, 0, 0));
-    b->setForeColor(RGB(255, 255, 255));
-    b->setHighlightColor(RGB(255, 255, 255));
-    return b;
-}
-
 } // namespace
 
 frmContainer::frmContainer()
@@ -169,12 +158,12 @@ frmContainer::frmContainer()
     tbrFunction->setAlign(Align::Top);
     tbrFunction->Load(controls::tbrFunctionProperties());
 
-    cmdToolBar = glyphButton(tbrFunction, "cmdToolBar", QStringLiteral("6"), 12);
+    cmdToolBar = glyphButton(tbrFunction, "cmdToolBar", QStringLiteral("6"), 12, RGB(0, 0, 0));
     cmdToolBar->setPlaySound(false);
     cmdToolBar->setToolTipText(QStringLiteral("System Tray"));
     placeTwips(cmdToolBar, 10560, 60, 375, 285);
 
-    cmdFunction = glyphButton(this, "cmdFunction", QStringLiteral("@"), 14.25);
+    cmdFunction = glyphButton(this, "cmdFunction", QStringLiteral("@"), 14.25, RGB(0, 0, 0));
     cmdFunction->setToolTipText(QStringLiteral("Quick Functions"));
     placeTwips(cmdFunction, 11430, 480, 375, 345);
 

@@ -2,6 +2,7 @@
 // handler that binds a workstation's records to its connection, and the hidden diagnostic panel.
 #include "server/shell/frmContainer.h"
 
+#include "platform/runtime/Text.h"
 #include "common/Protocol.h"
 #include "common/Trap.h"
 #include "common/clsMultiMedia.h"
@@ -31,15 +32,6 @@ namespace marlbeck {
 using namespace platform;
 
 namespace {
-
-// The runtime's UCase: letter by letter, so that no character turns into two.
-QString upperCase(const QString& text)
-{
-    QString out = text;
-    for (QChar& c : out)
-        c = c.toUpper();
-    return out;
-}
 
 // Runs an event handler of the connections. The handler traps its own errors; one that the trace mode passes
 // on (mode 0) ends here, so that nothing a workstation sends can end the server.
@@ -215,19 +207,19 @@ void frmContainer::ClientSide_MachineInfoArrival(const QString& MachineName, con
                      const WinsockPtr connection = (*tcpServer)(sender);
                      connection->setTag(MachineName);
 
-                     const QString wanted = upperCase(MachineName);
+                     const QString wanted = platform::upperCase(MachineName);
                      bool found = false;
                      clsWorkstation& table = WorkstationList();
                      const qint16 rows = table.Count();
                      for (qint16 n = 1; n <= rows && !found; ++n)
-                         found = upperCase(displayText(table.MachineName(Variant(n)))) == wanted;
+                         found = platform::upperCase(displayText(table.MachineName(Variant(n)))) == wanted;
 
                      if (found) {
                          // Every record of that machine, not only the first.
                          const clsPCs& records = PCs();
                          for (qint32 n = 1; n <= records.Count(); ++n) {
                              const std::shared_ptr<clsPC> record = records.Item(n);
-                             if (upperCase(record->MachineName()) == wanted)
+                             if (platform::upperCase(record->MachineName()) == wanted)
                                  record->setActiveWinsock(connection);
                          }
                      } else if (AutoDetectByUser) {
@@ -249,7 +241,7 @@ void frmContainer::ClientSide_MachineInfoArrival(const QString& MachineName, con
                              const bool match =
                                  MachineName.isEmpty()
                                      ? table.MachineIP(Variant(qint16(n))) == MachineIP
-                                     : upperCase(displayText(table.MachineName(Variant(qint16(n))))) == wanted;
+                                     : platform::upperCase(displayText(table.MachineName(Variant(qint16(n))))) == wanted;
                              if (match)
                                  chat->lblSenderName->setText(records.Item(n)->Caption());
                          }

@@ -10,6 +10,7 @@
 #include "server/shell/ProgramForms.h"
 #include "server/shell/clsPassword.h"
 #include "server/shell/frmContainer.h"
+#include "server/shell/GlyphButton.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -71,13 +72,7 @@ frmLogIn::frmLogIn()
     placeTwips(lblAction, 120, 45, 4500, 255);
     dragBy(lblAction);
 
-    cmdExit = button(this, "cmdExit", QStringLiteral("r"));
-    cmdExit->setFont(StdFont(QStringLiteral("Webdings"), 12));
-    cmdExit->setBackColor(StripColor);
-    cmdExit->setForeColor(RGB(255, 255, 255));
-    cmdExit->setHighlightColor(RGB(255, 255, 255));
-    cmdExit->setToolTipText(QStringLiteral("Close"));
-    placeTwips(cmdExit, FormWidth - 405, 0, 375, 345);
+    cmdExit = closeBox(this, StripColor, FormWidth - 405);
 
     lblUserName = label(this, "lblUserName", QStringLiteral("UserName :"));
     placeTwips(lblUserName, 600, 1620, 1215, 255);

@@ -8,6 +8,7 @@
 #include "server/shell/ProgramForms.h"
 #include "server/shell/clsServerProtocol.h"
 #include "server/shell/frmContainer.h"
+#include "server/shell/GlyphButton.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -49,15 +50,7 @@ frmLogOff::frmLogOff() : optLogOff(QStringLiteral("optLogOff"), [this](int) { re
     placeTwips(lblShutDown, 120, 45, 4500, 255);
     dragBy(lblShutDown);
 
-    cmdExit = new advCommandButton(picTitle);
-    cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    cmdExit->setFont(StdFont(QStringLiteral("Webdings"), 12));
-    cmdExit->setCaption(QStringLiteral("r"));
-    cmdExit->setBackColor(StripColor);
-    cmdExit->setForeColor(RGB(255, 255, 255));
-    cmdExit->setHighlightColor(RGB(255, 255, 255));
-    cmdExit->setToolTipText(QStringLiteral("Close"));
-    placeTwips(cmdExit, FormWidth - 375, 0, 375, 345);
+    cmdExit = closeBox(picTitle, StripColor, FormWidth - 375);
 
     const char* options[] = {"Exit Cordavel", "Exit Window (ShutDown)", "End Today's Business"};
     for (int i = 0; i < 3; ++i) {

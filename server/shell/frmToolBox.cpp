@@ -6,6 +6,7 @@
 #include "platform/ui/ControlHost.h"
 #include "platform/ui/Twips.h"
 #include "server/foundation/clsOptions.h"
+#include "server/shell/GlyphButton.h"
 
 #include <QLabel>
 
@@ -49,12 +50,7 @@ bool optionOf(int i)
 
 advCommandButton* switchButton(QWidget* parent, const char* glyph, const char* toolTip)
 {
-    auto* b = new advCommandButton(parent);
-    b->setFont(StdFont(QStringLiteral("Webdings"), 15.75));
-    b->setCaption(QString::fromLatin1(glyph));
-    b->setBackColor(RGB(64, 64, 64));
-    b->setForeColor(RGB(255, 255, 255));
-    b->setHighlightColor(RGB(255, 255, 0));
+    auto* b = glyphButton(parent, "", QString::fromLatin1(glyph), 15.75, RGB(64, 64, 64), RGB(255, 255, 0));
     b->setToolTipText(QString::fromLatin1(toolTip));
     return b;
 }
@@ -98,15 +94,7 @@ frmToolBox::frmToolBox()
     placeTwips(lblAction, 90, 45, FormWidth - 480, 255);
     dragBy(lblAction);
 
-    cmdExit = new advCommandButton(this);
-    cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    cmdExit->setFont(StdFont(QStringLiteral("Webdings"), 12));
-    cmdExit->setCaption(QStringLiteral("r"));
-    cmdExit->setBackColor(StripColor);
-    cmdExit->setForeColor(RGB(255, 255, 255));
-    cmdExit->setHighlightColor(RGB(255, 255, 255));
-    cmdExit->setToolTipText(QStringLiteral("Close"));
-    placeTwips(cmdExit, FormWidth - 375, 0, 375, 345);
+    cmdExit = closeBox(this, StripColor, FormWidth - 375);
 
     // The switches side by side, each button over its two labels.
     constexpr int column = 705, firstLeft = 45, buttonTop = 600, labelTop = 1095;
