@@ -21,9 +21,19 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace {
 
 constexpr int WorkstationPort = 3114;
+
+// A process started by the test ends with it, also when the test itself is killed (a timeout), so that no
+// server or display outlives the run and holds on to its output.
+void endWithTheTest(QProcess& process)
+{
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+}
 constexpr int Wait = 20000; // ms: a cold start of the program on a loaded machine
 
 // A virtual X display on a free number, ended with the test.
@@ -38,6 +48,7 @@ public:
             if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
                 QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
                 continue;
+            endWithTheTest(m_server);
             m_server.start(xvfb, {QStringLiteral(":%1").arg(n), "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
             if (!m_server.waitForStarted(5000))
                 return;
@@ -84,7 +95,7 @@ TEST(ServerStart, ReachesItsLogInWindowAndListensAfterALogIn)
 
     // The program always listens on its real port, so runs of this test on one machine take turns.
     QLockFile turn(QDir::temp().filePath(QStringLiteral("marlbeck-e2e-%1.lock").arg(WorkstationPort)));
-    ASSERT_TRUE(turn.tryLock(5 * 60 * 1000));
+    ASSERT_TRUE(turn.tryLock(90 * 1000)) << "another run of this test held the port for over 90 s";
     if (!portIsFree(WorkstationPort))
         GTEST_SKIP() << "port 3114 is taken on this machine";
 
@@ -112,6 +123,7 @@ TEST(ServerStart, ReachesItsLogInWindowAndListensAfterALogIn)
     env.insert("CAFE_DRY_RUN", "1");
     server.setProcessEnvironment(env);
     server.setProcessChannelMode(QProcess::ForwardedChannels);
+    endWithTheTest(server);
     server.start(copy, {});
     ASSERT_TRUE(server.waitForStarted(Wait));
     auto stop = qScopeGuard([&] {
