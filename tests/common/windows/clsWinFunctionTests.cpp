@@ -7,6 +7,7 @@
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/RecordingSystem.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/EnvGuard.h"
 
 #include <QWidget>
 
@@ -18,6 +19,8 @@ using namespace common;
 using platform::system::SessionEnd;
 
 namespace {
+
+using testing_support::EnvGuard;
 
 class WinHelperTest : public ::testing::Test {
 protected:
@@ -50,30 +53,6 @@ protected:
         ran << command;
         return true;
     }
-};
-
-class EnvGuard {
-public:
-    EnvGuard(const char* name, std::optional<QByteArray> value) : m_name(name)
-    {
-        if (qEnvironmentVariableIsSet(name))
-            m_old = qgetenv(name);
-        if (value)
-            qputenv(name, *value);
-        else
-            qunsetenv(name);
-    }
-    ~EnvGuard()
-    {
-        if (m_old)
-            qputenv(m_name, *m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<QByteArray> m_old;
 };
 
 } // namespace

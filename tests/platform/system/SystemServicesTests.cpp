@@ -1,6 +1,7 @@
 #include "platform/system/Services.h"
 
 #include "tests/support/ProgramFolder.h"
+#include "tests/support/EnvGuard.h"
 
 #include <QCursor>
 #include <QDialog>
@@ -21,30 +22,7 @@ using namespace platform::system;
 
 namespace {
 
-// Sets (or, with nothing, removes) an environment variable for one test and puts it back afterwards.
-class EnvGuard {
-public:
-    EnvGuard(const char* name, std::optional<QByteArray> value) : m_name(name)
-    {
-        if (qEnvironmentVariableIsSet(name))
-            m_old = qgetenv(name);
-        if (value)
-            qputenv(name, *value);
-        else
-            qunsetenv(name);
-    }
-    ~EnvGuard()
-    {
-        if (m_old)
-            qputenv(m_name, *m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<QByteArray> m_old;
-};
+using testing_support::EnvGuard;
 
 // The real session service with its command runner replaced: whatever the test does, nothing is started.
 class GuardedSession : public Session {
