@@ -97,7 +97,8 @@ std::vector<clsBilling> clsRecovery::Billings(qint16 PCIndex)
     // The first key line of each name counts, as a read of that one key would find it.
     QHash<QString, QString> values;
     for (const auto& [key, value] : platform::Profile::readSection(RecoveryFilePath(), QString::number(PCIndex)))
-        values.insert(key.toCaseFolded(), value);
+        if (const QString k = key.toCaseFolded(); !values.contains(k))
+            values.insert(k, value);
     for (qint16 BillingIndex = 1; BillingIndex > 0; ++BillingIndex) {
         const QString line = values.value(QString::number(BillingIndex));
         auto field = [&](qint16 Column) {

@@ -141,7 +141,10 @@ QString clsServerProtocol::DetectSignal(const QString& lpBuffer, bool Execute)
                      const QStringList fields = Protocol::MessageFields(lpBuffer, 2);
                      m_machineName = platform::upperCase(fields.at(0));
                      m_machineIP = fields.at(1);
-                     Q_EMIT MachineInfoArrival(m_machineName, m_machineIP);
+                     // The handler gets its own copies: an identification parsed while it runs (events let run
+                     // in between) or the release of this object must not change or free what it was given.
+                     const QString name = m_machineName, ip = m_machineIP;
+                     Q_EMIT MachineInfoArrival(name, ip);
                  },
                  {lpBuffer, Execute});
     return QString();

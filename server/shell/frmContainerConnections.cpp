@@ -189,9 +189,12 @@ void frmContainer::tcpServer_Close(qint16 Index)
 {
     common::trap(QStringLiteral("frmContainer.tcpServer_Close(Index)"),
                  [&] {
+                     // The connection that closed, taken before events run: a detection meanwhile may renumber
+                     // the elements and give this index to another workstation's new connection.
+                     const WinsockPtr closed = (*tcpServer)(Index);
                      Clock::current().doEvents();
                      // The element stays loaded, closed; the records bound to it keep it.
-                     (*tcpServer)(Index)->Close();
+                     closed->Close();
                  },
                  {Index});
 }

@@ -244,3 +244,15 @@ TEST_F(RecoveryTest, DeletingOneBillLineFromTheMiddle)
     EXPECT_EQ(rec.Code(1, 1), "");
     EXPECT_EQ(rec.Code(1, 2), "C");
 }
+
+TEST_F(RecoveryTest, TheWholeBillReadsEachLineAsItsOwnKeyReadsIt)
+{
+    // A file edited by hand may hold a key twice: the bill read in one go takes the same line as Code does.
+    writeFile("[2]\r\n1=|P001|Cola|0.5|1|2||\r\n2=|P002|Chips|0.3|0.8|1||\r\n1=|X999|Stale|9|9|9||\r\n");
+    ASSERT_EQ(rec.Code(2, 1), "P001");
+    const std::vector<clsBilling> bill = rec.Billings(2);
+    ASSERT_EQ(bill.size(), 2u);
+    EXPECT_EQ(bill[0].Code(), rec.Code(2, 1));
+    EXPECT_EQ(bill[0].Unit(), rec.Unit(2, 1));
+    EXPECT_EQ(bill[1].Code(), "P002");
+}

@@ -356,4 +356,33 @@ TEST_F(Connections, AnErrorPassedOnInTraceModeZeroDoesNotEndTheServer)
     EXPECT_EQ(record(1)->ActiveWinsock(), element(index + 1));
 }
 
+TEST_F(Connections, TheCloseHandlerClosesTheConnectionThatClosedNotANewOneAtItsIndex)
+{
+    addWorkstation(1, "PC-01", "ALPHA");
+    frmContainer& w = start();
+    wsim::Workstation& a = connectStation("ALPHA");
+    ASSERT_TRUE(identified(2));
+    const platform::WinsockPtr closing = element(1);
+
+    // While the handler lets events run, a detection renumbers the elements and element 1 is a new connection.
+    platform::WinsockPtr fresh;
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            w.ActiveSocket = 0;
+            array().Unload(1);
+            array().Load(1);
+            fresh = element(1);
+            fresh->Connect(QStringLiteral("127.0.0.1"), 3114);
+        },
+        Qt::QueuedConnection);
+    w.tcpServer_Close(1);
+
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(closing->State(), Closed);
+    EXPECT_NE(fresh->State(), Closed);
+    EXPECT_FALSE(errorLog().contains("tcpServer_Close"));
+    a.close();
+}
+
 } // namespace

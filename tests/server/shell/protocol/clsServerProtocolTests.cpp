@@ -445,3 +445,23 @@ TEST_F(LoopbackTest, AConnectionKeptAfterItsElementIsUnloadedFailsLikeAClosedOne
     ASSERT_TRUE(waitFor([&] { return !pc->messages.isEmpty(); }));
     EXPECT_EQ(pc->messages, QStringList{"~#(Reconnect)|0|#~"});
 }
+
+TEST_F(ProtocolTest, AnIdentificationParsedWhileAnEarlierOneIsHandledLeavesTheEarlierOnesValues)
+{
+    // The main window's handler lets events run (a message box, a window's load): another workstation's
+    // identification parsed meanwhile must not change the name and address the handler was raised with.
+    QList<Identification> seenAfterNested;
+    bool nested = false;
+    QObject::connect(&ClientSide, &clsServerProtocol::MachineInfoArrival,
+                     [&](const QString& name, const QString& ip) {
+                         if (nested)
+                             return;
+                         nested = true;
+                         ClientSide.DetectSignal("~#(MachineInfo)|pc2|10.0.0.2|#~", true);
+                         seenAfterNested << Identification{name, ip};
+                     });
+    ClientSide.DetectSignal("~#(MachineInfo)|pc1|10.0.0.1|#~", true);
+    ASSERT_EQ(seenAfterNested.size(), 1);
+    EXPECT_EQ(seenAfterNested[0], (Identification{"PC1", "10.0.0.1"}));
+    EXPECT_EQ(ClientSide.MachineName(), "PC2");
+}
