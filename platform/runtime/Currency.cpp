@@ -33,13 +33,17 @@ std::optional<Currency> Currency::fromDecimal(const QString& text)
     const QString frac = m.captured(3);
     if (whole.size() > 15)
         return std::nullopt;
-    qint64 raw = whole.toLongLong() * Scale + frac.left(4).leftJustified(4, '0').toLongLong();
+    // An amount beyond the currency's range is no amount: it must not wrap round to another one.
+    qint64 raw;
+    if (__builtin_mul_overflow(whole.toLongLong(), Scale, &raw)
+        || __builtin_add_overflow(raw, frac.left(4).leftJustified(4, '0').toLongLong(), &raw))
+        return std::nullopt;
     const QString rest = frac.mid(4);
     if (!rest.isEmpty()) {
         const int first = rest[0].digitValue();
         const bool beyond = rest.mid(1).contains(QRegularExpression(QStringLiteral("[1-9]")));
-        if (first > 5 || (first == 5 && (beyond || raw % 2 == 1)))
-            ++raw;
+        if ((first > 5 || (first == 5 && (beyond || raw % 2 == 1))) && __builtin_add_overflow(raw, 1, &raw))
+            return std::nullopt;
     }
     return fromRaw(m.captured(1).isEmpty() ? raw : -raw);
 }

@@ -114,6 +114,12 @@ TEST(Regional, ParsesNumbersAndMoneyByProfile)
     EXPECT_EQ(us.parseCurrency("0.123451")->raw(), 1235);
     EXPECT_EQ(us.parseCurrency("-1,000.10")->raw(), -10001000);
     EXPECT_FALSE(us.parseCurrency("").has_value());
+    // Money beyond the currency's range is refused, never wrapped round to another amount.
+    EXPECT_EQ(us.parseCurrency("922337203685477.5807")->raw(), INT64_MAX);
+    EXPECT_FALSE(us.parseCurrency("922337203685477.5808").has_value());
+    EXPECT_FALSE(us.parseCurrency("999999999999999").has_value());
+    EXPECT_FALSE(Currency::fromDecimal("922337203685477.58075").has_value());
+    EXPECT_NE(errorOf([] { Variant("999999999999999").toCurrency(); }), 0);
 }
 
 TEST(Regional, ParsesDatesByProfile)
