@@ -14,20 +14,23 @@ namespace platform::Profile {
 
 namespace {
 
-QStringList readLines(const QString& file, bool* exists = nullptr)
+// The file's lines; nothing when it does not exist. False when it exists but cannot be read, so that a
+// write never replaces a file it could not read with the one key it was given.
+bool readLines(const QString& file, QStringList& lines)
 {
+    lines.clear();
     QFile f(file);
-    if (exists)
-        *exists = f.exists();
+    if (!f.exists())
+        return true;
     if (!f.open(QIODevice::ReadOnly))
-        return {};
+        return false;
     QString text = fromAnsi(f.readAll());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace('\r', '\n');
-    QStringList lines = text.split('\n');
+    lines = text.split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
-    return lines;
+    return true;
 }
 
 bool writeLines(const QString& file, const QStringList& lines)
@@ -269,7 +272,9 @@ QList<std::pair<QString, QString>> readSection(const QString& file, const QStrin
 
 bool writeString(const QString& file, const QString& section, const QString& key, const std::optional<QString>& value)
 {
-    QStringList lines = readLines(file);
+    QStringList lines;
+    if (!readLines(file, lines))
+        return false;
     int sectionStart = -1, sectionEnd = int(lines.size());
     for (int i = 0; i < lines.size(); ++i) {
         if (const auto s = sectionOf(lines[i])) {
@@ -312,7 +317,9 @@ bool writeString(const QString& file, const QString& section, const QString& key
 
 bool deleteSection(const QString& file, const QString& section)
 {
-    QStringList lines = readLines(file);
+    QStringList lines;
+    if (!readLines(file, lines))
+        return false;
     QStringList kept;
     bool skipping = false;
     for (const QString& line : lines) {

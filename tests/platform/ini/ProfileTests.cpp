@@ -2,6 +2,7 @@
 
 #include "tests/support/ProgramFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -68,6 +69,12 @@ TEST_F(ProfileTest, GarbageLinesSurviveAWrite)
 
 TEST_F(ProfileTest, RefusedWriteReportsAndLeavesNothingHalfWritten)
 {
+    // A path that exists but cannot be read as a file is refused, not replaced by the one key.
+    QDir().mkpath(folder.file("Data/folder.ini"));
+    EXPECT_FALSE(Profile::writeString(folder.file("Data/folder.ini"), "A", "k", QStringLiteral("v")));
+    EXPECT_FALSE(Profile::deleteSection(folder.file("Data/folder.ini"), "A"));
+    EXPECT_TRUE(QFileInfo(folder.file("Data/folder.ini")).isDir());
+
     EXPECT_FALSE(Profile::writeString(folder.file("NoSuchFolder/x.ini"), "A", "k", QStringLiteral("v")));
     EXPECT_FALSE(QFileInfo::exists(folder.file("NoSuchFolder/x.ini")));
 }
