@@ -30,30 +30,10 @@ using namespace controls_test;
 
 static_assert(controls::client_build::ClientBuild);
 
-namespace {
-
-const StdFont CaptionFont(QStringLiteral("Arial"), 12, true);
-
-std::unique_ptr<advCommandButton> makeButton(const ButtonLook& look)
+QImage controls_test::clientButtonFace(const ButtonLook& look)
 {
-    auto b = std::make_unique<advCommandButton>();
-    b->Load(PropertyBag());
-    placeTwips(b.get(), 0, 0, 1500, 450);
-    b->setFont(CaptionFont);
-    b->setCaption(look.caption);
-    b->setAppearance(look.appearance);
-    b->setAlignment(look.alignment);
-    b->setForeColor(look.fore);
-    b->setBackColor(look.back);
-    b->setEnabled(look.enabled);
-    if (look.pressed)
-        sendMouse(b.get(), QEvent::MouseButtonPress, QPoint(50, 15));
-    return b;
+    return makeButton<advCommandButton>(look)->surface().image();
 }
-
-} // namespace
-
-QImage controls_test::clientButtonFace(const ButtonLook& look) { return makeButton(look)->surface().image(); }
 
 TEST(ClientButton, DrawsLikeTheServerBuildWhenTheCaptionHasNoAmpersand)
 {
@@ -73,7 +53,7 @@ TEST(ClientButton, DrawsLikeTheServerBuildWhenTheCaptionHasNoAmpersand)
 TEST(ClientButton, AmpersandIsDrawnAsItStandsAndRegistersNothing)
 {
     const ButtonLook look{QStringLiteral("E&xit"), 0, 0, 0xFFC080, 0};
-    const auto client = makeButton(look);
+    const auto client = makeButton<advCommandButton>(look);
     EXPECT_EQ(client->AccessKeys(), QString());
     const QImage clientFace = client->surface().image();
     const QImage serverFace = serverButtonFace(look);

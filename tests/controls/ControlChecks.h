@@ -3,13 +3,18 @@
 // Shared by the server-build and the client-build test files: each file includes the controls of one build
 // only, so what the two builds must draw alike is compared through these functions.
 #include "platform/ui/ControlHost.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/OleColor.h"
+#include "platform/ui/PropertyBag.h"
+#include "platform/ui/Twips.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QRect>
 #include <QString>
+
+#include <memory>
 
 namespace controls_test {
 
@@ -27,6 +32,7 @@ struct ButtonLook {
 // The face of a 1500 x 450 twips button of each build, in Arial 12 bold.
 QImage serverButtonFace(const ButtonLook& look);
 QImage clientButtonFace(const ButtonLook& look);
+
 
 inline QRgb rgb(platform::OleColor color) { return platform::toQRgb(color); }
 
@@ -74,6 +80,25 @@ inline void clickAt(QWidget* widget, QPoint at)
 {
     sendMouse(widget, QEvent::MouseButtonPress, at);
     sendMouse(widget, QEvent::MouseButtonRelease, at);
+}
+
+// A 1500 x 450 twips (100 x 30 pixels) button of either build as a window places it: its stored set read,
+// then its design, in Arial 12 bold.
+template <typename Button> std::unique_ptr<Button> makeButton(const ButtonLook& look)
+{
+    auto b = std::make_unique<Button>();
+    b->Load(platform::PropertyBag());
+    platform::placeTwips(b.get(), 0, 0, 1500, 450);
+    b->setFont(platform::StdFont(QStringLiteral("Arial"), 12, true));
+    b->setCaption(look.caption);
+    b->setAppearance(look.appearance);
+    b->setAlignment(look.alignment);
+    b->setForeColor(look.fore);
+    b->setBackColor(look.back);
+    b->setEnabled(look.enabled);
+    if (look.pressed)
+        sendMouse(b.get(), QEvent::MouseButtonPress, QPoint(50, 15));
+    return b;
 }
 
 } // namespace controls_test

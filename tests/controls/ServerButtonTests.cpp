@@ -28,7 +28,6 @@ using namespace controls_test;
 
 namespace {
 
-const StdFont CaptionFont(QStringLiteral("Arial"), 12, true);
 constexpr OleColor Back = 0xFFC080; // a light blue face
 constexpr OleColor Red = 0x0000FF;
 constexpr OleColor White = 0xFFFFFF;
@@ -38,24 +37,6 @@ constexpr OleColor Dark3D = SysColor::DarkShadow3D;
 constexpr OleColor Light3D = SysColor::Light3D;
 
 int cint(double v) { return int(std::nearbyint(v)); }
-
-// A 1500 x 450 twips (100 x 30 pixels) button as a window places it: its stored set read, then its design.
-std::unique_ptr<advCommandButton> makeButton(const ButtonLook& look)
-{
-    auto b = std::make_unique<advCommandButton>();
-    b->Load(PropertyBag());
-    placeTwips(b.get(), 0, 0, 1500, 450);
-    b->setFont(CaptionFont);
-    b->setCaption(look.caption);
-    b->setAppearance(look.appearance);
-    b->setAlignment(look.alignment);
-    b->setForeColor(look.fore);
-    b->setBackColor(look.back);
-    b->setEnabled(look.enabled);
-    if (look.pressed)
-        sendMouse(b.get(), QEvent::MouseButtonPress, QPoint(50, 15));
-    return b;
-}
 
 const QImage& face(const advCommandButton& b) { return b.surface().image(); }
 
@@ -82,11 +63,11 @@ QRect captionInk(const advCommandButton& b, OleColor back = Back)
 
 } // namespace
 
-QImage controls_test::serverButtonFace(const ButtonLook& look) { return face(*makeButton(look)); }
+QImage controls_test::serverButtonFace(const ButtonLook& look) { return face(*makeButton<advCommandButton>(look)); }
 
 TEST(ServerButtonFace, FaceCoversAllButTheLastTenTwips)
 {
-    const auto b = makeButton({QStringLiteral("HIH"), 0});
+    const auto b = makeButton<advCommandButton>({QStringLiteral("HIH"), 0});
     EXPECT_TRUE(isColor(face(*b), 3, 3, Back));
     EXPECT_TRUE(isColor(face(*b), 98, 28, Back));  // the face box ends at 1490 x 440 twips
     EXPECT_TRUE(isColor(face(*b), 99, 10, White)); // the surface's own colour shows beyond it
@@ -109,7 +90,7 @@ TEST(ServerButtonFace, ThreeBorderStyles)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "appearance " << c.appearance << (c.pressed ? " pressed" : ""));
-        const auto b = makeButton({QStringLiteral("HIH"), c.appearance, 0, Back, 0, c.pressed});
+        const auto b = makeButton<advCommandButton>({QStringLiteral("HIH"), c.appearance, 0, Back, 0, c.pressed});
         const QImage& img = face(*b);
         EXPECT_TRUE(isColor(img, 0, 15, c.left));
         EXPECT_TRUE(isColor(img, 70, 0, c.top));
@@ -129,7 +110,7 @@ TEST(ServerButtonFace, CaptionPlacedByAlignment)
 {
     for (int alignment : {0, 1, 2, 7}) {
         SCOPED_TRACE(alignment);
-        const auto b = makeButton({QStringLiteral("HIH"), 0, alignment});
+        const auto b = makeButton<advCommandButton>({QStringLiteral("HIH"), 0, alignment});
         const QPoint at = captionAt(*b, QStringLiteral("HIH"), alignment);
         const double tw = b->surface().TextWidth(QStringLiteral("HIH"));
         const QRect ink = inkBox(face(*b), rgb(Back), QRect(0, 0, 99, 29));
@@ -144,21 +125,21 @@ TEST(ServerButtonFace, CaptionPlacedByAlignment)
 
 TEST(ServerButtonFace, UnknownAppearanceShowsTheFaceAlone)
 {
-    const auto b = makeButton({QStringLiteral("HIH"), 3});
+    const auto b = makeButton<advCommandButton>({QStringLiteral("HIH"), 3});
     EXPECT_TRUE(inkBox(face(*b), rgb(Back), QRect(0, 0, 99, 29)).isEmpty());
 }
 
 TEST(ServerButtonFace, PressedShiftOnlyIn3D)
 {
-    const auto up = makeButton({QStringLiteral("HIH"), 2});
-    const auto down = makeButton({QStringLiteral("HIH"), 2, 0, Back, 0, true});
+    const auto up = makeButton<advCommandButton>({QStringLiteral("HIH"), 2});
+    const auto down = makeButton<advCommandButton>({QStringLiteral("HIH"), 2, 0, Back, 0, true});
     const QPoint at = captionAt(*up, QStringLiteral("HIH"), 0);
     const int dx = twipsToPixels(at.x() + 40) - twipsToPixels(at.x());
     const int dy = twipsToPixels(at.y() + 40) - twipsToPixels(at.y());
     EXPECT_EQ(captionInk(*down), captionInk(*up).translated(dx, dy)); // 40 twips right and down
 
-    const auto flatUp = makeButton({QStringLiteral("HIH"), 1});
-    const auto flatDown = makeButton({QStringLiteral("HIH"), 1, 0, Back, 0, true});
+    const auto flatUp = makeButton<advCommandButton>({QStringLiteral("HIH"), 1});
+    const auto flatDown = makeButton<advCommandButton>({QStringLiteral("HIH"), 1, 0, Back, 0, true});
     EXPECT_EQ(captionInk(*flatDown), captionInk(*flatUp));
 
     sendMouse(down.get(), QEvent::MouseButtonRelease, QPoint(50, 15));
@@ -169,7 +150,7 @@ TEST(ServerButtonFace, PressedShiftOnlyIn3D)
 TEST(ServerButtonFace, DisabledCaptionIsGreyNeverHighlighted)
 {
     testing_support::FakeDesktop desktop;
-    const auto b = makeButton({QStringLiteral("HIH"), 1, 0, Back, Red, false, false});
+    const auto b = makeButton<advCommandButton>({QStringLiteral("HIH"), 1, 0, Back, Red, false, false});
     b->setHighlightColor(0x00FF00);
     desktop.cursor = b->mapToGlobal(QPoint(50, 15));
     b->findChild<Timer*>(QStringLiteral("tmrMouse"))->Tick(); // the pointer rests on it
@@ -185,7 +166,7 @@ TEST(ServerButtonFace, DisabledCaptionIsGreyNeverHighlighted)
 
 TEST(ServerButtonFace, FocusBoxAfterAClickAndGoneAtTheNextRepaint)
 {
-    const auto b = makeButton({QStringLiteral("HIH"), 2});
+    const auto b = makeButton<advCommandButton>({QStringLiteral("HIH"), 2});
     clickAt(b.get(), QPoint(50, 15));
     const QImage& img = face(*b);
     // The grey box (35, 35)-(width - 40, height - 40): pixels 2 to 96 across, 2 to 26 down.
@@ -218,7 +199,7 @@ TEST(ServerButtonFace, AccessCharacterHiddenAndUnderlined)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption.toStdString());
-        const auto b = makeButton({c.caption, 0, 0, Back, Red});
+        const auto b = makeButton<advCommandButton>({c.caption, 0, 0, Back, Red});
         EXPECT_EQ(b->Caption(), c.caption);
         EXPECT_EQ(b->AccessKeys(), c.keys);
         const Surface& s = b->surface();
@@ -241,7 +222,7 @@ TEST(ServerButtonFace, AccessCharacterHiddenAndUnderlined)
     }
 
     // A caption without "&" keeps the access key registered before.
-    const auto b = makeButton({QStringLiteral("E&xit"), 0});
+    const auto b = makeButton<advCommandButton>({QStringLiteral("E&xit"), 0});
     b->setCaption(QStringLiteral("Close"));
     EXPECT_EQ(b->AccessKeys(), QStringLiteral("x"));
 }
@@ -249,7 +230,7 @@ TEST(ServerButtonFace, AccessCharacterHiddenAndUnderlined)
 TEST(ServerButtonFace, HoverColourUntilThePointerLeaves)
 {
     testing_support::FakeDesktop desktop;
-    const auto b = makeButton({QStringLiteral("HIH"), 1, 0, Back, 0});
+    const auto b = makeButton<advCommandButton>({QStringLiteral("HIH"), 1, 0, Back, 0});
     b->setHighlightColor(Red);
     Timer* poll = b->findChild<Timer*>(QStringLiteral("tmrMouse"));
     ASSERT_TRUE(poll);

@@ -12,6 +12,7 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/ThreadTime.h"
 
 #include <QTest>
 
@@ -38,20 +39,7 @@ bool waitFor(const std::function<bool()>& condition)
     return QTest::qWaitFor(condition, 5000);
 }
 
-// The processor time the calling thread spends on an action, in milliseconds: what the window thread would be
-// held for. The best of three runs, so that other work on a shared machine does not count.
-double threadMilliseconds(const std::function<void()>& action)
-{
-    double best = 1e9;
-    for (int run = 0; run < 3; ++run) {
-        timespec start{}, end{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
-        action();
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
-        best = std::min(best, (end.tv_sec - start.tv_sec) * 1e3 + (end.tv_nsec - start.tv_nsec) / 1e6);
-    }
-    return best;
-}
+using testing_support::threadMilliseconds;
 
 struct Identification {
     QString name, ip;
