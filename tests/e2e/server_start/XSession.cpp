@@ -10,10 +10,16 @@ Display* dpy(void* d)
 {
     return static_cast<Display*>(d);
 }
+
+// The program's windows come and go while the test looks at them: a request about a window that has just
+// gone fails that request (the call returns its failure) instead of ending the test process, as Xlib's own
+// handler would.
+int ignoreError(Display*, XErrorEvent*) { return 0; }
 } // namespace
 
 XSession::XSession(const QString& display)
 {
+    XSetErrorHandler(ignoreError);
     m_display = XOpenDisplay(display.toLatin1().constData());
 }
 
