@@ -45,8 +45,8 @@ QByteArray recoveryFile(int workstations, int lines)
     QByteArray text = "[Status]\r\n";
     for (int n = 1; n <= workstations; ++n) {
         const bool member = n % 2 == 0;
-        text += QByteArray::number(n) + "=|" + (member ? "2" : "3") + "|12/12/2026 9:" +
-                QByteArray::number(n % 60).rightJustified(2, '0') + ":07 AM|12:00:00 AM|" +
+        text += QByteArray::number(n) + "=|" + (member ? "2" : "3") +
+                "|12/12/2026 9:" + QByteArray::number(n % 60).rightJustified(2, '0') + ":07 AM|12:00:00 AM|" +
                 (member ? "M-" + QByteArray::number(n) : QByteArray()) + "|" + QByteArray::number(n % 7) + ".5||\r\n";
     }
     for (int n = 1; n <= workstations; ++n) {

@@ -101,7 +101,10 @@ QString MachineInfoMessage(const QString& MachineName, const QString& MachineIP)
     return QStringLiteral("~#(MachineInfo)|") + MachineName + '|' + MachineIP + QStringLiteral("|#~");
 }
 
-QString DateTimeText(platform::Date value) { return platform::Regional::current().generalDate(value); }
+QString DateTimeText(platform::Date value)
+{
+    return platform::Regional::current().generalDate(value);
+}
 
 bool IsFramed(const QString& text)
 {

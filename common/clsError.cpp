@@ -19,7 +19,10 @@ std::unique_ptr<clsError>& instance()
     return e;
 }
 
-QString two(int v) { return QString::number(v).rightJustified(2, '0'); }
+QString two(int v)
+{
+    return QString::number(v).rightJustified(2, '0');
+}
 } // namespace
 
 QString& ErrorLogPathValue()
@@ -35,18 +38,33 @@ clsError& ErrorHandler()
     return *instance();
 }
 
-void ReleaseErrorHandler() { instance().reset(); }
+void ReleaseErrorHandler()
+{
+    instance().reset();
+}
 
-QString clsError::ErrorPath() const { return ErrorLogPathValue(); }
-void clsError::setErrorPath(const QString& path) { ErrorLogPathValue() = path; }
+QString clsError::ErrorPath() const
+{
+    return ErrorLogPathValue();
+}
+void clsError::setErrorPath(const QString& path)
+{
+    ErrorLogPathValue() = path;
+}
 
 qint32 clsError::Trace(const platform::Error& oErr, const QString& sFunction, std::initializer_list<platform::Variant>)
 {
     switch (m_traceMode) {
-    case ReRaise: throw platform::Error(oErr.number(), oErr.source(), oErr.description());
-    case LogAndShow: LogAndShowError(oErr, sFunction); break;
-    case LogOnly: LogError(oErr, sFunction); break;
-    default: break;
+    case ReRaise:
+        throw platform::Error(oErr.number(), oErr.source(), oErr.description());
+    case LogAndShow:
+        LogAndShowError(oErr, sFunction);
+        break;
+    case LogOnly:
+        LogError(oErr, sFunction);
+        break;
+    default:
+        break;
     }
     return 0;
 }
@@ -59,8 +77,8 @@ void clsError::LogError(const platform::Error& oErr, const QString& sFunction)
 void clsError::LogAndShowError(const platform::Error& oErr, const QString& sFunction)
 {
     LogError(oErr, sFunction);
-    platform::MsgBox("Error No : " + QString::number(oErr.number()) + "\r\n" + oErr.description() + "\r\n\r\n"
-                         + "In Function: " + sFunction + "\r\n" + "Parameters : ",
+    platform::MsgBox("Error No : " + QString::number(oErr.number()) + "\r\n" + oErr.description() + "\r\n\r\n" +
+                         "In Function: " + sFunction + "\r\n" + "Parameters : ",
                      platform::Msg::OKOnly | platform::Msg::Exclamation, QStringLiteral("Error"));
 }
 
@@ -69,8 +87,9 @@ void clsError::AppendLogLine(const QString& text)
     // A log that cannot be written is passed over: the failing procedure still ends normally.
     const platform::Date now = platform::Clock::current().now();
     const QString sep = platform::Regional::current().timeSeparator;
-    const QString stamp = two(now.day()) + ' ' + two(now.month()) + ' ' + QString::number(now.year()).rightJustified(4, '0')
-                        + ' ' + two(now.hour()) + sep + two(now.minute()) + sep + two(now.second());
+    const QString stamp = two(now.day()) + ' ' + two(now.month()) + ' ' +
+                          QString::number(now.year()).rightJustified(4, '0') + ' ' + two(now.hour()) + sep +
+                          two(now.minute()) + sep + two(now.second());
     QFile f(ErrorPath());
     if (ErrorPath().isEmpty() || !f.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
@@ -80,8 +99,8 @@ void clsError::AppendLogLine(const QString& text)
 void clsError::DisplayInNotepad()
 {
     if (!platform::system::programs().startEditor(ErrorPath()))
-        platform::MsgBox("Could not run Notepad with " + ErrorPath(), platform::Msg::OKOnly | platform::Msg::Exclamation,
-                         QStringLiteral("DisplayLog"));
+        platform::MsgBox("Could not run Notepad with " + ErrorPath(),
+                         platform::Msg::OKOnly | platform::Msg::Exclamation, QStringLiteral("DisplayLog"));
 }
 
 } // namespace common

@@ -10,9 +10,9 @@
 namespace common {
 
 enum TraceModeEnum : qint32 {
-    ReRaise = 0,     // pass the error on to the caller
-    LogAndShow = 1,  // write the log line and show a warning box
-    LogOnly = 2,     // write the log line only
+    ReRaise = 0,    // pass the error on to the caller
+    LogAndShow = 1, // write the log line and show a warning box
+    LogOnly = 2,    // write the log line only
 };
 
 // The error tracer: by its mode it passes a trapped error on, or appends one line to the error log

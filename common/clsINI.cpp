@@ -8,38 +8,45 @@
 
 namespace common {
 
-QString clsINI::ReadINI(const QString& sINIFilePath, const QString& sSection, const QString& sKey, const QString& sDefault)
+QString clsINI::ReadINI(const QString& sINIFilePath, const QString& sSection, const QString& sKey,
+                        const QString& sDefault)
 {
     QString result;
-    trap(QStringLiteral("clsINI.ReadINI(sINIFilePath,sSection,sKey,sDefault)"), [&] {
-        result = platform::Profile::getString(platform::nativePath(sINIFilePath), sSection, sKey, sDefault, 255);
-    }, {sINIFilePath, sSection, sKey, sDefault});
+    trap(QStringLiteral("clsINI.ReadINI(sINIFilePath,sSection,sKey,sDefault)"),
+         [&] {
+             result = platform::Profile::getString(platform::nativePath(sINIFilePath), sSection, sKey, sDefault, 255);
+         },
+         {sINIFilePath, sSection, sKey, sDefault});
     return result;
 }
 
 void clsINI::WriteINI(const QString& sINIFilePath, const QString& sSection, const QString& sKey,
                       const platform::Variant& sValue)
 {
-    trap(QStringLiteral("clsINI.WriteINI(sINIFilePath,sSection,sKey,sValue)"), [&] {
-        std::optional<QString> text;
-        if (!sValue.isNull()) {
-            text = sValue.toString();
-            text->replace('\r', ' ').replace('\n', ' ');
-        }
-        // A write the file system refuses is not reported, as the callers expect.
-        platform::Profile::writeString(platform::nativePath(sINIFilePath), sSection, sKey, text);
-    }, {sINIFilePath, sSection, sKey, sValue});
+    trap(QStringLiteral("clsINI.WriteINI(sINIFilePath,sSection,sKey,sValue)"),
+         [&] {
+             std::optional<QString> text;
+             if (!sValue.isNull()) {
+                 text = sValue.toString();
+                 text->replace('\r', ' ').replace('\n', ' ');
+             }
+             // A write the file system refuses is not reported, as the callers expect.
+             platform::Profile::writeString(platform::nativePath(sINIFilePath), sSection, sKey, text);
+         },
+         {sINIFilePath, sSection, sKey, sValue});
 }
 
 void clsINI::DeleteINI(const QString& sINIFilePath)
 {
-    trap(QStringLiteral("clsINI.DeleteINI(sINIFilePath)"), [&] {
-        QFile f(platform::nativePath(sINIFilePath));
-        if (!f.exists())
-            platform::Error::raise(platform::ErrNo::FileNotFound);
-        if (!f.remove())
-            platform::Error::raise(platform::ErrNo::PermissionDenied);
-    }, {sINIFilePath});
+    trap(QStringLiteral("clsINI.DeleteINI(sINIFilePath)"),
+         [&] {
+             QFile f(platform::nativePath(sINIFilePath));
+             if (!f.exists())
+                 platform::Error::raise(platform::ErrNo::FileNotFound);
+             if (!f.remove())
+                 platform::Error::raise(platform::ErrNo::PermissionDenied);
+         },
+         {sINIFilePath});
 }
 
 clsINI& IniFile()

@@ -18,11 +18,10 @@ std::unique_ptr<clsMultiMedia>& instance()
 }
 
 // The file names of sounds 1 to 26.
-const char* const kNames[] = {"AutoShutDown", "Bill",      "Cancel",   "Cashier",  "CashReg",  "Chimes",
-                              "Choose",       "Click",     "Combo",    "Delete",   "Enter",    "ExitSystem",
-                              "Maximize",     "Message",   "Minimize", "StartUp",  "ComputerReady",
-                              "PopUp",        "Recovery",  "Reminder", "Sent",     "ShutDown", "SubMenu",
-                              "Tabbing",      "Typing",    "Update"};
+const char* const kNames[] = {
+    "AutoShutDown", "Bill",     "Cancel",     "Cashier",  "CashReg", "Chimes",   "Choose",  "Click",         "Combo",
+    "Delete",       "Enter",    "ExitSystem", "Maximize", "Message", "Minimize", "StartUp", "ComputerReady", "PopUp",
+    "Recovery",     "Reminder", "Sent",       "ShutDown", "SubMenu", "Tabbing",  "Typing",  "Update"};
 
 } // namespace
 
@@ -35,17 +34,19 @@ QString clsMultiMedia::SoundName(qint32 sound)
 
 void clsMultiMedia::PlaySound(qint32 sFileName, const QString& DirectPath)
 {
-    trap(QStringLiteral("clsMultiMedia.PlaySound(sFileName,DirectPath)"), [&] {
-        if (!m_soundEnabled)
-            return;
-        platform::media::WavePlayer& player = platform::media::WavePlayer::current();
-        if (!DirectPath.isEmpty()) {
-            player.playFile(platform::nativePath(DirectPath));
-            return;
-        }
-        // A number without a sound names the file ".wav", which is not there: silence, as for any missing file.
-        player.playFile(platform::App::file("\\Others\\Sound\\" + SoundName(sFileName) + ".wav"));
-    }, {sFileName, DirectPath});
+    trap(QStringLiteral("clsMultiMedia.PlaySound(sFileName,DirectPath)"),
+         [&] {
+             if (!m_soundEnabled)
+                 return;
+             platform::media::WavePlayer& player = platform::media::WavePlayer::current();
+             if (!DirectPath.isEmpty()) {
+                 player.playFile(platform::nativePath(DirectPath));
+                 return;
+             }
+             // A number without a sound names the file ".wav", which is not there: silence, as for any missing file.
+             player.playFile(platform::App::file("\\Others\\Sound\\" + SoundName(sFileName) + ".wav"));
+         },
+         {sFileName, DirectPath});
 }
 
 bool clsMultiMedia::SoundEnabled() const
@@ -67,6 +68,9 @@ clsMultiMedia& SoundPlayer()
     return *instance();
 }
 
-void ReleaseSoundPlayer() { instance().reset(); }
+void ReleaseSoundPlayer()
+{
+    instance().reset();
+}
 
 } // namespace common

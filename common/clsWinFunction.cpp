@@ -26,16 +26,21 @@ sys::SessionEnd sessionEnd(qint32 flags)
     return sys::SessionEnd::LogOff;
 }
 
-void notice(const QString& text) { platform::MsgBox(text, platform::Msg::OKOnly); }
+void notice(const QString& text)
+{
+    platform::MsgBox(text, platform::Msg::OKOnly);
+}
 
 } // namespace
 
 void clsWinFunction::ExitWindows(qint32 ExitConst)
 {
-    trap(QStringLiteral("clsWinFunction.ExitWindows(ExitConst)"), [&] {
-        // Whether logind and systemd allow it is theirs to decide; a refusal is not reported.
-        sys::session().end(sessionEnd(ExitConst));
-    }, {ExitConst});
+    trap(QStringLiteral("clsWinFunction.ExitWindows(ExitConst)"),
+         [&] {
+             // Whether logind and systemd allow it is theirs to decide; a refusal is not reported.
+             sys::session().end(sessionEnd(ExitConst));
+         },
+         {ExitConst});
 }
 
 void clsWinFunction::OnTopMost(QWidget* hwnd)
@@ -51,9 +56,9 @@ void clsWinFunction::DisabledCtrlAltDel(bool Disabled)
 
 void clsWinFunction::CopyFile(const QString& from_file, const QString& to_file)
 {
-    trap(QStringLiteral("clsWinFunction.CopyFile(from_file,to_file)"), [&] {
-        sys::files().copy(platform::nativePath(from_file), platform::nativePath(to_file));
-    }, {from_file, to_file});
+    trap(QStringLiteral("clsWinFunction.CopyFile(from_file,to_file)"),
+         [&] { sys::files().copy(platform::nativePath(from_file), platform::nativePath(to_file)); },
+         {from_file, to_file});
 }
 
 QString clsWinFunction::ResolvedHostName(QStringList* addresses)
@@ -97,8 +102,8 @@ QString clsWinFunction::MachineIP()
 
 void clsWinFunction::Delay(qint32 miliseconds)
 {
-    trap(QStringLiteral("clsWinFunction.Delay(miliseconds)"),
-         [&] { platform::Clock::current().sleep(miliseconds); }, {miliseconds});
+    trap(QStringLiteral("clsWinFunction.Delay(miliseconds)"), [&] { platform::Clock::current().sleep(miliseconds); },
+         {miliseconds});
 }
 
 clsWinFunction& WinHelper()

@@ -131,7 +131,10 @@ void CtlTransParent::UserControl_WriteProperties(PropertyBag& bag)
     bag.WriteProperty(QStringLiteral("MousePointer"), qint16(m_mousePointer), qint16(0));
 }
 
-void CtlTransParent::UserControl_Resize() { surface().Cls(); }
+void CtlTransParent::UserControl_Resize()
+{
+    surface().Cls();
+}
 
 void CtlTransParent::UserControl_MouseMove(int button, int shift, double x, double y)
 {
@@ -148,7 +151,10 @@ void CtlTransParent::UserControl_MouseUp(int button, int shift, double x, double
     Q_EMIT MouseUp(button, shift, x, y);
 }
 
-void CtlTransParent::UserControl_DblClick() { Q_EMIT DblClick(); }
+void CtlTransParent::UserControl_DblClick()
+{
+    Q_EMIT DblClick();
+}
 
 } // namespace CAFE_BUILD_NS
 } // namespace controls

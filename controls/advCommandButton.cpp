@@ -20,7 +20,10 @@ using namespace platform;
 
 namespace {
 // The runtime's rounding to a whole number: halves go to the even neighbour.
-double cint(double v) { return std::nearbyint(v); }
+double cint(double v)
+{
+    return std::nearbyint(v);
+}
 
 constexpr OleColor DisabledText = 0xA7A7A7;
 constexpr OleColor FocusBoxColor = 0x808080;
@@ -174,7 +177,10 @@ void advCommandButton::UserControl_WriteProperties(PropertyBag& bag)
         bag.WriteProperty(QStringLiteral("AccessKeys"), AccessKeys(), QString());
 }
 
-void advCommandButton::UserControl_Resize() { m_invalid = true; }
+void advCommandButton::UserControl_Resize()
+{
+    m_invalid = true;
+}
 
 void advCommandButton::paintEvent(QPaintEvent* event)
 {
@@ -268,10 +274,17 @@ void advCommandButton::DrawCaption(bool allowShift)
     const double tw = s.TextWidth(text), th = s.TextHeight(text);
     double x = 0, y = 0;
     switch (m_alignment) {
-    case 0: x = 120; break;
-    case 1: x = cint(w - tw - 120); break;
-    case 2: x = cint((w - tw) / 2); break;
-    default: break;
+    case 0:
+        x = 120;
+        break;
+    case 1:
+        x = cint(w - tw - 120);
+        break;
+    case 2:
+        x = cint((w - tw) / 2);
+        break;
+    default:
+        break;
     }
     if (m_alignment >= 0 && m_alignment <= 2)
         y = cint((h - th) / 2);
@@ -323,7 +336,10 @@ void advCommandButton::focusRoutine()
     Refresh();
 }
 
-void advCommandButton::UserControl_GotFocus() { focusRoutine(); }
+void advCommandButton::UserControl_GotFocus()
+{
+    focusRoutine();
+}
 
 void advCommandButton::UserControl_LostFocus()
 {
@@ -354,7 +370,10 @@ void advCommandButton::clickRoutine()
     Q_EMIT Click();
 }
 
-void advCommandButton::UserControl_Click() { clickRoutine(); }
+void advCommandButton::UserControl_Click()
+{
+    clickRoutine();
+}
 
 void advCommandButton::UserControl_MouseDown(int button, int shift, double x, double y)
 {
@@ -377,7 +396,10 @@ void advCommandButton::UserControl_MouseMove(int button, int shift, double x, do
     Q_EMIT MouseMove(button, shift, x, y);
 }
 
-void advCommandButton::UserControl_KeyDown(int& keyCode, int shift) { Q_EMIT KeyDown(keyCode, shift); }
+void advCommandButton::UserControl_KeyDown(int& keyCode, int shift)
+{
+    Q_EMIT KeyDown(keyCode, shift);
+}
 
 void advCommandButton::UserControl_KeyPress(int& keyAscii)
 {
@@ -389,7 +411,10 @@ void advCommandButton::UserControl_KeyPress(int& keyAscii)
         Q_EMIT KeyPress(keyAscii);
 }
 
-void advCommandButton::UserControl_KeyUp(int& keyCode, int shift) { Q_EMIT KeyUp(keyCode, shift); }
+void advCommandButton::UserControl_KeyUp(int& keyCode, int shift)
+{
+    Q_EMIT KeyUp(keyCode, shift);
+}
 
 void advCommandButton::UserControl_AccessKeyPress(int keyAscii)
 {

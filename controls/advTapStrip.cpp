@@ -27,8 +27,7 @@ const QString CaptionDefaults[TabCount] = {QStringLiteral("TabStrip1"), QStringL
 } // namespace
 
 advTapStrip::advTapStrip(QWidget* parent)
-    : UserControl(parent),
-      cmdButton(QStringLiteral("cmdButton"), [](int) -> advCommandButton* { return nullptr; })
+    : UserControl(parent), cmdButton(QStringLiteral("cmdButton"), [](int) -> advCommandButton* { return nullptr; })
 {
     surface().setBackColor(StripColor);
 
@@ -65,7 +64,10 @@ advTapStrip::advTapStrip(QWidget* parent)
     layoutTabs();
 }
 
-QString advTapStrip::tabCaption(int index) const { return cmdButton(index).Caption(); }
+QString advTapStrip::tabCaption(int index) const
+{
+    return cmdButton(index).Caption();
+}
 
 void advTapStrip::setTabCaption(int index, const QString& value)
 {
@@ -84,7 +86,10 @@ void advTapStrip::CountTabs()
     PropertyChanged(QStringLiteral("ButtonCount"));
 }
 
-void advTapStrip::UserControl_InitProperties() { m_buttonCount = TabCount; }
+void advTapStrip::UserControl_InitProperties()
+{
+    m_buttonCount = TabCount;
+}
 
 void advTapStrip::UserControl_ReadProperties(const PropertyBag& bag)
 {
@@ -129,7 +134,10 @@ void advTapStrip::layoutTabs()
     update();
 }
 
-void advTapStrip::UserControl_Resize() { layoutTabs(); }
+void advTapStrip::UserControl_Resize()
+{
+    layoutTabs();
+}
 
 void advTapStrip::UserControl_Show()
 {

@@ -15,7 +15,10 @@ using namespace platform;
 
 namespace {
 // The runtime's rounding to a whole number: halves go to the even neighbour.
-int cint(double v) { return int(std::nearbyint(v)); }
+int cint(double v)
+{
+    return int(std::nearbyint(v));
+}
 constexpr int LogPixelsY = 96;
 } // namespace
 
@@ -53,14 +56,16 @@ OleColor clsSideBar::StartColor() const
 
 void clsSideBar::setStartColor(OleColor oColor)
 {
-    common::trap(QStringLiteral("clsSideBar.StartColor(oColor)"), [&] {
-        if (oColor == m_startColor)
-            return;
-        m_startColor = oColor;
-        m_start = resolve(oColor);
-        if (m_picture)
-            Draw();
-    }, {qint32(oColor)});
+    common::trap(QStringLiteral("clsSideBar.StartColor(oColor)"),
+                 [&] {
+                     if (oColor == m_startColor)
+                         return;
+                     m_startColor = oColor;
+                     m_start = resolve(oColor);
+                     if (m_picture)
+                         Draw();
+                 },
+                 {qint32(oColor)});
 }
 
 OleColor clsSideBar::EndColor() const
@@ -72,14 +77,16 @@ OleColor clsSideBar::EndColor() const
 
 void clsSideBar::setEndColor(OleColor oColor)
 {
-    common::trap(QStringLiteral("clsSideBar.EndColor(oColor)"), [&] {
-        if (oColor == m_endColor)
-            return;
-        m_endColor = oColor;
-        m_end = resolve(oColor);
-        if (m_picture)
-            Draw();
-    }, {qint32(oColor)});
+    common::trap(QStringLiteral("clsSideBar.EndColor(oColor)"),
+                 [&] {
+                     if (oColor == m_endColor)
+                         return;
+                     m_endColor = oColor;
+                     m_end = resolve(oColor);
+                     if (m_picture)
+                         Draw();
+                 },
+                 {qint32(oColor)});
 }
 
 clsSideBar::Rgb clsSideBar::resolve(OleColor color)

@@ -36,8 +36,8 @@ public:
     // The font record handed to the window system for the turned caption.
     struct LogFont {
         int32_t lfHeight = 0, lfWidth = 0, lfEscapement = 0, lfOrientation = 0, lfWeight = 0;
-        uint8_t lfItalic = 0, lfUnderline = 0, lfStrikeOut = 0, lfCharSet = 0, lfOutPrecision = 0,
-                lfClipPrecision = 0, lfQuality = 0, lfPitchAndFamily = 0;
+        uint8_t lfItalic = 0, lfUnderline = 0, lfStrikeOut = 0, lfCharSet = 0, lfOutPrecision = 0, lfClipPrecision = 0,
+                lfQuality = 0, lfPitchAndFamily = 0;
         std::array<uint8_t, 33> lfFaceName{};
     };
 

@@ -32,12 +32,22 @@ void bindValue(sqlite3_stmt* st, int index, const Variant& v)
 {
     switch (v.type()) {
     case Variant::Type::Empty:
-    case Variant::Type::Null: sqlite3_bind_null(st, index); break;
-    case Variant::Type::Boolean: sqlite3_bind_int(st, index, v.toBool() ? 1 : 0); break;
+    case Variant::Type::Null:
+        sqlite3_bind_null(st, index);
+        break;
+    case Variant::Type::Boolean:
+        sqlite3_bind_int(st, index, v.toBool() ? 1 : 0);
+        break;
     case Variant::Type::Integer:
-    case Variant::Type::Long: sqlite3_bind_int64(st, index, v.toLong()); break;
-    case Variant::Type::Double: sqlite3_bind_double(st, index, v.toDouble()); break;
-    case Variant::Type::Currency: sqlite3_bind_int64(st, index, v.toCurrency().raw()); break;
+    case Variant::Type::Long:
+        sqlite3_bind_int64(st, index, v.toLong());
+        break;
+    case Variant::Type::Double:
+        sqlite3_bind_double(st, index, v.toDouble());
+        break;
+    case Variant::Type::Currency:
+        sqlite3_bind_int64(st, index, v.toCurrency().raw());
+        break;
     case Variant::Type::Date: {
         const QByteArray b = jet::dateToStorage(v.toDate()).toUtf8();
         sqlite3_bind_text(st, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
@@ -110,10 +120,19 @@ QMap<QString, QString> parseConnectionString(const QString& text)
 
 Connection::Connection() = default;
 
-Connection::~Connection() { Close(); }
+Connection::~Connection()
+{
+    Close();
+}
 
-int Connection::defaultBusyTimeout() { return g_busyTimeout; }
-void Connection::setDefaultBusyTimeout(int milliseconds) { g_busyTimeout = milliseconds; }
+int Connection::defaultBusyTimeout()
+{
+    return g_busyTimeout;
+}
+void Connection::setDefaultBusyTimeout(int milliseconds)
+{
+    g_busyTimeout = milliseconds;
+}
 
 void Connection::Open(const QString& connectionString, const QString&, const QString&)
 {
@@ -124,16 +143,16 @@ void Connection::Open(const QString& connectionString, const QString&, const QSt
     const auto parts = parseConnectionString(m_connectionString);
     const QString file = parts.value(QStringLiteral("data source"));
     const QString password = parts.contains(QStringLiteral("jet oledb:database password"))
-        ? parts.value(QStringLiteral("jet oledb:database password"))
-        : parts.value(QStringLiteral("database password"));
+                                 ? parts.value(QStringLiteral("jet oledb:database password"))
+                                 : parts.value(QStringLiteral("database password"));
     if (file.isEmpty())
         fail(QStringLiteral("No database file is named in the connection string."));
     const QFileInfo info(file);
     if (!info.exists() || !info.isFile())
         fail(QStringLiteral("Could not find file '%1'.").arg(file));
 
-    const bool readOnly = parts.value(QStringLiteral("mode")).trimmed().compare(QStringLiteral("Read"),
-                                                                              Qt::CaseInsensitive) == 0;
+    const bool readOnly =
+        parts.value(QStringLiteral("mode")).trimmed().compare(QStringLiteral("Read"), Qt::CaseInsensitive) == 0;
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &db,
                                    readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
@@ -192,7 +211,10 @@ void Connection::Close()
     m_transactions = 0;
 }
 
-bool Connection::isReadOnly() const { return m_db && sqlite3_db_readonly(m_db, "main") == 1; }
+bool Connection::isReadOnly() const
+{
+    return m_db && sqlite3_db_readonly(m_db, "main") == 1;
+}
 
 void Connection::BeginTrans()
 {
@@ -226,7 +248,10 @@ void Connection::RollbackTrans()
     m_transactions = 0;
 }
 
-bool Connection::InTransaction() const { return m_db && !sqlite3_get_autocommit(m_db); }
+bool Connection::InTransaction() const
+{
+    return m_db && !sqlite3_get_autocommit(m_db);
+}
 
 qint64 Connection::Execute(const QString& commandText, const QList<Variant>& parameters)
 {
@@ -270,9 +295,10 @@ void Connection::CreateDatabase(const QString& file, const QString& password)
         sqlite3_close(db);
         fail(QStringLiteral("Could not create file '%1' (%2).").arg(file, message));
     }
-    const QByteArray sql = QByteArray("CREATE TABLE ") + kPasswordTable + " (Digest TEXT NOT NULL);"
-        + (password.isEmpty() ? QByteArray() : QByteArray("INSERT INTO ") + kPasswordTable + " VALUES ('"
-                                                     + digest(password) + "');");
+    const QByteArray sql =
+        QByteArray("CREATE TABLE ") + kPasswordTable + " (Digest TEXT NOT NULL);" +
+        (password.isEmpty() ? QByteArray()
+                            : QByteArray("INSERT INTO ") + kPasswordTable + " VALUES ('" + digest(password) + "');");
     char* err = nullptr;
     if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
         const QString message = QString::fromUtf8(err);

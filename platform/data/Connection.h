@@ -33,7 +33,7 @@ enum ObjectStateEnum : qint32 { adStateClosed = 0, adStateOpen = 1 };
 
 // Error numbers of the data layer. Every rejected save or open is the general failure.
 namespace DataErr {
-constexpr long GeneralFailure = ErrNo::GeneralFailure;   // rejected save (constraint, conflict, busy, read-only) or open
+constexpr long GeneralFailure = ErrNo::GeneralFailure;  // rejected save (constraint, conflict, busy, read-only) or open
 constexpr long ErrorsOccurred = -2147217887;            // a value the field cannot take, or a field that cannot be set
 constexpr long CommandError = -2147217900;              // a query the engine does not accept
 constexpr long InvalidArgument = 3001;                  // a criteria or sort text that does not parse, a bad argument

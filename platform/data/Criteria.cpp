@@ -83,8 +83,8 @@ private:
                 ++j;
             m_tok = {T::Op, m_s.mid(m_i, j - m_i)};
             m_i = j;
-        } else if (c.isDigit() || ((c == u'-' || c == u'+' || c == u'.') && m_i + 1 < n
-                                   && (m_s[m_i + 1].isDigit() || m_s[m_i + 1] == u'.'))) {
+        } else if (c.isDigit() || ((c == u'-' || c == u'+' || c == u'.') && m_i + 1 < n &&
+                                   (m_s[m_i + 1].isDigit() || m_s[m_i + 1] == u'.'))) {
             int j = m_i + 1;
             while (j < n && (m_s[j].isDigit() || m_s[j] == u'.' || m_s[j] == u'e' || m_s[j] == u'E'))
                 ++j;
@@ -121,7 +121,8 @@ QRegularExpression likePattern(const QString& pattern)
             re += QRegularExpression::escape(QString(c));
     }
     return QRegularExpression(QRegularExpression::anchoredPattern(re),
-                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+                              QRegularExpression::CaseInsensitiveOption |
+                                  QRegularExpression::DotMatchesEverythingOption);
 }
 
 // The literal as the field's kind.
@@ -129,7 +130,9 @@ Variant convert(const Tok& literal, DataTypeEnum type)
 {
     Variant raw;
     switch (literal.kind) {
-    case T::Text: raw = literal.text; break;
+    case T::Text:
+        raw = literal.text;
+        break;
     case T::Number: {
         bool ok = false;
         const double d = literal.text.toDouble(&ok);
@@ -151,7 +154,8 @@ Variant convert(const Tok& literal, DataTypeEnum type)
         raw = *d;
         break;
     }
-    default: bad(QStringLiteral("a value expected"));
+    default:
+        bad(QStringLiteral("a value expected"));
     }
     if (type == adEmpty)
         return raw;
@@ -168,7 +172,10 @@ Variant convert(const Tok& literal, DataTypeEnum type)
 
 class Parser {
 public:
-    Parser(const QString& text, const FieldLookup& fields, bool single) : m_lex(text), m_fields(fields), m_single(single) {}
+    Parser(const QString& text, const FieldLookup& fields, bool single)
+        : m_lex(text), m_fields(fields), m_single(single)
+    {
+    }
 
     std::unique_ptr<Node> parseAll()
     {
@@ -263,7 +270,10 @@ private:
     bool m_single;
 };
 
-int sign(double d) { return d < 0 ? -1 : (d > 0 ? 1 : 0); }
+int sign(double d)
+{
+    return d < 0 ? -1 : (d > 0 ? 1 : 0);
+}
 
 } // namespace
 
@@ -298,9 +308,12 @@ int compareValues(const Variant& a, const Variant& b)
 bool matches(const Node& node, const std::function<Variant(int)>& value)
 {
     switch (node.kind) {
-    case Node::Kind::And: return matches(*node.left, value) && matches(*node.right, value);
-    case Node::Kind::Or: return matches(*node.left, value) || matches(*node.right, value);
-    case Node::Kind::Compare: break;
+    case Node::Kind::And:
+        return matches(*node.left, value) && matches(*node.right, value);
+    case Node::Kind::Or:
+        return matches(*node.left, value) || matches(*node.right, value);
+    case Node::Kind::Compare:
+        break;
     }
     const Comparison& c = node.compare;
     const Variant v = value(c.field);
@@ -316,13 +329,20 @@ bool matches(const Node& node, const std::function<Variant(int)>& value)
         return c.pattern.match(displayText(v)).hasMatch();
     const int r = compareValues(v, c.value);
     switch (c.op) {
-    case Comparison::Op::Eq: return r == 0;
-    case Comparison::Op::Ne: return r != 0;
-    case Comparison::Op::Lt: return r < 0;
-    case Comparison::Op::Gt: return r > 0;
-    case Comparison::Op::Le: return r <= 0;
-    case Comparison::Op::Ge: return r >= 0;
-    case Comparison::Op::Like: break;
+    case Comparison::Op::Eq:
+        return r == 0;
+    case Comparison::Op::Ne:
+        return r != 0;
+    case Comparison::Op::Lt:
+        return r < 0;
+    case Comparison::Op::Gt:
+        return r > 0;
+    case Comparison::Op::Le:
+        return r <= 0;
+    case Comparison::Op::Ge:
+        return r >= 0;
+    case Comparison::Op::Like:
+        break;
     }
     return false;
 }

@@ -18,7 +18,7 @@ struct Comparison {
     int field = -1;
     DataTypeEnum type = adEmpty;
     Op op = Op::Eq;
-    Variant value;             // null for Null
+    Variant value;              // null for Null
     QRegularExpression pattern; // LIKE
 };
 
@@ -30,7 +30,7 @@ struct Node {
 };
 
 struct FieldLookup {
-    std::function<int(const QString&)> index;     // -1 when unknown
+    std::function<int(const QString&)> index; // -1 when unknown
     std::function<DataTypeEnum(int)> type;
 };
 

@@ -20,7 +20,10 @@ RecordsetPtr DataSource::bind(const QString& dataMember, bool refresh)
     return answer;
 }
 
-void DataSource::unbindAll() { m_bound.clear(); }
+void DataSource::unbindAll()
+{
+    m_bound.clear();
+}
 
 void DataSource::DataMemberChanged(const QString& dataMember)
 {

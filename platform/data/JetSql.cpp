@@ -29,8 +29,8 @@ DataTypeEnum typeFromDeclared(const QString& declaredType)
         return adSmallInt;
     if (t.contains(u"INT") || t.contains(u"COUNTER") || t.contains(u"LONG") || t.contains(u"AUTOINCREMENT"))
         return adInteger;
-    if (t.contains(u"DOUB") || t.contains(u"REAL") || t.contains(u"FLOA") || t.contains(u"NUMERIC")
-        || t.contains(u"DECIMAL"))
+    if (t.contains(u"DOUB") || t.contains(u"REAL") || t.contains(u"FLOA") || t.contains(u"NUMERIC") ||
+        t.contains(u"DECIMAL"))
         return adDouble;
     return adVarWChar;
 }
@@ -46,8 +46,8 @@ QString dateToStorage(Date d)
 
 std::optional<Date> dateFromStorage(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral(
-        R"(^\s*(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2})(?:\.\d+)?)?)?\s*$)"));
+    static const QRegularExpression re(
+        QStringLiteral(R"(^\s*(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2})(?:\.\d+)?)?)?\s*$)"));
     const auto m = re.match(text);
     if (!m.hasMatch())
         return std::nullopt;
@@ -66,14 +66,22 @@ Variant coerce(const Variant& value, DataTypeEnum type)
         return Variant::null();
     try {
         switch (type) {
-        case adCurrency: return value.toCurrency();
-        case adDate: return value.toDate();
-        case adBoolean: return value.toBool();
-        case adSmallInt: return value.toInt();
-        case adInteger: return int(value.toLong());
-        case adDouble: return value.toDouble();
-        case adVarWChar: return value.toString();
-        case adEmpty: return value;
+        case adCurrency:
+            return value.toCurrency();
+        case adDate:
+            return value.toDate();
+        case adBoolean:
+            return value.toBool();
+        case adSmallInt:
+            return value.toInt();
+        case adInteger:
+            return int(value.toLong());
+        case adDouble:
+            return value.toDouble();
+        case adVarWChar:
+            return value.toString();
+        case adEmpty:
+            return value;
         }
     } catch (const Error&) {
     }
@@ -84,19 +92,26 @@ Variant coerce(const Variant& value, DataTypeEnum type)
 Variant fromStored(int storage, qint64 i, double d, const QString& text, DataTypeEnum type)
 {
     switch (storage) {
-    case SQLITE_NULL: return Variant::null();
+    case SQLITE_NULL:
+        return Variant::null();
     case SQLITE_INTEGER:
         switch (type) {
-        case adCurrency: return Currency::fromRaw(i);
-        case adBoolean: return i != 0;
-        case adDate: return Date(double(i));
-        case adDouble: return double(i);
-        case adVarWChar: return QString::number(i);
+        case adCurrency:
+            return Currency::fromRaw(i);
+        case adBoolean:
+            return i != 0;
+        case adDate:
+            return Date(double(i));
+        case adDouble:
+            return double(i);
+        case adVarWChar:
+            return QString::number(i);
         case adSmallInt:
             if (i >= std::numeric_limits<qint16>::min() && i <= std::numeric_limits<qint16>::max())
                 return qint16(i);
             break;
-        default: break;
+        default:
+            break;
         }
         if (i >= std::numeric_limits<qint32>::min() && i <= std::numeric_limits<qint32>::max())
             return int(i);
@@ -109,10 +124,14 @@ Variant fromStored(int storage, qint64 i, double d, const QString& text, DataTyp
             } catch (const Error&) {
                 return d;
             }
-        case adDate: return Date(d);
-        case adBoolean: return d != 0;
-        case adVarWChar: return QString::number(d, 'g', 15);
-        default: return d;
+        case adDate:
+            return Date(d);
+        case adBoolean:
+            return d != 0;
+        case adVarWChar:
+            return QString::number(d, 'g', 15);
+        default:
+            return d;
         }
     default:
         switch (type) {
@@ -130,7 +149,8 @@ Variant fromStored(int storage, qint64 i, double d, const QString& text, DataTyp
             if (text.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0)
                 return false;
             break;
-        default: break;
+        default:
+            break;
         }
         return text;
     }
@@ -391,8 +411,9 @@ struct Translator {
         // A plain column as the value: tell the function the column's declared type.
         const auto& [fb, fe] = args.front();
         const int only = nextSolid(fb, fe);
-        if (only < fe && nextSolid(only + 1, fe) == fe && (toks[only].kind == Tok::Word || toks[only].kind == Tok::Bracket)
-            && lookup && *lookup && args.size() >= 2) {
+        if (only < fe && nextSolid(only + 1, fe) == fe &&
+            (toks[only].kind == Tok::Word || toks[only].kind == Tok::Bracket) && lookup && *lookup &&
+            args.size() >= 2) {
             const QString type = (*lookup)(tables, unbracket(toks[only]));
             if (!type.isEmpty()) {
                 while (parts.size() < 3)
@@ -425,8 +446,8 @@ Variant fromSqlValue(sqlite3_value* v, DataTypeEnum declared)
 {
     const int storage = sqlite3_value_type(v);
     const QString text = storage == SQLITE_TEXT || storage == SQLITE_BLOB
-        ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)))
-        : QString();
+                             ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)))
+                             : QString();
     if (declared == adEmpty && storage == SQLITE_TEXT) {
         // An expression such as Now(): a date in its stored form reads as a date.
         if (const auto d = dateFromStorage(text))
@@ -461,8 +482,8 @@ void fnFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     if (argc >= 3 && sqlite3_value_type(argv[2]) == SQLITE_TEXT)
         type = typeFromDeclared(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[2]))));
     const QString pattern = argc >= 2 && sqlite3_value_type(argv[1]) != SQLITE_NULL
-        ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[1])))
-        : QString();
+                                ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[1])))
+                                : QString();
     try {
         resultText(ctx, platform::format(fromSqlValue(argv[0], type), pattern));
     } catch (const Error& e) {
@@ -500,10 +521,10 @@ QStringList tablesOf(const QString& sql)
             ++j;
             if (j < toks.size() && isWord(toks[j], "AS"))
                 j += 2;
-            else if (j < toks.size() && toks[j].kind == Tok::Word && !isWord(toks[j], "WHERE")
-                     && !isWord(toks[j], "ORDER") && !isWord(toks[j], "GROUP") && !isWord(toks[j], "INNER")
-                     && !isWord(toks[j], "LEFT") && !isWord(toks[j], "RIGHT") && !isWord(toks[j], "JOIN")
-                     && !isWord(toks[j], "ON") && !isWord(toks[j], "HAVING"))
+            else if (j < toks.size() && toks[j].kind == Tok::Word && !isWord(toks[j], "WHERE") &&
+                     !isWord(toks[j], "ORDER") && !isWord(toks[j], "GROUP") && !isWord(toks[j], "INNER") &&
+                     !isWord(toks[j], "LEFT") && !isWord(toks[j], "RIGHT") && !isWord(toks[j], "JOIN") &&
+                     !isWord(toks[j], "ON") && !isWord(toks[j], "HAVING"))
                 ++j;
             if (j < toks.size() && toks[j].kind == Tok::Punct && toks[j].text == u",")
                 ++j;

@@ -18,7 +18,10 @@ namespace {
                  description.isEmpty() ? Error::standardDescription(number) : description);
 }
 
-QString bracket(const QString& name) { return u'[' + name + u']'; }
+QString bracket(const QString& name)
+{
+    return u'[' + name + u']';
+}
 
 // One prepared statement, finalized on every way out.
 class Statement {
@@ -66,23 +69,48 @@ void bindForType(sqlite3_stmt* st, int index, const Variant& v, DataTypeEnum typ
         sqlite3_bind_text(st, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
     };
     switch (type) {
-    case adCurrency: sqlite3_bind_int64(st, index, v.toCurrency().raw()); return;
-    case adDate: text(jet::dateToStorage(v.toDate())); return;
-    case adBoolean: sqlite3_bind_int(st, index, v.toBool() ? 1 : 0); return;
+    case adCurrency:
+        sqlite3_bind_int64(st, index, v.toCurrency().raw());
+        return;
+    case adDate:
+        text(jet::dateToStorage(v.toDate()));
+        return;
+    case adBoolean:
+        sqlite3_bind_int(st, index, v.toBool() ? 1 : 0);
+        return;
     case adSmallInt:
-    case adInteger: sqlite3_bind_int64(st, index, v.toLong()); return;
-    case adDouble: sqlite3_bind_double(st, index, v.toDouble()); return;
-    case adVarWChar: text(v.toString()); return;
-    case adEmpty: break;
+    case adInteger:
+        sqlite3_bind_int64(st, index, v.toLong());
+        return;
+    case adDouble:
+        sqlite3_bind_double(st, index, v.toDouble());
+        return;
+    case adVarWChar:
+        text(v.toString());
+        return;
+    case adEmpty:
+        break;
     }
     switch (v.type()) {
-    case Variant::Type::Boolean: sqlite3_bind_int(st, index, v.toBool() ? 1 : 0); break;
+    case Variant::Type::Boolean:
+        sqlite3_bind_int(st, index, v.toBool() ? 1 : 0);
+        break;
     case Variant::Type::Integer:
-    case Variant::Type::Long: sqlite3_bind_int64(st, index, v.toLong()); break;
-    case Variant::Type::Double: sqlite3_bind_double(st, index, v.toDouble()); break;
-    case Variant::Type::Currency: sqlite3_bind_int64(st, index, v.toCurrency().raw()); break;
-    case Variant::Type::Date: text(jet::dateToStorage(v.toDate())); break;
-    default: text(v.toString()); break;
+    case Variant::Type::Long:
+        sqlite3_bind_int64(st, index, v.toLong());
+        break;
+    case Variant::Type::Double:
+        sqlite3_bind_double(st, index, v.toDouble());
+        break;
+    case Variant::Type::Currency:
+        sqlite3_bind_int64(st, index, v.toCurrency().raw());
+        break;
+    case Variant::Type::Date:
+        text(jet::dateToStorage(v.toDate()));
+        break;
+    default:
+        text(v.toString());
+        break;
     }
 }
 
@@ -104,8 +132,8 @@ QString withRowid(const QString& sql)
     int i = 0;
     while (i < sql.size() && sql[i].isSpace())
         ++i;
-    if (sql.mid(i, 6).compare(QStringLiteral("SELECT"), Qt::CaseInsensitive) != 0
-        || (i + 6 < sql.size() && !sql[i + 6].isSpace()))
+    if (sql.mid(i, 6).compare(QStringLiteral("SELECT"), Qt::CaseInsensitive) != 0 ||
+        (i + 6 < sql.size() && !sql[i + 6].isSpace()))
         return QString();
     int j = i + 6;
     while (j < sql.size() && sql[j].isSpace())
@@ -154,7 +182,10 @@ Variant Field::OriginalValue() const
     return m_rs->originalValue(m_index);
 }
 
-int FieldCollection::Count() const { return m_rs ? m_rs->fieldCount() : 0; }
+int FieldCollection::Count() const
+{
+    return m_rs ? m_rs->fieldCount() : 0;
+}
 
 Field FieldCollection::Item(const Variant& index) const
 {
@@ -266,9 +297,9 @@ void Recordset::load()
         const QString rowidSql = withRowid(sql);
         if (!rowidSql.isEmpty()) {
             keyed = std::make_unique<Statement>(db, rowidSql);
-            if (!keyed->ok() || sqlite3_column_count(keyed->get()) != n + 1
-                || !sqlite3_column_table_name(keyed->get(), 0)
-                || QString::fromUtf8(sqlite3_column_table_name(keyed->get(), 0)) != table)
+            if (!keyed->ok() || sqlite3_column_count(keyed->get()) != n + 1 ||
+                !sqlite3_column_table_name(keyed->get(), 0) ||
+                QString::fromUtf8(sqlite3_column_table_name(keyed->get(), 0)) != table)
                 keyed.reset();
         }
     }
@@ -313,8 +344,8 @@ void Recordset::load()
             if (raw.storage == SQLITE_TEXT || raw.storage == SQLITE_BLOB)
                 raw.text = QByteArray(reinterpret_cast<const char*>(sqlite3_column_blob(s, c + offset)),
                                       sqlite3_column_bytes(s, c + offset));
-            row.values.push_back(jet::fromStored(raw.storage, raw.i, raw.d, QString::fromUtf8(raw.text),
-                                                 m_fields[size_t(c)].type));
+            row.values.push_back(
+                jet::fromStored(raw.storage, raw.i, raw.d, QString::fromUtf8(raw.text), m_fields[size_t(c)].type));
             row.raw.push_back(std::move(raw));
         }
         row.saved = row.values;
@@ -487,10 +518,14 @@ int Recordset::startPosition(const Variant& start) const
         return m_pos;
     if (start.type() == Variant::Type::Long || start.type() == Variant::Type::Integer) {
         switch (start.toLong()) {
-        case adBookmarkCurrent: return m_pos;
-        case adBookmarkFirst: return 0;
-        case adBookmarkLast: return int(m_view.size()) - 1;
-        default: raise(DataErr::InvalidArgument);
+        case adBookmarkCurrent:
+            return m_pos;
+        case adBookmarkFirst:
+            return 0;
+        case adBookmarkLast:
+            return int(m_view.size()) - 1;
+        default:
+            raise(DataErr::InvalidArgument);
         }
     }
     for (int p = 0; p < int(m_view.size()); ++p)
@@ -506,7 +541,8 @@ void Recordset::Move(qint32 numRecords, const Variant& start)
     int base = startPosition(start);
     if (start.isEmpty() && m_deletedCurrent >= 0 && numRecords > 0)
         --base; // counted from the deleted row's place
-    else if (start.isEmpty() && ((isEOF() && numRecords > 0) || (isBOF() && numRecords < 0) || (!hasCurrent() && numRecords == 0)))
+    else if (start.isEmpty() &&
+             ((isEOF() && numRecords > 0) || (isBOF() && numRecords < 0) || (!hasCurrent() && numRecords == 0)))
         raise(DataErr::NoCurrentRecord);
     setPosition(base + numRecords, adRsnMove);
 }
@@ -883,8 +919,8 @@ void Recordset::saveRows(const std::vector<int>& rowIndexes)
             if (raw.storage == SQLITE_TEXT || raw.storage == SQLITE_BLOB)
                 raw.text = QByteArray(reinterpret_cast<const char*>(sqlite3_column_blob(st.get(), c)),
                                       sqlite3_column_bytes(st.get(), c));
-            out.values[size_t(c)] = jet::fromStored(raw.storage, raw.i, raw.d, QString::fromUtf8(raw.text),
-                                                    m_fields[size_t(c)].type);
+            out.values[size_t(c)] =
+                jet::fromStored(raw.storage, raw.i, raw.d, QString::fromUtf8(raw.text), m_fields[size_t(c)].type);
             out.raw[size_t(c)] = std::move(raw);
         }
     };
@@ -899,11 +935,21 @@ void Recordset::saveRows(const std::vector<int>& rowIndexes)
             const Raw raw = row.raw[size_t(c)];
             binders << [raw](sqlite3_stmt* st, int i) {
                 switch (raw.storage) {
-                case SQLITE_INTEGER: sqlite3_bind_int64(st, i, raw.i); break;
-                case SQLITE_FLOAT: sqlite3_bind_double(st, i, raw.d); break;
-                case SQLITE_TEXT: sqlite3_bind_text(st, i, raw.text.constData(), int(raw.text.size()), SQLITE_TRANSIENT); break;
-                case SQLITE_BLOB: sqlite3_bind_blob(st, i, raw.text.constData(), int(raw.text.size()), SQLITE_TRANSIENT); break;
-                default: sqlite3_bind_null(st, i); break;
+                case SQLITE_INTEGER:
+                    sqlite3_bind_int64(st, i, raw.i);
+                    break;
+                case SQLITE_FLOAT:
+                    sqlite3_bind_double(st, i, raw.d);
+                    break;
+                case SQLITE_TEXT:
+                    sqlite3_bind_text(st, i, raw.text.constData(), int(raw.text.size()), SQLITE_TRANSIENT);
+                    break;
+                case SQLITE_BLOB:
+                    sqlite3_bind_blob(st, i, raw.text.constData(), int(raw.text.size()), SQLITE_TRANSIENT);
+                    break;
+                default:
+                    sqlite3_bind_null(st, i);
+                    break;
                 }
             };
         }
@@ -936,14 +982,15 @@ void Recordset::saveRows(const std::vector<int>& rowIndexes)
                     marks << QStringLiteral("?");
                     set.push_back(c);
                 }
-                const QString sql = cols.isEmpty()
-                    ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-                    : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(u','), marks.join(u','));
+                const QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                                                   : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                         .arg(table, cols.join(u','), marks.join(u','));
                 Statement st(db, sql);
                 if (!st.ok())
                     raiseEngineError(db, QString());
                 for (int k = 0; k < int(set.size()); ++k)
-                    bindForType(st.get(), k + 1, row.values[size_t(set[size_t(k)])], m_fields[size_t(set[size_t(k)])].type);
+                    bindForType(st.get(), k + 1, row.values[size_t(set[size_t(k)])],
+                                m_fields[size_t(set[size_t(k)])].type);
                 st.step();
                 out.rowid = sqlite3_last_insert_rowid(db);
                 reread(row, out.rowid, out);
@@ -951,7 +998,8 @@ void Recordset::saveRows(const std::vector<int>& rowIndexes)
                 QStringList sets;
                 std::vector<int> changed;
                 for (int c = 0; c < int(m_fields.size()); ++c) {
-                    if (m_fields[size_t(c)].baseColumn.isEmpty() || sameValue(row.values[size_t(c)], row.saved[size_t(c)]))
+                    if (m_fields[size_t(c)].baseColumn.isEmpty() ||
+                        sameValue(row.values[size_t(c)], row.saved[size_t(c)]))
                         continue;
                     sets << bracket(m_fields[size_t(c)].baseColumn) + QStringLiteral(" = ?");
                     changed.push_back(c);

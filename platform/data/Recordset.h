@@ -26,14 +26,14 @@ enum FilterGroupEnum : qint32 { adFilterNone = 0 };
 enum RecordStatusEnum : qint32 { adRecOK = 0, adRecNew = 1, adRecModified = 2, adRecDeleted = 4, adRecUnmodified = 8 };
 // The kind of a field, from the declared type of its column.
 enum DataTypeEnum : qint32 {
-    adEmpty = 0,       // an expression without a declared type: each value keeps its own kind
-    adSmallInt = 2,    // SMALLINT: 16-bit integer
-    adInteger = 3,     // INTEGER, COUNTER: 32-bit integer
-    adDouble = 5,      // DOUBLE, REAL, FLOAT
-    adCurrency = 6,    // CURRENCY: stored as integer ten-thousandths, exact
-    adDate = 7,        // DATETIME: stored as ISO text "yyyy-MM-dd hh:mm:ss"
-    adBoolean = 11,    // BOOLEAN (yes/no): stored as 1 or 0
-    adVarWChar = 202,  // TEXT
+    adEmpty = 0,      // an expression without a declared type: each value keeps its own kind
+    adSmallInt = 2,   // SMALLINT: 16-bit integer
+    adInteger = 3,    // INTEGER, COUNTER: 32-bit integer
+    adDouble = 5,     // DOUBLE, REAL, FLOAT
+    adCurrency = 6,   // CURRENCY: stored as integer ten-thousandths, exact
+    adDate = 7,       // DATETIME: stored as ISO text "yyyy-MM-dd hh:mm:ss"
+    adBoolean = 11,   // BOOLEAN (yes/no): stored as 1 or 0
+    adVarWChar = 202, // TEXT
 };
 enum EventReasonEnum : qint32 {
     adRsnAddNew = 1,
@@ -146,7 +146,7 @@ public:
     qint32 RecordCount() const;      // rows visible through the filter
     qint32 AbsolutePosition() const; // 1-based, or adPosBOF / adPosEOF
     void setAbsolutePosition(qint32 position);
-    Variant Bookmark() const;        // raises 3021 without a current record
+    Variant Bookmark() const; // raises 3021 without a current record
     void setBookmark(const Variant& bookmark);
     EditModeEnum EditMode() const;
     RecordStatusEnum Status() const;
@@ -183,7 +183,8 @@ public:
               const Variant& start = Variant());
 
 Q_SIGNALS:
-    void MoveComplete(qint32 adReason, const platform::Error* pError, qint32* adStatus, platform::Recordset* pRecordset);
+    void MoveComplete(qint32 adReason, const platform::Error* pError, qint32* adStatus,
+                      platform::Recordset* pRecordset);
     void FieldChangeComplete(qint32 cFields, const QList<qint32>& fields, const platform::Error* pError,
                              qint32* adStatus, platform::Recordset* pRecordset);
     void RecordChangeComplete(qint32 adReason, qint32 cRecords, const platform::Error* pError, qint32* adStatus,
@@ -208,8 +209,8 @@ private:
         QByteArray text;
     };
     struct Row {
-        int id = 0;       // the bookmark
-        qint64 rowid = 0; // the table's row; 0 for a row not saved yet
+        int id = 0;                      // the bookmark
+        qint64 rowid = 0;                // the table's row; 0 for a row not saved yet
         std::vector<Variant> values;     // as shown, pending changes included
         std::vector<Variant> saved;      // as read or last saved
         std::vector<Raw> raw;            // as read or last saved, in the engine's form

@@ -68,7 +68,10 @@ std::optional<QString> keyOf(const QString& line)
     return k;
 }
 
-bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool same(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 QString trimValue(QString v)
 {
@@ -81,9 +84,11 @@ QString trimValue(QString v)
 // Reading scans the file's bytes and decodes only the lines the answer needs, so one read of a large
 // file (the recovery file of hundreds of workstations) stays cheap without any cache.
 
-
 // The blanks that trimming a decoded line removes: tab to carriage return, space and the no-break space.
-bool isBlank(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == 0xA0; }
+bool isBlank(unsigned char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r') || c == 0xA0;
+}
 
 struct Span {
     const char* begin;
@@ -235,7 +240,10 @@ template <typename Visit> bool scanSection(const QByteArray& bytes, bool complet
     }
 }
 
-QString valueText(Span raw) { return trimValue(fromAnsi(QByteArray(raw.begin, raw.end - raw.begin))); }
+QString valueText(Span raw)
+{
+    return trimValue(fromAnsi(QByteArray(raw.begin, raw.end - raw.begin)));
+}
 
 } // namespace
 

@@ -12,7 +12,10 @@
 
 // The build's sound resources (the tool bar's click), made by tools/make-sounds. Registered by name from the
 // global namespace, which is also what pulls them out of their static library into every program.
-static void registerSoundResources() { Q_INIT_RESOURCE(sounds); }
+static void registerSoundResources()
+{
+    Q_INIT_RESOURCE(sounds);
+}
 
 namespace platform::media {
 
@@ -54,7 +57,10 @@ WavePlayer& WavePlayer::current()
     return g_installed ? *g_installed : real;
 }
 
-void WavePlayer::install(WavePlayer* player) { g_installed = player; }
+void WavePlayer::install(WavePlayer* player)
+{
+    g_installed = player;
+}
 
 struct QtWavePlayer::Impl {
     // Owned by the application as well, so that the program-wide player, which outlives it, never ends a

@@ -44,7 +44,10 @@ QString App::exeName()
     return QString();
 }
 
-void App::setExeName(const QString& name) { exeOverride() = name; }
+void App::setExeName(const QString& name)
+{
+    exeOverride() = name;
+}
 
 QString App::file(const QString& windowsRelative)
 {

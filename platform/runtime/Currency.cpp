@@ -35,8 +35,8 @@ std::optional<Currency> Currency::fromDecimal(const QString& text)
         return std::nullopt;
     // An amount beyond the currency's range is no amount: it must not wrap round to another one.
     qint64 raw;
-    if (__builtin_mul_overflow(whole.toLongLong(), Scale, &raw)
-        || __builtin_add_overflow(raw, frac.left(4).leftJustified(4, '0').toLongLong(), &raw))
+    if (__builtin_mul_overflow(whole.toLongLong(), Scale, &raw) ||
+        __builtin_add_overflow(raw, frac.left(4).leftJustified(4, '0').toLongLong(), &raw))
         return std::nullopt;
     const QString rest = frac.mid(4);
     if (!rest.isEmpty()) {

@@ -14,7 +14,12 @@ public:
     static constexpr qint64 Scale = 10000;
 
     constexpr Currency() = default;
-    static constexpr Currency fromRaw(qint64 raw) { Currency c; c.m_raw = raw; return c; }
+    static constexpr Currency fromRaw(qint64 raw)
+    {
+        Currency c;
+        c.m_raw = raw;
+        return c;
+    }
     static constexpr Currency fromUnits(qint64 whole) { return fromRaw(whole * Scale); }
     // Rounds the value's 15 significant digits to four decimals, ties to the even digit;
     // error 6 (overflow) when out of range.

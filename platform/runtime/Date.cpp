@@ -8,11 +8,14 @@ namespace platform {
 
 namespace {
 const QDate kEpoch(1899, 12, 30);
-const char* const kMonths[] = {"January", "February", "March", "April", "May", "June", "July",
-                               "August", "September", "October", "November", "December"};
+const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                               "July",    "August",   "September", "October", "November", "December"};
 const char* const kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
-QString two(int v) { return QString::number(v).rightJustified(2, '0'); }
+QString two(int v)
+{
+    return QString::number(v).rightJustified(2, '0');
+}
 
 } // namespace
 
@@ -64,11 +67,20 @@ QTime Date::time() const
     return QTime(0, 0).addSecs(int(secs));
 }
 
-QDateTime Date::toDateTime() const { return QDateTime(date(), time()); }
+QDateTime Date::toDateTime() const
+{
+    return QDateTime(date(), time());
+}
 
-int Date::weekday() const { return date().dayOfWeek() % 7 + 1; }
+int Date::weekday() const
+{
+    return date().dayOfWeek() % 7 + 1;
+}
 
-Date Date::datePart() const { return Date(double(kEpoch.daysTo(date()))); }
+Date Date::datePart() const
+{
+    return Date(double(kEpoch.daysTo(date())));
+}
 
 Date Date::timePart() const
 {
@@ -76,7 +88,10 @@ Date Date::timePart() const
     return timeSerial(t.hour(), t.minute(), t.second());
 }
 
-QString monthName(int month) { return QString::fromLatin1(kMonths[(month + 11) % 12]); }
+QString monthName(int month)
+{
+    return QString::fromLatin1(kMonths[(month + 11) % 12]);
+}
 
 QString dayField(const QDate& date, int count)
 {
@@ -87,7 +102,10 @@ QString dayField(const QDate& date, int count)
 QString monthField(const QDate& date, int count)
 {
     const QString name = monthName(date.month());
-    return count == 1 ? QString::number(date.month()) : count == 2 ? two(date.month()) : count == 3 ? name.left(3) : name;
+    return count == 1   ? QString::number(date.month())
+           : count == 2 ? two(date.month())
+           : count == 3 ? name.left(3)
+                        : name;
 }
 
 QString yearField(const QDate& date, int count)
@@ -106,19 +124,31 @@ long long dateDiff(const QString& interval, Date a, Date b)
         auto floorDiv = [](qint64 v, qint64 d) { return v >= 0 ? v / d : -((-v + d - 1) / d); };
         return floorDiv(sb, per) - floorDiv(sa, per);
     };
-    if (i == "s") return units(1);
-    if (i == "n") return units(60);
-    if (i == "h") return units(3600);
-    if (i == "d" || i == "y") return dayB - dayA;
-    if (i == "w") return (dayB - dayA) / 7;
+    if (i == "s")
+        return units(1);
+    if (i == "n")
+        return units(60);
+    if (i == "h")
+        return units(3600);
+    if (i == "d" || i == "y")
+        return dayB - dayA;
+    if (i == "w")
+        return (dayB - dayA) / 7;
     if (i == "ww") {
-        auto weekStart = [](qint64 day) { qint64 w = (day + 6) % 7; if (w < 0) w += 7; return day - w; }; // Sundays
+        auto weekStart = [](qint64 day) {
+            qint64 w = (day + 6) % 7;
+            if (w < 0)
+                w += 7;
+            return day - w;
+        }; // Sundays
         return (weekStart(dayB) - weekStart(dayA)) / 7;
     }
-    if (i == "m") return (y.date().year() - x.date().year()) * 12LL + (y.date().month() - x.date().month());
+    if (i == "m")
+        return (y.date().year() - x.date().year()) * 12LL + (y.date().month() - x.date().month());
     if (i == "q")
         return (y.date().year() - x.date().year()) * 4LL + ((y.date().month() - 1) / 3 - (x.date().month() - 1) / 3);
-    if (i == "yyyy") return y.date().year() - x.date().year();
+    if (i == "yyyy")
+        return y.date().year() - x.date().year();
     Error::raise(ErrNo::InvalidProcedureCall);
 }
 
@@ -127,11 +157,16 @@ Date dateAdd(const QString& interval, double number, Date d)
     const QString i = interval.toLower();
     const auto n = qint64(std::trunc(number));
     const QDateTime t = d.toDateTime();
-    if (i == "s") return d.addSeconds(double(n));
-    if (i == "n") return d.addMinutes(double(n));
-    if (i == "h") return d.addMinutes(double(n) * 60);
-    if (i == "d" || i == "y" || i == "w") return d.addDays(double(n));
-    if (i == "ww") return d.addDays(double(n) * 7);
+    if (i == "s")
+        return d.addSeconds(double(n));
+    if (i == "n")
+        return d.addMinutes(double(n));
+    if (i == "h")
+        return d.addMinutes(double(n) * 60);
+    if (i == "d" || i == "y" || i == "w")
+        return d.addDays(double(n));
+    if (i == "ww")
+        return d.addDays(double(n) * 7);
     if (i == "m" || i == "q" || i == "yyyy") {
         const int months = int(i == "m" ? n : i == "q" ? n * 3 : n * 12);
         return Date::fromDateTime(QDateTime(t.date().addMonths(months), t.time())); // clamps to the month's end

@@ -11,7 +11,10 @@ namespace platform {
 
 namespace {
 
-QString two(int v) { return QString::number(v).rightJustified(2, '0'); }
+QString two(int v)
+{
+    return QString::number(v).rightJustified(2, '0');
+}
 
 bool isDatePattern(const QString& p)
 {
@@ -24,17 +27,22 @@ QString formatDate(Date d, const QString& pattern)
 {
     const Regional& r = Regional::current();
     const QString p = pattern.toLower();
-    if (p == "short date") return r.shortDate(d);
-    if (p == "long time") return r.longTime(d);
-    if (p == "general date" || p.isEmpty()) return r.generalDate(d);
-    if (p == "short time") return two(d.hour()) + r.timeSeparator + two(d.minute());
+    if (p == "short date")
+        return r.shortDate(d);
+    if (p == "long time")
+        return r.longTime(d);
+    if (p == "general date" || p.isEmpty())
+        return r.generalDate(d);
+    if (p == "short time")
+        return two(d.hour()) + r.timeSeparator + two(d.minute());
     if (p == "medium time") {
         const int h = d.hour() % 12 == 0 ? 12 : d.hour() % 12;
         return two(h) + r.timeSeparator + two(d.minute()) + ' ' + (d.hour() < 12 ? r.amSymbol : r.pmSymbol);
     }
     if (p == "long date") {
         const QDate x = d.date();
-        return dayField(x, 4) + ", " + monthField(x, 4) + ' ' + QString::number(x.day()) + ", " + QString::number(x.year());
+        return dayField(x, 4) + ", " + monthField(x, 4) + ' ' + QString::number(x.day()) + ", " +
+               QString::number(x.year());
     }
     const bool twelve = p.contains(QStringLiteral("am/pm")) || p.contains(QStringLiteral("a/p"));
     const QDate date = d.date();
@@ -80,21 +88,35 @@ QString formatDate(Date d, const QString& pattern)
                 minuteM = true;
         }
         switch (c.unicode()) {
-        case 'd': out += dayField(date, n); break;
+        case 'd':
+            out += dayField(date, n);
+            break;
         case 'm':
             out += minuteM ? (n == 1 ? QString::number(time.minute()) : two(time.minute())) : monthField(date, n);
             break;
-        case 'n': out += n == 1 ? QString::number(time.minute()) : two(time.minute()); break;
-        case 'y': out += yearField(date, n); break;
+        case 'n':
+            out += n == 1 ? QString::number(time.minute()) : two(time.minute());
+            break;
+        case 'y':
+            out += yearField(date, n);
+            break;
         case 'h': {
             const int h = twelve ? (time.hour() % 12 == 0 ? 12 : time.hour() % 12) : time.hour();
             out += n == 1 ? QString::number(h) : two(h);
             break;
         }
-        case 's': out += n == 1 ? QString::number(time.second()) : two(time.second()); break;
-        case '/': out += QString(r.dateSeparator).repeated(n); break;
-        case ':': out += QString(r.timeSeparator).repeated(n); break;
-        default: out += pattern.mid(i, n); break;
+        case 's':
+            out += n == 1 ? QString::number(time.second()) : two(time.second());
+            break;
+        case '/':
+            out += QString(r.dateSeparator).repeated(n);
+            break;
+        case ':':
+            out += QString(r.timeSeparator).repeated(n);
+            break;
+        default:
+            out += pattern.mid(i, n);
+            break;
         }
         if (c.isLetter())
             lastWasHour = c == 'h';
@@ -118,8 +140,10 @@ QString formatNumber(double v, const QString& pattern)
 {
     const Regional& r = Regional::current();
     const QString p = pattern.toLower();
-    if (p == "currency") return r.currencyText(Currency::fromDouble(v));
-    if (p.isEmpty() || p == "general number") return r.numberText(v);
+    if (p == "currency")
+        return r.currencyText(Currency::fromDouble(v));
+    if (p.isEmpty() || p == "general number")
+        return r.numberText(v);
     auto fixed = [&](double x, int places, bool group) {
         QString s = roundedDecimal(std::fabs(x), places);
         const int dot = s.indexOf('.');
@@ -131,9 +155,12 @@ QString formatNumber(double v, const QString& pattern)
         const bool zero = !s.contains(QRegularExpression(QStringLiteral("[1-9]")));
         return (x < 0 && !zero ? QStringLiteral("-") : QString()) + out;
     };
-    if (p == "fixed") return fixed(v, 2, false);
-    if (p == "standard") return fixed(v, 2, true);
-    if (p == "percent") return fixed(v * 100, 2, false) + '%';
+    if (p == "fixed")
+        return fixed(v, 2, false);
+    if (p == "standard")
+        return fixed(v, 2, true);
+    if (p == "percent")
+        return fixed(v * 100, 2, false) + '%';
     // A custom number pattern: the first section only; literals around the digits kept.
     QString sec = pattern.section(';', 0, 0);
     const int first = int(sec.indexOf(QRegularExpression(QStringLiteral("[0#.,]"))));
@@ -224,16 +251,18 @@ QString format(const Variant& value, const QString& pattern)
         if (pattern.isEmpty())
             return value.toString();
         const QString p = pattern.toLower();
-        const bool numberPattern = p == "currency" || p == "fixed" || p == "standard" || p == "percent"
-                                || p == "general number";
-        const bool datePattern = !numberPattern && ( p == "short date" || p == "long date" || p == "general date" || p == "long time"
-                              || p == "short time" || p == "medium time" || isDatePattern(pattern));
+        const bool numberPattern =
+            p == "currency" || p == "fixed" || p == "standard" || p == "percent" || p == "general number";
+        const bool datePattern =
+            !numberPattern && (p == "short date" || p == "long date" || p == "general date" || p == "long time" ||
+                               p == "short time" || p == "medium time" || isDatePattern(pattern));
         if (datePattern && isDate(value))
             return formatDate(value.toDate(), pattern);
         if (!isNumeric(value))
             return value.toString();
     }
-    if (value.type() == Variant::Type::Currency && (pattern.isEmpty() || pattern.compare("currency", Qt::CaseInsensitive) == 0))
+    if (value.type() == Variant::Type::Currency &&
+        (pattern.isEmpty() || pattern.compare("currency", Qt::CaseInsensitive) == 0))
         return pattern.isEmpty() ? value.toString() : Regional::current().currencyText(value.toCurrency());
     return formatNumber(value.toDouble(), pattern);
 }

@@ -42,21 +42,41 @@ QString formatPattern(const Regional& r, Date d, const QString& pattern)
         auto two = [](int v) { return QString::number(v).rightJustified(2, '0'); };
         const int h12 = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
         switch (c.unicode()) {
-        case 'd': out += dayField(date, n); break;
-        case 'M': out += monthField(date, n); break;
-        case 'y': out += yearField(date, n); break;
-        case 'h': out += n == 1 ? QString::number(h12) : two(h12); break;
-        case 'H': out += n == 1 ? QString::number(time.hour()) : two(time.hour()); break;
-        case 'm': out += n == 1 ? QString::number(time.minute()) : two(time.minute()); break;
-        case 's': out += n == 1 ? QString::number(time.second()) : two(time.second()); break;
+        case 'd':
+            out += dayField(date, n);
+            break;
+        case 'M':
+            out += monthField(date, n);
+            break;
+        case 'y':
+            out += yearField(date, n);
+            break;
+        case 'h':
+            out += n == 1 ? QString::number(h12) : two(h12);
+            break;
+        case 'H':
+            out += n == 1 ? QString::number(time.hour()) : two(time.hour());
+            break;
+        case 'm':
+            out += n == 1 ? QString::number(time.minute()) : two(time.minute());
+            break;
+        case 's':
+            out += n == 1 ? QString::number(time.second()) : two(time.second());
+            break;
         case 't': {
             const QString sym = time.hour() < 12 ? r.amSymbol : r.pmSymbol;
             out += n == 1 ? sym.left(1) : sym;
             break;
         }
-        case '/': out += QString(r.dateSeparator).repeated(n); break;
-        case ':': out += QString(r.timeSeparator).repeated(n); break;
-        default: out += QString(c).repeated(n); break;
+        case '/':
+            out += QString(r.dateSeparator).repeated(n);
+            break;
+        case ':':
+            out += QString(r.timeSeparator).repeated(n);
+            break;
+        default:
+            out += QString(c).repeated(n);
+            break;
         }
         i += n;
     }
@@ -88,8 +108,10 @@ QString normalizeNumber(const Regional& r, QString t, bool allowSymbol)
         t = t.mid(1, t.size() - 2).trimmed();
     }
     if (allowSymbol && !r.currencySymbol.isEmpty()) {
-        if (t.startsWith(r.currencySymbol)) t = t.mid(r.currencySymbol.size()).trimmed();
-        else if (t.endsWith(r.currencySymbol)) t.chop(r.currencySymbol.size()), t = t.trimmed();
+        if (t.startsWith(r.currencySymbol))
+            t = t.mid(r.currencySymbol.size()).trimmed();
+        else if (t.endsWith(r.currencySymbol))
+            t.chop(r.currencySymbol.size()), t = t.trimmed();
     }
     if (t.startsWith('-') || t.startsWith('+')) {
         negative ^= t.startsWith('-');
@@ -112,7 +134,8 @@ QString normalizeNumber(const Regional& r, QString t, bool allowSymbol)
         static const QRegularExpression expRe(QStringLiteral("^[0-9]+([eE][-+]?[0-9]+)?$"));
         if (!expRe.match(whole).hasMatch())
             return {};
-    } else if (!wholeRe.match(whole).hasMatch() || !fracRe.match(frac).hasMatch() || (whole.isEmpty() && frac.isEmpty()))
+    } else if (!wholeRe.match(whole).hasMatch() || !fracRe.match(frac).hasMatch() ||
+               (whole.isEmpty() && frac.isEmpty()))
         return {};
     QString c = (negative ? QStringLiteral("-") : QString()) + (whole.isEmpty() ? QStringLiteral("0") : whole);
     if (dec >= 0)
@@ -139,7 +162,10 @@ int fullYear(int y, int digits)
 
 } // namespace
 
-Regional Regional::enUS() { return Regional(); }
+Regional Regional::enUS()
+{
+    return Regional();
+}
 
 Regional Regional::dayMonthComma()
 {
@@ -155,8 +181,14 @@ Regional Regional::dayMonthComma()
     return r;
 }
 
-const Regional& Regional::current() { return currentProfile(); }
-void Regional::setCurrent(const Regional& profile) { currentProfile() = profile; }
+const Regional& Regional::current()
+{
+    return currentProfile();
+}
+void Regional::setCurrent(const Regional& profile)
+{
+    currentProfile() = profile;
+}
 
 bool Regional::dayFirst() const
 {
@@ -164,8 +196,14 @@ bool Regional::dayFirst() const
     return d >= 0 && m >= 0 && d < m;
 }
 
-QString Regional::shortDate(Date d) const { return formatPattern(*this, d, shortDatePattern); }
-QString Regional::longTime(Date d) const { return formatPattern(*this, d, longTimePattern); }
+QString Regional::shortDate(Date d) const
+{
+    return formatPattern(*this, d, shortDatePattern);
+}
+QString Regional::longTime(Date d) const
+{
+    return formatPattern(*this, d, longTimePattern);
+}
 
 QString Regional::generalDate(Date d) const
 {
@@ -269,9 +307,11 @@ std::optional<Date> Regional::parseDate(const QString& text) const
     for (const QString& w : words) {
         if (w.compare(amSymbol, Qt::CaseInsensitive) == 0 || w.compare(QStringLiteral("AM"), Qt::CaseInsensitive) == 0)
             ampm = 1;
-        else if (w.compare(pmSymbol, Qt::CaseInsensitive) == 0 || w.compare(QStringLiteral("PM"), Qt::CaseInsensitive) == 0)
+        else if (w.compare(pmSymbol, Qt::CaseInsensitive) == 0 ||
+                 w.compare(QStringLiteral("PM"), Qt::CaseInsensitive) == 0)
             ampm = 2;
-        else if (w.contains(':') || (!timeSeparator.isEmpty() && timeSeparator != dateSeparator && w.contains(timeSeparator)))
+        else if (w.contains(':') ||
+                 (!timeSeparator.isEmpty() && timeSeparator != dateSeparator && w.contains(timeSeparator)))
             timeWord = w;
         else
             dateWords << w;
@@ -311,19 +351,37 @@ std::optional<Date> Regional::parseDate(const QString& text) const
             if (named >= 0) {
                 m = nums[named];
                 const int a = named == 0 ? 1 : 0, b = named == 2 ? 1 : 2;
-                if (digits[a] >= 3) { y = nums[a]; d = nums[b]; }
-                else { d = nums[a]; y = fullYear(nums[b], digits[b]); }
+                if (digits[a] >= 3) {
+                    y = nums[a];
+                    d = nums[b];
+                } else {
+                    d = nums[a];
+                    y = fullYear(nums[b], digits[b]);
+                }
             } else if (digits[0] >= 3) {
-                y = nums[0]; m = nums[1]; d = nums[2];
+                y = nums[0];
+                m = nums[1];
+                d = nums[2];
             } else if (dayFirst()) {
-                d = nums[0]; m = nums[1]; y = fullYear(nums[2], digits[2]);
+                d = nums[0];
+                m = nums[1];
+                y = fullYear(nums[2], digits[2]);
             } else {
-                m = nums[0]; d = nums[1]; y = fullYear(nums[2], digits[2]);
+                m = nums[0];
+                d = nums[1];
+                y = fullYear(nums[2], digits[2]);
             }
         } else {
-            if (named >= 0) { m = nums[named]; d = nums[1 - named]; }
-            else if (dayFirst()) { d = nums[0]; m = nums[1]; }
-            else { m = nums[0]; d = nums[1]; }
+            if (named >= 0) {
+                m = nums[named];
+                d = nums[1 - named];
+            } else if (dayFirst()) {
+                d = nums[0];
+                m = nums[1];
+            } else {
+                m = nums[0];
+                d = nums[1];
+            }
             y = thisYear;
         }
         if (m > 12 && d <= 12 && named < 0)

@@ -11,7 +11,10 @@ namespace platform {
 namespace {
 constexpr long kInvalidUseOfNull = 94;
 
-double roundEven(double v) { return std::nearbyint(v); }
+double roundEven(double v)
+{
+    return std::nearbyint(v);
+}
 
 double textToNumber(const QString& s)
 {
@@ -25,8 +28,14 @@ double textToNumber(const QString& s)
 bool Variant::isNumber() const
 {
     switch (type()) {
-    case Type::Integer: case Type::Long: case Type::Double: case Type::Currency: case Type::Boolean: return true;
-    default: return false;
+    case Type::Integer:
+    case Type::Long:
+    case Type::Double:
+    case Type::Currency:
+    case Type::Boolean:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -34,15 +43,24 @@ QString Variant::toString() const
 {
     const Regional& r = Regional::current();
     switch (type()) {
-    case Type::Empty: return QString();
-    case Type::Null: Error::raise(kInvalidUseOfNull);
-    case Type::Integer: return QString::number(std::get<qint16>(m_value));
-    case Type::Long: return QString::number(std::get<qint32>(m_value));
-    case Type::Double: return r.numberText(std::get<double>(m_value));
-    case Type::Currency: return r.numberText(std::get<Currency>(m_value));
-    case Type::Date: return r.generalDate(std::get<Date>(m_value));
-    case Type::String: return std::get<QString>(m_value);
-    case Type::Boolean: return std::get<bool>(m_value) ? QStringLiteral("True") : QStringLiteral("False");
+    case Type::Empty:
+        return QString();
+    case Type::Null:
+        Error::raise(kInvalidUseOfNull);
+    case Type::Integer:
+        return QString::number(std::get<qint16>(m_value));
+    case Type::Long:
+        return QString::number(std::get<qint32>(m_value));
+    case Type::Double:
+        return r.numberText(std::get<double>(m_value));
+    case Type::Currency:
+        return r.numberText(std::get<Currency>(m_value));
+    case Type::Date:
+        return r.generalDate(std::get<Date>(m_value));
+    case Type::String:
+        return std::get<QString>(m_value);
+    case Type::Boolean:
+        return std::get<bool>(m_value) ? QStringLiteral("True") : QStringLiteral("False");
     }
     return QString();
 }
@@ -50,28 +68,40 @@ QString Variant::toString() const
 double Variant::toDouble() const
 {
     switch (type()) {
-    case Type::Empty: return 0;
-    case Type::Null: Error::raise(kInvalidUseOfNull);
-    case Type::Integer: return std::get<qint16>(m_value);
-    case Type::Long: return std::get<qint32>(m_value);
-    case Type::Double: return std::get<double>(m_value);
-    case Type::Currency: return std::get<Currency>(m_value).toDouble();
-    case Type::Date: return std::get<Date>(m_value).serial();
+    case Type::Empty:
+        return 0;
+    case Type::Null:
+        Error::raise(kInvalidUseOfNull);
+    case Type::Integer:
+        return std::get<qint16>(m_value);
+    case Type::Long:
+        return std::get<qint32>(m_value);
+    case Type::Double:
+        return std::get<double>(m_value);
+    case Type::Currency:
+        return std::get<Currency>(m_value).toDouble();
+    case Type::Date:
+        return std::get<Date>(m_value).serial();
     case Type::String: {
         const QString& s = std::get<QString>(m_value);
-        if (s.trimmed().compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0) return -1;
-        if (s.trimmed().compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0) return 0;
+        if (s.trimmed().compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0)
+            return -1;
+        if (s.trimmed().compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0)
+            return 0;
         return textToNumber(s);
     }
-    case Type::Boolean: return std::get<bool>(m_value) ? -1 : 0;
+    case Type::Boolean:
+        return std::get<bool>(m_value) ? -1 : 0;
     }
     return 0;
 }
 
 qint32 Variant::toLong() const
 {
-    if (type() == Type::Long) return std::get<qint32>(m_value);
-    if (type() == Type::Integer) return std::get<qint16>(m_value);
+    if (type() == Type::Long)
+        return std::get<qint32>(m_value);
+    if (type() == Type::Integer)
+        return std::get<qint16>(m_value);
     const double v = roundEven(toDouble());
     if (!(v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max()))
         Error::raise(ErrNo::Overflow);
@@ -89,24 +119,30 @@ qint16 Variant::toInt() const
 Currency Variant::toCurrency() const
 {
     switch (type()) {
-    case Type::Currency: return std::get<Currency>(m_value);
-    case Type::Integer: return Currency::fromUnits(std::get<qint16>(m_value));
-    case Type::Long: return Currency::fromUnits(std::get<qint32>(m_value));
+    case Type::Currency:
+        return std::get<Currency>(m_value);
+    case Type::Integer:
+        return Currency::fromUnits(std::get<qint16>(m_value));
+    case Type::Long:
+        return Currency::fromUnits(std::get<qint32>(m_value));
     case Type::String: {
         const auto c = Regional::current().parseCurrency(std::get<QString>(m_value));
         if (!c)
             Error::raise(ErrNo::TypeMismatch);
         return *c;
     }
-    default: return Currency::fromDouble(toDouble());
+    default:
+        return Currency::fromDouble(toDouble());
     }
 }
 
 Date Variant::toDate() const
 {
     switch (type()) {
-    case Type::Date: return std::get<Date>(m_value);
-    case Type::Null: Error::raise(kInvalidUseOfNull);
+    case Type::Date:
+        return std::get<Date>(m_value);
+    case Type::Null:
+        Error::raise(kInvalidUseOfNull);
     case Type::String: {
         const QString& s = std::get<QString>(m_value);
         if (const auto d = Regional::current().parseDate(s))
@@ -115,21 +151,26 @@ Date Variant::toDate() const
             return Date(*n);
         Error::raise(ErrNo::TypeMismatch);
     }
-    default: return Date(toDouble());
+    default:
+        return Date(toDouble());
     }
 }
 
 bool Variant::toBool() const
 {
     switch (type()) {
-    case Type::Boolean: return std::get<bool>(m_value);
+    case Type::Boolean:
+        return std::get<bool>(m_value);
     case Type::String: {
         const QString s = std::get<QString>(m_value).trimmed();
-        if (s.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0) return true;
-        if (s.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0) return false;
+        if (s.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (s.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0)
+            return false;
         return textToNumber(s) != 0;
     }
-    default: return toDouble() != 0;
+    default:
+        return toDouble() != 0;
     }
 }
 

@@ -15,7 +15,12 @@ public:
     enum class Type { Empty, Null, Integer, Long, Double, Currency, Date, String, Boolean };
 
     Variant() = default;
-    static Variant null() { Variant v; v.m_value = NullTag{}; return v; }
+    static Variant null()
+    {
+        Variant v;
+        v.m_value = NullTag{};
+        return v;
+    }
     Variant(bool b) : m_value(b) {}
     Variant(qint16 i) : m_value(i) {}
     Variant(int i) : m_value(qint32(i)) {}
@@ -36,13 +41,13 @@ public:
 
     // The runtime's conversions: error 13 for a kind that does not convert, 6 for overflow,
     // 94 for a null where a value is needed. Whole-number conversions round ties to even.
-    QString toString() const;  // CStr: the empty value gives ""
-    double toDouble() const;   // CDbl
-    qint32 toLong() const;     // CLng
-    qint16 toInt() const;      // CInt
+    QString toString() const;    // CStr: the empty value gives ""
+    double toDouble() const;     // CDbl
+    qint32 toLong() const;       // CLng
+    qint16 toInt() const;        // CInt
     Currency toCurrency() const; // CCur
-    Date toDate() const;       // CDate
-    bool toBool() const;       // CBool
+    Date toDate() const;         // CDate
+    bool toBool() const;         // CBool
 
     // Loose equality of the runtime (numbers by value, text exactly, empty equals 0 and "").
     bool operator==(const Variant& o) const;

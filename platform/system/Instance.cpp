@@ -36,7 +36,10 @@ QString baseName(const QString& key)
 } // namespace
 
 Instance::Instance() = default;
-Instance::~Instance() { release(); }
+Instance::~Instance()
+{
+    release();
+}
 
 bool Instance::claim(const QString& key)
 {

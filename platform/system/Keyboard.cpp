@@ -31,7 +31,10 @@ Display* qtDisplay()
 }
 
 // A refused grab (another program holds the combination) is not reported: that combination stays free.
-int ignoreXError(Display*, XErrorEvent*) { return 0; }
+int ignoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
 
 struct Combination {
     KeySym key;
@@ -41,11 +44,16 @@ struct Combination {
 // Ctrl+Alt+Del, the X server's Ctrl+Alt+Backspace, task switching (Alt+Tab, Alt+Esc), the start menu
 // (Ctrl+Esc, the Windows keys) and Ctrl+Shift+Esc.
 const Combination kCombinations[] = {
-    {XK_Delete, ControlMask | Mod1Mask},   {XK_KP_Delete, ControlMask | Mod1Mask},
-    {XK_BackSpace, ControlMask | Mod1Mask}, {XK_Tab, Mod1Mask},
-    {XK_Tab, Mod1Mask | ShiftMask},         {XK_Escape, Mod1Mask},
-    {XK_Escape, ControlMask},               {XK_Escape, ControlMask | ShiftMask},
-    {XK_Super_L, AnyModifier},              {XK_Super_R, AnyModifier},
+    {XK_Delete, ControlMask | Mod1Mask},
+    {XK_KP_Delete, ControlMask | Mod1Mask},
+    {XK_BackSpace, ControlMask | Mod1Mask},
+    {XK_Tab, Mod1Mask},
+    {XK_Tab, Mod1Mask | ShiftMask},
+    {XK_Escape, Mod1Mask},
+    {XK_Escape, ControlMask},
+    {XK_Escape, ControlMask | ShiftMask},
+    {XK_Super_L, AnyModifier},
+    {XK_Super_R, AnyModifier},
 };
 
 } // namespace

@@ -8,8 +8,7 @@ namespace platform::system {
 namespace {
 
 // One program-wide service: the real one unless a test has installed its own.
-template <typename Service>
-struct Slot {
+template <typename Service> struct Slot {
     Service* installed = nullptr;
     Service& get()
     {
@@ -47,28 +46,76 @@ bool Programs::start(const QString& program, const QStringList& arguments)
     return QProcess::startDetached(program, arguments);
 }
 
-Programs& programs() { return g_programs.get(); }
-void installPrograms(Programs* service) { g_programs.installed = service; }
+Programs& programs()
+{
+    return g_programs.get();
+}
+void installPrograms(Programs* service)
+{
+    g_programs.installed = service;
+}
 
-Session& session() { return g_session.get(); }
-void installSession(Session* service) { g_session.installed = service; }
+Session& session()
+{
+    return g_session.get();
+}
+void installSession(Session* service)
+{
+    g_session.installed = service;
+}
 
-WindowStack& windowStack() { return g_windowStack.get(); }
-void installWindowStack(WindowStack* service) { g_windowStack.installed = service; }
+WindowStack& windowStack()
+{
+    return g_windowStack.get();
+}
+void installWindowStack(WindowStack* service)
+{
+    g_windowStack.installed = service;
+}
 
-Keyboard& keyboard() { return g_keyboard.get(); }
-void installKeyboard(Keyboard* service) { g_keyboard.installed = service; }
+Keyboard& keyboard()
+{
+    return g_keyboard.get();
+}
+void installKeyboard(Keyboard* service)
+{
+    g_keyboard.installed = service;
+}
 
-Host& host() { return g_host.get(); }
-void installHost(Host* service) { g_host.installed = service; }
+Host& host()
+{
+    return g_host.get();
+}
+void installHost(Host* service)
+{
+    g_host.installed = service;
+}
 
-Desktop& desktop() { return g_desktop.get(); }
-void installDesktop(Desktop* service) { g_desktop.installed = service; }
+Desktop& desktop()
+{
+    return g_desktop.get();
+}
+void installDesktop(Desktop* service)
+{
+    g_desktop.installed = service;
+}
 
-Files& files() { return g_files.get(); }
-void installFiles(Files* service) { g_files.installed = service; }
+Files& files()
+{
+    return g_files.get();
+}
+void installFiles(Files* service)
+{
+    g_files.installed = service;
+}
 
-Instance& instance() { return g_instance.get(); }
-void installInstance(Instance* service) { g_instance.installed = service; }
+Instance& instance()
+{
+    return g_instance.get();
+}
+void installInstance(Instance* service)
+{
+    g_instance.installed = service;
+}
 
 } // namespace platform::system

@@ -19,10 +19,14 @@ QString sessionId()
 QString describe(SessionEnd how)
 {
     switch (how) {
-    case SessionEnd::LogOff: return QStringLiteral("log off");
-    case SessionEnd::ShutDown: return QStringLiteral("shut down");
-    case SessionEnd::Restart: return QStringLiteral("restart");
-    case SessionEnd::ForcedLogOff: return QStringLiteral("forced log off");
+    case SessionEnd::LogOff:
+        return QStringLiteral("log off");
+    case SessionEnd::ShutDown:
+        return QStringLiteral("shut down");
+    case SessionEnd::Restart:
+        return QStringLiteral("restart");
+    case SessionEnd::ForcedLogOff:
+        return QStringLiteral("forced log off");
     }
     return QString();
 }
@@ -47,8 +51,10 @@ QStringList Session::command(SessionEnd how) const
         // Forced: no program of the session gets the chance to refuse or to save.
         return {QStringLiteral("loginctl"), QStringLiteral("kill-session"), sessionId(),
                 QStringLiteral("--signal=SIGKILL")};
-    case SessionEnd::ShutDown: return {QStringLiteral("systemctl"), QStringLiteral("poweroff")};
-    case SessionEnd::Restart: return {QStringLiteral("systemctl"), QStringLiteral("reboot")};
+    case SessionEnd::ShutDown:
+        return {QStringLiteral("systemctl"), QStringLiteral("poweroff")};
+    case SessionEnd::Restart:
+        return {QStringLiteral("systemctl"), QStringLiteral("reboot")};
     }
     return {};
 }

@@ -25,10 +25,19 @@ void WindowStack::keepOnTop(QWidget* window)
         top->raise();
 }
 
-QPoint Desktop::cursorPos() { return QCursor::pos(); }
+QPoint Desktop::cursorPos()
+{
+    return QCursor::pos();
+}
 
-QWidget* Desktop::windowAt(const QPoint& screenPos) { return QApplication::widgetAt(screenPos); }
+QWidget* Desktop::windowAt(const QPoint& screenPos)
+{
+    return QApplication::widgetAt(screenPos);
+}
 
-QWidget* Desktop::activeWindow() { return QApplication::activeWindow(); }
+QWidget* Desktop::activeWindow()
+{
+    return QApplication::activeWindow();
+}
 
 } // namespace platform::system

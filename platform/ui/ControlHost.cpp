@@ -17,7 +17,10 @@ SurfaceWidget::SurfaceWidget(QWidget* parent) : QWidget(parent)
     m_surface.resize(size());
 }
 
-void SurfaceWidget::Refresh() { update(); }
+void SurfaceWidget::Refresh()
+{
+    update();
+}
 
 void SurfaceWidget::paintEvent(QPaintEvent*)
 {
@@ -80,11 +83,20 @@ void UserControl::dock()
         return;
     const QSize c = container->size();
     switch (m_align) {
-    case Align::Top: setGeometry(0, 0, c.width(), height()); break;
-    case Align::Bottom: setGeometry(0, c.height() - height(), c.width(), height()); break;
-    case Align::Left: setGeometry(0, 0, width(), c.height()); break;
-    case Align::Right: setGeometry(c.width() - width(), 0, width(), c.height()); break;
-    default: break;
+    case Align::Top:
+        setGeometry(0, 0, c.width(), height());
+        break;
+    case Align::Bottom:
+        setGeometry(0, c.height() - height(), c.width(), height());
+        break;
+    case Align::Left:
+        setGeometry(0, 0, width(), c.height());
+        break;
+    case Align::Right:
+        setGeometry(c.width() - width(), 0, width(), c.height());
+        break;
+    default:
+        break;
     }
 }
 
@@ -95,19 +107,55 @@ bool UserControl::eventFilter(QObject* watched, QEvent* event)
     return SurfaceWidget::eventFilter(watched, event);
 }
 
-bool UserControl::isDefault() const { return property("Default").toBool(); }
-void UserControl::setDefault(bool on) { setProperty("Default", on); }
-bool UserControl::isCancel() const { return property("Cancel").toBool(); }
-void UserControl::setCancel(bool on) { setProperty("Cancel", on); }
+bool UserControl::isDefault() const
+{
+    return property("Default").toBool();
+}
+void UserControl::setDefault(bool on)
+{
+    setProperty("Default", on);
+}
+bool UserControl::isCancel() const
+{
+    return property("Cancel").toBool();
+}
+void UserControl::setCancel(bool on)
+{
+    setProperty("Cancel", on);
+}
 
-int UserControl::Left() const { return leftTwips(this); }
-int UserControl::Top() const { return topTwips(this); }
-int UserControl::Width() const { return widthTwips(this); }
-int UserControl::Height() const { return heightTwips(this); }
-void UserControl::setLeft(int twips) { setLeftTwips(this, twips); }
-void UserControl::setTop(int twips) { setTopTwips(this, twips); }
-void UserControl::setWidth(int twips) { setWidthTwips(this, twips); }
-void UserControl::setHeight(int twips) { setHeightTwips(this, twips); }
+int UserControl::Left() const
+{
+    return leftTwips(this);
+}
+int UserControl::Top() const
+{
+    return topTwips(this);
+}
+int UserControl::Width() const
+{
+    return widthTwips(this);
+}
+int UserControl::Height() const
+{
+    return heightTwips(this);
+}
+void UserControl::setLeft(int twips)
+{
+    setLeftTwips(this, twips);
+}
+void UserControl::setTop(int twips)
+{
+    setTopTwips(this, twips);
+}
+void UserControl::setWidth(int twips)
+{
+    setWidthTwips(this, twips);
+}
+void UserControl::setHeight(int twips)
+{
+    setHeightTwips(this, twips);
+}
 
 void UserControl::Move(int left, int top, int width, int height)
 {
@@ -127,8 +175,14 @@ void UserControl::ZOrder(int position)
         lower();
 }
 
-void UserControl::InitNew() { UserControl_InitProperties(); }
-void UserControl::Load(const PropertyBag& stored) { UserControl_ReadProperties(stored); }
+void UserControl::InitNew()
+{
+    UserControl_InitProperties();
+}
+void UserControl::Load(const PropertyBag& stored)
+{
+    UserControl_ReadProperties(stored);
+}
 
 PropertyBag UserControl::Save()
 {
@@ -299,10 +353,16 @@ void Shape::paintEvent(QPaintEvent*)
     auto drawShape = [&](QPainter& painter) {
         switch (m_shape) {
         case Oval:
-        case Circle: painter.drawEllipse(shapeRect); break;
+        case Circle:
+            painter.drawEllipse(shapeRect);
+            break;
         case RoundedRectangle:
-        case RoundedSquare: painter.drawRoundedRect(shapeRect, 6, 6); break;
-        default: painter.drawRect(shapeRect); break;
+        case RoundedSquare:
+            painter.drawRoundedRect(shapeRect, 6, 6);
+            break;
+        default:
+            painter.drawRect(shapeRect);
+            break;
         }
     };
     p.setPen(Qt::NoPen);
@@ -311,9 +371,9 @@ void Shape::paintEvent(QPaintEvent*)
         drawShape(p);
     }
     if (m_fillStyle != Fill::Transparent) {
-        static const Qt::BrushStyle styles[] = {Qt::SolidPattern,  Qt::NoBrush,       Qt::HorPattern,
-                                                Qt::VerPattern,    Qt::BDiagPattern,  Qt::FDiagPattern,
-                                                Qt::CrossPattern,  Qt::DiagCrossPattern};
+        static const Qt::BrushStyle styles[] = {Qt::SolidPattern, Qt::NoBrush,         Qt::HorPattern,
+                                                Qt::VerPattern,   Qt::BDiagPattern,    Qt::FDiagPattern,
+                                                Qt::CrossPattern, Qt::DiagCrossPattern};
         p.setBrush(QBrush(toQColor(m_fillColor), styles[std::clamp(m_fillStyle, 0, 7)]));
         drawShape(p);
     }

@@ -20,15 +20,24 @@ constexpr int DefaultColWidthTwips = 960;
 Qt::Alignment qtAlignment(int alignment, const QString& text)
 {
     switch (alignment) {
-    case 0: return Qt::AlignLeft | Qt::AlignTop;
-    case 1: return Qt::AlignLeft | Qt::AlignVCenter;
-    case 2: return Qt::AlignLeft | Qt::AlignBottom;
-    case 3: return Qt::AlignHCenter | Qt::AlignTop;
-    case 4: return Qt::AlignHCenter | Qt::AlignVCenter;
-    case 5: return Qt::AlignHCenter | Qt::AlignBottom;
-    case 6: return Qt::AlignRight | Qt::AlignTop;
-    case 7: return Qt::AlignRight | Qt::AlignVCenter;
-    case 8: return Qt::AlignRight | Qt::AlignBottom;
+    case 0:
+        return Qt::AlignLeft | Qt::AlignTop;
+    case 1:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    case 2:
+        return Qt::AlignLeft | Qt::AlignBottom;
+    case 3:
+        return Qt::AlignHCenter | Qt::AlignTop;
+    case 4:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    case 5:
+        return Qt::AlignHCenter | Qt::AlignBottom;
+    case 6:
+        return Qt::AlignRight | Qt::AlignTop;
+    case 7:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case 8:
+        return Qt::AlignRight | Qt::AlignBottom;
     default: {
         // General: numbers to the right, text to the left.
         bool number = false;
@@ -412,7 +421,10 @@ void FlexGrid::setCellForeColor(OleColor color)
     });
 }
 
-bool FlexGrid::CellFontBold() const { return cell(m_row, m_col).bold; }
+bool FlexGrid::CellFontBold() const
+{
+    return cell(m_row, m_col).bold;
+}
 
 void FlexGrid::setCellFontBold(bool bold)
 {
@@ -432,10 +444,22 @@ void FlexGrid::setCellAlignment(int alignment)
     forEachTarget([&](Cell& c) { c.alignment = alignment; });
 }
 
-int FlexGrid::CellLeft() const { return pixelsToTwips(cellRect(m_row, m_col).left()); }
-int FlexGrid::CellTop() const { return pixelsToTwips(cellRect(m_row, m_col).top()); }
-int FlexGrid::CellWidth() const { return pixelsToTwips(cellRect(m_row, m_col).width()); }
-int FlexGrid::CellHeight() const { return pixelsToTwips(cellRect(m_row, m_col).height()); }
+int FlexGrid::CellLeft() const
+{
+    return pixelsToTwips(cellRect(m_row, m_col).left());
+}
+int FlexGrid::CellTop() const
+{
+    return pixelsToTwips(cellRect(m_row, m_col).top());
+}
+int FlexGrid::CellWidth() const
+{
+    return pixelsToTwips(cellRect(m_row, m_col).width());
+}
+int FlexGrid::CellHeight() const
+{
+    return pixelsToTwips(cellRect(m_row, m_col).height());
+}
 
 void FlexGrid::setFillStyle(int style)
 {
@@ -450,12 +474,12 @@ void FlexGrid::setRedraw(bool redraw)
     changed();
 }
 
-#define FLEX_COLOR_SETTER(Name, member) \
-    void FlexGrid::set##Name(OleColor color) \
-    { \
-        toQRgb(color); \
-        member = color; \
-        changed(); \
+#define FLEX_COLOR_SETTER(Name, member)                                                                                \
+    void FlexGrid::set##Name(OleColor color)                                                                           \
+    {                                                                                                                  \
+        toQRgb(color);                                                                                                 \
+        member = color;                                                                                                \
+        changed();                                                                                                     \
     }
 FLEX_COLOR_SETTER(BackColor, m_backColor)
 FLEX_COLOR_SETTER(ForeColor, m_foreColor)
@@ -546,9 +570,15 @@ void FlexGrid::Drag(int action)
         FlexGridDrag::instance().end();
 }
 
-int FlexGrid::defaultRowHeightPx() const { return QFontMetrics(font()).height() + 3; }
+int FlexGrid::defaultRowHeightPx() const
+{
+    return QFontMetrics(font()).height() + 3;
+}
 
-int FlexGrid::colWidthPx(int col) const { return twipsToPixels(ColWidth(col)); }
+int FlexGrid::colWidthPx(int col) const
+{
+    return twipsToPixels(ColWidth(col));
+}
 
 int FlexGrid::rowHeightPx(int row) const
 {
@@ -676,8 +706,8 @@ void FlexGrid::paintEvent(QPaintEvent*)
             return;
         const Cell& cl = cell(r, c);
         const bool fixed = r < m_fixedRows || c < m_fixedCols;
-        const bool selected = !fixed && showSelection && r >= r1 && r <= r2 && c >= c1 && c <= c2 &&
-                              !(r == m_row && c == m_col);
+        const bool selected =
+            !fixed && showSelection && r >= r1 && r <= r2 && c >= c1 && c <= c2 && !(r == m_row && c == m_col);
         QColor back = toQColor(fixed ? m_backColorFixed : m_backColor);
         QColor fore = toQColor(fixed ? m_foreColorFixed : m_foreColor);
         if (cl.hasBack)
@@ -766,14 +796,30 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
     const int firstRow = std::min(m_fixedRows, m_rows - 1), firstCol = std::min(m_fixedCols, m_cols - 1);
     int row = m_row, col = m_col;
     switch (code) {
-    case Key::Up: row = std::max(firstRow, m_row - 1); break;
-    case Key::Down: row = std::min(m_rows - 1, m_row + 1); break;
-    case Key::Left: col = std::max(firstCol, m_col - 1); break;
-    case Key::Right: col = std::min(m_cols - 1, m_col + 1); break;
-    case Key::PageUp: row = std::max(firstRow, m_row - 10); break;
-    case Key::PageDown: row = std::min(m_rows - 1, m_row + 10); break;
-    case Key::Home: row = firstRow; break;
-    case Key::End: row = m_rows - 1; break;
+    case Key::Up:
+        row = std::max(firstRow, m_row - 1);
+        break;
+    case Key::Down:
+        row = std::min(m_rows - 1, m_row + 1);
+        break;
+    case Key::Left:
+        col = std::max(firstCol, m_col - 1);
+        break;
+    case Key::Right:
+        col = std::min(m_cols - 1, m_col + 1);
+        break;
+    case Key::PageUp:
+        row = std::max(firstRow, m_row - 10);
+        break;
+    case Key::PageDown:
+        row = std::min(m_rows - 1, m_row + 10);
+        break;
+    case Key::Home:
+        row = firstRow;
+        break;
+    case Key::End:
+        row = m_rows - 1;
+        break;
     default: {
         int ascii = keyAscii(event);
         if (ascii != 0 && !(shift & ShiftMask::Alt))

@@ -188,7 +188,7 @@ private:
     int m_fixedRows = 1;
     int m_fixedCols = 1;
     std::vector<Cell> m_cells;
-    std::vector<int> m_colWidth;  // twips, -1 default
+    std::vector<int> m_colWidth; // twips, -1 default
     std::vector<int> m_colAlign;
     std::vector<int> m_rowHeight; // twips, -1 default
     int m_row = 1;

@@ -7,7 +7,10 @@
 namespace platform {
 
 namespace {
-QString key(const QString& face) { return face.trimmed().toLower(); }
+QString key(const QString& face)
+{
+    return face.trimmed().toLower();
+}
 
 bool isCaptionGlyphFont(const QString& face)
 {
@@ -15,7 +18,10 @@ bool isCaptionGlyphFont(const QString& face)
     return k == QLatin1String("webdings") || k == QLatin1String("marlett");
 }
 
-bool isWingdings(const QString& face) { return key(face) == QLatin1String("wingdings"); }
+bool isWingdings(const QString& face)
+{
+    return key(face) == QLatin1String("wingdings");
+}
 } // namespace
 
 StdFont::StdFont(const QString& name, double size, bool bold) : Name(name)
@@ -38,7 +44,10 @@ void StdFont::setWeight(int weight)
     Bold = weight >= 600;
 }
 
-void StdFont::setSize(double points) { Size = std::round(points * 10000.0) / 10000.0; }
+void StdFont::setSize(double points)
+{
+    Size = std::round(points * 10000.0) / 10000.0;
+}
 
 bool StdFont::isSymbolFont() const
 {
@@ -74,13 +83,20 @@ StdFont StdFont::fromQFont(const QFont& font)
 QString mappedFace(const QString& faceName)
 {
     static const QHash<QString, QString> faces = {
-        {"arial", "Liberation Sans"},          {"ms sans serif", "Liberation Sans"},
-        {"microsoft sans serif", "Liberation Sans"}, {"tahoma", "DejaVu Sans"},
-        {"verdana", "DejaVu Sans"},            {"segoe ui", "Liberation Sans"},
-        {"arial narrow", "Liberation Sans Narrow"}, {"times new roman", "Liberation Serif"},
-        {"ms serif", "Liberation Serif"},      {"courier new", "Liberation Mono"},
-        {"courier", "Liberation Mono"},        {"webdings", "DejaVu Sans"},
-        {"marlett", "DejaVu Sans"},            {"wingdings", "DejaVu Sans"},
+        {"arial", "Liberation Sans"},
+        {"ms sans serif", "Liberation Sans"},
+        {"microsoft sans serif", "Liberation Sans"},
+        {"tahoma", "DejaVu Sans"},
+        {"verdana", "DejaVu Sans"},
+        {"segoe ui", "Liberation Sans"},
+        {"arial narrow", "Liberation Sans Narrow"},
+        {"times new roman", "Liberation Serif"},
+        {"ms serif", "Liberation Serif"},
+        {"courier new", "Liberation Mono"},
+        {"courier", "Liberation Mono"},
+        {"webdings", "DejaVu Sans"},
+        {"marlett", "DejaVu Sans"},
+        {"wingdings", "DejaVu Sans"},
         {"symbol", "DejaVu Sans"},
     };
     return faces.value(key(faceName), faceName);
@@ -94,10 +110,9 @@ QString glyphText(const QString& faceName, const QString& text)
             {'0', QStringLiteral("\u2581")}, // minimise
             {'1', QStringLiteral("\u25A1")}, // maximise
             {'2', QStringLiteral("\u2750")}, // restore
-            {'3', QStringLiteral("\u25C0")}, {'4', QStringLiteral("\u25B6")},
-            {'5', QStringLiteral("\u25B2")}, {'6', QStringLiteral("\u25BC")},
-            {'a', QStringLiteral("\u2713")}, // check mark
-            {'n', QStringLiteral("\u25A0")}, // filled square
+            {'3', QStringLiteral("\u25C0")}, {'4', QStringLiteral("\u25B6")}, {'5', QStringLiteral("\u25B2")},
+            {'6', QStringLiteral("\u25BC")}, {'a', QStringLiteral("\u2713")}, // check mark
+            {'n', QStringLiteral("\u25A0")},                                  // filled square
             {'=', QStringLiteral("\u2261")},
         };
         QString out;
@@ -108,9 +123,9 @@ QString glyphText(const QString& faceName, const QString& text)
     if (isWingdings(faceName)) {
         static const QHash<QChar, QString> glyphs = {
             {QChar(0xFC), QStringLiteral("\u2713")}, {QChar(0xFB), QStringLiteral("\u2717")},
-            {'J', QStringLiteral("\u263A")},          {'L', QStringLiteral("\u2639")},
-            {'l', QStringLiteral("\u25CF")},          {'n', QStringLiteral("\u25A0")},
-            {'o', QStringLiteral("\u25A1")},          {QChar(0xE8), QStringLiteral("\u2794")},
+            {'J', QStringLiteral("\u263A")},         {'L', QStringLiteral("\u2639")},
+            {'l', QStringLiteral("\u25CF")},         {'n', QStringLiteral("\u25A0")},
+            {'o', QStringLiteral("\u25A1")},         {QChar(0xE8), QStringLiteral("\u2794")},
         };
         QString out;
         for (const QChar c : text)

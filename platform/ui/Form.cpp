@@ -68,19 +68,32 @@ private:
 Qt::CursorShape cursorFor(int pointer)
 {
     switch (pointer) {
-    case Pointer::Crosshair: return Qt::CrossCursor;
-    case Pointer::IBeam: return Qt::IBeamCursor;
-    case Pointer::SizeNESW: return Qt::SizeBDiagCursor;
-    case Pointer::SizeNS: return Qt::SizeVerCursor;
-    case Pointer::SizeNWSE: return Qt::SizeFDiagCursor;
-    case Pointer::SizeWE: return Qt::SizeHorCursor;
-    case Pointer::UpArrow: return Qt::UpArrowCursor;
-    case Pointer::Hourglass: return Qt::WaitCursor;
-    case Pointer::NoDrop: return Qt::ForbiddenCursor;
-    case Pointer::ArrowHourglass: return Qt::BusyCursor;
-    case Pointer::ArrowQuestion: return Qt::WhatsThisCursor;
-    case Pointer::SizeAll: return Qt::SizeAllCursor;
-    default: return Qt::ArrowCursor;
+    case Pointer::Crosshair:
+        return Qt::CrossCursor;
+    case Pointer::IBeam:
+        return Qt::IBeamCursor;
+    case Pointer::SizeNESW:
+        return Qt::SizeBDiagCursor;
+    case Pointer::SizeNS:
+        return Qt::SizeVerCursor;
+    case Pointer::SizeNWSE:
+        return Qt::SizeFDiagCursor;
+    case Pointer::SizeWE:
+        return Qt::SizeHorCursor;
+    case Pointer::UpArrow:
+        return Qt::UpArrowCursor;
+    case Pointer::Hourglass:
+        return Qt::WaitCursor;
+    case Pointer::NoDrop:
+        return Qt::ForbiddenCursor;
+    case Pointer::ArrowHourglass:
+        return Qt::BusyCursor;
+    case Pointer::ArrowQuestion:
+        return Qt::WhatsThisCursor;
+    case Pointer::SizeAll:
+        return Qt::SizeAllCursor;
+    default:
+        return Qt::ArrowCursor;
     }
 }
 
@@ -180,7 +193,10 @@ void Form::Show(int style, QWidget* owner)
     }
 }
 
-void Form::Hide() { hide(); }
+void Form::Hide()
+{
+    hide();
+}
 
 bool Form::Unload(int mode)
 {
@@ -228,14 +244,38 @@ bool Form::Unload(int mode)
     return true;
 }
 
-int Form::Left() const { return pixelsToTwips(x()); }
-int Form::Top() const { return pixelsToTwips(y()); }
-int Form::Width() const { return pixelsToTwips(width()); }
-int Form::Height() const { return pixelsToTwips(height()); }
-void Form::setLeft(int twips) { move(twipsToPixels(twips), y()); }
-void Form::setTop(int twips) { move(x(), twipsToPixels(twips)); }
-void Form::setWidth(int twips) { resize(std::max(0, twipsToPixels(twips)), height()); }
-void Form::setHeight(int twips) { resize(width(), std::max(0, twipsToPixels(twips))); }
+int Form::Left() const
+{
+    return pixelsToTwips(x());
+}
+int Form::Top() const
+{
+    return pixelsToTwips(y());
+}
+int Form::Width() const
+{
+    return pixelsToTwips(width());
+}
+int Form::Height() const
+{
+    return pixelsToTwips(height());
+}
+void Form::setLeft(int twips)
+{
+    move(twipsToPixels(twips), y());
+}
+void Form::setTop(int twips)
+{
+    move(x(), twipsToPixels(twips));
+}
+void Form::setWidth(int twips)
+{
+    resize(std::max(0, twipsToPixels(twips)), height());
+}
+void Form::setHeight(int twips)
+{
+    resize(width(), std::max(0, twipsToPixels(twips)));
+}
 
 void Form::Move(int left, int top, int width, int height)
 {
@@ -255,9 +295,15 @@ int Form::WindowState() const
 void Form::setWindowState(int state)
 {
     switch (state) {
-    case WindowStateValue::Minimized: QWidget::setWindowState(Qt::WindowMinimized); break;
-    case WindowStateValue::Maximized: QWidget::setWindowState(Qt::WindowMaximized); break;
-    default: QWidget::setWindowState(Qt::WindowNoState); break;
+    case WindowStateValue::Minimized:
+        QWidget::setWindowState(Qt::WindowMinimized);
+        break;
+    case WindowStateValue::Maximized:
+        QWidget::setWindowState(Qt::WindowMaximized);
+        break;
+    default:
+        QWidget::setWindowState(Qt::WindowNoState);
+        break;
     }
 }
 
@@ -276,7 +322,10 @@ void Form::setFont(const StdFont& font)
     QWidget::setFont(font.toQFont());
 }
 
-void Form::setBorderless(bool borderless) { setWindowFlag(Qt::FramelessWindowHint, borderless); }
+void Form::setBorderless(bool borderless)
+{
+    setWindowFlag(Qt::FramelessWindowHint, borderless);
+}
 
 void Form::setMousePointer(int pointer)
 {
@@ -324,10 +373,19 @@ void Form::unloadAll()
     }
 }
 
-Form* Form::activeForm() { return FormTracker::instance().m_active.data(); }
+Form* Form::activeForm()
+{
+    return FormTracker::instance().m_active.data();
+}
 
-void Form::setModalHook(ModalHook hook) { FormTracker::instance().m_hook = std::move(hook); }
-bool Form::hasModalHook() { return bool(FormTracker::instance().m_hook); }
+void Form::setModalHook(ModalHook hook)
+{
+    FormTracker::instance().m_hook = std::move(hook);
+}
+bool Form::hasModalHook()
+{
+    return bool(FormTracker::instance().m_hook);
+}
 
 void Form::activate()
 {
@@ -488,8 +546,14 @@ QList<FormInstanceBase*>& formInstances()
 }
 } // namespace
 
-FormInstanceBase::FormInstanceBase() { formInstances().append(this); }
-FormInstanceBase::~FormInstanceBase() { formInstances().removeAll(this); }
+FormInstanceBase::FormInstanceBase()
+{
+    formInstances().append(this);
+}
+FormInstanceBase::~FormInstanceBase()
+{
+    formInstances().removeAll(this);
+}
 
 void FormInstanceBase::resetAll()
 {
@@ -503,7 +567,10 @@ namespace {
 int g_pointer = Pointer::Default;
 }
 
-int MousePointer() { return g_pointer; }
+int MousePointer()
+{
+    return g_pointer;
+}
 
 void setMousePointer(int pointer)
 {
@@ -524,6 +591,9 @@ ModalScript::ModalScript()
     });
 }
 
-ModalScript::~ModalScript() { Form::setModalHook(nullptr); }
+ModalScript::~ModalScript()
+{
+    Form::setModalHook(nullptr);
+}
 
 } // namespace platform

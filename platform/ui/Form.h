@@ -18,8 +18,7 @@ namespace ShowStyle {
 constexpr int Modeless = 0, Modal = 1;
 } // namespace ShowStyle
 namespace UnloadMode {
-constexpr int FormControlMenu = 0, FormCode = 1, AppWindows = 2, AppTaskManager = 3, FormMDIForm = 4,
-              FormOwner = 5;
+constexpr int FormControlMenu = 0, FormCode = 1, AppWindows = 2, AppTaskManager = 3, FormMDIForm = 4, FormOwner = 5;
 } // namespace UnloadMode
 namespace Pointer {
 constexpr int Default = 0, Arrow = 1, Crosshair = 2, IBeam = 3, SizeNESW = 6, SizeNS = 7, SizeNWSE = 8, SizeWE = 9,

@@ -7,8 +7,8 @@ namespace platform {
 // Key codes of the original platform (vbKeyReturn 13, vbKeyDelete 46, vbKeyF12 123, ...).
 namespace Key {
 constexpr int Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Menu = 18, Pause = 19, Capital = 20,
-              Escape = 27, Space = 32, PageUp = 33, PageDown = 34, End = 35, Home = 36, Left = 37, Up = 38,
-              Right = 39, Down = 40, Insert = 45, Delete = 46, F1 = 112, F12 = 123;
+              Escape = 27, Space = 32, PageUp = 33, PageDown = 34, End = 35, Home = 36, Left = 37, Up = 38, Right = 39,
+              Down = 40, Insert = 45, Delete = 46, F1 = 112, F12 = 123;
 } // namespace Key
 // Shift states: 1 Shift, 2 Ctrl, 4 Alt.
 namespace ShiftMask {

@@ -70,7 +70,13 @@ QRgb toQRgb(OleColor color)
     return qRgb(int(*rgb & 0xFF), int((*rgb >> 8) & 0xFF), int((*rgb >> 16) & 0xFF));
 }
 
-OleColor fromQColor(const QColor& color) { return RGB(color.red(), color.green(), color.blue()); }
-OleColor fromQRgb(QRgb rgb) { return RGB(qRed(rgb), qGreen(rgb), qBlue(rgb)); }
+OleColor fromQColor(const QColor& color)
+{
+    return RGB(color.red(), color.green(), color.blue());
+}
+OleColor fromQRgb(QRgb rgb)
+{
+    return RGB(qRed(rgb), qGreen(rgb), qBlue(rgb));
+}
 
 } // namespace platform

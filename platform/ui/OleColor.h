@@ -14,10 +14,10 @@ using OleColor = quint32;
 namespace SysColor {
 constexpr OleColor ScrollBars = 0x80000000, Desktop = 0x80000001, ActiveTitleBar = 0x80000002,
                    InactiveTitleBar = 0x80000003, MenuBar = 0x80000004, WindowBackground = 0x80000005,
-                   WindowFrame = 0x80000006, MenuText = 0x80000007, WindowText = 0x80000008,
-                   TitleBarText = 0x80000009, ActiveBorder = 0x8000000A, InactiveBorder = 0x8000000B,
-                   ApplicationWorkspace = 0x8000000C, Highlight = 0x8000000D, HighlightText = 0x8000000E,
-                   ButtonFace = 0x8000000F, ButtonShadow = 0x80000010, GrayText = 0x80000011, ButtonText = 0x80000012,
+                   WindowFrame = 0x80000006, MenuText = 0x80000007, WindowText = 0x80000008, TitleBarText = 0x80000009,
+                   ActiveBorder = 0x8000000A, InactiveBorder = 0x8000000B, ApplicationWorkspace = 0x8000000C,
+                   Highlight = 0x8000000D, HighlightText = 0x8000000E, ButtonFace = 0x8000000F,
+                   ButtonShadow = 0x80000010, GrayText = 0x80000011, ButtonText = 0x80000012,
                    InactiveCaptionText = 0x80000013, Highlight3D = 0x80000014, DarkShadow3D = 0x80000015,
                    Light3D = 0x80000016, InfoText = 0x80000017, InfoBackground = 0x80000018;
 } // namespace SysColor

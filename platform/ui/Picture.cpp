@@ -26,8 +26,14 @@ Picture Picture::fromIcon(const QIcon& icon, QSize size)
     return p;
 }
 
-double Picture::Width() const { return std::round(pixelsToHimetric(m_image.width())); }
-double Picture::Height() const { return std::round(pixelsToHimetric(m_image.height())); }
+double Picture::Width() const
+{
+    return std::round(pixelsToHimetric(m_image.width()));
+}
+double Picture::Height() const
+{
+    return std::round(pixelsToHimetric(m_image.height()));
+}
 
 Picture LoadPicture(const QString& path)
 {

@@ -35,7 +35,10 @@ Prompts& Prompts::current()
     return g_installed ? *g_installed : real;
 }
 
-void Prompts::install(Prompts* prompts) { g_installed = prompts; }
+void Prompts::install(Prompts* prompts)
+{
+    g_installed = prompts;
+}
 
 int DialogPrompts::msgBox(const QString& prompt, int style, const QString& title)
 {
@@ -43,25 +46,46 @@ int DialogPrompts::msgBox(const QString& prompt, int style, const QString& title
     box.setWindowTitle(title.isEmpty() ? App::exeName() : title);
     box.setText(prompt);
     switch (style & 0x70) {
-    case Msg::Critical: box.setIcon(QMessageBox::Critical); break;
-    case Msg::Question: box.setIcon(QMessageBox::Question); break;
-    case Msg::Exclamation: box.setIcon(QMessageBox::Warning); break;
-    case Msg::Information: box.setIcon(QMessageBox::Information); break;
-    default: break;
+    case Msg::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case Msg::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case Msg::Exclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Msg::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
     }
-    struct Button { QMessageBox::StandardButton qt; int answer; };
+    struct Button {
+        QMessageBox::StandardButton qt;
+        int answer;
+    };
     QList<Button> buttons;
     switch (style & 0x7) {
-    case Msg::OKCancel: buttons = {{QMessageBox::Ok, Msg::OK}, {QMessageBox::Cancel, Msg::Cancel}}; break;
+    case Msg::OKCancel:
+        buttons = {{QMessageBox::Ok, Msg::OK}, {QMessageBox::Cancel, Msg::Cancel}};
+        break;
     case Msg::AbortRetryIgnore:
-        buttons = {{QMessageBox::Abort, Msg::Abort}, {QMessageBox::Retry, Msg::Retry}, {QMessageBox::Ignore, Msg::Ignore}};
+        buttons = {
+            {QMessageBox::Abort, Msg::Abort}, {QMessageBox::Retry, Msg::Retry}, {QMessageBox::Ignore, Msg::Ignore}};
         break;
     case Msg::YesNoCancel:
         buttons = {{QMessageBox::Yes, Msg::Yes}, {QMessageBox::No, Msg::No}, {QMessageBox::Cancel, Msg::Cancel}};
         break;
-    case Msg::YesNo: buttons = {{QMessageBox::Yes, Msg::Yes}, {QMessageBox::No, Msg::No}}; break;
-    case Msg::RetryCancel: buttons = {{QMessageBox::Retry, Msg::Retry}, {QMessageBox::Cancel, Msg::Cancel}}; break;
-    default: buttons = {{QMessageBox::Ok, Msg::OK}}; break;
+    case Msg::YesNo:
+        buttons = {{QMessageBox::Yes, Msg::Yes}, {QMessageBox::No, Msg::No}};
+        break;
+    case Msg::RetryCancel:
+        buttons = {{QMessageBox::Retry, Msg::Retry}, {QMessageBox::Cancel, Msg::Cancel}};
+        break;
+    default:
+        buttons = {{QMessageBox::Ok, Msg::OK}};
+        break;
     }
     for (const Button& b : buttons)
         box.addButton(b.qt);
@@ -88,9 +112,10 @@ std::optional<QString> DialogPrompts::fileDialog(const FileRequest& request)
     QString folder = request.initialFolder;
     if (!request.fileName.isEmpty())
         folder = folder.isEmpty() ? request.fileName : folder + '/' + request.fileName;
-    const QString path = request.save
-        ? QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title, folder, qtFilter(request.filter))
-        : QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title, folder, qtFilter(request.filter));
+    const QString path = request.save ? QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title,
+                                                                     folder, qtFilter(request.filter))
+                                      : QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title,
+                                                                     folder, qtFilter(request.filter));
     if (path.isEmpty())
         return std::nullopt;
     return path;
@@ -98,7 +123,8 @@ std::optional<QString> DialogPrompts::fileDialog(const FileRequest& request)
 
 std::optional<quint32> DialogPrompts::colorDialog(quint32 initialOleColor)
 {
-    const QColor initial(int(initialOleColor & 0xFF), int((initialOleColor >> 8) & 0xFF), int((initialOleColor >> 16) & 0xFF));
+    const QColor initial(int(initialOleColor & 0xFF), int((initialOleColor >> 8) & 0xFF),
+                         int((initialOleColor >> 16) & 0xFF));
     const QColor c = QColorDialog::getColor(initial, QApplication::activeWindow());
     if (!c.isValid())
         return std::nullopt;

@@ -92,7 +92,10 @@ void PropertyBag::WritePicture(const QString& name, const Picture& picture)
     put(name, picture);
 }
 
-bool PropertyBag::contains(const QString& name) const { return find(name) != nullptr; }
+bool PropertyBag::contains(const QString& name) const
+{
+    return find(name) != nullptr;
+}
 
 QStringList PropertyBag::names() const
 {

@@ -12,18 +12,28 @@
 namespace platform {
 
 namespace {
-int roundToPixel(double v) { return int(std::lround(v)); }
+int roundToPixel(double v)
+{
+    return int(std::lround(v));
+}
 
 Qt::BrushStyle brushFor(int fillStyle)
 {
     switch (fillStyle) {
-    case Fill::HorizontalLine: return Qt::HorPattern;
-    case Fill::VerticalLine: return Qt::VerPattern;
-    case Fill::UpwardDiagonal: return Qt::BDiagPattern;
-    case Fill::DownwardDiagonal: return Qt::FDiagPattern;
-    case Fill::Cross: return Qt::CrossPattern;
-    case Fill::DiagonalCross: return Qt::DiagCrossPattern;
-    default: return Qt::SolidPattern;
+    case Fill::HorizontalLine:
+        return Qt::HorPattern;
+    case Fill::VerticalLine:
+        return Qt::VerPattern;
+    case Fill::UpwardDiagonal:
+        return Qt::BDiagPattern;
+    case Fill::DownwardDiagonal:
+        return Qt::FDiagPattern;
+    case Fill::Cross:
+        return Qt::CrossPattern;
+    case Fill::DiagonalCross:
+        return Qt::DiagCrossPattern;
+    default:
+        return Qt::SolidPattern;
     }
 }
 
@@ -65,14 +75,38 @@ void Surface::setScaleMode(int mode)
     m_scaleMode = mode;
 }
 
-double Surface::ScaleWidth() const { return m_image.width() * unitsPerPixel(); }
-double Surface::ScaleHeight() const { return m_image.height() * unitsPerPixel(); }
-int Surface::toPixelX(double x) const { return roundToPixel(x / unitsPerPixel()); }
-int Surface::toPixelY(double y) const { return roundToPixel(y / unitsPerPixel()); }
-double Surface::fromPixelX(double px) const { return px * unitsPerPixel(); }
-double Surface::fromPixelY(double py) const { return py * unitsPerPixel(); }
-double Surface::himetricToScaleX(double himetric) const { return himetricToPixels(himetric) * unitsPerPixel(); }
-double Surface::himetricToScaleY(double himetric) const { return himetricToPixels(himetric) * unitsPerPixel(); }
+double Surface::ScaleWidth() const
+{
+    return m_image.width() * unitsPerPixel();
+}
+double Surface::ScaleHeight() const
+{
+    return m_image.height() * unitsPerPixel();
+}
+int Surface::toPixelX(double x) const
+{
+    return roundToPixel(x / unitsPerPixel());
+}
+int Surface::toPixelY(double y) const
+{
+    return roundToPixel(y / unitsPerPixel());
+}
+double Surface::fromPixelX(double px) const
+{
+    return px * unitsPerPixel();
+}
+double Surface::fromPixelY(double py) const
+{
+    return py * unitsPerPixel();
+}
+double Surface::himetricToScaleX(double himetric) const
+{
+    return himetricToPixels(himetric) * unitsPerPixel();
+}
+double Surface::himetricToScaleY(double himetric) const
+{
+    return himetricToPixels(himetric) * unitsPerPixel();
+}
 
 void Surface::setBackColor(OleColor color)
 {
@@ -131,7 +165,10 @@ void Surface::Cls()
     m_currentY = 0;
 }
 
-QRgb Surface::penColor(std::optional<OleColor> color) const { return toQRgb(color.value_or(m_foreColor)); }
+QRgb Surface::penColor(std::optional<OleColor> color) const
+{
+    return toQRgb(color.value_or(m_foreColor));
+}
 
 void Surface::plot(int x, int y, QRgb rgb)
 {
@@ -139,9 +176,15 @@ void Surface::plot(int x, int y, QRgb rgb)
         return;
     auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(y));
     switch (m_drawMode) {
-    case DrawModeValue::Invert: line[x] = 0xFF000000 | (~line[x] & 0xFFFFFF); break;
-    case DrawModeValue::XorPen: line[x] = 0xFF000000 | ((line[x] ^ rgb) & 0xFFFFFF); break;
-    default: line[x] = 0xFF000000 | rgb; break;
+    case DrawModeValue::Invert:
+        line[x] = 0xFF000000 | (~line[x] & 0xFFFFFF);
+        break;
+    case DrawModeValue::XorPen:
+        line[x] = 0xFF000000 | ((line[x] ^ rgb) & 0xFFFFFF);
+        break;
+    default:
+        line[x] = 0xFF000000 | rgb;
+        break;
     }
 }
 
@@ -261,9 +304,15 @@ QSize Surface::textSizePixels(const QString& text) const
     return QSize(width, fm.height() * int(lines.size()));
 }
 
-double Surface::TextWidth(const QString& text) const { return fromPixelX(textSizePixels(text).width()); }
+double Surface::TextWidth(const QString& text) const
+{
+    return fromPixelX(textSizePixels(text).width());
+}
 
-double Surface::TextHeight(const QString& text) const { return fromPixelY(textSizePixels(text).height()); }
+double Surface::TextHeight(const QString& text) const
+{
+    return fromPixelY(textSizePixels(text).height());
+}
 
 void Surface::Print(const QString& text, bool newLine)
 {

@@ -23,8 +23,8 @@ namespace DrawModeValue {
 constexpr int Invert = 6, XorPen = 7, CopyPen = 13;
 } // namespace DrawModeValue
 namespace DT {
-constexpr int Left = 0x0, Center = 0x1, Right = 0x2, VCenter = 0x4, Bottom = 0x8, WordBreak = 0x10,
-              SingleLine = 0x20, NoClip = 0x100, NoPrefix = 0x800;
+constexpr int Left = 0x0, Center = 0x1, Right = 0x2, VCenter = 0x4, Bottom = 0x8, WordBreak = 0x10, SingleLine = 0x20,
+              NoClip = 0x100, NoPrefix = 0x800;
 } // namespace DT
 
 // The drawing surface of an owner-drawn control, a picture box or a window: a persistent image with the drawing

@@ -11,8 +11,14 @@ int twipsToPixels(double twips)
     return int(std::lround(twips / TwipsPerPixelX));
 }
 
-double himetricToPixels(double himetric) { return himetric * 96.0 / 2540.0; }
-double pixelsToHimetric(double pixels) { return pixels * 2540.0 / 96.0; }
+double himetricToPixels(double himetric)
+{
+    return himetric * 96.0 / 2540.0;
+}
+double pixelsToHimetric(double pixels)
+{
+    return pixels * 2540.0 / 96.0;
+}
 
 void placeTwips(QWidget* widget, int left, int top, int width, int height)
 {
@@ -20,14 +26,35 @@ void placeTwips(QWidget* widget, int left, int top, int width, int height)
                         std::max(0, twipsToPixels(height)));
 }
 
-int leftTwips(const QWidget* widget) { return pixelsToTwips(widget->x()); }
-int topTwips(const QWidget* widget) { return pixelsToTwips(widget->y()); }
-int widthTwips(const QWidget* widget) { return pixelsToTwips(widget->width()); }
-int heightTwips(const QWidget* widget) { return pixelsToTwips(widget->height()); }
+int leftTwips(const QWidget* widget)
+{
+    return pixelsToTwips(widget->x());
+}
+int topTwips(const QWidget* widget)
+{
+    return pixelsToTwips(widget->y());
+}
+int widthTwips(const QWidget* widget)
+{
+    return pixelsToTwips(widget->width());
+}
+int heightTwips(const QWidget* widget)
+{
+    return pixelsToTwips(widget->height());
+}
 
-void setLeftTwips(QWidget* widget, int left) { widget->move(twipsToPixels(left), widget->y()); }
-void setTopTwips(QWidget* widget, int top) { widget->move(widget->x(), twipsToPixels(top)); }
-void setWidthTwips(QWidget* widget, int width) { widget->resize(std::max(0, twipsToPixels(width)), widget->height()); }
+void setLeftTwips(QWidget* widget, int left)
+{
+    widget->move(twipsToPixels(left), widget->y());
+}
+void setTopTwips(QWidget* widget, int top)
+{
+    widget->move(widget->x(), twipsToPixels(top));
+}
+void setWidthTwips(QWidget* widget, int width)
+{
+    widget->resize(std::max(0, twipsToPixels(width)), widget->height());
+}
 void setHeightTwips(QWidget* widget, int height)
 {
     widget->resize(widget->width(), std::max(0, twipsToPixels(height)));

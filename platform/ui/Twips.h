@@ -13,12 +13,18 @@ constexpr int TwipsPerPixelY = 15;
 // A twips length as whole pixels, rounded to the nearest pixel (halves away from zero).
 int twipsToPixels(double twips);
 // Pixels as twips.
-inline int pixelsToTwips(int pixels) { return pixels * TwipsPerPixelX; }
+inline int pixelsToTwips(int pixels)
+{
+    return pixels * TwipsPerPixelX;
+}
 
 // Picture sizes come in HIMETRIC (1/100 mm): 2540 to the inch.
 double himetricToPixels(double himetric);
 double pixelsToHimetric(double pixels);
-inline double himetricToTwips(double himetric) { return himetric * 1440.0 / 2540.0; }
+inline double himetricToTwips(double himetric)
+{
+    return himetric * 1440.0 / 2540.0;
+}
 
 // Places a control or a window in twips: left, top, width, height as the system gives them.
 void placeTwips(QWidget* widget, int left, int top, int width, int height);

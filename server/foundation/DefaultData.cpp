@@ -9,7 +9,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-static void initDefaultDataResources() { Q_INIT_RESOURCE(defaultdata); }
+static void initDefaultDataResources()
+{
+    Q_INIT_RESOURCE(defaultdata);
+}
 
 namespace marlbeck {
 
@@ -59,10 +62,10 @@ void buildDatabase(const QString& path)
         cn->Open(QStringLiteral("Jet OLEDB:Database Password='%1';Data Source=%2").arg(kDatabasePassword, temporary));
         cn->BeginTrans();
         cn->Execute(DefaultSchema());
-        cn->Execute(QStringLiteral("INSERT INTO [(Security Level)] (LevelID, Level, Description, SecurityString) "
-                                   "VALUES (1, ?, ?, ?)"),
-                    {QString::fromLatin1(DefaultLevelName), QStringLiteral("Every right of the system"),
-                     QString(70, u'1')});
+        cn->Execute(
+            QStringLiteral("INSERT INTO [(Security Level)] (LevelID, Level, Description, SecurityString) "
+                           "VALUES (1, ?, ?, ?)"),
+            {QString::fromLatin1(DefaultLevelName), QStringLiteral("Every right of the system"), QString(70, u'1')});
         cn->Execute(QStringLiteral("INSERT INTO [SETTING Password] (ID, FullName, UserName, Password, LevelID, "
                                    "SecurityString) VALUES (1, ?, ?, ?, 1, ?)"),
                     {QStringLiteral("Administrator"), QString::fromLatin1(DefaultOperatorUserName),
@@ -78,13 +81,17 @@ void buildDatabase(const QString& path)
     QFile::remove(path);
     if (!QFile::rename(temporary, path)) {
         QFile::remove(temporary);
-        Error::raise(ErrNo::PermissionDenied, QStringLiteral("DefaultData"), QStringLiteral("Could not write %1.").arg(path));
+        Error::raise(ErrNo::PermissionDenied, QStringLiteral("DefaultData"),
+                     QStringLiteral("Could not write %1.").arg(path));
     }
 }
 
 } // namespace
 
-QString DefaultSchema() { return QString::fromUtf8(resource(QStringLiteral("schema.sql"))); }
+QString DefaultSchema()
+{
+    return QString::fromUtf8(resource(QStringLiteral("schema.sql")));
+}
 
 void BuildDefaultData(const QString& dataFolder, bool overwrite)
 {
@@ -92,7 +99,8 @@ void BuildDefaultData(const QString& dataFolder, bool overwrite)
     if (!folder.endsWith(u'/'))
         folder += u'/';
     if (!QDir().mkpath(folder))
-        Error::raise(ErrNo::PathNotFound, QStringLiteral("DefaultData"), QStringLiteral("Could not make %1.").arg(folder));
+        Error::raise(ErrNo::PathNotFound, QStringLiteral("DefaultData"),
+                     QStringLiteral("Could not make %1.").arg(folder));
     const QString database = folder + QStringLiteral("Corda.mdb");
     const QString settings = folder + QStringLiteral("Corda.ini");
     const QString policy = folder + QStringLiteral("Default.chr");

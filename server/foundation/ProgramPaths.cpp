@@ -15,12 +15,30 @@ Paths& paths()
 }
 } // namespace
 
-QString& DataPath() { return paths().data; }
-QString& DatabasePath() { return paths().database; }
-QString& SettingsFilePath() { return paths().settings; }
-QString& PolicyFilePath() { return paths().policy; }
-QString& RecoveryFilePath() { return paths().recovery; }
-QString& ErrorLogPath() { return common::ErrorLogPathValue(); }
+QString& DataPath()
+{
+    return paths().data;
+}
+QString& DatabasePath()
+{
+    return paths().database;
+}
+QString& SettingsFilePath()
+{
+    return paths().settings;
+}
+QString& PolicyFilePath()
+{
+    return paths().policy;
+}
+QString& RecoveryFilePath()
+{
+    return paths().recovery;
+}
+QString& ErrorLogPath()
+{
+    return common::ErrorLogPathValue();
+}
 
 void ClearProgramPaths()
 {

@@ -9,7 +9,7 @@ class QWidget;
 namespace marlbeck::basEnhanceControl {
 
 // The shared look of the data windows' grids (OLE colours, red in the low byte).
-constexpr platform::OleColor GridBackColor = 15726583;  // 247, 247, 239
+constexpr platform::OleColor GridBackColor = 15726583;   // 247, 247, 239
 constexpr platform::OleColor GridHeaderColor = 14608367; // 239, 231, 222
 constexpr platform::OleColor GridShadedColor = 13625579; // 235, 232, 207
 

@@ -31,7 +31,10 @@ clsDBFunction& DbHelper()
     return *helper();
 }
 
-void ReleaseDbHelper() { helper().reset(); }
+void ReleaseDbHelper()
+{
+    helper().reset();
+}
 
 clsDBFunction::clsDBFunction()
 {
@@ -87,29 +90,29 @@ void clsDBFunction::CStrSecurityLevel(const GridAccess& objMSHFlexgrid)
 RecordsetPtr clsDBFunction::FindProduct(const QString& ProductCode, const QString& ProductDescription)
 {
     RecordsetPtr result;
-    common::trap(
-        QStringLiteral("clsDBFunction.FindProduct(ProductCode,ProductDescription)"),
-        [&] {
-            QString query;
-            QList<Variant> parameters;
-            if (!ProductCode.isEmpty() && ProductDescription.isEmpty()) {
-                query = kLookup + QStringLiteral("WHERE Code = ? ") + QStringLiteral("ORDER by  Code");
-                parameters << ProductCode;
-            } else if (ProductCode.isEmpty() && !ProductDescription.isEmpty()) {
-                query = kLookup + QStringLiteral("WHERE Description LIKE ? ") + QStringLiteral("ORDER by  Code");
-                parameters << QString(u'%' + ProductDescription + u'%');
-            } else if (ProductCode.isEmpty() && ProductDescription.isEmpty()) {
-                query = kLookup + QStringLiteral("ORDER by  Code");
-            } else {
-                return;
-            }
-            if (!m_rs)
-                Error::raise(ErrNo::ObjectVariableNotSet);
-            closeWorking();
-            m_rs->Open(query, m_connection, adOpenStatic, adLockReadOnly, parameters);
-            result = m_rs;
-        },
-        {ProductCode, ProductDescription});
+    common::trap(QStringLiteral("clsDBFunction.FindProduct(ProductCode,ProductDescription)"),
+                 [&] {
+                     QString query;
+                     QList<Variant> parameters;
+                     if (!ProductCode.isEmpty() && ProductDescription.isEmpty()) {
+                         query = kLookup + QStringLiteral("WHERE Code = ? ") + QStringLiteral("ORDER by  Code");
+                         parameters << ProductCode;
+                     } else if (ProductCode.isEmpty() && !ProductDescription.isEmpty()) {
+                         query =
+                             kLookup + QStringLiteral("WHERE Description LIKE ? ") + QStringLiteral("ORDER by  Code");
+                         parameters << QString(u'%' + ProductDescription + u'%');
+                     } else if (ProductCode.isEmpty() && ProductDescription.isEmpty()) {
+                         query = kLookup + QStringLiteral("ORDER by  Code");
+                     } else {
+                         return;
+                     }
+                     if (!m_rs)
+                         Error::raise(ErrNo::ObjectVariableNotSet);
+                     closeWorking();
+                     m_rs->Open(query, m_connection, adOpenStatic, adLockReadOnly, parameters);
+                     result = m_rs;
+                 },
+                 {ProductCode, ProductDescription});
     return result;
 }
 
@@ -138,19 +141,19 @@ bool clsDBFunction::DBAddSale(const QString& ProductCode, const QString& Product
                               Currency SellingPrice, qint32 Unit, Date SellingDate)
 {
     bool saved = false;
-    common::trap(
-        QStringLiteral("clsDBFunction.DBAddSale(ProductCode,ProductDescription,CostPrice,SellingPrice,Unit,SellingDate)"),
-        [&] {
-            writeRow(QStringLiteral("Select * From [Profit Sales]"),
-                     {{"Product Code", ProductCode},
-                      {"Product Description", ProductDescription},
-                      {"Cost Price", CostPrice},
-                      {"Selling Price", SellingPrice},
-                      {"Unit", int(Unit)},
-                      {"Date", SellingDate}});
-            saved = true;
-        },
-        {ProductCode, ProductDescription, CostPrice, SellingPrice, int(Unit), SellingDate});
+    common::trap(QStringLiteral(
+                     "clsDBFunction.DBAddSale(ProductCode,ProductDescription,CostPrice,SellingPrice,Unit,SellingDate)"),
+                 [&] {
+                     writeRow(QStringLiteral("Select * From [Profit Sales]"),
+                              {{"Product Code", ProductCode},
+                               {"Product Description", ProductDescription},
+                               {"Cost Price", CostPrice},
+                               {"Selling Price", SellingPrice},
+                               {"Unit", int(Unit)},
+                               {"Date", SellingDate}});
+                     saved = true;
+                 },
+                 {ProductCode, ProductDescription, CostPrice, SellingPrice, int(Unit), SellingDate});
     if (!saved)
         m_settlementFailed = true;
     return saved;
@@ -160,21 +163,19 @@ bool clsDBFunction::DBAddService(qint16 Workstation, Date StartAt, Date EndAt, c
                                  const QString& MemberCode, Currency TotalService, Currency TotalPurchase)
 {
     bool saved = false;
-    common::trap(
-        QStringLiteral("clsDBFunction.DBAddService(Workstation,StartAt,EndAt,Policy,MemberCode,TotalService,"
-                       "TotalPurchase)"),
-        [&] {
-            writeRow(QStringLiteral("Select * From [Profit Services]"),
-                     {{"PC ID", Workstation},
-                      {"Policy", Policy},
-                      {"Member", MemberCode},
-                      {"Start At", StartAt},
-                      {"End At", EndAt},
-                      {"Service", TotalService},
-                      {"Purchase", TotalPurchase}});
-            saved = true;
-        },
-        {Workstation, StartAt, EndAt, Policy, MemberCode, TotalService, TotalPurchase});
+    common::trap(QStringLiteral("clsDBFunction.DBAddService(Workstation,StartAt,EndAt,Policy,MemberCode,TotalService,"
+                                "TotalPurchase)"),
+                 [&] {
+                     writeRow(QStringLiteral("Select * From [Profit Services]"), {{"PC ID", Workstation},
+                                                                                  {"Policy", Policy},
+                                                                                  {"Member", MemberCode},
+                                                                                  {"Start At", StartAt},
+                                                                                  {"End At", EndAt},
+                                                                                  {"Service", TotalService},
+                                                                                  {"Purchase", TotalPurchase}});
+                     saved = true;
+                 },
+                 {Workstation, StartAt, EndAt, Policy, MemberCode, TotalService, TotalPurchase});
     if (!saved)
         m_settlementFailed = true;
     return saved;

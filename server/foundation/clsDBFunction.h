@@ -33,14 +33,12 @@ public:
     };
     // Writes the level name in place of each level number of grid column 4 (rows 1 to the last).
     void CStrSecurityLevel(const GridAccess& objMSHFlexgrid);
-    template <typename Grid>
-    void CStrSecurityLevel(Grid& objMSHFlexgrid)
+    template <typename Grid> void CStrSecurityLevel(Grid& objMSHFlexgrid)
     {
-        CStrSecurityLevel(GridAccess{[&] { return int(objMSHFlexgrid.Rows()); },
-                                     [&](int r) { objMSHFlexgrid.setRow(r); }, [&](int c) { objMSHFlexgrid.setCol(c); },
-                                     [&] { return QString(objMSHFlexgrid.Text()); },
-                                     [&](const QString& t) { objMSHFlexgrid.setText(t); },
-                                     [&](bool on) { objMSHFlexgrid.setRedraw(on); }});
+        CStrSecurityLevel(GridAccess{
+            [&] { return int(objMSHFlexgrid.Rows()); }, [&](int r) { objMSHFlexgrid.setRow(r); },
+            [&](int c) { objMSHFlexgrid.setCol(c); }, [&] { return QString(objMSHFlexgrid.Text()); },
+            [&](const QString& t) { objMSHFlexgrid.setText(t); }, [&](bool on) { objMSHFlexgrid.setRedraw(on); }});
     }
 
     // The products whose code equals ProductCode, or whose description contains ProductDescription, or all of them;

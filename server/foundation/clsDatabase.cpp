@@ -12,10 +12,10 @@ using namespace platform;
 
 namespace {
 
-const QString kConnectionText = QStringLiteral(
-    "PROVIDER=Microsoft.Jet.OLEDB.4.0;Mode=Share Deny None;Extended Properties=';COUNTRY=0;CP=1252;"
-    "LANGID=0x0409';Jet OLEDB:System database='';Jet OLEDB:Registry Path='';Jet OLEDB:Database "
-    "Password='358146';Data Source=");
+const QString kConnectionText =
+    QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Mode=Share Deny None;Extended Properties=';COUNTRY=0;CP=1252;"
+                   "LANGID=0x0409';Jet OLEDB:System database='';Jet OLEDB:Registry Path='';Jet OLEDB:Database "
+                   "Password='358146';Data Source=");
 
 enum class Group { Primary, Secondary, Third };
 
@@ -39,17 +39,19 @@ const std::vector<Member>& answeredMembers()
         {"MemberAll", kMemberColumns + QStringLiteral("from Membership Order by MemberID"), adOpenStatic,
          adLockBatchOptimistic, Group::Primary},
         {"MemberActive",
-         kMemberColumns + QStringLiteral("from Membership where ExpiredDate>= Format(Now,'Short Date')  Order by MemberID"),
+         kMemberColumns +
+             QStringLiteral("from Membership where ExpiredDate>= Format(Now,'Short Date')  Order by MemberID"),
          adOpenStatic, adLockBatchOptimistic, Group::Primary},
         {"MemberExpired",
-         kMemberColumns + QStringLiteral("from Membership where ExpiredDate< Format(Now, 'Short Date')  Order by MemberID"),
+         kMemberColumns +
+             QStringLiteral("from Membership where ExpiredDate< Format(Now, 'Short Date')  Order by MemberID"),
          adOpenStatic, adLockBatchOptimistic, Group::Primary},
         {"MajorPOS",
          QStringLiteral("Select Code,Description, SellingPrice as [Selling Price], CostPrice as [Cost Price] from POS "
                         "Order by Code"),
          adOpenForwardOnly, adLockReadOnly, Group::Primary},
-        {"MinorPOS", QStringLiteral("Select Code,Description from POS Order by Code"), adOpenForwardOnly, adLockReadOnly,
-         Group::Primary},
+        {"MinorPOS", QStringLiteral("Select Code,Description from POS Order by Code"), adOpenForwardOnly,
+         adLockReadOnly, Group::Primary},
         {"Stock",
          QStringLiteral("Select Code,Description,CostPrice as [Cost Price],SellingPrice as [Selling Price],Stock,"
                         "Supplier,Department,Reminder,CreatedDate as [Created Date],UpdatedDate as [Updated Date],"
@@ -82,15 +84,22 @@ const std::vector<Member>& answeredMembers()
     return members;
 }
 
-const char* const kAdvertised[] = {"MemberAll",  "MemberActive", "MemberHistory",  "MajorPOS",     "MinorPOS",
-                                   "Stock",      "Supplier",     "Department",     "StockOptions", "SupplierType",
-                                   "DepartmentType", "CompanyInfo", "Password",    "SecurityLevel", "SecurityLevelType"};
+const char* const kAdvertised[] = {"MemberAll",    "MemberActive",  "MemberHistory",    "MajorPOS",
+                                   "MinorPOS",     "Stock",         "Supplier",         "Department",
+                                   "StockOptions", "SupplierType",  "DepartmentType",   "CompanyInfo",
+                                   "Password",     "SecurityLevel", "SecurityLevelType"};
 
-[[noreturn]] void noRecordset() { Error::raise(ErrNo::ObjectVariableNotSet); }
+[[noreturn]] void noRecordset()
+{
+    Error::raise(ErrNo::ObjectVariableNotSet);
+}
 
 } // namespace
 
-QString DatabaseConnectionString() { return kConnectionText + DatabasePath(); }
+QString DatabaseConnectionString()
+{
+    return kConnectionText + DatabasePath();
+}
 
 std::function<void()>& DatabaseBeep()
 {
@@ -126,38 +135,44 @@ clsDatabase::~clsDatabase()
 RecordsetPtr clsDatabase::GetDataMember(const QString& DataMember)
 {
     RecordsetPtr Data;
-    common::trap(
-        QStringLiteral("clsDatabase.Class_GetDataMember(DataMember,Data)"),
-        [&] {
-            const auto& members = answeredMembers();
-            const auto it = std::find_if(members.begin(), members.end(),
-                                         [&](const Member& m) { return DataMember == QLatin1String(m.name); });
-            if (it == members.end())
-                return;
-            auto recordset = std::make_shared<Recordset>();
-            // The new object replaces the held one at once; a consumer of the old one keeps it.
-            const RecordsetPtr previous = adoPrimaryRS;
-            const QString previousMember = m_primaryMember;
-            switch (it->group) {
-            case Group::Primary: setPrimary(recordset, DataMember); break;
-            case Group::Secondary: adoSecondaryRS = recordset; break;
-            case Group::Third: adoThirdiaryRS = recordset; break;
-            }
-            recordset->Open(it->query, m_connection, it->cursor, it->lock);
-            // Bound anew, a member keeps the search that was on it: the filter and order go with the data source.
-            if (it->group == Group::Primary && previous && previousMember == DataMember
-                && previous->State() == adStateOpen) {
-                try {
-                    if (!previous->Sort().isEmpty())
-                        recordset->setSort(previous->Sort());
-                    if (previous->Filter().isString())
-                        recordset->setFilter(previous->Filter());
-                } catch (const Error&) {
-                }
-            }
-            Data = recordset;
-        },
-        {DataMember});
+    common::trap(QStringLiteral("clsDatabase.Class_GetDataMember(DataMember,Data)"),
+                 [&] {
+                     const auto& members = answeredMembers();
+                     const auto it = std::find_if(members.begin(), members.end(),
+                                                  [&](const Member& m) { return DataMember == QLatin1String(m.name); });
+                     if (it == members.end())
+                         return;
+                     auto recordset = std::make_shared<Recordset>();
+                     // The new object replaces the held one at once; a consumer of the old one keeps it.
+                     const RecordsetPtr previous = adoPrimaryRS;
+                     const QString previousMember = m_primaryMember;
+                     switch (it->group) {
+                     case Group::Primary:
+                         setPrimary(recordset, DataMember);
+                         break;
+                     case Group::Secondary:
+                         adoSecondaryRS = recordset;
+                         break;
+                     case Group::Third:
+                         adoThirdiaryRS = recordset;
+                         break;
+                     }
+                     recordset->Open(it->query, m_connection, it->cursor, it->lock);
+                     // Bound anew, a member keeps the search that was on it: the filter and order go with the data
+                     // source.
+                     if (it->group == Group::Primary && previous && previousMember == DataMember &&
+                         previous->State() == adStateOpen) {
+                         try {
+                             if (!previous->Sort().isEmpty())
+                                 recordset->setSort(previous->Sort());
+                             if (previous->Filter().isString())
+                                 recordset->setFilter(previous->Filter());
+                         } catch (const Error&) {
+                         }
+                     }
+                     Data = recordset;
+                 },
+                 {DataMember});
     return Data;
 }
 
@@ -186,7 +201,10 @@ Recordset& clsDatabase::primary() const
     return *adoPrimaryRS;
 }
 
-bool clsDatabase::primaryIsEmpty() const { return primary().isBOF() && primary().isEOF(); }
+bool clsDatabase::primaryIsEmpty() const
+{
+    return primary().isBOF() && primary().isEOF();
+}
 
 qint32 clsDatabase::EditMode()
 {
@@ -261,25 +279,23 @@ void clsDatabase::Cancel()
 Field clsDatabase::Fields(const Variant& Index)
 {
     Field result;
-    common::trap(
-        QStringLiteral("clsDatabase.Fields(Index)"),
-        [&] {
-            if (!primaryIsEmpty())
-                result = primary().Fields(Index);
-        },
-        {Index});
+    common::trap(QStringLiteral("clsDatabase.Fields(Index)"),
+                 [&] {
+                     if (!primaryIsEmpty())
+                         result = primary().Fields(Index);
+                 },
+                 {Index});
     return result;
 }
 
 void clsDatabase::setFields(const Variant& Index, const Variant& vData)
 {
-    common::trap(
-        QStringLiteral("clsDatabase.Fields(Index,vData)"),
-        [&] {
-            if (!primaryIsEmpty())
-                primary().Fields(Index).setValue(vData);
-        },
-        {Index, vData});
+    common::trap(QStringLiteral("clsDatabase.Fields(Index,vData)"),
+                 [&] {
+                     if (!primaryIsEmpty())
+                         primary().Fields(Index).setValue(vData);
+                 },
+                 {Index, vData});
 }
 
 void clsDatabase::setFields(const Variant& Index, const Field& vData)
@@ -355,27 +371,24 @@ Variant clsDatabase::RecordCount()
 
 Variant clsDatabase::Filter(const QString& sFilterString)
 {
-    common::trap(
-        QStringLiteral("clsDatabase.Filter(sFilterString)"), [&] { primary().setFilter(sFilterString); },
-        {sFilterString});
+    common::trap(QStringLiteral("clsDatabase.Filter(sFilterString)"), [&] { primary().setFilter(sFilterString); },
+                 {sFilterString});
     return Variant();
 }
 
 void clsDatabase::Find(const QString& Criteria, qint32 SkipRecords, qint32 SearchDirection, const Variant& Start)
 {
-    common::trap(
-        QStringLiteral("clsDatabase.Find(Criteria,SkipRecords,SearchDirection,Start)"),
-        [&] {
-            primary().Find(Criteria, SkipRecords,
-                           SearchDirection == adSearchBackward ? adSearchBackward : adSearchForward, Start);
-        },
-        {Criteria, int(SkipRecords), int(SearchDirection), Start});
+    common::trap(QStringLiteral("clsDatabase.Find(Criteria,SkipRecords,SearchDirection,Start)"),
+                 [&] {
+                     primary().Find(Criteria, SkipRecords,
+                                    SearchDirection == adSearchBackward ? adSearchBackward : adSearchForward, Start);
+                 },
+                 {Criteria, int(SkipRecords), int(SearchDirection), Start});
 }
 
 void clsDatabase::setSort(const QString& SortString)
 {
-    common::trap(QStringLiteral("clsDatabase.Sort(SortString)"), [&] { primary().setSort(SortString); },
-                 {SortString});
+    common::trap(QStringLiteral("clsDatabase.Sort(SortString)"), [&] { primary().setSort(SortString); }, {SortString});
 }
 
 qint32 clsDatabase::LastDllError()

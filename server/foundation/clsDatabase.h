@@ -22,7 +22,7 @@ class clsDatabase : public platform::DataSource {
     Q_OBJECT
 public:
     explicit clsDatabase(QObject* parent = nullptr); // Class_Initialize
-    ~clsDatabase() override;                          // Class_Terminate
+    ~clsDatabase() override;                         // Class_Terminate
 
     qint32 EditMode();
     qint32 AbsolutePosition();

@@ -161,20 +161,24 @@ void clsOptions::writeBoolean(Opt o, bool vData)
 void clsOptions::writeNumber(Opt o, qint32 vData)
 {
     const OptionEntry& e = kOptions[int(o)];
-    common::trap(QStringLiteral("clsOptions.%1(vData)").arg(e.name), [&] {
-        // A digit option takes only its listed digits; anything else removes the key, so the default returns.
-        const bool removes = e.kind == Kind::Digits && e.digitWrite && (vData < 0 || vData > e.top);
-        m_ini.WriteINI(SettingsFilePath(), e.section, e.key,
-                       removes ? platform::Variant::null() : platform::Variant(QString::number(vData)));
-    }, {vData});
+    common::trap(QStringLiteral("clsOptions.%1(vData)").arg(e.name),
+                 [&] {
+                     // A digit option takes only its listed digits; anything else removes the key, so the default
+                     // returns.
+                     const bool removes = e.kind == Kind::Digits && e.digitWrite && (vData < 0 || vData > e.top);
+                     m_ini.WriteINI(SettingsFilePath(), e.section, e.key,
+                                    removes ? platform::Variant::null() : platform::Variant(QString::number(vData)));
+                 },
+                 {vData});
 }
 
 void clsOptions::writeCurrency(Opt o, platform::Currency vData)
 {
     const OptionEntry& e = kOptions[int(o)];
-    common::trap(QStringLiteral("clsOptions.%1(vData)").arg(e.name), [&] {
-        m_ini.WriteINI(SettingsFilePath(), e.section, e.key, platform::Regional::current().numberText(vData));
-    }, {vData});
+    common::trap(
+        QStringLiteral("clsOptions.%1(vData)").arg(e.name),
+        [&] { m_ini.WriteINI(SettingsFilePath(), e.section, e.key, platform::Regional::current().numberText(vData)); },
+        {vData});
 }
 
 } // namespace marlbeck

@@ -165,82 +165,92 @@ QString clsPolicy::PolicyDefault()
 
 void clsPolicy::setPolicyDefault(const QString& vData)
 {
-    common::trap(QStringLiteral("clsPolicy.PolicyDefault(vData)"), [&] {
-        // The name becomes the policy file's name; the empty name stays allowed (the editor's "Open" with
-        // nothing selected stores it).
-        if (!safeName(vData))
-            return refuse(kInvalidName);
-        m_ini.WriteINI(SettingsFilePath(), kPolicies, QStringLiteral("Default"), vData);
-    }, {vData});
+    common::trap(QStringLiteral("clsPolicy.PolicyDefault(vData)"),
+                 [&] {
+                     // The name becomes the policy file's name; the empty name stays allowed (the editor's "Open" with
+                     // nothing selected stores it).
+                     if (!safeName(vData))
+                         return refuse(kInvalidName);
+                     m_ini.WriteINI(SettingsFilePath(), kPolicies, QStringLiteral("Default"), vData);
+                 },
+                 {vData});
 }
 
 QString clsPolicy::PolicyList(int Index)
 {
     QString result;
-    common::trap(QStringLiteral("clsPolicy.PolicyList(Index)"), [&] {
-        const QString list = m_ini.ReadINI(SettingsFilePath(), kPolicies, kList).trimmed();
-        if (list.isEmpty())
-            return;
-        const QStringList entries = list.split(kSep);
-        if (Index >= 1 && Index < entries.size())
-            result = entries[Index];
-    }, {Index});
+    common::trap(QStringLiteral("clsPolicy.PolicyList(Index)"),
+                 [&] {
+                     const QString list = m_ini.ReadINI(SettingsFilePath(), kPolicies, kList).trimmed();
+                     if (list.isEmpty())
+                         return;
+                     const QStringList entries = list.split(kSep);
+                     if (Index >= 1 && Index < entries.size())
+                         result = entries[Index];
+                 },
+                 {Index});
     return result;
 }
 
 void clsPolicy::AddPolicy(const QString& Policy)
 {
-    common::trap(QStringLiteral("clsPolicy.AddPolicy(Policy)"), [&] {
-        if (Policy.isEmpty() || !safeName(Policy))
-            return refuse(kInvalidName);
-        QString list = closedList(m_ini.ReadINI(SettingsFilePath(), kPolicies, kList).trimmed());
-        if (list.isEmpty())
-            list = kSep;
-        if (listHolds(list, Policy))
-            return refuse(kDuplicateName);
-        const QString added = list + Policy + kSep;
-        if (added.size() > kListLimit)
-            return refuse(kListFull);
-        m_ini.WriteINI(SettingsFilePath(), kPolicies, kList, added);
-    }, {Policy});
+    common::trap(QStringLiteral("clsPolicy.AddPolicy(Policy)"),
+                 [&] {
+                     if (Policy.isEmpty() || !safeName(Policy))
+                         return refuse(kInvalidName);
+                     QString list = closedList(m_ini.ReadINI(SettingsFilePath(), kPolicies, kList).trimmed());
+                     if (list.isEmpty())
+                         list = kSep;
+                     if (listHolds(list, Policy))
+                         return refuse(kDuplicateName);
+                     const QString added = list + Policy + kSep;
+                     if (added.size() > kListLimit)
+                         return refuse(kListFull);
+                     m_ini.WriteINI(SettingsFilePath(), kPolicies, kList, added);
+                 },
+                 {Policy});
 }
 
 void clsPolicy::DeletePolicy(const QString& Policy)
 {
-    common::trap(QStringLiteral("clsPolicy.DeletePolicy(Policy)"), [&] {
-        if (Policy.isEmpty() || !safeName(Policy))
-            return refuse(kInvalidName);
-        QString list = m_ini.ReadINI(SettingsFilePath(), kPolicies, kList).trimmed();
-        list.replace(kSep + Policy + kSep, kSep);
-        m_ini.WriteINI(SettingsFilePath(), kPolicies, kList, list);
-    }, {Policy});
+    common::trap(QStringLiteral("clsPolicy.DeletePolicy(Policy)"),
+                 [&] {
+                     if (Policy.isEmpty() || !safeName(Policy))
+                         return refuse(kInvalidName);
+                     QString list = m_ini.ReadINI(SettingsFilePath(), kPolicies, kList).trimmed();
+                     list.replace(kSep + Policy + kSep, kSep);
+                     m_ini.WriteINI(SettingsFilePath(), kPolicies, kList, list);
+                 },
+                 {Policy});
 }
 
 void clsPolicy::RenamePolicy(const QString& Policy, const QString& NewName)
 {
-    common::trap(QStringLiteral("clsPolicy.RenamePolicy(Policy,NewName)"), [&] {
-        if (Policy.isEmpty() || !safeName(Policy) || NewName.isEmpty() || !safeName(NewName))
-            return refuse(kInvalidName);
-        const QString stored = m_ini.ReadINI(SettingsFilePath(), kPolicies, kList).trimmed();
-        const QString list = closedList(stored);
-        if (listHolds(list, NewName))
-            return refuse(kDuplicateName);
-        QString renamed = list;
-        renamed.replace(kSep + Policy + kSep, kSep + NewName + kSep);
-        if (renamed.size() > kListLimit)
-            return refuse(kListFull);
+    common::trap(QStringLiteral("clsPolicy.RenamePolicy(Policy,NewName)"),
+                 [&] {
+                     if (Policy.isEmpty() || !safeName(Policy) || NewName.isEmpty() || !safeName(NewName))
+                         return refuse(kInvalidName);
+                     const QString stored = m_ini.ReadINI(SettingsFilePath(), kPolicies, kList).trimmed();
+                     const QString list = closedList(stored);
+                     if (listHolds(list, NewName))
+                         return refuse(kDuplicateName);
+                     QString renamed = list;
+                     renamed.replace(kSep + Policy + kSep, kSep + NewName + kSep);
+                     if (renamed.size() > kListLimit)
+                         return refuse(kListFull);
 
-        // The file first: the list changes only when the policy's rates moved with it.
-        const QString from = policyFile(Policy), to = policyFile(NewName);
-        if (!QFile::exists(from))
-            platform::Error::raise(platform::ErrNo::FileNotFound);
-        if (QFile::exists(to))
-            platform::Error::raise(platform::ErrNo::FileAlreadyExists);
-        if (!QFile::rename(from, to))
-            platform::Error::raise(75, QString(), QStringLiteral("Path/File access error"));
-        if (renamed != stored)
-            m_ini.WriteINI(SettingsFilePath(), kPolicies, kList, renamed);
-    }, {Policy, NewName});
+                     // The file first: the list changes only when the policy's rates moved with it.
+                     const QString from = policyFile(Policy), to = policyFile(NewName);
+                     if (!QFile::exists(from))
+                         platform::Error::raise(platform::ErrNo::FileNotFound);
+                     if (QFile::exists(to))
+                         platform::Error::raise(platform::ErrNo::FileAlreadyExists);
+                     if (!QFile::rename(from, to))
+                         platform::Error::raise(75, QString(), QStringLiteral("Path/File access error"));
+                     if (renamed != stored)
+                         m_ini.WriteINI(SettingsFilePath(), kPolicies, kList, renamed);
+                 },
+                 {Policy, NewName});
 }
 
 // ---- the policy file ----
@@ -266,10 +276,12 @@ bool clsPolicy::readFlag(const QString& section, const QString& member)
 
 void clsPolicy::writeFlag(const QString& section, const QString& member, bool vData)
 {
-    common::trap(QStringLiteral("clsPolicy.%1(vData)").arg(member), [&] {
-        writePolicyFile(section, QStringLiteral("Activated"),
-                        vData ? QStringLiteral("True") : QStringLiteral("False"));
-    }, {vData});
+    common::trap(QStringLiteral("clsPolicy.%1(vData)").arg(member),
+                 [&] {
+                     writePolicyFile(section, QStringLiteral("Activated"),
+                                     vData ? QStringLiteral("True") : QStringLiteral("False"));
+                 },
+                 {vData});
 }
 
 bool clsPolicy::UseDailyScheme()
@@ -310,10 +322,12 @@ DailySchemeTypeEnum clsPolicy::DailySchemeType()
 
 void clsPolicy::setDailySchemeType(qint32 vData)
 {
-    common::trap(QStringLiteral("clsPolicy.DailySchemeType(vData)"), [&] {
-        writePolicyFile(QStringLiteral("DailyScheme"), QStringLiteral("DailySchemeType"),
-                        QString::number(vData));
-    }, {vData});
+    common::trap(QStringLiteral("clsPolicy.DailySchemeType(vData)"),
+                 [&] {
+                     writePolicyFile(QStringLiteral("DailyScheme"), QStringLiteral("DailySchemeType"),
+                                     QString::number(vData));
+                 },
+                 {vData});
 }
 
 PayMethodEnum clsPolicy::PayMethod()
@@ -329,49 +343,54 @@ PayMethodEnum clsPolicy::PayMethod()
 
 void clsPolicy::setPayMethod(qint32 vData)
 {
-    common::trap(QStringLiteral("clsPolicy.PayMethod(vData)"), [&] {
-        writePolicyFile(QStringLiteral("Pay Method"), QStringLiteral("Pay Method"), QString::number(vData));
-    }, {vData});
+    common::trap(
+        QStringLiteral("clsPolicy.PayMethod(vData)"),
+        [&] { writePolicyFile(QStringLiteral("Pay Method"), QStringLiteral("Pay Method"), QString::number(vData)); },
+        {vData});
 }
 
 Variant clsPolicy::readPeriodTime(int Index, int field, const QString& member)
 {
     Variant result;
-    common::trap(QStringLiteral("clsPolicy.%1(Index)").arg(member), [&] {
-        const QString record =
-            readPolicyFile(kPeriodSection, QStringLiteral("Period") + QString::number(Index), {});
-        if (record.isEmpty()) {
-            result = Variant::null();
-            return;
-        }
-        result = fieldOf(record.split(kSep), field);
-    }, {Index});
+    common::trap(QStringLiteral("clsPolicy.%1(Index)").arg(member),
+                 [&] {
+                     const QString record =
+                         readPolicyFile(kPeriodSection, QStringLiteral("Period") + QString::number(Index), {});
+                     if (record.isEmpty()) {
+                         result = Variant::null();
+                         return;
+                     }
+                     result = fieldOf(record.split(kSep), field);
+                 },
+                 {Index});
     return result;
 }
 
 void clsPolicy::writePeriodTime(int Index, int field, const QString& member, const Variant& vData)
 {
-    common::trap(QStringLiteral("clsPolicy.%1(Index,vData)").arg(member), [&] {
-        const QString text = valueText(vData);
-        const bool separator = text.contains(kSep);
-        if (separator)
-            platform::MsgBox(kInvalidSymbol, platform::Msg::OKOnly | platform::Msg::Critical,
-                             QStringLiteral("Invalid Character"));
-        if (separator || !platform::isDate(vData)) {
-            platform::MsgBox(kInvalidTime, platform::Msg::OKOnly | platform::Msg::Information,
-                             QStringLiteral("Invalid Data"));
-            return;
-        }
-        const QString time = platform::Regional::current().longTime(vData.toDate());
-        const QString key = QStringLiteral("Period") + QString::number(Index);
-        QString record = readPolicyFile(kPeriodSection, key, {});
-        if (record.isEmpty())
-            record = kSep.repeated(7);
-        QStringList fields = record.split(kSep);
-        fieldOf(fields, field);
-        fields[field] = time;
-        writePolicyFile(kPeriodSection, key, fields.join(kSep));
-    }, {Index, vData});
+    common::trap(QStringLiteral("clsPolicy.%1(Index,vData)").arg(member),
+                 [&] {
+                     const QString text = valueText(vData);
+                     const bool separator = text.contains(kSep);
+                     if (separator)
+                         platform::MsgBox(kInvalidSymbol, platform::Msg::OKOnly | platform::Msg::Critical,
+                                          QStringLiteral("Invalid Character"));
+                     if (separator || !platform::isDate(vData)) {
+                         platform::MsgBox(kInvalidTime, platform::Msg::OKOnly | platform::Msg::Information,
+                                          QStringLiteral("Invalid Data"));
+                         return;
+                     }
+                     const QString time = platform::Regional::current().longTime(vData.toDate());
+                     const QString key = QStringLiteral("Period") + QString::number(Index);
+                     QString record = readPolicyFile(kPeriodSection, key, {});
+                     if (record.isEmpty())
+                         record = kSep.repeated(7);
+                     QStringList fields = record.split(kSep);
+                     fieldOf(fields, field);
+                     fields[field] = time;
+                     writePolicyFile(kPeriodSection, key, fields.join(kSep));
+                 },
+                 {Index, vData});
 }
 
 Variant clsPolicy::PeriodStart(int Index)
@@ -404,13 +423,15 @@ platform::Currency clsPolicy::MinimumCharge()
 
 void clsPolicy::setMinimumCharge(platform::Currency vData)
 {
-    common::trap(QStringLiteral("clsPolicy.MinimumCharge(vData)"), [&] {
-        // Through the currency text and back: the amount keeps only the decimals the currency format
-        // shows.
-        const platform::Regional& r = platform::Regional::current();
-        const platform::Currency shown = Variant(r.currencyText(vData)).toCurrency();
-        writePolicyFile(QStringLiteral("Normal"), QStringLiteral("Minimum"), r.numberText(shown));
-    }, {vData});
+    common::trap(QStringLiteral("clsPolicy.MinimumCharge(vData)"),
+                 [&] {
+                     // Through the currency text and back: the amount keeps only the decimals the currency format
+                     // shows.
+                     const platform::Regional& r = platform::Regional::current();
+                     const platform::Currency shown = Variant(r.currencyText(vData)).toCurrency();
+                     writePolicyFile(QStringLiteral("Normal"), QStringLiteral("Minimum"), r.numberText(shown));
+                 },
+                 {vData});
 }
 
 Variant clsPolicy::RoundUp()
@@ -431,21 +452,23 @@ void clsPolicy::setRoundUp(const Variant& vData)
 Variant clsPolicy::ChargeRate(int Index, int& Scheme, int& Membership)
 {
     Variant result;
-    common::trap(QStringLiteral("clsPolicy.ChargeRate(Index,Scheme,Membership)"), [&] {
-        if (Scheme == 0)
-            Scheme = m_scheme;
-        if (Membership == 0)
-            Membership = m_membership;
-        QString section, key;
-        if ((Membership != mbNonMember && Membership != mbMember) || !rateKey(Index, Scheme, section, key))
-            return;
-        const QString record = readPolicyFile(section, key, {});
-        if (!record.contains(kSep))
-            return;
-        const QStringList fields = record.split(kSep);
-        const QString& field = fieldOf(fields, Membership);
-        result = Scheme == scWeekly ? signedAdjustment(field, false) : field;
-    }, {Index, Scheme, Membership});
+    common::trap(QStringLiteral("clsPolicy.ChargeRate(Index,Scheme,Membership)"),
+                 [&] {
+                     if (Scheme == 0)
+                         Scheme = m_scheme;
+                     if (Membership == 0)
+                         Membership = m_membership;
+                     QString section, key;
+                     if ((Membership != mbNonMember && Membership != mbMember) || !rateKey(Index, Scheme, section, key))
+                         return;
+                     const QString record = readPolicyFile(section, key, {});
+                     if (!record.contains(kSep))
+                         return;
+                     const QStringList fields = record.split(kSep);
+                     const QString& field = fieldOf(fields, Membership);
+                     result = Scheme == scWeekly ? signedAdjustment(field, false) : field;
+                 },
+                 {Index, Scheme, Membership});
     return result;
 }
 
@@ -457,28 +480,30 @@ Variant clsPolicy::ChargeRate(int Index, const int& Scheme, const int& Membershi
 
 void clsPolicy::setChargeRate(int Index, int Scheme, int Membership, const Variant& vData)
 {
-    common::trap(QStringLiteral("clsPolicy.ChargeRate(Index,Scheme,Membership,vData)"), [&] {
-        const QString text = valueText(vData);
-        if (text.contains(kSep)) {
-            platform::MsgBox(kInvalidSymbol, platform::Msg::OKOnly | platform::Msg::Critical,
-                             QStringLiteral("Invalid Character"));
-            return;
-        }
-        if (Scheme == 0)
-            Scheme = m_scheme;
-        if (Membership == 0)
-            Membership = m_membership;
-        QString section, key;
-        if ((Membership != mbNonMember && Membership != mbMember) || !rateKey(Index, Scheme, section, key))
-            return;
-        QString record = readPolicyFile(section, key, {});
-        if (!record.contains(kSep))
-            record = kSep.repeated(Scheme == scDailyByPeriod ? 7 : 3);
-        QStringList fields = record.split(kSep);
-        fieldOf(fields, Membership);
-        fields[Membership] = Scheme == scWeekly ? signedAdjustment(text, true) : currencyFormat(vData);
-        writePolicyFile(section, key, fields.join(kSep));
-    }, {Index, Scheme, Membership, vData});
+    common::trap(QStringLiteral("clsPolicy.ChargeRate(Index,Scheme,Membership,vData)"),
+                 [&] {
+                     const QString text = valueText(vData);
+                     if (text.contains(kSep)) {
+                         platform::MsgBox(kInvalidSymbol, platform::Msg::OKOnly | platform::Msg::Critical,
+                                          QStringLiteral("Invalid Character"));
+                         return;
+                     }
+                     if (Scheme == 0)
+                         Scheme = m_scheme;
+                     if (Membership == 0)
+                         Membership = m_membership;
+                     QString section, key;
+                     if ((Membership != mbNonMember && Membership != mbMember) || !rateKey(Index, Scheme, section, key))
+                         return;
+                     QString record = readPolicyFile(section, key, {});
+                     if (!record.contains(kSep))
+                         record = kSep.repeated(Scheme == scDailyByPeriod ? 7 : 3);
+                     QStringList fields = record.split(kSep);
+                     fieldOf(fields, Membership);
+                     fields[Membership] = Scheme == scWeekly ? signedAdjustment(text, true) : currencyFormat(vData);
+                     writePolicyFile(section, key, fields.join(kSep));
+                 },
+                 {Index, Scheme, Membership, vData});
 }
 
 double clsPolicy::TotalDiscountPercent()
@@ -494,10 +519,12 @@ double clsPolicy::TotalDiscountPercent()
 
 void clsPolicy::setTotalDiscountPercent(double vData)
 {
-    common::trap(QStringLiteral("clsPolicy.TotalDiscountPercent(vData)"), [&] {
-        writePolicyFile(QStringLiteral("TotalDiscount"), QStringLiteral("Discount"),
-                        platform::Regional::current().numberText(vData));
-    }, {vData});
+    common::trap(QStringLiteral("clsPolicy.TotalDiscountPercent(vData)"),
+                 [&] {
+                     writePolicyFile(QStringLiteral("TotalDiscount"), QStringLiteral("Discount"),
+                                     platform::Regional::current().numberText(vData));
+                 },
+                 {vData});
 }
 
 } // namespace marlbeck

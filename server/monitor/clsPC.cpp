@@ -33,14 +33,21 @@ qint32 clsPC::TotalTime() const
     return qint32(platform::dateDiff(QStringLiteral("n"), m_startTime, platform::Clock::current().now()));
 }
 
-qint32 clsPC::TotalHour() const { return TotalTime() / 60; }
+qint32 clsPC::TotalHour() const
+{
+    return TotalTime() / 60;
+}
 
-qint32 clsPC::TotalMinute() const { return TotalTime() - 60 * TotalHour(); }
+qint32 clsPC::TotalMinute() const
+{
+    return TotalTime() - 60 * TotalHour();
+}
 
 Currency clsPC::TotalUsage(MembershipEnum Membership) const
 {
     clsPolicy policy;
-    const double minutes = double(platform::dateDiff(QStringLiteral("n"), m_startTime, platform::Clock::current().now()));
+    const double minutes =
+        double(platform::dateDiff(QStringLiteral("n"), m_startTime, platform::Clock::current().now()));
     const double hours = std::trunc(minutes / 60);
     const double rest = minutes - 60 * hours;
     policy.setMembership(Membership);

@@ -106,7 +106,10 @@ clsPCs& PCs()
     return *pcsInstance();
 }
 
-void ReleasePCs() { pcsInstance().reset(); }
+void ReleasePCs()
+{
+    pcsInstance().reset();
+}
 
 qint16 PCSelection::operator()(qint32 i) const
 {
@@ -128,6 +131,9 @@ PCSelection& SelectedPC()
     return selection;
 }
 
-void ClearSelectedPC() { SelectedPC().assign({}); }
+void ClearSelectedPC()
+{
+    SelectedPC().assign({});
+}
 
 } // namespace marlbeck

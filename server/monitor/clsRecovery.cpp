@@ -31,13 +31,25 @@ QString fieldText(const QString& text)
 }
 
 // The locale's date-time text: the zero date-time (the end of a running session) is the time alone.
-QString dateText(Date d) { return platform::Regional::current().generalDate(d); }
+QString dateText(Date d)
+{
+    return platform::Regional::current().generalDate(d);
+}
 
-QString amountText(Currency c) { return platform::Regional::current().numberText(c); }
+QString amountText(Currency c)
+{
+    return platform::Regional::current().numberText(c);
+}
 
-Currency amountOf(const QString& field) { return field.isEmpty() ? Currency() : Variant(field).toCurrency(); }
+Currency amountOf(const QString& field)
+{
+    return field.isEmpty() ? Currency() : Variant(field).toCurrency();
+}
 
-qint32 unitOf(const QString& field) { return field.isEmpty() ? 0 : Variant(field).toLong(); }
+qint32 unitOf(const QString& field)
+{
+    return field.isEmpty() ? 0 : Variant(field).toLong();
+}
 
 // Field Column of a line: empty when the line holds no bar, error 9 past its last field.
 QString fieldOf(const QString& line, qint16 Column)
@@ -62,32 +74,34 @@ QString clsRecovery::rtnReadValue(const QString& Section, const QString& Key)
 QString clsRecovery::GetRecovery(qint16 Index, qint16 Column)
 {
     QString result;
-    common::trap(QStringLiteral("clsRecovery.GetRecovery(Index,Column)"), [&] {
-        result = fieldOf(rtnReadValue(kStatus, QString::number(Index)), Column);
-    }, {Index, Column});
+    common::trap(QStringLiteral("clsRecovery.GetRecovery(Index,Column)"),
+                 [&] { result = fieldOf(rtnReadValue(kStatus, QString::number(Index)), Column); }, {Index, Column});
     return result;
 }
 
 void clsRecovery::SetRecovery(const QString& NewValue, qint16 Index, qint16 Column)
 {
-    common::trap(QStringLiteral("clsRecovery.SetRecovery(NewValue,Index,Column)"), [&] {
-        QString line = rtnReadValue(kStatus, QString::number(Index));
-        if (!line.contains('|'))
-            line = QString::fromLatin1(EmptyLine);
-        QStringList fields = line.split('|');
-        if (Column < 0 || Column >= fields.size())
-            platform::Error::raise(platform::ErrNo::SubscriptOutOfRange);
-        fields[Column] = NewValue;
-        m_ini.WriteINI(RecoveryFilePath(), kStatus, QString::number(Index), fields.join('|'));
-    }, {NewValue, Index, Column});
+    common::trap(QStringLiteral("clsRecovery.SetRecovery(NewValue,Index,Column)"),
+                 [&] {
+                     QString line = rtnReadValue(kStatus, QString::number(Index));
+                     if (!line.contains('|'))
+                         line = QString::fromLatin1(EmptyLine);
+                     QStringList fields = line.split('|');
+                     if (Column < 0 || Column >= fields.size())
+                         platform::Error::raise(platform::ErrNo::SubscriptOutOfRange);
+                     fields[Column] = NewValue;
+                     m_ini.WriteINI(RecoveryFilePath(), kStatus, QString::number(Index), fields.join('|'));
+                 },
+                 {NewValue, Index, Column});
 }
 
 QString clsRecovery::GetBilling(qint16 PCIndex, qint16 BillingIndex, qint16 Column)
 {
     QString result;
-    common::trap(QStringLiteral("clsRecovery.GetBilling(PCIndex,BillingIndex,Column)"), [&] {
-        result = fieldOf(rtnReadValue(QString::number(PCIndex), QString::number(BillingIndex)), Column);
-    }, {PCIndex, BillingIndex, Column});
+    common::trap(
+        QStringLiteral("clsRecovery.GetBilling(PCIndex,BillingIndex,Column)"),
+        [&] { result = fieldOf(rtnReadValue(QString::number(PCIndex), QString::number(BillingIndex)), Column); },
+        {PCIndex, BillingIndex, Column});
     return result;
 }
 
@@ -118,8 +132,8 @@ std::vector<clsBilling> clsRecovery::Billings(qint16 PCIndex)
                      {PCIndex, BillingIndex});
         l.setUnit(unit);
         Currency cost, selling;
-        common::trap(QStringLiteral("clsRecovery.CostPrice(PCIndex,BillingIndex)"),
-                     [&] { cost = amountOf(field(3)); }, {PCIndex, BillingIndex});
+        common::trap(QStringLiteral("clsRecovery.CostPrice(PCIndex,BillingIndex)"), [&] { cost = amountOf(field(3)); },
+                     {PCIndex, BillingIndex});
         l.setCostPrice(cost);
         common::trap(QStringLiteral("clsRecovery.SellingPrice(PCIndex,BillingIndex)"),
                      [&] { selling = amountOf(field(4)); }, {PCIndex, BillingIndex});
@@ -130,49 +144,54 @@ std::vector<clsBilling> clsRecovery::Billings(qint16 PCIndex)
 
 void clsRecovery::SetBilling(const QString& NewValue, qint16 PCIndex, qint16 BillingIndex, qint16 Column)
 {
-    common::trap(QStringLiteral("clsRecovery.SetBilling(NewValue,PCIndex,BillingIndex,Column)"), [&] {
-        QString line = rtnReadValue(QString::number(PCIndex), QString::number(BillingIndex));
-        if (!line.contains('|'))
-            line = QString::fromLatin1(EmptyLine);
-        QStringList fields = line.split('|');
-        if (Column < 0 || Column >= fields.size())
-            platform::Error::raise(platform::ErrNo::SubscriptOutOfRange);
-        fields[Column] = NewValue;
-        m_ini.WriteINI(RecoveryFilePath(), QString::number(PCIndex), QString::number(BillingIndex), fields.join('|'));
-    }, {NewValue, PCIndex, BillingIndex, Column});
+    common::trap(QStringLiteral("clsRecovery.SetBilling(NewValue,PCIndex,BillingIndex,Column)"),
+                 [&] {
+                     QString line = rtnReadValue(QString::number(PCIndex), QString::number(BillingIndex));
+                     if (!line.contains('|'))
+                         line = QString::fromLatin1(EmptyLine);
+                     QStringList fields = line.split('|');
+                     if (Column < 0 || Column >= fields.size())
+                         platform::Error::raise(platform::ErrNo::SubscriptOutOfRange);
+                     fields[Column] = NewValue;
+                     m_ini.WriteINI(RecoveryFilePath(), QString::number(PCIndex), QString::number(BillingIndex),
+                                    fields.join('|'));
+                 },
+                 {NewValue, PCIndex, BillingIndex, Column});
 }
 
 // ---- plain keys ----
 
-void clsRecovery::Delete(const QString& FilePath, const QString& Section, const QString& Key, const QString& ReplaceData)
+void clsRecovery::Delete(const QString& FilePath, const QString& Section, const QString& Key,
+                         const QString& ReplaceData)
 {
-    common::trap(QStringLiteral("clsRecovery.Delete(FilePath,Section,Key,ReplaceData)"), [&] {
-        m_ini.WriteINI(FilePath, Section, Key, ReplaceData);
-    }, {FilePath, Section, Key, ReplaceData});
+    common::trap(QStringLiteral("clsRecovery.Delete(FilePath,Section,Key,ReplaceData)"),
+                 [&] { m_ini.WriteINI(FilePath, Section, Key, ReplaceData); }, {FilePath, Section, Key, ReplaceData});
 }
 
 void clsRecovery::DeleteBilling(qint16 PCIndex, qint16 BillingIndex)
 {
-    common::trap(QStringLiteral("clsRecovery.DeleteBilling(PCIndex,BillingIndex)"), [&] {
-        m_ini.WriteINI(RecoveryFilePath(), QString::number(PCIndex), QString::number(BillingIndex), QString());
-    }, {PCIndex, BillingIndex});
+    common::trap(
+        QStringLiteral("clsRecovery.DeleteBilling(PCIndex,BillingIndex)"),
+        [&] { m_ini.WriteINI(RecoveryFilePath(), QString::number(PCIndex), QString::number(BillingIndex), QString()); },
+        {PCIndex, BillingIndex});
 }
 
 Currency clsRecovery::TOTAL(qint16 PCIndex)
 {
     Currency result;
-    common::trap(QStringLiteral("clsRecovery.TOTAL(PCIndex)"), [&] {
-        result = amountOf(rtnReadValue(QString::number(PCIndex), kTotal));
-    }, {PCIndex});
+    common::trap(QStringLiteral("clsRecovery.TOTAL(PCIndex)"),
+                 [&] { result = amountOf(rtnReadValue(QString::number(PCIndex), kTotal)); }, {PCIndex});
     return result;
 }
 
 void clsRecovery::setTOTAL(qint16 PCIndex, Currency vData)
 {
-    common::trap(QStringLiteral("clsRecovery.TOTAL(PCIndex,vData)"), [&] {
-        m_ini.WriteINI(RecoveryFilePath(), QString::number(PCIndex), kTotal,
-                       vData == Currency() ? QString() : amountText(vData));
-    }, {PCIndex, vData});
+    common::trap(QStringLiteral("clsRecovery.TOTAL(PCIndex,vData)"),
+                 [&] {
+                     m_ini.WriteINI(RecoveryFilePath(), QString::number(PCIndex), kTotal,
+                                    vData == Currency() ? QString() : amountText(vData));
+                 },
+                 {PCIndex, vData});
 }
 
 // ---- the session line ----
@@ -180,55 +199,59 @@ void clsRecovery::setTOTAL(qint16 PCIndex, Currency vData)
 PCStatus clsRecovery::RecoveryStatus(qint16 Index)
 {
     PCStatus result = pcAvailable;
-    common::trap(QStringLiteral("clsRecovery.RecoveryStatus(Index)"), [&] {
-        const QString f = GetRecovery(Index, 1);
-        if (f.size() == 1 && f[0] >= '0' && f[0] <= '3')
-            result = PCStatus(f[0].unicode() - '0');
-    }, {Index});
+    common::trap(QStringLiteral("clsRecovery.RecoveryStatus(Index)"),
+                 [&] {
+                     const QString f = GetRecovery(Index, 1);
+                     if (f.size() == 1 && f[0] >= '0' && f[0] <= '3')
+                         result = PCStatus(f[0].unicode() - '0');
+                 },
+                 {Index});
     return result;
 }
 
 void clsRecovery::setRecoveryStatus(qint16 Index, PCStatus vData)
 {
-    common::trap(QStringLiteral("clsRecovery.RecoveryStatus(Index,vData)"), [&] {
-        SetRecovery(vData >= 0 && vData <= 3 ? QString::number(qint32(vData)) : QString(), Index, 1);
-    }, {Index, qint32(vData)});
+    common::trap(QStringLiteral("clsRecovery.RecoveryStatus(Index,vData)"),
+                 [&] { SetRecovery(vData >= 0 && vData <= 3 ? QString::number(qint32(vData)) : QString(), Index, 1); },
+                 {Index, qint32(vData)});
 }
 
 Date clsRecovery::RecoveryStartTime(qint16 Index)
 {
     Date result;
-    common::trap(QStringLiteral("clsRecovery.RecoveryStartTime(Index)"), [&] {
-        const QString f = GetRecovery(Index, 2);
-        if (!f.isEmpty())
-            result = Variant(f).toDate();
-    }, {Index});
+    common::trap(QStringLiteral("clsRecovery.RecoveryStartTime(Index)"),
+                 [&] {
+                     const QString f = GetRecovery(Index, 2);
+                     if (!f.isEmpty())
+                         result = Variant(f).toDate();
+                 },
+                 {Index});
     return result;
 }
 
 void clsRecovery::setRecoveryStartTime(qint16 Index, Date vData)
 {
-    common::trap(QStringLiteral("clsRecovery.RecoveryStartTime(Index,vData)"), [&] {
-        SetRecovery(dateText(vData), Index, 2);
-    }, {Index, vData});
+    common::trap(QStringLiteral("clsRecovery.RecoveryStartTime(Index,vData)"),
+                 [&] { SetRecovery(dateText(vData), Index, 2); }, {Index, vData});
 }
 
 Date clsRecovery::RecoveryEndTime(qint16 Index)
 {
     Date result;
-    common::trap(QStringLiteral("clsRecovery.RecoveryEndTime(Index)"), [&] {
-        const QString f = GetRecovery(Index, 3);
-        if (!f.isEmpty())
-            result = Variant(f).toDate();
-    }, {Index});
+    common::trap(QStringLiteral("clsRecovery.RecoveryEndTime(Index)"),
+                 [&] {
+                     const QString f = GetRecovery(Index, 3);
+                     if (!f.isEmpty())
+                         result = Variant(f).toDate();
+                 },
+                 {Index});
     return result;
 }
 
 void clsRecovery::setRecoveryEndTime(qint16 Index, Date vData)
 {
-    common::trap(QStringLiteral("clsRecovery.RecoveryEndTime(Index,vData)"), [&] {
-        SetRecovery(dateText(vData), Index, 3);
-    }, {Index, vData});
+    common::trap(QStringLiteral("clsRecovery.RecoveryEndTime(Index,vData)"),
+                 [&] { SetRecovery(dateText(vData), Index, 3); }, {Index, vData});
 }
 
 QString clsRecovery::RecoveryMemberCode(qint16 Index)
@@ -241,30 +264,30 @@ QString clsRecovery::RecoveryMemberCode(qint16 Index)
 
 void clsRecovery::setRecoveryMemberCode(qint16 Index, const QString& vData)
 {
-    common::trap(QStringLiteral("clsRecovery.RecoveryMemberCode(Index,vData)"), [&] {
-        SetRecovery(fieldText(vData), Index, 4);
-    }, {Index, vData});
+    common::trap(QStringLiteral("clsRecovery.RecoveryMemberCode(Index,vData)"),
+                 [&] { SetRecovery(fieldText(vData), Index, 4); }, {Index, vData});
 }
 
 Currency clsRecovery::RecoveryPrepaidedCredit(qint16 Index)
 {
     Currency result;
-    common::trap(QStringLiteral("clsRecovery.RecoveryPrepaidedCredit(Index)"), [&] {
-        const QString f = GetRecovery(Index, 5);
-        if (f.isEmpty())
-            return;
-        // Through the currency format: the credit comes back with the locale's currency decimals.
-        const QString shown = platform::Regional::current().currencyText(Variant(f).toCurrency());
-        result = Variant(shown).toCurrency();
-    }, {Index});
+    common::trap(QStringLiteral("clsRecovery.RecoveryPrepaidedCredit(Index)"),
+                 [&] {
+                     const QString f = GetRecovery(Index, 5);
+                     if (f.isEmpty())
+                         return;
+                     // Through the currency format: the credit comes back with the locale's currency decimals.
+                     const QString shown = platform::Regional::current().currencyText(Variant(f).toCurrency());
+                     result = Variant(shown).toCurrency();
+                 },
+                 {Index});
     return result;
 }
 
 void clsRecovery::setRecoveryPrepaidedCredit(qint16 Index, Currency vData)
 {
-    common::trap(QStringLiteral("clsRecovery.RecoveryPrepaidedCredit(Index,vData)"), [&] {
-        SetRecovery(amountText(vData), Index, 5);
-    }, {Index, vData});
+    common::trap(QStringLiteral("clsRecovery.RecoveryPrepaidedCredit(Index,vData)"),
+                 [&] { SetRecovery(amountText(vData), Index, 5); }, {Index, vData});
 }
 
 // ---- the bill lines ----
@@ -272,81 +295,71 @@ void clsRecovery::setRecoveryPrepaidedCredit(qint16 Index, Currency vData)
 QString clsRecovery::Code(qint16 PCIndex, qint16 BillingIndex)
 {
     QString result;
-    common::trap(QStringLiteral("clsRecovery.Code(PCIndex,BillingIndex)"), [&] {
-        result = GetBilling(PCIndex, BillingIndex, 1);
-    }, {PCIndex, BillingIndex});
+    common::trap(QStringLiteral("clsRecovery.Code(PCIndex,BillingIndex)"),
+                 [&] { result = GetBilling(PCIndex, BillingIndex, 1); }, {PCIndex, BillingIndex});
     return result;
 }
 
 void clsRecovery::setCode(qint16 PCIndex, qint16 BillingIndex, const QString& vData)
 {
-    common::trap(QStringLiteral("clsRecovery.Code(PCIndex,BillingIndex,vData)"), [&] {
-        SetBilling(fieldText(vData), PCIndex, BillingIndex, 1);
-    }, {PCIndex, BillingIndex, vData});
+    common::trap(QStringLiteral("clsRecovery.Code(PCIndex,BillingIndex,vData)"),
+                 [&] { SetBilling(fieldText(vData), PCIndex, BillingIndex, 1); }, {PCIndex, BillingIndex, vData});
 }
 
 QString clsRecovery::Description(qint16 PCIndex, qint16 BillingIndex)
 {
     QString result;
-    common::trap(QStringLiteral("clsRecovery.Description(PCIndex,BillingIndex)"), [&] {
-        result = GetBilling(PCIndex, BillingIndex, 2);
-    }, {PCIndex, BillingIndex});
+    common::trap(QStringLiteral("clsRecovery.Description(PCIndex,BillingIndex)"),
+                 [&] { result = GetBilling(PCIndex, BillingIndex, 2); }, {PCIndex, BillingIndex});
     return result;
 }
 
 void clsRecovery::setDescription(qint16 PCIndex, qint16 BillingIndex, const QString& vData)
 {
-    common::trap(QStringLiteral("clsRecovery.Description(PCIndex,BillingIndex,vData)"), [&] {
-        SetBilling(fieldText(vData), PCIndex, BillingIndex, 2);
-    }, {PCIndex, BillingIndex, vData});
+    common::trap(QStringLiteral("clsRecovery.Description(PCIndex,BillingIndex,vData)"),
+                 [&] { SetBilling(fieldText(vData), PCIndex, BillingIndex, 2); }, {PCIndex, BillingIndex, vData});
 }
 
 Currency clsRecovery::CostPrice(qint16 PCIndex, qint16 BillingIndex)
 {
     Currency result;
-    common::trap(QStringLiteral("clsRecovery.CostPrice(PCIndex,BillingIndex)"), [&] {
-        result = amountOf(GetBilling(PCIndex, BillingIndex, 3));
-    }, {PCIndex, BillingIndex});
+    common::trap(QStringLiteral("clsRecovery.CostPrice(PCIndex,BillingIndex)"),
+                 [&] { result = amountOf(GetBilling(PCIndex, BillingIndex, 3)); }, {PCIndex, BillingIndex});
     return result;
 }
 
 void clsRecovery::setCostPrice(qint16 PCIndex, qint16 BillingIndex, Currency vData)
 {
-    common::trap(QStringLiteral("clsRecovery.CostPrice(PCIndex,BillingIndex,vData)"), [&] {
-        SetBilling(amountText(vData), PCIndex, BillingIndex, 3);
-    }, {PCIndex, BillingIndex, vData});
+    common::trap(QStringLiteral("clsRecovery.CostPrice(PCIndex,BillingIndex,vData)"),
+                 [&] { SetBilling(amountText(vData), PCIndex, BillingIndex, 3); }, {PCIndex, BillingIndex, vData});
 }
 
 Currency clsRecovery::SellingPrice(qint16 PCIndex, qint16 BillingIndex)
 {
     Currency result;
-    common::trap(QStringLiteral("clsRecovery.SellingPrice(PCIndex,BillingIndex)"), [&] {
-        result = amountOf(GetBilling(PCIndex, BillingIndex, 4));
-    }, {PCIndex, BillingIndex});
+    common::trap(QStringLiteral("clsRecovery.SellingPrice(PCIndex,BillingIndex)"),
+                 [&] { result = amountOf(GetBilling(PCIndex, BillingIndex, 4)); }, {PCIndex, BillingIndex});
     return result;
 }
 
 void clsRecovery::setSellingPrice(qint16 PCIndex, qint16 BillingIndex, Currency vData)
 {
-    common::trap(QStringLiteral("clsRecovery.SellingPrice(PCIndex,BillingIndex,vData)"), [&] {
-        SetBilling(amountText(vData), PCIndex, BillingIndex, 4);
-    }, {PCIndex, BillingIndex, vData});
+    common::trap(QStringLiteral("clsRecovery.SellingPrice(PCIndex,BillingIndex,vData)"),
+                 [&] { SetBilling(amountText(vData), PCIndex, BillingIndex, 4); }, {PCIndex, BillingIndex, vData});
 }
 
 qint32 clsRecovery::Unit(qint16 PCIndex, qint16 BillingIndex)
 {
     qint32 result = 0;
-    common::trap(QStringLiteral("clsRecovery.Unit(PCIndex,BillingIndex)"), [&] {
-        result = unitOf(GetBilling(PCIndex, BillingIndex, 5));
-    }, {PCIndex, BillingIndex});
+    common::trap(QStringLiteral("clsRecovery.Unit(PCIndex,BillingIndex)"),
+                 [&] { result = unitOf(GetBilling(PCIndex, BillingIndex, 5)); }, {PCIndex, BillingIndex});
     return result;
 }
 
 void clsRecovery::setUnit(qint16 PCIndex, qint16 BillingIndex, qint32 vData)
 {
-    common::trap(QStringLiteral("clsRecovery.Unit(PCIndex,BillingIndex,vData)"), [&] {
-        SetBilling(QString::number(vData), PCIndex, BillingIndex, 5);
-    }, {PCIndex, BillingIndex, vData});
+    common::trap(QStringLiteral("clsRecovery.Unit(PCIndex,BillingIndex,vData)"),
+                 [&] { SetBilling(QString::number(vData), PCIndex, BillingIndex, 5); }, {PCIndex, BillingIndex, vData});
 }
 
 } // namespace marlbeck

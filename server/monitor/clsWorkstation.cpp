@@ -14,7 +14,16 @@ using platform::Variant;
 
 namespace {
 
-enum Column : qint16 { colID = 0, colCaption, colMachineName, colMachineIP, colPolicy, colMarkAsDamaged, colLeft, colTop };
+enum Column : qint16 {
+    colID = 0,
+    colCaption,
+    colMachineName,
+    colMachineIP,
+    colPolicy,
+    colMarkAsDamaged,
+    colLeft,
+    colTop
+};
 
 const QString kSource = QStringLiteral("Select * from [SETTING Workstation]");
 
@@ -62,7 +71,8 @@ bool clsWorkstation::rtnFindRow(const Variant& Index)
         // Compared here rather than through a criteria text, which a caption with an apostrophe would break.
         const QString caption = Index.toString();
         for (m_rs->MoveFirst(); !m_rs->isEOF(); m_rs->MoveNext())
-            if (platform::displayText(m_rs->Fields(qint16(colCaption)).Value()).compare(caption, Qt::CaseInsensitive) == 0)
+            if (platform::displayText(m_rs->Fields(qint16(colCaption)).Value()).compare(caption, Qt::CaseInsensitive) ==
+                0)
                 return true;
         return false;
     }
@@ -77,13 +87,15 @@ bool clsWorkstation::rtnFindRow(const Variant& Index)
 Variant clsWorkstation::GetData(const Variant& Index, qint16 Column)
 {
     Variant result;
-    common::trap(QStringLiteral("clsWorkstation.GetData(Index,Column)"), [&] {
-        if (!rtnFindRow(Index))
-            return;
-        const Variant value = m_rs->Fields(Column).Value();
-        if (!value.isNull())
-            result = value;
-    }, {Index, Column});
+    common::trap(QStringLiteral("clsWorkstation.GetData(Index,Column)"),
+                 [&] {
+                     if (!rtnFindRow(Index))
+                         return;
+                     const Variant value = m_rs->Fields(Column).Value();
+                     if (!value.isNull())
+                         result = value;
+                 },
+                 {Index, Column});
     return result;
 }
 
@@ -103,8 +115,9 @@ void clsWorkstation::SetData(const Variant& NewValue, const Variant& Index, qint
         LastDllError = double(e.number());
         if (e.number() == platform::ErrNo::GeneralFailure) {
             if (LastDllError != before && !detectionWindowActive())
-                platform::MsgBox(QStringLiteral("The change requested is not allowed, this would create duplicated data."),
-                                 platform::Msg::OKOnly | platform::Msg::Exclamation, QStringLiteral("Duplicated"));
+                platform::MsgBox(
+                    QStringLiteral("The change requested is not allowed, this would create duplicated data."),
+                    platform::Msg::OKOnly | platform::Msg::Exclamation, QStringLiteral("Duplicated"));
             return;
         }
         common::ErrorHandler().Trace(e, QStringLiteral("clsWorkstation.SetData(NewValue,Index,Column)"),
@@ -128,11 +141,13 @@ void clsWorkstation::SetData(const Variant& NewValue, const Variant& Index, qint
 qint16 clsWorkstation::ID(const Variant& Index)
 {
     qint16 result = 0;
-    common::trap(QStringLiteral("clsWorkstation.ID(Index)"), [&] {
-        const Variant v = GetData(Index, colID);
-        if (!v.isEmpty())
-            result = v.toInt();
-    }, {Index});
+    common::trap(QStringLiteral("clsWorkstation.ID(Index)"),
+                 [&] {
+                     const Variant v = GetData(Index, colID);
+                     if (!v.isEmpty())
+                         result = v.toInt();
+                 },
+                 {Index});
     return result;
 }
 
@@ -159,8 +174,8 @@ void clsWorkstation::setCaption(const Variant& Index, const QString& vData)
 Variant clsWorkstation::MachineName(const Variant& Index)
 {
     Variant result;
-    common::trap(QStringLiteral("clsWorkstation.MachineName(Index)"),
-                 [&] { result = GetData(Index, colMachineName); }, {Index});
+    common::trap(QStringLiteral("clsWorkstation.MachineName(Index)"), [&] { result = GetData(Index, colMachineName); },
+                 {Index});
     return result;
 }
 
@@ -180,8 +195,8 @@ QString clsWorkstation::MachineIP(const Variant& Index)
 
 void clsWorkstation::setMachineIP(const Variant& Index, const QString& vData)
 {
-    common::trap(QStringLiteral("clsWorkstation.MachineIP(Index,vData)"),
-                 [&] { SetData(vData, Index, colMachineIP); }, {Index, vData});
+    common::trap(QStringLiteral("clsWorkstation.MachineIP(Index,vData)"), [&] { SetData(vData, Index, colMachineIP); },
+                 {Index, vData});
 }
 
 QString clsWorkstation::Policy(const Variant& Index)
@@ -201,11 +216,13 @@ void clsWorkstation::setPolicy(const Variant& Index, const QString& vData)
 bool clsWorkstation::MarkAsDamaged(const Variant& Index)
 {
     bool result = false;
-    common::trap(QStringLiteral("clsWorkstation.MarkAsDamaged(Index)"), [&] {
-        const Variant v = GetData(Index, colMarkAsDamaged);
-        if (!v.isEmpty())
-            result = v.toBool();
-    }, {Index});
+    common::trap(QStringLiteral("clsWorkstation.MarkAsDamaged(Index)"),
+                 [&] {
+                     const Variant v = GetData(Index, colMarkAsDamaged);
+                     if (!v.isEmpty())
+                         result = v.toBool();
+                 },
+                 {Index});
     return result;
 }
 
@@ -218,11 +235,13 @@ void clsWorkstation::setMarkAsDamaged(const Variant& Index, bool vData)
 double clsWorkstation::left(const Variant& Index)
 {
     double result = 0;
-    common::trap(QStringLiteral("clsWorkstation.left(Index)"), [&] {
-        const Variant v = GetData(Index, colLeft);
-        if (!v.isEmpty())
-            result = v.toDouble();
-    }, {Index});
+    common::trap(QStringLiteral("clsWorkstation.left(Index)"),
+                 [&] {
+                     const Variant v = GetData(Index, colLeft);
+                     if (!v.isEmpty())
+                         result = v.toDouble();
+                 },
+                 {Index});
     return result;
 }
 
@@ -235,11 +254,13 @@ void clsWorkstation::setleft(const Variant& Index, double vData)
 double clsWorkstation::tOp(const Variant& Index)
 {
     double result = 0;
-    common::trap(QStringLiteral("clsWorkstation.tOp(Index)"), [&] {
-        const Variant v = GetData(Index, colTop);
-        if (!v.isEmpty())
-            result = v.toDouble();
-    }, {Index});
+    common::trap(QStringLiteral("clsWorkstation.tOp(Index)"),
+                 [&] {
+                     const Variant v = GetData(Index, colTop);
+                     if (!v.isEmpty())
+                         result = v.toDouble();
+                 },
+                 {Index});
     return result;
 }
 
@@ -265,42 +286,46 @@ qint16 clsWorkstation::Count()
 void clsWorkstation::Add(const QString& NickName, const QString& MachineName, const QString& MachineIP,
                          const QString& Policy)
 {
-    common::trap(QStringLiteral("clsWorkstation.Add(NickName,MachineName,MachineIP,Policy)"), [&] {
-        if (!m_rs || m_rs->State() != platform::adStateOpen)
-            platform::Error::raise(platform::DataErr::ObjectClosed);
-        // The next number after the last row's; a last row without a number gives none.
-        Variant newID = qint16(1);
-        if (m_rs->RecordCount() > 0) {
-            m_rs->MoveLast();
-            const Variant last = m_rs->Fields(qint16(colID)).Value();
-            newID = last.isNull() || last.isEmpty() ? Variant() : Variant(qint16(last.toInt() + 1));
-        }
-        try {
-            m_rs->AddNew();
-            if (!newID.isEmpty())
-                m_rs->Fields(qint16(colID)).setValue(newID);
-            m_rs->Fields(qint16(colCaption)).setValue(NickName);
-            m_rs->Fields(qint16(colMachineName)).setValue(MachineName);
-            m_rs->Fields(qint16(colMachineIP)).setValue(MachineIP);
-            m_rs->Update();
-        } catch (...) {
-            // A refused row is dropped whole: nothing half-written stays behind for a later save.
-            if (m_rs->EditMode() != platform::adEditNone)
-                m_rs->CancelUpdate();
-            throw;
-        }
-        LastDllError = 0;
-    }, {NickName, MachineName, MachineIP, Policy});
+    common::trap(QStringLiteral("clsWorkstation.Add(NickName,MachineName,MachineIP,Policy)"),
+                 [&] {
+                     if (!m_rs || m_rs->State() != platform::adStateOpen)
+                         platform::Error::raise(platform::DataErr::ObjectClosed);
+                     // The next number after the last row's; a last row without a number gives none.
+                     Variant newID = qint16(1);
+                     if (m_rs->RecordCount() > 0) {
+                         m_rs->MoveLast();
+                         const Variant last = m_rs->Fields(qint16(colID)).Value();
+                         newID = last.isNull() || last.isEmpty() ? Variant() : Variant(qint16(last.toInt() + 1));
+                     }
+                     try {
+                         m_rs->AddNew();
+                         if (!newID.isEmpty())
+                             m_rs->Fields(qint16(colID)).setValue(newID);
+                         m_rs->Fields(qint16(colCaption)).setValue(NickName);
+                         m_rs->Fields(qint16(colMachineName)).setValue(MachineName);
+                         m_rs->Fields(qint16(colMachineIP)).setValue(MachineIP);
+                         m_rs->Update();
+                     } catch (...) {
+                         // A refused row is dropped whole: nothing half-written stays behind for a later save.
+                         if (m_rs->EditMode() != platform::adEditNone)
+                             m_rs->CancelUpdate();
+                         throw;
+                     }
+                     LastDllError = 0;
+                 },
+                 {NickName, MachineName, MachineIP, Policy});
 }
 
 void clsWorkstation::Delete(const Variant& Index)
 {
-    common::trap(QStringLiteral("clsWorkstation.Delete(Index)"), [&] {
-        if (!rtnFindRow(Index))
-            platform::Error::raise(platform::DataErr::NoCurrentRecord);
-        m_rs->Delete();
-        LastDllError = 0;
-    }, {Index});
+    common::trap(QStringLiteral("clsWorkstation.Delete(Index)"),
+                 [&] {
+                     if (!rtnFindRow(Index))
+                         platform::Error::raise(platform::DataErr::NoCurrentRecord);
+                     m_rs->Delete();
+                     LastDllError = 0;
+                 },
+                 {Index});
 }
 
 namespace {
@@ -318,6 +343,9 @@ clsWorkstation& WorkstationList()
     return *tableInstance();
 }
 
-void ReleaseWorkstationList() { tableInstance().reset(); }
+void ReleaseWorkstationList()
+{
+    tableInstance().reset();
+}
 
 } // namespace marlbeck

@@ -241,10 +241,10 @@ void frmContainer::ClientSide_MachineInfoArrival(const QString& MachineName, con
                      if (chat && chat->isVisible()) {
                          const clsPCs& records = PCs();
                          for (qint32 n = 1; n <= records.Count(); ++n) {
-                             const bool match =
-                                 MachineName.isEmpty()
-                                     ? table.MachineIP(Variant(qint16(n))) == MachineIP
-                                     : platform::upperCase(displayText(table.MachineName(Variant(qint16(n))))) == wanted;
+                             const bool match = MachineName.isEmpty()
+                                                    ? table.MachineIP(Variant(qint16(n))) == MachineIP
+                                                    : platform::upperCase(
+                                                          displayText(table.MachineName(Variant(qint16(n))))) == wanted;
                              if (match)
                                  chat->lblSenderName->setText(records.Item(n)->Caption());
                          }

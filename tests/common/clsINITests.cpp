@@ -31,14 +31,14 @@ protected:
 
 TEST_F(IniTest, ValuesTakeTheirTextForm)
 {
-    struct Case { Variant value; QByteArray stored; };
+    struct Case {
+        Variant value;
+        QByteArray stored;
+    };
     const Case cases[] = {
-        {1, "1"},
-        {true, "True"},
-        {false, "False"},
-        {QStringLiteral("a\r\nb"), "a  b"},
-        {Variant(), ""},
-        {platform::Currency::fromDouble(2.5), "2.5"},
+        {1, "1"},         {true, "True"},
+        {false, "False"}, {QStringLiteral("a\r\nb"), "a  b"},
+        {Variant(), ""},  {platform::Currency::fromDouble(2.5), "2.5"},
     };
     for (const Case& c : cases) {
         ini.WriteINI(file, "S", "K", c.value);

@@ -86,9 +86,9 @@ TEST(ClientButton, StoresElevenPropertiesWithoutAccessKeys)
     b.clearChangedProperties();
     b.setCaption(QStringLiteral("&Add"));
     EXPECT_EQ(b.changedProperties(), QStringList({"Caption"}));
-    EXPECT_EQ(b.Save().names(), QStringList({"Caption", "BackColor", "ForeColor", "HighlightColor", "Enabled",
-                                             "Alignment", "Appearance", "AppearanceOnMouse", "PlaySound",
-                                             "SelectBox", "Font"}));
+    EXPECT_EQ(b.Save().names(),
+              QStringList({"Caption", "BackColor", "ForeColor", "HighlightColor", "Enabled", "Alignment", "Appearance",
+                           "AppearanceOnMouse", "PlaySound", "SelectBox", "Font"}));
 }
 
 namespace {

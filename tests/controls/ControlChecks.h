@@ -33,8 +33,10 @@ struct ButtonLook {
 QImage serverButtonFace(const ButtonLook& look);
 QImage clientButtonFace(const ButtonLook& look);
 
-
-inline QRgb rgb(platform::OleColor color) { return platform::toQRgb(color); }
+inline QRgb rgb(platform::OleColor color)
+{
+    return platform::toQRgb(color);
+}
 
 // The bounding box of the pixels within `area` that differ from `background`.
 inline QRect inkBox(const QImage& image, QRgb background, const QRect& area)

@@ -139,7 +139,10 @@ protected:
     QRgb at(int x, int y) const { return pic.surface().image().pixel(x, y) & 0xFFFFFF; }
 };
 
-int cint(double v) { return int(std::nearbyint(v)); }
+int cint(double v)
+{
+    return int(std::nearbyint(v));
+}
 } // namespace
 
 TEST_F(SideBar, BandColoursForAKnownHeight)
@@ -172,7 +175,7 @@ TEST_F(SideBar, ColoursResolvedWhenSetAndDrawnOnlyWithAPictureAndAChange)
     EXPECT_EQ(at(60, 509), qRgb(0, 255, 0) & 0xFFFFFF);
 
     bar.Draw();
-    EXPECT_EQ(at(60, 509), qRgb(255, 0, 0) & 0xFFFFFF);  // the start colour at the bottom
+    EXPECT_EQ(at(60, 509), qRgb(255, 0, 0) & 0xFFFFFF);   // the start colour at the bottom
     EXPECT_EQ(at(60, 0), qRgb(212, 206, 198) & 0xFFFFFF); // towards the button face at the top
 
     pic.surface().Cls();

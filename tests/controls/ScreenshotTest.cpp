@@ -128,7 +128,7 @@ TEST(ControlsScreenshot, EveryControlOnOneWindow)
     ASSERT_EQ(saved.size(), form.size());
     EXPECT_TRUE(isColor(saved, 10, form.height() - 1, 0x6B2E00)); // the side bar's start colour at the bottom
     EXPECT_TRUE(isColor(saved, twipsToPixels(900) + 150, twipsToPixels(3150) + 5, 0xB5BEC6)); // the panel
-    EXPECT_TRUE(isColor(saved, twipsToPixels(6300) + 2, twipsToPixels(3150) + 2, 0xDEE7EF)); // cut away
+    EXPECT_TRUE(isColor(saved, twipsToPixels(6300) + 2, twipsToPixels(3150) + 2, 0xDEE7EF));  // cut away
     EXPECT_TRUE(isColor(saved, twipsToPixels(6300) + 60, twipsToPixels(3150) + 60, RGB(40, 90, 160)));
     form.Unload();
 }

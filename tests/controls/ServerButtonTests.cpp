@@ -36,9 +36,15 @@ constexpr OleColor FocusGrey = 0x808080;
 constexpr OleColor Dark3D = SysColor::DarkShadow3D;
 constexpr OleColor Light3D = SysColor::Light3D;
 
-int cint(double v) { return int(std::nearbyint(v)); }
+int cint(double v)
+{
+    return int(std::nearbyint(v));
+}
 
-const QImage& face(const advCommandButton& b) { return b.surface().image(); }
+const QImage& face(const advCommandButton& b)
+{
+    return b.surface().image();
+}
 
 // Where the caption goes for an alignment, in twips, as the button computes it from its text size.
 QPoint captionAt(const advCommandButton& b, const QString& drawn, int alignment)
@@ -48,10 +54,14 @@ QPoint captionAt(const advCommandButton& b, const QString& drawn, int alignment)
     const double tw = s.TextWidth(drawn), th = s.TextHeight(drawn);
     const int y = cint((h - th) / 2);
     switch (alignment) {
-    case 0: return {120, y};
-    case 1: return {cint(w - tw - 120), y};
-    case 2: return {cint((w - tw) / 2), y};
-    default: return {0, 0};
+    case 0:
+        return {120, y};
+    case 1:
+        return {cint(w - tw - 120), y};
+    case 2:
+        return {cint((w - tw) / 2), y};
+    default:
+        return {0, 0};
     }
 }
 
@@ -63,7 +73,10 @@ QRect captionInk(const advCommandButton& b, OleColor back = Back)
 
 } // namespace
 
-QImage controls_test::serverButtonFace(const ButtonLook& look) { return face(*makeButton<advCommandButton>(look)); }
+QImage controls_test::serverButtonFace(const ButtonLook& look)
+{
+    return face(*makeButton<advCommandButton>(look));
+}
 
 TEST(ServerButtonFace, FaceCoversAllButTheLastTenTwips)
 {
@@ -83,9 +96,9 @@ TEST(ServerButtonFace, ThreeBorderStyles)
     };
     const Case cases[] = {
         {0, false, Back, Back, White, White},
-        {1, false, 0, 0, 0, 0},                            // black frame round the whole surface
-        {2, false, Light3D, Light3D, Dark3D, Dark3D},      // light above and left, dark below and right
-        {2, true, Dark3D, Dark3D, Light3D, Light3D},       // pressed: the colours change places
+        {1, false, 0, 0, 0, 0},                       // black frame round the whole surface
+        {2, false, Light3D, Light3D, Dark3D, Dark3D}, // light above and left, dark below and right
+        {2, true, Dark3D, Dark3D, Light3D, Light3D},  // pressed: the colours change places
         {1, true, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -444,9 +457,9 @@ TEST(ServerButtonStore, DefaultsNotWrittenAndOrderOfWriting)
     b.setCaption(QStringLiteral("&Add"));
     b.setFont(StdFont(QStringLiteral("Arial"), 9));
     const PropertyBag saved = b.Save();
-    EXPECT_EQ(saved.names(), QStringList({"Caption", "BackColor", "ForeColor", "HighlightColor", "Enabled", "Alignment",
-                                          "Appearance", "AppearanceOnMouse", "PlaySound", "SelectBox", "Font",
-                                          "AccessKeys"}));
+    EXPECT_EQ(saved.names(),
+              QStringList({"Caption", "BackColor", "ForeColor", "HighlightColor", "Enabled", "Alignment", "Appearance",
+                           "AppearanceOnMouse", "PlaySound", "SelectBox", "Font", "AccessKeys"}));
 
     advCommandButton loaded;
     loaded.clearChangedProperties();
@@ -476,7 +489,7 @@ TEST(ServerButtonStore, NeverStoredButtonIsFlatGreyWithoutFocusBox)
     const QImage& img = b.surface().image();
     EXPECT_EQ(b.Caption(), QStringLiteral("advCommand"));
     EXPECT_EQ(b.Appearance(), 0);
-    EXPECT_FALSE(b.SelectBox()); // the click draws no box (which would be grey on this grey face)
+    EXPECT_FALSE(b.SelectBox());                // the click draws no box (which would be grey on this grey face)
     EXPECT_TRUE(isColor(img, 0, 15, 0x808080)); // flat: no frame
     EXPECT_TRUE(isColor(img, 70, 0, 0x808080));
     EXPECT_TRUE(isColor(img, 2, 15, 0x808080));

@@ -87,7 +87,7 @@ TEST_F(ServerTabStrip, ShowsTheCountedTabsInARow)
     // The panel under the tabs: filled in the chosen colour, its border in the window-text colour at 290 twips.
     const QImage shown = strip->grab().toImage();
     EXPECT_TRUE(isColor(shown, 300, 60, Chosen));
-    EXPECT_TRUE(isColor(shown, 300, 19, 0)); // Shape1's top border, right of the tabs
+    EXPECT_TRUE(isColor(shown, 300, 19, 0));        // Shape1's top border, right of the tabs
     EXPECT_TRUE(isColor(shown, 300, 10, 0xDEE7EF)); // the strip's own colour above it
 }
 
@@ -210,7 +210,6 @@ TEST(ServerTabStripStore, DefaultsNotWrittenMissingReadAsDefaultsAndOrder)
     stored.setTabCaption2(QStringLiteral("Active"));
     stored.setTabCaption1(QStringLiteral("All"));
     const PropertyBag saved = stored.Save();
-    EXPECT_EQ(saved.names(),
-              QStringList({"TabCaption1", "TabCaption2", "TabCaption3", "TabCaption4", "ButtonCount"}));
+    EXPECT_EQ(saved.names(), QStringList({"TabCaption1", "TabCaption2", "TabCaption3", "TabCaption4", "ButtonCount"}));
     EXPECT_EQ(saved.ReadProperty(QStringLiteral("ButtonCount")).toInt(), 3);
 }

@@ -17,7 +17,10 @@ DataFolder::DataFolder()
     marlbeck::ErrorLogPath() = dataPath() + "Error.log";
 }
 
-DataFolder::~DataFolder() { marlbeck::ClearProgramPaths(); }
+DataFolder::~DataFolder()
+{
+    marlbeck::ClearProgramPaths();
+}
 
 platform::ConnectionPtr DataFolder::open() const
 {

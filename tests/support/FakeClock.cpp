@@ -6,9 +6,15 @@
 
 namespace testing_support {
 
-FakeClock::FakeClock(platform::Date start) : m_now(start) { platform::Clock::install(this); }
+FakeClock::FakeClock(platform::Date start) : m_now(start)
+{
+    platform::Clock::install(this);
+}
 
-FakeClock::~FakeClock() { platform::Clock::install(nullptr); }
+FakeClock::~FakeClock()
+{
+    platform::Clock::install(nullptr);
+}
 
 double FakeClock::timer() const
 {
@@ -22,6 +28,9 @@ void FakeClock::sleep(int milliseconds)
     advanceSeconds(milliseconds / 1000.0);
 }
 
-void FakeClock::doEvents() { QCoreApplication::processEvents(); }
+void FakeClock::doEvents()
+{
+    QCoreApplication::processEvents();
+}
 
 } // namespace testing_support

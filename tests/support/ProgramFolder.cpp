@@ -14,7 +14,10 @@ ProgramFolder::ProgramFolder()
     platform::App::setPath(m_dir.path());
 }
 
-ProgramFolder::~ProgramFolder() { platform::App::setPath(QString()); }
+ProgramFolder::~ProgramFolder()
+{
+    platform::App::setPath(QString());
+}
 
 void ProgramFolder::write(const QString& relative, const QByteArray& bytes) const
 {

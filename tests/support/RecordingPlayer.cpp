@@ -2,8 +2,14 @@
 
 namespace testing_support {
 
-RecordingPlayer::RecordingPlayer() { platform::media::WavePlayer::install(this); }
-RecordingPlayer::~RecordingPlayer() { platform::media::WavePlayer::install(nullptr); }
+RecordingPlayer::RecordingPlayer()
+{
+    platform::media::WavePlayer::install(this);
+}
+RecordingPlayer::~RecordingPlayer()
+{
+    platform::media::WavePlayer::install(nullptr);
+}
 
 void RecordingPlayer::playFile(const QString& path)
 {

@@ -12,8 +12,8 @@ namespace testing_support {
 class RecordingPlayer : public platform::media::WavePlayer {
 public:
     struct Request {
-        QString path;     // the file asked for; empty for a wave image
-        QByteArray wave;  // the image asked for
+        QString path;    // the file asked for; empty for a wave image
+        QByteArray wave; // the image asked for
         bool audible = false;
     };
 

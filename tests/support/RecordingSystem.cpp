@@ -4,27 +4,51 @@ namespace testing_support {
 
 namespace sys = platform::system;
 
-RecordingSession::RecordingSession() { sys::installSession(this); }
-RecordingSession::~RecordingSession() { sys::installSession(nullptr); }
+RecordingSession::RecordingSession()
+{
+    sys::installSession(this);
+}
+RecordingSession::~RecordingSession()
+{
+    sys::installSession(nullptr);
+}
 bool RecordingSession::end(sys::SessionEnd how)
 {
     ends << how;
     return true;
 }
 
-RecordingWindowStack::RecordingWindowStack() { sys::installWindowStack(this); }
-RecordingWindowStack::~RecordingWindowStack() { sys::installWindowStack(nullptr); }
+RecordingWindowStack::RecordingWindowStack()
+{
+    sys::installWindowStack(this);
+}
+RecordingWindowStack::~RecordingWindowStack()
+{
+    sys::installWindowStack(nullptr);
+}
 
-RecordingKeyboard::RecordingKeyboard() { sys::installKeyboard(this); }
-RecordingKeyboard::~RecordingKeyboard() { sys::installKeyboard(nullptr); }
+RecordingKeyboard::RecordingKeyboard()
+{
+    sys::installKeyboard(this);
+}
+RecordingKeyboard::~RecordingKeyboard()
+{
+    sys::installKeyboard(nullptr);
+}
 void RecordingKeyboard::blockSystemKeys(bool blocked)
 {
     calls << blocked;
     m_blocked = blocked;
 }
 
-FakeHost::FakeHost() { sys::installHost(this); }
-FakeHost::~FakeHost() { sys::installHost(nullptr); }
+FakeHost::FakeHost()
+{
+    sys::installHost(this);
+}
+FakeHost::~FakeHost()
+{
+    sys::installHost(nullptr);
+}
 QString FakeHost::hostName(int* error)
 {
     if (error)
@@ -37,11 +61,23 @@ QStringList FakeHost::addressesOf(const QString& n)
     return resolved;
 }
 
-FakeDesktop::FakeDesktop() { sys::installDesktop(this); }
-FakeDesktop::~FakeDesktop() { sys::installDesktop(nullptr); }
+FakeDesktop::FakeDesktop()
+{
+    sys::installDesktop(this);
+}
+FakeDesktop::~FakeDesktop()
+{
+    sys::installDesktop(nullptr);
+}
 
-RecordingPrograms::RecordingPrograms() { sys::installPrograms(this); }
-RecordingPrograms::~RecordingPrograms() { sys::installPrograms(nullptr); }
+RecordingPrograms::RecordingPrograms()
+{
+    sys::installPrograms(this);
+}
+RecordingPrograms::~RecordingPrograms()
+{
+    sys::installPrograms(nullptr);
+}
 bool RecordingPrograms::startEditor(const QString& file)
 {
     edited << file;
@@ -53,16 +89,28 @@ bool RecordingPrograms::start(const QString& program, const QStringList& argumen
     return succeed;
 }
 
-RecordingFiles::RecordingFiles() { sys::installFiles(this); }
-RecordingFiles::~RecordingFiles() { sys::installFiles(nullptr); }
+RecordingFiles::RecordingFiles()
+{
+    sys::installFiles(this);
+}
+RecordingFiles::~RecordingFiles()
+{
+    sys::installFiles(nullptr);
+}
 bool RecordingFiles::copy(const QString& from, const QString& to)
 {
     copies << qMakePair(from, to);
     return true;
 }
 
-FakeInstance::FakeInstance() { sys::installInstance(this); }
-FakeInstance::~FakeInstance() { sys::installInstance(nullptr); }
+FakeInstance::FakeInstance()
+{
+    sys::installInstance(this);
+}
+FakeInstance::~FakeInstance()
+{
+    sys::installInstance(nullptr);
+}
 bool FakeInstance::claim(const QString&)
 {
     claimed = !otherRunning;

@@ -45,10 +45,10 @@ public:
     QStringList localAddresses() override { return local; }
 
     QString name = QStringLiteral("TESTPC");
-    int nameError = 0;       // with an empty name: the error the host name fails with
+    int nameError = 0;                                       // with an empty name: the error the host name fails with
     QStringList resolved = {QStringLiteral("192.168.1.20")}; // what the name resolves to; empty: no entry
     QStringList local = {QStringLiteral("127.0.0.1"), QStringLiteral("192.168.1.20")};
-    QStringList lookedUp;   // the names asked for
+    QStringList lookedUp; // the names asked for
 };
 
 // A pointer position, a window under it and an active window of the test's choosing; installs itself.
@@ -103,7 +103,7 @@ public:
 
     bool otherRunning = false; // another instance holds the lock
     bool claimed = false;
-    QStringList activations;   // keys of the activation requests sent
+    QStringList activations; // keys of the activation requests sent
     std::function<void()> handler;
 };
 

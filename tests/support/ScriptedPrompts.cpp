@@ -2,8 +2,14 @@
 
 namespace testing_support {
 
-ScriptedPrompts::ScriptedPrompts() { platform::Prompts::install(this); }
-ScriptedPrompts::~ScriptedPrompts() { platform::Prompts::install(nullptr); }
+ScriptedPrompts::ScriptedPrompts()
+{
+    platform::Prompts::install(this);
+}
+ScriptedPrompts::~ScriptedPrompts()
+{
+    platform::Prompts::install(nullptr);
+}
 
 QList<ScriptedPrompts::Shown> ScriptedPrompts::messages() const
 {
@@ -20,11 +26,17 @@ int ScriptedPrompts::msgBox(const QString& prompt, int style, const QString& tit
     if (!m_msgAnswers.isEmpty())
         return m_msgAnswers.dequeue();
     switch (style & 0x7) {
-    case platform::Msg::OKCancel: return platform::Msg::OK;
-    case platform::Msg::AbortRetryIgnore: return platform::Msg::Abort;
-    case platform::Msg::YesNoCancel: case platform::Msg::YesNo: return platform::Msg::Yes;
-    case platform::Msg::RetryCancel: return platform::Msg::Retry;
-    default: return platform::Msg::OK;
+    case platform::Msg::OKCancel:
+        return platform::Msg::OK;
+    case platform::Msg::AbortRetryIgnore:
+        return platform::Msg::Abort;
+    case platform::Msg::YesNoCancel:
+    case platform::Msg::YesNo:
+        return platform::Msg::Yes;
+    case platform::Msg::RetryCancel:
+        return platform::Msg::Retry;
+    default:
+        return platform::Msg::OK;
     }
 }
 

@@ -48,10 +48,10 @@ protected:
 
 TEST_F(SoundPlayerTest, EveryNumberPlaysItsFileFromTheSoundFolder)
 {
-    const char* names[] = {"AutoShutDown", "Bill", "Cancel", "Cashier", "CashReg", "Chimes", "Choose",
-                           "Click", "Combo", "Delete", "Enter", "ExitSystem", "Maximize", "Message",
-                           "Minimize", "StartUp", "ComputerReady", "PopUp", "Recovery", "Reminder", "Sent",
-                           "ShutDown", "SubMenu", "Tabbing", "Typing", "Update"};
+    const char* names[] = {"AutoShutDown", "Bill",    "Cancel",        "Cashier", "CashReg",    "Chimes",   "Choose",
+                           "Click",        "Combo",   "Delete",        "Enter",   "ExitSystem", "Maximize", "Message",
+                           "Minimize",     "StartUp", "ComputerReady", "PopUp",   "Recovery",   "Reminder", "Sent",
+                           "ShutDown",     "SubMenu", "Tabbing",       "Typing",  "Update"};
     for (int n = 1; n <= 26; ++n) {
         installSound(names[n - 1]);
         SoundPlayer().PlaySound(n);

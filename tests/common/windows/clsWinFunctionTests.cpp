@@ -87,7 +87,7 @@ TEST_F(WinHelperTest, MachineNameAndAddress)
     host.name = "  CAFE-PC07 ";
     host.resolved = {"192.168.1.20", "10.0.0.5"};
     EXPECT_EQ(WinHelper().MachineName(), "CAFE-PC07");
-    EXPECT_EQ(host.lookedUp.last(), "CAFE-PC07"); // resolved without the blanks
+    EXPECT_EQ(host.lookedUp.last(), "CAFE-PC07");       // resolved without the blanks
     EXPECT_EQ(WinHelper().MachineIP(), "192.168.1.20"); // several addresses: the first only
 
     host.resolved = {"127.0.1.1"}; // Debian's entry for the host name

@@ -14,7 +14,10 @@ Display* dpy(void* d)
 // The program's windows come and go while the test looks at them: a request about a window that has just
 // gone fails that request (the call returns its failure) instead of ending the test process, as Xlib's own
 // handler would.
-int ignoreError(Display*, XErrorEvent*) { return 0; }
+int ignoreError(Display*, XErrorEvent*)
+{
+    return 0;
+}
 } // namespace
 
 XSession::XSession(const QString& display)

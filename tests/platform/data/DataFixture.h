@@ -64,12 +64,12 @@ protected:
 };
 
 // Expects the statement to raise a platform::Error with the number.
-#define EXPECT_ERROR(statement, expected)                                                                               \
-    do {                                                                                                              \
-        try {                                                                                                         \
-            statement;                                                                                                \
-            ADD_FAILURE() << "no error raised, expected " << (expected);                                                \
-        } catch (const platform::Error& e) {                                                                          \
-            EXPECT_EQ(e.number(), (expected)) << e.description().toStdString();                                         \
-        }                                                                                                             \
+#define EXPECT_ERROR(statement, expected)                                                                              \
+    do {                                                                                                               \
+        try {                                                                                                          \
+            statement;                                                                                                 \
+            ADD_FAILURE() << "no error raised, expected " << (expected);                                               \
+        } catch (const platform::Error& e) {                                                                           \
+            EXPECT_EQ(e.number(), (expected)) << e.description().toStdString();                                        \
+        }                                                                                                              \
     } while (false)

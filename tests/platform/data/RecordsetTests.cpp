@@ -120,7 +120,7 @@ TEST_F(DataFixture, PendingChangesAcrossAddEditAndDeleteAreSavedAsOneBatch)
     EXPECT_EQ(saved, 3);
     EXPECT_FALSE(rs->hasPendingChanges());
     EXPECT_EQ(rs->EditMode(), adEditNone);
-    EXPECT_EQ(rs->Fields("ID").Value().toLong(), 6); // the number the table gave
+    EXPECT_EQ(rs->Fields("ID").Value().toLong(), 6);                 // the number the table gave
     EXPECT_EQ(rs->Fields("Price").Value().toCurrency(), Currency()); // its default
     EXPECT_EQ(stored("Select Name from Items where Code = 'A1'").toString(), "Green apple");
     EXPECT_EQ(stored("Select count(*) from Items where Code = 'B2'").toLong(), 0);

@@ -25,15 +25,20 @@ protected:
 
 TEST_F(ProfileTest, ReadsByTheProfileRules)
 {
-    put("[General]\r\nName=  abc  \r\nQuoted=\"  x  \"\r\nlong=" + QByteArray(300, 'z') + "\r\n"
+    put("[General]\r\nName=  abc  \r\nQuoted=\"  x  \"\r\nlong=" + QByteArray(300, 'z') +
+        "\r\n"
         "[other]\r\nName=wrong\r\n");
-    struct Case { QString section, key, def; int buffer; QString expected; };
+    struct Case {
+        QString section, key, def;
+        int buffer;
+        QString expected;
+    };
     const Case cases[] = {
         {"General", "Name", "", 255, "abc"},
-        {"general", "NAME", "", 255, "abc"},          // names ignore case
-        {"General", "Quoted", "", 255, "  x  "},     // one pair of quotes dropped
+        {"general", "NAME", "", 255, "abc"},     // names ignore case
+        {"General", "Quoted", "", 255, "  x  "}, // one pair of quotes dropped
         {"General", "long", "", 255, QString(254, 'z')},
-        {"General", "missing", "  2 ", 255, "2"},    // the default is trimmed too
+        {"General", "missing", "  2 ", 255, "2"}, // the default is trimmed too
         {"Nowhere", "Name", "d", 255, "d"},
         {"other", "Name", "", 255, "wrong"},
         {"General", "Name", "", 3, "ab"},
@@ -63,7 +68,8 @@ TEST_F(ProfileTest, GarbageLinesSurviveAWrite)
     EXPECT_EQ(Profile::getString(file, "A", "k", ""), "v");
     ASSERT_TRUE(Profile::writeString(file, "A", "new", QStringLiteral("n")));
     const QByteArray after = contents();
-    EXPECT_TRUE(after.startsWith("junk before any section\r\n; a comment\r\n[A]\r\nno equals sign here\r\nk=v\r\nnew=n\r\n"));
+    EXPECT_TRUE(
+        after.startsWith("junk before any section\r\n; a comment\r\n[A]\r\nno equals sign here\r\nk=v\r\nnew=n\r\n"));
     EXPECT_EQ(Profile::getString(file, "B", "x", ""), "1");
 }
 

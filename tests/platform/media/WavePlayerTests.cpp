@@ -21,10 +21,18 @@ QByteArray smallWave()
         qToLittleEndian(s, b);
         data.append(b, 2);
     }
-    auto le32 = [](quint32 v) { char b[4]; qToLittleEndian(v, b); return QByteArray(b, 4); };
-    auto le16 = [](quint16 v) { char b[2]; qToLittleEndian(v, b); return QByteArray(b, 2); };
-    return "RIFF" + le32(36 + quint32(data.size())) + "WAVE" + "fmt " + le32(16) + le16(1) + le16(1) + le32(22050)
-         + le32(44100) + le16(2) + le16(16) + "data" + le32(quint32(data.size())) + data;
+    auto le32 = [](quint32 v) {
+        char b[4];
+        qToLittleEndian(v, b);
+        return QByteArray(b, 4);
+    };
+    auto le16 = [](quint16 v) {
+        char b[2];
+        qToLittleEndian(v, b);
+        return QByteArray(b, 2);
+    };
+    return "RIFF" + le32(36 + quint32(data.size())) + "WAVE" + "fmt " + le32(16) + le16(1) + le16(1) + le32(22050) +
+           le32(44100) + le16(2) + le16(16) + "data" + le32(quint32(data.size())) + data;
 }
 
 } // namespace

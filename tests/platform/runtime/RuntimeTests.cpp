@@ -34,7 +34,7 @@ long errorOf(const std::function<void()>& f)
 TEST(Currency, IsExactAndRoundsTiesToEven)
 {
     EXPECT_EQ(Currency::fromDouble(0.1) + Currency::fromDouble(0.2), Currency::fromDouble(0.3));
-    EXPECT_EQ(Currency::fromDouble(1.00005).raw(), 10000);  // tie -> even
+    EXPECT_EQ(Currency::fromDouble(1.00005).raw(), 10000); // tie -> even
     EXPECT_EQ(Currency::fromDouble(1.00015).raw(), 10002);
     EXPECT_EQ(Currency::fromDouble(-2.5).raw(), -25000);
     EXPECT_EQ(errorOf([] { Currency::fromDouble(1e300); }), ErrNo::Overflow);
@@ -56,7 +56,7 @@ TEST(Date, SerialNumbersMatchTheRuntime)
 TEST(Date, DateDiffCountsBoundariesCrossed)
 {
     const Date start = Date::fromDate(2026, 1, 1, 10, 0, 59);
-    EXPECT_EQ(dateDiff("n", start, Date::fromDate(2026, 1, 1, 10, 1, 0)), 1);  // one second, one boundary
+    EXPECT_EQ(dateDiff("n", start, Date::fromDate(2026, 1, 1, 10, 1, 0)), 1); // one second, one boundary
     EXPECT_EQ(dateDiff("n", start, Date::fromDate(2026, 1, 1, 10, 0, 0)), 0);
     EXPECT_EQ(dateDiff("n", start, Date::fromDate(2026, 1, 1, 11, 0, 58)), 60);
     EXPECT_EQ(dateDiff("d", start, Date::fromDate(2026, 1, 3)), 2);
@@ -98,18 +98,23 @@ TEST(Regional, DayMonthCommaTexts)
 
 TEST(Regional, ParsesNumbersAndMoneyByProfile)
 {
-    struct Case { Regional profile; QString text; std::optional<double> number; };
+    struct Case {
+        Regional profile;
+        QString text;
+        std::optional<double> number;
+    };
     const Regional us = Regional::enUS(), eu = Regional::dayMonthComma();
     const Case cases[] = {
-        {us, "12.5", 12.5},      {us, " -3 ", -3},       {us, "1,234.5", 1234.5}, {us, "$7.25", 7.25},
-        {us, "(2)", -2},         {us, "5-", -5},         {us, "1e3", 1000},       {us, "", std::nullopt},
-        {us, "abc", std::nullopt}, {us, "1.2.3", std::nullopt}, {us, ".5", 0.5},
-        {eu, "12,5", 12.5},      {eu, "1.234,5", 1234.5}, {eu, "12.5", 125},      {eu, "3,5 €", 3.5},
+        {us, "12.5", 12.5},          {us, " -3 ", -3},       {us, "1,234.5", 1234.5},
+        {us, "$7.25", 7.25},         {us, "(2)", -2},        {us, "5-", -5},
+        {us, "1e3", 1000},           {us, "", std::nullopt}, {us, "abc", std::nullopt},
+        {us, "1.2.3", std::nullopt}, {us, ".5", 0.5},        {eu, "12,5", 12.5},
+        {eu, "1.234,5", 1234.5},     {eu, "12.5", 125},      {eu, "3,5 €", 3.5},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.profile.parseNumber(c.text), c.number) << c.text.toStdString();
     }
-    EXPECT_EQ(us.parseCurrency("0.12345")->raw(), 1234);   // ties to even in the fifth decimal
+    EXPECT_EQ(us.parseCurrency("0.12345")->raw(), 1234); // ties to even in the fifth decimal
     EXPECT_EQ(us.parseCurrency("0.12355")->raw(), 1236);
     EXPECT_EQ(us.parseCurrency("0.123451")->raw(), 1235);
     EXPECT_EQ(us.parseCurrency("-1,000.10")->raw(), -10001000);
@@ -124,7 +129,11 @@ TEST(Regional, ParsesNumbersAndMoneyByProfile)
 
 TEST(Regional, ParsesDatesByProfile)
 {
-    struct Case { Regional profile; QString text; std::optional<Date> date; };
+    struct Case {
+        Regional profile;
+        QString text;
+        std::optional<Date> date;
+    };
     const Regional us = Regional::enUS(), eu = Regional::dayMonthComma();
     const Case cases[] = {
         {us, "3/7/2026", Date::fromDate(2026, 3, 7)},
@@ -192,7 +201,11 @@ TEST(Variant, ConversionsUnderCommaProfile)
 TEST(Format, DatesAndNumbers)
 {
     const Date d = Date::fromDate(2026, 3, 7, 14, 5, 9);
-    struct Case { Variant value; QString pattern; QString text; };
+    struct Case {
+        Variant value;
+        QString pattern;
+        QString text;
+    };
     const Case cases[] = {
         {d, "dd mm yyyy hh:nn:ss", "07 03 2026 14:05:09"},
         {d, "Short Date", "3/7/2026"},
@@ -248,7 +261,8 @@ TEST(Text, WindowsCodePageRoundTrip)
 {
     const QString s = QStringLiteral("Caf\u00e9 \u20ac5 \u2013 ok");
     const QByteArray b = toAnsi(s);
-    EXPECT_EQ(b, QByteArray("Caf\xe9 \x80" "5 \x96 ok"));
+    EXPECT_EQ(b, QByteArray("Caf\xe9 \x80"
+                            "5 \x96 ok"));
     EXPECT_EQ(fromAnsi(b), s);
     EXPECT_EQ(toAnsi(QStringLiteral("\u4e2d")), QByteArray("?"));
 }

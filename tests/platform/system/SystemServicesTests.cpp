@@ -49,8 +49,8 @@ TEST(SessionTest, DryRunWheneverCiIsSetOrCafeDryRunIsOn)
         bool expected;
     };
     const Case cases[] = {
-        {std::nullopt, QByteArray("1"), true}, {QByteArray("true"), std::nullopt, true},
-        {QByteArray(""), std::nullopt, true},  {QByteArray("false"), QByteArray("0"), true}, // CI set at all
+        {std::nullopt, QByteArray("1"), true},   {QByteArray("true"), std::nullopt, true},
+        {QByteArray(""), std::nullopt, true},    {QByteArray("false"), QByteArray("0"), true}, // CI set at all
         {std::nullopt, QByteArray("yes"), true}, {std::nullopt, QByteArray("0"), false},
         {std::nullopt, std::nullopt, false},
     };
@@ -160,9 +160,9 @@ TEST(HostTest, FirstAddressThatIsNotALoopback)
         QStringList resolved, local;
         QString expected;
     } cases[] = {
-        {{"192.168.1.20", "10.0.0.5"}, {"10.0.0.5"}, "192.168.1.20"}, // several: the first only
+        {{"192.168.1.20", "10.0.0.5"}, {"10.0.0.5"}, "192.168.1.20"},           // several: the first only
         {{"127.0.1.1"}, {"127.0.0.1", "10.0.0.5", "192.168.1.20"}, "10.0.0.5"}, // Debian's name entry
-        {{"127.0.1.1"}, {"127.0.0.1"}, "127.0.1.1"},                   // no network at all
+        {{"127.0.1.1"}, {"127.0.0.1"}, "127.0.1.1"},                            // no network at all
         {{}, {"10.0.0.5"}, "10.0.0.5"},
         {{}, {}, ""},
     };

@@ -34,8 +34,8 @@ public:
         const QString file = folder + "/Items.mdb";
         Connection::CreateDatabase(file, "123456");
         m_connection = std::make_shared<Connection>();
-        m_connection->Open(QString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Jet OLEDB:Database Password=123456")
-                               .arg(file));
+        m_connection->Open(
+            QString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Jet OLEDB:Database Password=123456").arg(file));
         m_connection->Execute("CREATE TABLE Items (Code TEXT, Name TEXT, Stock INTEGER)");
         m_connection->Execute("INSERT INTO Items VALUES ('P002', 'Coffee', 4)");
         m_connection->Execute("INSERT INTO Items VALUES ('P001', 'Tea', 12)");

@@ -74,7 +74,10 @@ protected:
 };
 
 FormInstance<frmTest> frmTestInstance;
-frmTest& frmTestWindow() { return frmTestInstance(); }
+frmTest& frmTestWindow()
+{
+    return frmTestInstance();
+}
 
 // The owner of the dialogs in these tests.
 class frmOwner : public Form {
@@ -82,7 +85,10 @@ public:
     frmOwner() { setObjectName("frmOwner"); }
 };
 
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 } // namespace
 
@@ -273,11 +279,11 @@ TEST(Form, DraggingTheTitleLabelMovesTheWindow)
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(grab), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(f.lblTitle, &press);
-    QMouseEvent move(QEvent::MouseMove, QPointF(25, 15), QPointF(grab + QPoint(20, 10)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(25, 15), QPointF(grab + QPoint(20, 10)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(f.lblTitle, &move);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(25, 15), QPointF(grab + QPoint(20, 10)),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(25, 15), QPointF(grab + QPoint(20, 10)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(f.lblTitle, &release);
     EXPECT_EQ(f.pos(), start + QPoint(20, 10));
     frmTestInstance.reset();

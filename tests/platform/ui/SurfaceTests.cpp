@@ -25,7 +25,10 @@ Surface pixelSurface()
     return s;
 }
 
-bool is(const Surface& s, int x, int y, OleColor color) { return s.image().pixel(x, y) == toQRgb(color); }
+bool is(const Surface& s, int x, int y, OleColor color)
+{
+    return s.image().pixel(x, y) == toQRgb(color);
+}
 
 // The bounding box of every pixel that is not the back colour.
 QRect inked(const Surface& s)

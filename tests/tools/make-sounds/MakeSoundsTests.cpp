@@ -14,8 +14,14 @@ using namespace tools::sounds;
 
 namespace {
 
-quint16 u16(const QByteArray& b, int at) { return qFromLittleEndian<quint16>(b.constData() + at); }
-quint32 u32(const QByteArray& b, int at) { return qFromLittleEndian<quint32>(b.constData() + at); }
+quint16 u16(const QByteArray& b, int at)
+{
+    return qFromLittleEndian<quint16>(b.constData() + at);
+}
+quint32 u32(const QByteArray& b, int at)
+{
+    return qFromLittleEndian<quint32>(b.constData() + at);
+}
 
 } // namespace
 
@@ -48,8 +54,8 @@ TEST(MakeSoundsTest, EverySoundIsAShortCleanWave)
         EXPECT_EQ(u32(w, 40), quint32(w.size() - 44));
 
         const int samples = (w.size() - 44) / 2;
-        EXPECT_GE(samples, 22050 / 50);  // at least 20 ms
-        EXPECT_LE(samples, 22050);       // at most a second
+        EXPECT_GE(samples, 22050 / 50); // at least 20 ms
+        EXPECT_LE(samples, 22050);      // at most a second
         int peak = 0;
         for (int i = 0; i < samples; ++i)
             peak = std::max(peak, std::abs(int(qint16(u16(w, 44 + 2 * i)))));

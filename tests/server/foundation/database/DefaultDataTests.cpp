@@ -10,9 +10,9 @@
 
 using namespace platform;
 
-const QStringList kTables{"POS", "POS Supplier", "POS Department", "Membership", "Profit Member", "Profit Services",
-                          "Profit Sales", "SETTING Password", "(Security Level)", "USERLOG", "SETTING Info",
-                          "SETTING Workstation"};
+const QStringList kTables{
+    "POS",          "POS Supplier",     "POS Department",   "Membership", "Profit Member", "Profit Services",
+    "Profit Sales", "SETTING Password", "(Security Level)", "USERLOG",    "SETTING Info",  "SETTING Workstation"};
 
 TEST_F(DatabaseFixture, TheDefaultFolderOpensAndHoldsEveryTable)
 {

@@ -87,8 +87,9 @@ TEST_F(LedgerTest, AFailedWriteIsTracedDroppedAndLaterWritesGoOn)
     data.exec("CREATE TRIGGER refuse BEFORE INSERT ON [Profit Sales] WHEN NEW.Unit < 0 "
               "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     EXPECT_FALSE(db.DBAddSale("B3", "Chips", Currency(), Currency(), -1, Date()));
-    EXPECT_EQ(traced(), (QStringList{
-                            "clsDBFunction.DBAddSale(ProductCode,ProductDescription,CostPrice,SellingPrice,Unit,SellingDate)"}));
+    EXPECT_EQ(traced(),
+              (QStringList{
+                  "clsDBFunction.DBAddSale(ProductCode,ProductDescription,CostPrice,SellingPrice,Unit,SellingDate)"}));
     EXPECT_TRUE(db.DBAddSale("B3", "Chips", Currency(), Currency(), 2, Date()));
     EXPECT_TRUE(db.DBAddMemberPayment("M1", Currency(), marlbeck::NewMemberPayment, Date()));
     EXPECT_EQ(data.scalar("Select count(*) from [Profit Sales]").toLong(), 1);

@@ -15,7 +15,10 @@ using marlbeck::clsDatabase;
 namespace {
 // Counts the beeps of the moves past either end while alive.
 struct BeepCounter {
-    BeepCounter() : saved(marlbeck::DatabaseBeep()) { marlbeck::DatabaseBeep() = [this] { ++beeps; }; }
+    BeepCounter() : saved(marlbeck::DatabaseBeep())
+    {
+        marlbeck::DatabaseBeep() = [this] { ++beeps; };
+    }
     ~BeepCounter() { marlbeck::DatabaseBeep() = saved; }
     std::function<void()> saved;
     int beeps = 0;
@@ -37,9 +40,9 @@ TEST_F(DatabaseFixture, DataMembersAreAnsweredByTheirExactNames)
               (QStringList{"MemberAll", "MemberActive", "MemberHistory", "MajorPOS", "MinorPOS", "Stock", "Supplier",
                            "Department", "StockOptions", "SupplierType", "DepartmentType", "CompanyInfo", "Password",
                            "SecurityLevel", "SecurityLevelType"}));
-    for (const char* name : {"MemberAll", "MemberActive", "MemberExpired", "MajorPOS", "MinorPOS", "Stock", "Supplier",
-                             "Department", "SupplierType", "DepartmentType", "CompanyInfo", "SecurityLevel",
-                             "SecurityLevelType", "Password"})
+    for (const char* name :
+         {"MemberAll", "MemberActive", "MemberExpired", "MajorPOS", "MinorPOS", "Stock", "Supplier", "Department",
+          "SupplierType", "DepartmentType", "CompanyInfo", "SecurityLevel", "SecurityLevelType", "Password"})
         EXPECT_NE(db.bind(name, true), nullptr) << name;
     for (const char* name : {"MemberHistory", "StockOptions", "memberall", "STOCK", "Stock ", "", "Anything"})
         EXPECT_EQ(db.bind(name, true), nullptr) << name;

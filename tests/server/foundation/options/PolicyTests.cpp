@@ -218,7 +218,10 @@ struct RegionalCase {
 };
 
 // The case's name stands for it in test output.
-void PrintTo(const RegionalCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RegionalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PolicyFileRoundTrip : public PolicyStore, public ::testing::WithParamInterface<RegionalCase> {};
 

@@ -20,7 +20,10 @@ using platform::Date;
 
 namespace {
 
-Currency money(const char* text) { return *Currency::fromDecimal(QString::fromLatin1(text)); }
+Currency money(const char* text)
+{
+    return *Currency::fromDecimal(QString::fromLatin1(text));
+}
 
 class RecordsTest : public ::testing::Test {
 protected:
@@ -58,10 +61,7 @@ protected:
         }
     }
     void recovery(const QByteArray& text) const { folder.write("Data/Recovery.log", text); }
-    void rates(const QString& normal) const
-    {
-        common::clsINI().WriteINI(PolicyFilePath(), "Normal", "Normal", normal);
-    }
+    void rates(const QString& normal) const { common::clsINI().WriteINI(PolicyFilePath(), "Normal", "Normal", normal); }
     QString errorLog() const { return QString::fromLatin1(folder.read("Data/Error.log")); }
 };
 
@@ -168,8 +168,9 @@ TEST_F(RecordsTest, RowsWithoutAUsableCaptionAreTracedAndKeepTheirPlace)
 {
     // Rows 2 and 4 have no caption: empty as the counter's, so no key of their own.
     table({{"PC1", false}, {nullptr, false}, {"PC3", false}, {nullptr, false}, {"PC5", false}});
-    recovery("[Status]\r\n3=|3|12/12/2026 9:30:00 AM|12:00:00 AM||||\r\n5=|2|12/12/2026 9:45:00 AM|12:00:00 AM|M5|||\r\n"
-             "[5]\r\n1=|P1|Water|0.2|0.6|1||\r\nTotal=0.6\r\n");
+    recovery(
+        "[Status]\r\n3=|3|12/12/2026 9:30:00 AM|12:00:00 AM||||\r\n5=|2|12/12/2026 9:45:00 AM|12:00:00 AM|M5|||\r\n"
+        "[5]\r\n1=|P1|Water|0.2|0.6|1||\r\nTotal=0.6\r\n");
     clsPCs& pcs = PCs();
     ASSERT_EQ(pcs.Count(), 5);
     for (qint16 n = 0; n <= 5; ++n)
@@ -239,7 +240,10 @@ TEST_F(RecordsTest, BillLinesLoadAfreshAndChangeInMemoryOnly)
 
 TEST_F(RecordsTest, TimeUsedCountsMinuteBoundariesCrossed)
 {
-    struct Case { Date start, now; qint32 minutes, hours, rest; };
+    struct Case {
+        Date start, now;
+        qint32 minutes, hours, rest;
+    };
     const Case cases[] = {
         {Date::fromDate(2026, 12, 12, 10, 0, 0), Date::fromDate(2026, 12, 12, 10, 59, 59), 59, 0, 59},
         {Date::fromDate(2026, 12, 12, 10, 0, 0), Date::fromDate(2026, 12, 12, 11, 0, 0), 60, 1, 0},
@@ -262,11 +266,16 @@ TEST_F(RecordsTest, TheUsageChargeFollowsTheNormalRateOfThePolicyInForce)
 {
     rates("|$3.00|$2.00|");
     const Date ten = Date::fromDate(2026, 12, 12, 10, 0, 0);
-    struct Case { Date start; Date now; qint32 membership; const char* charge; };
+    struct Case {
+        Date start;
+        Date now;
+        qint32 membership;
+        const char* charge;
+    };
     const Case cases[] = {
-        {ten, ten.addMinutes(65), mbNonMember, "3.2"},  // 3.25: the tie goes to the even digit
-        {ten, ten.addMinutes(75), mbNonMember, "3.8"},  // 3.75
-        {ten, ten.addMinutes(65), mbMember, "2.2"},     // 2.1666...
+        {ten, ten.addMinutes(65), mbNonMember, "3.2"}, // 3.25: the tie goes to the even digit
+        {ten, ten.addMinutes(75), mbNonMember, "3.8"}, // 3.75
+        {ten, ten.addMinutes(65), mbMember, "2.2"},    // 2.1666...
         {ten, ten.addMinutes(120), mbMember, "4"},
         {ten.addSeconds(59), ten.addSeconds(180), mbMember, "0.1"}, // seconds ignored: 3 minutes
         {ten, ten.addSeconds(59), mbNonMember, "0"},
@@ -311,7 +320,8 @@ TEST_F(RecordsTest, AMissingOrEmptyRateIsNoChargeAndTextThatIsNoNumberFails)
 TEST_F(RecordsTest, AMovedRecordIsChargedFromItsOwnStartTime)
 {
     table({{"PC1", false}, {"PC2", false}});
-    recovery("[Status]\r\n1=|3|12/12/2026 8:00:00 AM|12:00:00 AM||||\r\n2=|3|12/12/2026 9:30:00 AM|12:00:00 AM||||\r\n");
+    recovery(
+        "[Status]\r\n1=|3|12/12/2026 8:00:00 AM|12:00:00 AM||||\r\n2=|3|12/12/2026 9:30:00 AM|12:00:00 AM||||\r\n");
     rates("|$3.00|$2.00|");
     PCs().Remove(1);
     const auto moved = PCs().Item(1);

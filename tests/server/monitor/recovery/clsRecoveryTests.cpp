@@ -14,7 +14,10 @@ using platform::Date;
 
 namespace {
 
-Currency money(const char* text) { return *Currency::fromDecimal(QString::fromLatin1(text)); }
+Currency money(const char* text)
+{
+    return *Currency::fromDecimal(QString::fromLatin1(text));
+}
 
 class RecoveryTest : public ::testing::Test {
 protected:

@@ -122,7 +122,7 @@ TEST_F(WorkstationTableTest, AWriteToNoRowAppendsARowWithOnlyThatColumn)
 {
     seed(2);
     clsWorkstation& table = WorkstationList();
-    table.setCaption("PC9", "PC9");  // renaming a caption the table does not have
+    table.setCaption("PC9", "PC9");     // renaming a caption the table does not have
     table.setMachineIP(0, "10.0.0.99"); // PC number 0 has no row
     table.setleft(17, 300);
     ASSERT_EQ(table.Count(), 5);
@@ -156,7 +156,8 @@ TEST_F(WorkstationTableTest, ADuplicateCaptionIsRefusedWithTheGeneralFailure)
     EXPECT_EQ(table.LastDllError, kRefused);
     EXPECT_EQ(table.Caption(2), "PC2");
     ASSERT_EQ(duplicateMessages(), 1);
-    EXPECT_EQ(prompts.messages().last().prompt, "The change requested is not allowed, this would create duplicated data.");
+    EXPECT_EQ(prompts.messages().last().prompt,
+              "The change requested is not allowed, this would create duplicated data.");
     EXPECT_EQ(prompts.messages().last().style, platform::Msg::OKOnly | platform::Msg::Exclamation);
 
     // A second refusal in a row is not shown again; an appended row that was refused is dropped.

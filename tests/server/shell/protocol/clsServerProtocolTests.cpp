@@ -440,14 +440,13 @@ TEST_F(ProtocolTest, AnIdentificationParsedWhileAnEarlierOneIsHandledLeavesTheEa
     // identification parsed meanwhile must not change the name and address the handler was raised with.
     QList<Identification> seenAfterNested;
     bool nested = false;
-    QObject::connect(&ClientSide, &clsServerProtocol::MachineInfoArrival,
-                     [&](const QString& name, const QString& ip) {
-                         if (nested)
-                             return;
-                         nested = true;
-                         ClientSide.DetectSignal("~#(MachineInfo)|pc2|10.0.0.2|#~", true);
-                         seenAfterNested << Identification{name, ip};
-                     });
+    QObject::connect(&ClientSide, &clsServerProtocol::MachineInfoArrival, [&](const QString& name, const QString& ip) {
+        if (nested)
+            return;
+        nested = true;
+        ClientSide.DetectSignal("~#(MachineInfo)|pc2|10.0.0.2|#~", true);
+        seenAfterNested << Identification{name, ip};
+    });
     ClientSide.DetectSignal("~#(MachineInfo)|pc1|10.0.0.1|#~", true);
     ASSERT_EQ(seenAfterNested.size(), 1);
     EXPECT_EQ(seenAfterNested[0], (Identification{"PC1", "10.0.0.1"}));
