@@ -73,12 +73,12 @@ int main(int argc, char** argv)
     const QString data = dir.path() + "/Data/";
     QDir().mkpath(data);
     BuildDefaultData(data);
-    DataPath() = data;
-    DatabasePath() = data + "Corda.mdb";
-    SettingsFilePath() = data + "Corda.ini";
-    PolicyFilePath() = data + "Default.chr";
-    RecoveryFilePath() = data + "Recovery.log";
-    ErrorLogPath() = data + "Error.log";
+    setDataPath(data);
+    setDatabasePath(data + "Corda.mdb");
+    setSettingsFilePath(data + "Corda.ini");
+    setPolicyFilePath(data + "Default.chr");
+    setRecoveryFilePath(data + "Recovery.log");
+    setErrorLogPath(data + "Error.log");
     common::ErrorHandler().setTraceMode(common::LogOnly);
     seedTable(workstations);
 

@@ -77,7 +77,7 @@ int main(int argc, char** argv)
     const QString data = dir.path() + "/Data/";
     QDir().mkpath(data);
     BuildDefaultData(data);
-    DataPath() = data;
+    setDataPath(data);
     InitPaths();
     InitMenuTable();
     common::ErrorHandler().setTraceMode(common::LogOnly);

@@ -1,5 +1,6 @@
 #include "common/clsError.h"
 
+#include "platform/runtime/ProgramWide.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Regional.h"
 #include "platform/runtime/Text.h"
@@ -13,11 +14,7 @@
 namespace common {
 
 namespace {
-std::unique_ptr<clsError>& instance()
-{
-    static std::unique_ptr<clsError> e;
-    return e;
-}
+constinit platform::ProgramObject<clsError> instance{"ErrorHandler"};
 
 QString two(int v)
 {
@@ -25,22 +22,31 @@ QString two(int v)
 }
 } // namespace
 
-QString& ErrorLogPathValue()
+namespace {
+struct LogPath {
+    QString path;
+};
+constinit platform::ProgramObject<LogPath> logPath{"ErrorLogPath"};
+} // namespace
+
+QString ErrorLogPathValue()
 {
-    static QString path;
-    return path;
+    const LogPath* p = logPath.peek();
+    return p ? p->path : QString();
+}
+void setErrorLogPathValue(const QString& path)
+{
+    logPath().path = path;
 }
 
 clsError& ErrorHandler()
 {
-    if (!instance())
-        instance() = std::make_unique<clsError>();
-    return *instance();
+    return instance();
 }
 
 void ReleaseErrorHandler()
 {
-    instance().reset();
+    instance.release();
 }
 
 QString clsError::ErrorPath() const
@@ -49,7 +55,7 @@ QString clsError::ErrorPath() const
 }
 void clsError::setErrorPath(const QString& path)
 {
-    ErrorLogPathValue() = path;
+    setErrorLogPathValue(path);
 }
 
 qint32 clsError::Trace(const platform::Error& oErr, const QString& sFunction, std::initializer_list<platform::Variant>)

@@ -42,8 +42,9 @@ private:
     qint32 m_traceMode = ReRaise;
 };
 
-// The program-wide error-log path (the server's ErrorLogPath is this very value).
-QString& ErrorLogPathValue();
+// The program-wide error-log path (the server's ErrorLogPath is this very value); empty until it is set.
+QString ErrorLogPathValue();
+void setErrorLogPathValue(const QString& path);
 
 // The program-wide tracer, created at first use; ReleaseErrorHandler ends it, a later use starts afresh.
 clsError& ErrorHandler();

@@ -1,5 +1,6 @@
 #include "common/clsMultiMedia.h"
 
+#include "platform/runtime/ProgramWide.h"
 #include "common/Trap.h"
 #include "platform/media/WavePlayer.h"
 #include "platform/runtime/App.h"
@@ -11,11 +12,7 @@ namespace common {
 
 namespace {
 
-std::unique_ptr<clsMultiMedia>& instance()
-{
-    static std::unique_ptr<clsMultiMedia> player;
-    return player;
-}
+constinit platform::ProgramObject<clsMultiMedia> instance{"SoundPlayer"};
 
 // The file names of sounds 1 to 26.
 const char* const kNames[] = {
@@ -63,14 +60,12 @@ void clsMultiMedia::setSoundEnabled(bool vData)
 
 clsMultiMedia& SoundPlayer()
 {
-    if (!instance())
-        instance() = std::make_unique<clsMultiMedia>();
-    return *instance();
+    return instance();
 }
 
 void ReleaseSoundPlayer()
 {
-    instance().reset();
+    instance.release();
 }
 
 } // namespace common

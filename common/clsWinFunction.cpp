@@ -1,5 +1,6 @@
 #include "common/clsWinFunction.h"
 
+#include "platform/runtime/ProgramWide.h"
 #include "common/Trap.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Clock.h"
@@ -106,10 +107,13 @@ void clsWinFunction::Delay(qint32 miliseconds)
          {miliseconds});
 }
 
+namespace {
+constinit platform::ProgramObject<clsWinFunction> helper{"WinHelper"};
+}
+
 clsWinFunction& WinHelper()
 {
-    static clsWinFunction helper;
-    return helper;
+    return helper();
 }
 
 } // namespace common

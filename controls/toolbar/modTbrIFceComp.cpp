@@ -1,5 +1,6 @@
 #include "controls/toolbar/modTbrIFceComp.h"
 
+#include "platform/runtime/ProgramWide.h"
 #include "controls/toolbar/frmTooltip.h"
 
 #include "common/clsMultiMedia.h"
@@ -16,11 +17,7 @@
 namespace controls {
 
 namespace {
-std::unique_ptr<clsTbrPaintEffects>& sharedEffects()
-{
-    static std::unique_ptr<clsTbrPaintEffects> effects;
-    return effects;
-}
+constinit platform::ProgramObject<clsTbrPaintEffects> sharedEffects{"PaintEffects"};
 
 platform::FormInstance<frmTooltip>& tooltip()
 {
@@ -40,18 +37,17 @@ template <typename Step> void tryStep(Step&& step)
 
 clsTbrPaintEffects* PaintEffects()
 {
-    return sharedEffects().get();
+    return sharedEffects.peek();
 }
 
 void EnsurePaintEffects()
 {
-    if (!sharedEffects())
-        sharedEffects() = std::make_unique<clsTbrPaintEffects>();
+    sharedEffects();
 }
 
 void ReleasePaintEffects()
 {
-    sharedEffects().reset();
+    sharedEffects.release();
 }
 
 bool ShowToolTipWindow(const QString& text, QWidget* owner, const std::optional<platform::StdFont>& font)

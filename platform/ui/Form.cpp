@@ -538,30 +538,6 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-namespace {
-QList<FormInstanceBase*>& formInstances()
-{
-    static QList<FormInstanceBase*> instances;
-    return instances;
-}
-} // namespace
-
-FormInstanceBase::FormInstanceBase()
-{
-    formInstances().append(this);
-}
-FormInstanceBase::~FormInstanceBase()
-{
-    formInstances().removeAll(this);
-}
-
-void FormInstanceBase::resetAll()
-{
-    const QList<FormInstanceBase*> instances = formInstances();
-    for (FormInstanceBase* instance : instances)
-        instance->reset();
-}
-
 namespace Screen {
 namespace {
 int g_pointer = Pointer::Default;

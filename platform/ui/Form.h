@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/runtime/ProgramWide.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/OleColor.h"
 
@@ -152,39 +153,37 @@ private:
 
 // The register of the program-wide window instances, so that one call drops them all (the program's release
 // step, and between tests).
-class FormInstanceBase {
-public:
-    FormInstanceBase();
-    virtual ~FormInstanceBase();
-    FormInstanceBase(const FormInstanceBase&) = delete;
-    FormInstanceBase& operator=(const FormInstanceBase&) = delete;
-    virtual void reset() = 0;
-    // Unloads and deletes every program-wide instance.
-    static void resetAll();
-};
-
 // The program-wide instance of a window: created at first use, forgotten when it unloads, so that the next use
-// creates it afresh (frmX() of the system).
-template <typename T> class FormInstance : public FormInstanceBase {
+// creates it afresh (frmX() of the system). The instance is enrolled among the program-wide windows while it
+// exists, so one release of the program unloads it.
+template <typename T> class FormInstance {
 public:
+    FormInstance() = default;
+    FormInstance(const FormInstance&) = delete;
+    FormInstance& operator=(const FormInstance&) = delete;
+
     T& operator()()
     {
         if (!m_form) {
             m_form = new T;
             m_form->setDeleteOnUnload(true);
             QObject::connect(m_form.data(), &Form::unloaded, m_form.data(), [this, form = m_form.data()] {
-                if (m_form == form)
+                if (m_form == form) {
                     m_form.clear();
+                    ProgramWide::withdraw(this);
+                }
             });
+            ProgramWide::enrol(this, T::staticMetaObject.className(), ProgramWide::Kind::Window, [this] { reset(); });
         }
         return *m_form;
     }
     // The instance if one exists, without creating it.
     T* peek() const { return m_form.data(); }
     bool exists() const { return !m_form.isNull(); }
-    // Drops the instance at once (the program's release step and tests): unloads it and deletes it.
-    void reset() override
+    // Drops the instance at once (the program's release and tests): unloads it and deletes it.
+    void reset()
     {
+        ProgramWide::withdraw(this);
         if (T* form = m_form.data()) {
             m_form.clear();
             form->Unload(UnloadMode::AppWindows);

@@ -1,6 +1,7 @@
 #include "server/foundation/ProgramPaths.h"
 
 #include "common/clsError.h"
+#include "platform/runtime/ProgramWide.h"
 
 namespace marlbeck {
 
@@ -8,42 +9,70 @@ namespace {
 struct Paths {
     QString data, database, settings, policy, recovery;
 };
-Paths& paths()
+constinit platform::ProgramObject<Paths> paths{"ProgramPaths"};
+
+// A path is read without creating anything: unset, it is empty.
+QString read(QString Paths::*path)
 {
-    static Paths p;
-    return p;
+    const Paths* p = paths.peek();
+    return p ? p->*path : QString();
 }
 } // namespace
 
-QString& DataPath()
+QString DataPath()
 {
-    return paths().data;
+    return read(&Paths::data);
 }
-QString& DatabasePath()
+QString DatabasePath()
 {
-    return paths().database;
+    return read(&Paths::database);
 }
-QString& SettingsFilePath()
+QString SettingsFilePath()
 {
-    return paths().settings;
+    return read(&Paths::settings);
 }
-QString& PolicyFilePath()
+QString PolicyFilePath()
 {
-    return paths().policy;
+    return read(&Paths::policy);
 }
-QString& RecoveryFilePath()
+QString RecoveryFilePath()
 {
-    return paths().recovery;
+    return read(&Paths::recovery);
 }
-QString& ErrorLogPath()
+QString ErrorLogPath()
 {
     return common::ErrorLogPathValue();
 }
 
+void setDataPath(const QString& path)
+{
+    paths().data = path;
+}
+void setDatabasePath(const QString& path)
+{
+    paths().database = path;
+}
+void setSettingsFilePath(const QString& path)
+{
+    paths().settings = path;
+}
+void setPolicyFilePath(const QString& path)
+{
+    paths().policy = path;
+}
+void setRecoveryFilePath(const QString& path)
+{
+    paths().recovery = path;
+}
+void setErrorLogPath(const QString& path)
+{
+    common::setErrorLogPathValue(path);
+}
+
 void ClearProgramPaths()
 {
-    paths() = Paths{};
-    ErrorLogPath().clear();
+    paths.release();
+    common::setErrorLogPathValue(QString());
 }
 
 } // namespace marlbeck

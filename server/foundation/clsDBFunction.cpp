@@ -1,5 +1,6 @@
 #include "server/foundation/clsDBFunction.h"
 
+#include "platform/runtime/ProgramWide.h"
 #include "common/Trap.h"
 #include "platform/runtime/Format.h"
 #include "server/foundation/clsDatabase.h"
@@ -16,24 +17,18 @@ const QString kLookup = QStringLiteral(
     "SELECT Code,Description,Format(CostPrice,'Currency') as [Cost Price],Format(SellingPrice,'Currency') as "
     "[Selling Price] from POS ");
 
-std::unique_ptr<clsDBFunction>& helper()
-{
-    static std::unique_ptr<clsDBFunction> instance;
-    return instance;
-}
+constinit platform::ProgramObject<clsDBFunction> helper{"DbHelper"};
 
 } // namespace
 
 clsDBFunction& DbHelper()
 {
-    if (!helper())
-        helper() = std::make_unique<clsDBFunction>();
-    return *helper();
+    return helper();
 }
 
 void ReleaseDbHelper()
 {
-    helper().reset();
+    helper.release();
 }
 
 clsDBFunction::clsDBFunction()

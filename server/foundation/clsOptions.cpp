@@ -1,5 +1,6 @@
 #include "server/foundation/clsOptions.h"
 
+#include "platform/runtime/ProgramWide.h"
 #include "common/Trap.h"
 #include "platform/runtime/Regional.h"
 #include "server/foundation/ProgramPaths.h"
@@ -65,24 +66,18 @@ const OptionEntry kOptions[] = {
     {"STGAutoDetect", "Setting Options", "AutoDetect", "True", Kind::Boolean},
 };
 
-std::unique_ptr<clsOptions>& instance()
-{
-    static std::unique_ptr<clsOptions> options;
-    return options;
-}
+constinit platform::ProgramObject<clsOptions> instance{"AppOptions"};
 
 } // namespace
 
 clsOptions& AppOptions()
 {
-    if (!instance())
-        instance() = std::make_unique<clsOptions>();
-    return *instance();
+    return instance();
 }
 
 void ReleaseAppOptions()
 {
-    instance().reset();
+    instance.release();
 }
 
 QString clsOptions::INIPath() const
@@ -91,7 +86,7 @@ QString clsOptions::INIPath() const
 }
 void clsOptions::setINIPath(const QString& vData)
 {
-    SettingsFilePath() = vData;
+    setSettingsFilePath(vData);
 }
 
 QString clsOptions::readStored(Opt o)

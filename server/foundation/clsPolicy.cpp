@@ -1,5 +1,6 @@
 #include "server/foundation/clsPolicy.h"
 
+#include "platform/runtime/ProgramWide.h"
 #include "common/Trap.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Error.h"
@@ -34,11 +35,7 @@ const QString kListFull = QStringLiteral("The policy list is full. Delete a poli
 const QString kInvalidSymbol = QStringLiteral("Invalid symbol use of  '|'");
 const QString kInvalidTime = QStringLiteral("The Time format are different with your Regional Setting Time Format");
 
-std::unique_ptr<clsPolicy>& instance()
-{
-    static std::unique_ptr<clsPolicy> policy;
-    return policy;
-}
+constinit platform::ProgramObject<clsPolicy> instance{"CurrentPolicy"};
 
 // A name is a list entry and the first part of a file name: nothing that breaks either may pass.
 bool safeName(const QString& name)
@@ -141,14 +138,12 @@ const QString& fieldOf(const QStringList& fields, int field)
 
 clsPolicy& CurrentPolicy()
 {
-    if (!instance())
-        instance() = std::make_unique<clsPolicy>();
-    return *instance();
+    return instance();
 }
 
 void ReleaseCurrentPolicy()
 {
-    instance().reset();
+    instance.release();
 }
 
 // ---- the policy list and the policy in force ----

@@ -1,5 +1,6 @@
 #include "server/monitor/clsPCs.h"
 
+#include "platform/runtime/ProgramWide.h"
 #include "server/monitor/clsRecovery.h"
 #include "server/monitor/clsWorkstation.h"
 
@@ -92,23 +93,17 @@ void clsPCs::Remove(qint32 Position)
 }
 
 namespace {
-std::unique_ptr<clsPCs>& pcsInstance()
-{
-    static std::unique_ptr<clsPCs> pcs;
-    return pcs;
-}
+constinit platform::ProgramObject<clsPCs> pcsInstance{"PCs"};
 } // namespace
 
 clsPCs& PCs()
 {
-    if (!pcsInstance())
-        pcsInstance() = std::make_unique<clsPCs>();
-    return *pcsInstance();
+    return pcsInstance();
 }
 
 void ReleasePCs()
 {
-    pcsInstance().reset();
+    pcsInstance.release();
 }
 
 qint16 PCSelection::operator()(qint32 i) const
@@ -125,15 +120,18 @@ qint16& PCSelection::operator()(qint32 i)
     return m_items[i - 1];
 }
 
+namespace {
+constinit platform::ProgramObject<PCSelection> selection{"SelectedPC"};
+}
+
 PCSelection& SelectedPC()
 {
-    static PCSelection selection;
-    return selection;
+    return selection();
 }
 
 void ClearSelectedPC()
 {
-    SelectedPC().assign({});
+    selection.release();
 }
 
 } // namespace marlbeck

@@ -1,5 +1,6 @@
 #include "server/monitor/clsWorkstation.h"
 
+#include "platform/runtime/ProgramWide.h"
 #include "server/foundation/clsDatabase.h"
 
 #include "common/Trap.h"
@@ -329,23 +330,17 @@ void clsWorkstation::Delete(const Variant& Index)
 }
 
 namespace {
-std::unique_ptr<clsWorkstation>& tableInstance()
-{
-    static std::unique_ptr<clsWorkstation> table;
-    return table;
-}
+constinit platform::ProgramObject<clsWorkstation> tableInstance{"WorkstationList"};
 } // namespace
 
 clsWorkstation& WorkstationList()
 {
-    if (!tableInstance())
-        tableInstance() = std::make_unique<clsWorkstation>();
-    return *tableInstance();
+    return tableInstance();
 }
 
 void ReleaseWorkstationList()
 {
-    tableInstance().reset();
+    tableInstance.release();
 }
 
 } // namespace marlbeck

@@ -78,23 +78,7 @@ namespace marlbeck {
 
 void ReleaseProgram()
 {
-    platform::FormInstanceBase::resetAll();
-    ReleaseMenuState();
-    ReleaseOperatorSecurity();
-    ReleasePCs();
-    ReleaseWorkstationList();
-    ClearSelectedPC();
-    ReleaseProtocolSender();
-    ReleaseCurrentPolicy();
-    ReleaseAppOptions();
-    common::ReleaseSoundPlayer();
-    common::ReleaseErrorHandler();
-    ClearProgramPaths();
-    MenuTable().clear();
-    ChildFormWidth() = ChildFormHeight() = 0;
-    ChildFormLeft() = ChildFormTop() = 0;
-    OptionFormLeft() = OptionFormTop() = OptionFormWidth() = OptionFormHeight() = 0;
-    ConfirmQuit() = false;
+    platform::ProgramWide::releaseAll();
 }
 
 } // namespace marlbeck

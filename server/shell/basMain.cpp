@@ -3,6 +3,7 @@
 #include "common/clsError.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/ProgramWide.h"
 #include "platform/system/Services.h"
 #include "platform/ui/ControlHost.h"
 #include "platform/ui/Form.h"
@@ -26,16 +27,24 @@ namespace {
 // The key under which the running server is found by a second start.
 const QString kInstanceKey = QStringLiteral("Marlbeck");
 
-struct Geometry {
+// What the start routine sets up for the whole run: the menu table, where the data windows stand, the quit
+// question's switch and what ending the program does.
+struct ShellState {
+    MenuTableArray menuTable;
     qint16 childWidth = 0, childHeight = 0;
     float childLeft = 0, childTop = 0;
     qint16 optionLeft = 0, optionTop = 0, optionWidth = 0, optionHeight = 0;
+    bool confirmQuit = false;
 };
 
-Geometry& geometry()
+constinit platform::ProgramObject<ShellState> shellState{"ShellState"};
+
+// Read without creating: before the start routine every value is its zero.
+const ShellState& current()
 {
-    static Geometry g;
-    return g;
+    static const ShellState none;
+    const ShellState* state = shellState.peek();
+    return state ? *state : none;
 }
 
 // A data file counts only as a plain file of exactly that name: a folder of that name, or a hidden file, is
@@ -48,62 +57,65 @@ bool dataFileExists(const QString& path)
 
 } // namespace
 
-MenuEntry& MenuTableArray::operator()(int index)
+const MenuEntry& MenuTableArray::operator()(int index) const
 {
     if (index < 1 || index > Slots)
         platform::Error::raise(platform::ErrNo::SubscriptOutOfRange);
     return m_entries[index - 1];
 }
 
-void MenuTableArray::clear()
+void MenuTableArray::set(int index, const MenuEntry& entry)
 {
-    for (MenuEntry& e : m_entries)
-        e = MenuEntry{};
+    if (index < 1 || index > Slots)
+        platform::Error::raise(platform::ErrNo::SubscriptOutOfRange);
+    m_entries[index - 1] = entry;
 }
 
-MenuTableArray& MenuTable()
+const MenuTableArray& MenuTable()
 {
-    static MenuTableArray table;
-    return table;
+    return current().menuTable;
 }
 
-qint16& ChildFormWidth()
+qint16 ChildFormWidth()
 {
-    return geometry().childWidth;
+    return current().childWidth;
 }
-qint16& ChildFormHeight()
+qint16 ChildFormHeight()
 {
-    return geometry().childHeight;
+    return current().childHeight;
 }
-float& ChildFormLeft()
+float ChildFormLeft()
 {
-    return geometry().childLeft;
+    return current().childLeft;
 }
-float& ChildFormTop()
+float ChildFormTop()
 {
-    return geometry().childTop;
+    return current().childTop;
 }
-qint16& OptionFormLeft()
+qint16 OptionFormLeft()
 {
-    return geometry().optionLeft;
+    return current().optionLeft;
 }
-qint16& OptionFormTop()
+qint16 OptionFormTop()
 {
-    return geometry().optionTop;
+    return current().optionTop;
 }
-qint16& OptionFormWidth()
+qint16 OptionFormWidth()
 {
-    return geometry().optionWidth;
+    return current().optionWidth;
 }
-qint16& OptionFormHeight()
+qint16 OptionFormHeight()
 {
-    return geometry().optionHeight;
+    return current().optionHeight;
 }
 
-bool& ConfirmQuit()
+bool ConfirmQuit()
 {
-    static bool on = false;
-    return on;
+    return current().confirmQuit;
+}
+void setConfirmQuit(bool on)
+{
+    shellState().confirmQuit = on;
 }
 
 void InitMenuTable()
@@ -140,7 +152,7 @@ void InitMenuTable()
     };
     int i = 1;
     for (const Row& row : rows)
-        MenuTable()(i++) = MenuEntry{QString::fromUtf8(row.caption), row.number, row.window};
+        shellState().menuTable.set(i++, MenuEntry{QString::fromUtf8(row.caption), row.number, row.window});
 }
 
 bool CheckDataFiles()
@@ -171,42 +183,51 @@ bool CheckDataFiles()
 
 void InitPaths()
 {
-    DatabasePath() = DataPath() + "Corda.mdb";
-    SettingsFilePath() = DataPath() + "Corda.ini";
+    setDatabasePath(DataPath() + "Corda.mdb");
+    setSettingsFilePath(DataPath() + "Corda.ini");
     // The policy in force is read from the settings file, so this comes after SettingsFilePath.
-    PolicyFilePath() = DataPath() + CurrentPolicy().PolicyDefault() + ".chr";
-    RecoveryFilePath() = DataPath() + "Recovery.log";
-    ErrorLogPath() = DataPath() + "Error.log";
+    setPolicyFilePath(DataPath() + CurrentPolicy().PolicyDefault() + ".chr");
+    setRecoveryFilePath(DataPath() + "Recovery.log");
+    setErrorLogPath(DataPath() + "Error.log");
     common::ErrorHandler().setErrorPath(DataPath() + "Error.log");
 }
 
 void InitFormGeometry(const frmContainer& main)
 {
-    ChildFormWidth() = 9795;
-    ChildFormHeight() = 7950;
+    ShellState& state = shellState();
+    state.childWidth = 9795;
+    state.childHeight = 7950;
     const QWidget* shpMain = main.shpMain;
-    ChildFormLeft() = float(main.Left() + platform::leftTwips(shpMain) + platform::widthTwips(shpMain) + 20);
-    ChildFormTop() = float(main.Top() + platform::topTwips(shpMain) + platform::heightTwips(shpMain) + 30);
-    OptionFormLeft() = 3165;
-    OptionFormTop() = 1970;
-    OptionFormWidth() = 7795;
-    OptionFormHeight() = 5950;
+    state.childLeft = float(main.Left() + platform::leftTwips(shpMain) + platform::widthTwips(shpMain) + 20);
+    state.childTop = float(main.Top() + platform::topTwips(shpMain) + platform::heightTwips(shpMain) + 30);
+    state.optionLeft = 3165;
+    state.optionTop = 1970;
+    state.optionWidth = 7795;
+    state.optionHeight = 5950;
 }
 
-std::function<void()>& ProgramEnd()
+namespace {
+// A seam of the tests rather than a state of the program: it outlives the program's release.
+std::function<void()>& programEndHook()
 {
-    // Only a running event loop is left: outside one (tests) ending it would only stop the next loop at once.
-    static std::function<void()> end = [] {
-        if (QThread::currentThread()->loopLevel() > 0)
-            QCoreApplication::exit(0);
-    };
-    return end;
+    static std::function<void()> hook;
+    return hook;
+}
+} // namespace
+
+void setProgramEnd(std::function<void()> end)
+{
+    programEndHook() = std::move(end);
 }
 
 void EndProgramWhenNoWindowIsLeft()
 {
-    if (platform::Form::loadedForms().isEmpty() && ProgramEnd())
-        ProgramEnd()();
+    if (!platform::Form::loadedForms().isEmpty())
+        return;
+    if (programEndHook())
+        programEndHook()();
+    else if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0); // outside a running loop (tests) it would only stop the next loop at once
 }
 
 bool Main()
@@ -231,12 +252,12 @@ bool Main()
     });
 
     InitMenuTable();
-    DataPath() = platform::App::file(QStringLiteral("\\Data\\"));
+    setDataPath(platform::App::file(QStringLiteral("\\Data\\")));
     if (!CheckDataFiles())
         return false;
     InitPaths();
     common::ErrorHandler().setTraceMode(AppOptions().DBGDebugMode());
-    ConfirmQuit() = true;
+    setConfirmQuit(true);
 
     frmLogIn& logIn = forms::frmLogIn();
     QObject::connect(&logIn, &platform::Form::unloaded, qApp, [] { EndProgramWhenNoWindowIsLeft(); });

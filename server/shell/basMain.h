@@ -33,29 +33,31 @@ class MenuTableArray {
 public:
     static constexpr int Slots = 30;
     // The entry of a slot; error 9 outside 1 to 30.
-    MenuEntry& operator()(int index);
+    const MenuEntry& operator()(int index) const;
+    void set(int index, const MenuEntry& entry);
     int LBound() const { return 1; }
     int UBound() const { return Slots; }
-    void clear();
 
 private:
     MenuEntry m_entries[Slots];
 };
 
-MenuTableArray& MenuTable();
+// Filled by InitMenuTable; empty before.
+const MenuTableArray& MenuTable();
 
-// Where the data windows stand, in twips: set when the main window loads.
-qint16& ChildFormWidth();
-qint16& ChildFormHeight();
-float& ChildFormLeft();
-float& ChildFormTop();
-qint16& OptionFormLeft();
-qint16& OptionFormTop();
-qint16& OptionFormWidth();
-qint16& OptionFormHeight();
+// Where the data windows stand, in twips: set when the main window loads (InitFormGeometry), 0 before.
+qint16 ChildFormWidth();
+qint16 ChildFormHeight();
+float ChildFormLeft();
+float ChildFormTop();
+qint16 OptionFormLeft();
+qint16 OptionFormTop();
+qint16 OptionFormWidth();
+qint16 OptionFormHeight();
 
 // The main window's Close asks its quit question while this is on; start-up switches it on.
-bool& ConfirmQuit();
+bool ConfirmQuit();
+void setConfirmQuit(bool on);
 
 // The start routine: refuses to start without the data files, sets the program-wide paths and the trace mode,
 // and shows the log-in window. False when the program ends here (a second start, a missing data file).
@@ -71,7 +73,7 @@ void InitFormGeometry(const frmContainer& main);
 
 // Ends the program once no window of it is loaded any more (after the log-in window or the main window went).
 void EndProgramWhenNoWindowIsLeft();
-// What ending the program does: leaves the event loop (tests count it instead).
-std::function<void()>& ProgramEnd();
+// What ending the program does: leaves the event loop; tests count it instead (an empty function restores it).
+void setProgramEnd(std::function<void()> end);
 
 } // namespace marlbeck

@@ -1,5 +1,6 @@
 #include "server/shell/clsCore.h"
 
+#include "platform/runtime/ProgramWide.h"
 #include "common/Trap.h"
 #include "platform/runtime/Error.h"
 
@@ -11,11 +12,7 @@
 namespace marlbeck {
 
 namespace {
-std::unique_ptr<clsCore>& instance()
-{
-    static std::unique_ptr<clsCore> core;
-    return core;
-}
+constinit platform::ProgramObject<clsCore> instance{"MenuState"};
 } // namespace
 
 void clsCore::setSubMenuSelected(qint32 vData)
@@ -43,14 +40,12 @@ void clsCore::setChildMenuSelected(qint32 vData)
 
 clsCore& MenuState()
 {
-    if (!instance())
-        instance() = std::make_unique<clsCore>();
-    return *instance();
+    return instance();
 }
 
 void ReleaseMenuState()
 {
-    instance().reset();
+    instance.release();
 }
 
 } // namespace marlbeck

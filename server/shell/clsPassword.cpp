@@ -1,5 +1,6 @@
 #include "server/shell/clsPassword.h"
 
+#include "platform/runtime/ProgramWide.h"
 #include "common/Trap.h"
 #include "platform/runtime/Clock.h"
 #include "server/foundation/clsDatabase.h"
@@ -8,11 +9,7 @@ namespace marlbeck {
 
 namespace {
 
-std::unique_ptr<clsPassword>& instance()
-{
-    static std::unique_ptr<clsPassword> p;
-    return p;
-}
+constinit platform::ProgramObject<clsPassword> instance{"OperatorSecurity"};
 
 // Text values are matched as the data layer's search matches them: exactly, but ignoring letter case.
 bool sameText(const platform::Variant& a, const QString& b)
@@ -119,14 +116,12 @@ void clsPassword::InsertLog(const QString& ActionReason, const QString& ActionRe
 
 clsPassword& OperatorSecurity()
 {
-    if (!instance())
-        instance() = std::make_unique<clsPassword>();
-    return *instance();
+    return instance();
 }
 
 void ReleaseOperatorSecurity()
 {
-    instance().reset();
+    instance.release();
 }
 
 } // namespace marlbeck

@@ -1,5 +1,6 @@
 #include "server/shell/clsServerProtocol.h"
 
+#include "platform/runtime/ProgramWide.h"
 #include "platform/runtime/Text.h"
 #include "common/Protocol.h"
 #include "common/Trap.h"
@@ -15,11 +16,7 @@ using platform::WinsockPtr;
 
 namespace {
 
-std::unique_ptr<clsServerProtocol>& senderInstance()
-{
-    static std::unique_ptr<clsServerProtocol> instance;
-    return instance;
-}
+constinit platform::ProgramObject<clsServerProtocol> senderInstance{"ProtocolSender"};
 } // namespace
 
 clsServerProtocol::clsServerProtocol(QObject* parent) : QObject(parent) {}
@@ -152,14 +149,12 @@ QString clsServerProtocol::DetectSignal(const QString& lpBuffer, bool Execute)
 
 clsServerProtocol& ProtocolSender()
 {
-    if (!senderInstance())
-        senderInstance() = std::make_unique<clsServerProtocol>();
-    return *senderInstance();
+    return senderInstance();
 }
 
 void ReleaseProtocolSender()
 {
-    senderInstance().reset();
+    senderInstance.release();
 }
 
 } // namespace marlbeck

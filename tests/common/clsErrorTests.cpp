@@ -26,7 +26,7 @@ protected:
     void TearDown() override
     {
         ReleaseErrorHandler();
-        ErrorLogPathValue().clear();
+        setErrorLogPathValue(QString());
     }
     QByteArray log() const { return folder.read("Data/Error.log"); }
 
@@ -104,7 +104,7 @@ TEST_F(TraceTest, UnwritableLogIsPassedOverInsteadOfLooping)
 
 TEST_F(TraceTest, PathIsOneProgramWideValueAndModeResetsWithTheInstance)
 {
-    ErrorLogPathValue() = QStringLiteral("/a/Error.log");
+    setErrorLogPathValue(QStringLiteral("/a/Error.log"));
     EXPECT_EQ(ErrorHandler().ErrorPath(), "/a/Error.log");
     clsError other;
     other.setErrorPath(QStringLiteral("/b/Error.log"));

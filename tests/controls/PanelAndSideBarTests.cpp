@@ -133,7 +133,7 @@ protected:
     void TearDown() override
     {
         common::ReleaseErrorHandler();
-        common::ErrorLogPathValue().clear();
+        common::setErrorLogPathValue(QString());
     }
     QString errorLog() const { return QString::fromLatin1(folder.read(QStringLiteral("Data/Error.log"))); }
     QRgb at(int x, int y) const { return pic.surface().image().pixel(x, y) & 0xFFFFFF; }

@@ -9,12 +9,12 @@ namespace testing_support {
 DataFolder::DataFolder()
 {
     marlbeck::BuildDefaultData(dataPath());
-    marlbeck::DataPath() = dataPath();
-    marlbeck::DatabasePath() = databasePath();
-    marlbeck::SettingsFilePath() = dataPath() + "Corda.ini";
-    marlbeck::PolicyFilePath() = dataPath() + "Default.chr";
-    marlbeck::RecoveryFilePath() = dataPath() + "Recovery.log";
-    marlbeck::ErrorLogPath() = dataPath() + "Error.log";
+    marlbeck::setDataPath(dataPath());
+    marlbeck::setDatabasePath(databasePath());
+    marlbeck::setSettingsFilePath(dataPath() + "Corda.ini");
+    marlbeck::setPolicyFilePath(dataPath() + "Default.chr");
+    marlbeck::setRecoveryFilePath(dataPath() + "Recovery.log");
+    marlbeck::setErrorLogPath(dataPath() + "Error.log");
 }
 
 DataFolder::~DataFolder()

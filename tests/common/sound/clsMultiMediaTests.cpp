@@ -32,7 +32,7 @@ protected:
     {
         ReleaseSoundPlayer();
         ReleaseErrorHandler();
-        ErrorLogPathValue().clear();
+        setErrorLogPathValue(QString());
     }
 
     QString soundFile(const QString& name) const { return folder.file("Others/Sound/" + name + ".wav"); }

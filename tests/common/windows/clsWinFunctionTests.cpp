@@ -36,7 +36,7 @@ protected:
     void TearDown() override
     {
         ReleaseErrorHandler();
-        ErrorLogPathValue().clear();
+        setErrorLogPathValue(QString());
     }
 };
 

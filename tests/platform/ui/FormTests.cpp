@@ -326,7 +326,7 @@ TEST(Form, UnloadAllUnloadsEveryLoadedWindow)
     flushDeletes();
 
     frmTestWindow(); // created, never loaded: dropped by the program's reset all the same
-    FormInstanceBase::resetAll();
+    ProgramWide::releaseAll();
     EXPECT_FALSE(frmTestInstance.exists());
 }
 

@@ -200,7 +200,7 @@ TEST_F(DatabaseFixture, BeforeAnyMemberTheSilentOperationsDoNothing)
 
 TEST_F(DatabaseFixture, AMissingOrLockedDatabaseIsReportedOnceAtCreation)
 {
-    marlbeck::DatabasePath() = data.dataPath() + "Missing.mdb";
+    marlbeck::setDatabasePath(data.dataPath() + "Missing.mdb");
     {
         clsDatabase db;
         EXPECT_EQ(traced(), (QStringList{"clsDatabase.Class_Initialize"}));
@@ -210,7 +210,7 @@ TEST_F(DatabaseFixture, AMissingOrLockedDatabaseIsReportedOnceAtCreation)
         EXPECT_EQ(traced().last(), "clsDatabase.Class_GetDataMember(DataMember,Data)");
     }
     QFile::remove(data.dataPath() + "Error.log");
-    marlbeck::DatabasePath() = data.databasePath();
+    marlbeck::setDatabasePath(data.databasePath());
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(data.databasePath()).constData(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);

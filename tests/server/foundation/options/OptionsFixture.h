@@ -25,9 +25,9 @@ protected:
         platform::Regional::setCurrent(platform::Regional::enUS());
         common::ReleaseErrorHandler();
         marlbeck::ClearProgramPaths();
-        marlbeck::DataPath() = folder.dataPath();
-        marlbeck::SettingsFilePath() = folder.file("Data/Corda.ini");
-        marlbeck::PolicyFilePath() = folder.file("Data/Default.chr");
+        marlbeck::setDataPath(folder.dataPath());
+        marlbeck::setSettingsFilePath(folder.file("Data/Corda.ini"));
+        marlbeck::setPolicyFilePath(folder.file("Data/Default.chr"));
         common::ErrorHandler().setErrorPath(folder.file("Data/Error.log"));
         common::ErrorHandler().setTraceMode(common::LogOnly);
     }

@@ -398,10 +398,10 @@ TEST_F(PolicyStore, EveryInstanceReadsTheFileInForceAtThatMoment)
     folder.write("Data/Day.chr", "[Normal]\r\nNormal=|$1.00|$2.00|\r\n[Pay Method]\r\nPay Method=1\r\n");
     folder.write("Data/Night.chr", "[Normal]\r\nNormal=|$3.00|$4.00|\r\n");
     clsPolicy other;
-    marlbeck::PolicyFilePath() = folder.file("Data/Day.chr");
+    marlbeck::setPolicyFilePath(folder.file("Data/Day.chr"));
     EXPECT_EQ(store.ChargeRate(1, 1, 2).toString(), "$2.00");
     EXPECT_EQ(other.PayMethod(), marlbeck::pmDeposit);
-    marlbeck::PolicyFilePath() = folder.file("Data/Night.chr");
+    marlbeck::setPolicyFilePath(folder.file("Data/Night.chr"));
     EXPECT_EQ(store.ChargeRate(1, 1, 2).toString(), "$4.00");
     other.setChargeRate(1, 1, 1, 3.5);
     EXPECT_EQ(marlbeck::CurrentPolicy().ChargeRate(1, 1, 1).toString(), "$3.50");

@@ -37,7 +37,7 @@ protected:
         ReleasePCs();
         ReleaseWorkstationList();
         common::ReleaseErrorHandler();
-        ErrorLogPath() = folder.dataPath() + "Error.log";
+        setErrorLogPath(folder.dataPath() + "Error.log");
         common::ErrorHandler().setTraceMode(common::LogOnly);
     }
     void TearDown() override

@@ -28,9 +28,9 @@ protected:
     {
         platform::Regional::setCurrent(platform::Regional::enUS());
         ClearProgramPaths();
-        RecoveryFilePath() = folder.file("Data/Recovery.log");
+        setRecoveryFilePath(folder.file("Data/Recovery.log"));
         common::ReleaseErrorHandler();
-        ErrorLogPath() = folder.file("Data/Error.log");
+        setErrorLogPath(folder.file("Data/Error.log"));
         common::ErrorHandler().setTraceMode(common::LogOnly);
     }
     void TearDown() override

@@ -27,7 +27,7 @@ protected:
     {
         ReleaseWorkstationList();
         common::ReleaseErrorHandler();
-        ErrorLogPath() = folder.dataPath() + "Error.log";
+        setErrorLogPath(folder.dataPath() + "Error.log");
         common::ErrorHandler().setTraceMode(common::LogOnly);
     }
     void TearDown() override
@@ -235,7 +235,7 @@ TEST_F(WorkstationTableTest, NoDuplicateMessageWhileTheNewWorkstationWindowIsAct
 
 TEST_F(WorkstationTableTest, WithoutADatabaseEveryOperationIsTraced)
 {
-    DatabasePath() = folder.dataPath() + "Missing.mdb";
+    setDatabasePath(folder.dataPath() + "Missing.mdb");
     clsWorkstation& table = WorkstationList();
     EXPECT_EQ(table.Count(), 0);
     EXPECT_EQ(table.Caption(1), "");

@@ -163,7 +163,7 @@ protected:
     // Closes through the tool bar with the quit question switched off, and runs `choose` in the dialog.
     void closeWith(const std::function<void(frmLogOff&)>& choose)
     {
-        ConfirmQuit() = false;
+        setConfirmQuit(false);
         platform::ModalScript script;
         script.answer([&](platform::Form& form) {
             auto& dialog = static_cast<frmLogOff&>(form);

@@ -71,7 +71,7 @@ protected:
     {
         ReleaseProtocolSender();
         common::ReleaseErrorHandler();
-        common::ErrorLogPathValue().clear();
+        common::setErrorLogPathValue(QString());
     }
 
     QStringList logLines() const

@@ -128,7 +128,7 @@ TEST_F(ShellLogic, CheckDataFilesTellsOfEachMissingFile)
                             data.dataPath() +
                             "\r\nIf you do not keep the Corda.ini file, you will lost most of your optional "
                             "setting.\r\nYou can rebuild it by start all the setting again in Server system.";
-    DataPath() = data.dataPath();
+    setDataPath(data.dataPath());
     EXPECT_TRUE(CheckDataFiles());
     EXPECT_TRUE(prompts.messages().isEmpty());
 
@@ -163,7 +163,7 @@ TEST_F(ShellLogic, CheckDataFilesTellsOfEachMissingFile)
 
 TEST_F(ShellLogic, PathsFollowTheDataFolderAndThePolicyInForce)
 {
-    DataPath() = data.dataPath();
+    setDataPath(data.dataPath());
     InitPaths();
     EXPECT_EQ(DatabasePath(), data.dataPath() + "Corda.mdb");
     EXPECT_EQ(SettingsFilePath(), data.dataPath() + "Corda.ini");
@@ -260,7 +260,7 @@ TEST_F(ShellLogic, MissingUserLogLeavesTheLevelsClosed)
 
 TEST_F(ShellLogic, UnopenableDatabaseRefusesEveryLogIn)
 {
-    DatabasePath() = data.dataPath() + "Missing.mdb";
+    setDatabasePath(data.dataPath() + "Missing.mdb");
     EXPECT_FALSE(OperatorSecurity().Validate("admin", "admin"));
     EXPECT_FALSE(OperatorSecurity().Validate("admin", "admin"));
     EXPECT_TRUE(errorLog().contains("clsPassword.Class_Initialize"));

@@ -29,15 +29,14 @@ class ShellFixture : public ::testing::Test {
 protected:
     ShellFixture()
     {
-        m_end = marlbeck::ProgramEnd();
-        marlbeck::ProgramEnd() = [this] { ++programEnds; };
+        marlbeck::setProgramEnd([this] { ++programEnds; });
         marlbeck::cTray::setTrayAvailableForTests(true);
     }
     ~ShellFixture() override
     {
         marlbeck::ReleaseProgram();
         marlbeck::cTray::setTrayAvailableForTests(std::nullopt);
-        marlbeck::ProgramEnd() = m_end;
+        marlbeck::setProgramEnd({});
     }
 
     // A level with the rights at the given menu numbers and an operator in it.
@@ -92,9 +91,6 @@ protected:
     testing_support::FakeInstance instance;
     platform::PortMapping ports;
     int programEnds = 0;
-
-private:
-    std::function<void()> m_end;
 };
 
 } // namespace shell_tests
