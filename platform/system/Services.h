@@ -1,13 +1,10 @@
 #pragma once
 
-#include <QPoint>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
-
-class QWidget;
 
 namespace platform::system {
 
@@ -54,36 +51,6 @@ private:
 Session& session();
 void installSession(Session* service);
 
-// Keeping a window above all others (the topmost layer), without moving or sizing it.
-class WindowStack {
-public:
-    virtual ~WindowStack() = default;
-    virtual void keepOnTop(QWidget* window);
-};
-
-WindowStack& windowStack();
-void installWindowStack(WindowStack* service);
-
-// Blocking the system's key combinations (Ctrl+Alt+Del, task switching, the start menu) while the
-// workstation is locked. Where the desktop refuses the block it stays silently unblocked.
-class Keyboard {
-public:
-    Keyboard();
-    virtual ~Keyboard();
-    virtual void blockSystemKeys(bool blocked);
-    bool systemKeysBlocked() const { return m_blocked; }
-
-protected:
-    bool m_blocked = false;
-
-private:
-    struct Grabs;
-    std::unique_ptr<Grabs> m_grabs;
-};
-
-Keyboard& keyboard();
-void installKeyboard(Keyboard* service);
-
 // This computer's name and IPv4 addresses.
 class Host {
 public:
@@ -103,21 +70,6 @@ QString firstNonLoopbackIPv4(const QStringList& resolved, const QStringList& loc
 
 Host& host();
 void installHost(Host* service);
-
-// The mouse pointer and the windows of this program under it or active.
-class Desktop {
-public:
-    virtual ~Desktop() = default;
-    // The pointer's position in screen pixels.
-    virtual QPoint cursorPos();
-    // The widget of this program at a screen point (the innermost one), nullptr when none.
-    virtual QWidget* windowAt(const QPoint& screenPos);
-    // The active top-level window of this program, nullptr when another program has the focus.
-    virtual QWidget* activeWindow();
-};
-
-Desktop& desktop();
-void installDesktop(Desktop* service);
 
 // Copying files.
 class Files {
