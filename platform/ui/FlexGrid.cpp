@@ -523,6 +523,16 @@ void FlexGrid::setDataSource(platform::DataSource* source)
     fillFromRecordset();
 }
 
+void FlexGrid::setRecordset(const RecordsetPtr& recordset)
+{
+    if (m_reboundConnection)
+        disconnect(m_reboundConnection);
+    m_source = nullptr;
+    m_recordset = recordset;
+    if (recordset)
+        fillFromRecordset();
+}
+
 void FlexGrid::Refresh()
 {
     if (m_recordset)

@@ -116,6 +116,29 @@ TEST(FlexGrid, EmptyMemberHasTheHeaderOnly)
     EXPECT_EQ(grid.TextMatrix(0, 1), "Item Name");
 }
 
+TEST(FlexGrid, BoundToARecordsetItselfShowsItsRows)
+{
+    QTemporaryDir dir;
+    ItemSource source(dir.path());
+    FlexGrid grid;
+    grid.setFixedCols(0);
+    grid.setDataMember("Items");
+    grid.setDataSource(&source);
+    auto matches = std::make_shared<Recordset>();
+    matches->Open("SELECT Code, Name FROM Items WHERE Stock > 1 ORDER BY Code", source.connection(), adOpenStatic,
+                  adLockReadOnly);
+    grid.setRecordset(matches);
+    ASSERT_EQ(grid.Rows(), 3);
+    EXPECT_EQ(grid.TextMatrix(0, 1), "Name");
+    EXPECT_EQ(grid.TextMatrix(2, 0), "P002");
+    EXPECT_EQ(grid.DataSource(), nullptr);
+    // The data source no longer redraws it.
+    FlexGrid other;
+    other.setDataMember("Items");
+    other.setDataSource(&source);
+    EXPECT_EQ(grid.Rows(), 3);
+}
+
 TEST(FlexGrid, StructureAndRanges)
 {
     FlexGrid grid;
