@@ -22,7 +22,6 @@ using namespace platform;
 namespace {
 // The title-strip colours of the windows: each subsystem its own, which the main window's menu head takes.
 constexpr OleColor MonitorStrip = RGB(41, 92, 91);
-constexpr OleColor CashierStrip = RGB(128, 64, 0);
 constexpr OleColor StockStrip = RGB(96, 64, 32);
 constexpr OleColor MemberStrip = RGB(64, 32, 96);
 constexpr OleColor ReportStrip = RGB(32, 80, 32);
@@ -84,19 +83,10 @@ void frmWorkstation::Form_Load()
     });
 }
 
-frmCashier::frmCashier()
-    : PlaceholderForm(QStringLiteral("frmCashier"), QStringLiteral("Cashier"), CashierStrip, DataWidth, DataHeight)
+void frmWorkstation::SetPCPicture(qint16 pcNumber, qint16 picture)
 {
-    lblCompName = new QLabel(this);
-    lblCompName->setObjectName(QStringLiteral("lblCompName"));
-    placeTwips(lblCompName, 240, 1900, 4000, 285);
-}
-
-void frmCashier::Form_Load()
-{
-    // The cashier takes the size of the data windows.
-    setWidth(ChildFormWidth());
-    setHeight(ChildFormHeight());
+    LastPicturePC = pcNumber;
+    LastPicture = picture;
 }
 
 frmSettingConfig::frmSettingConfig()

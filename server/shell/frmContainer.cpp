@@ -13,6 +13,7 @@
 #include "server/foundation/clsOptions.h"
 #include "server/foundation/clsPolicy.h"
 #include "server/monitor/clsPCs.h"
+#include "server/cashier/frmCashier.h"
 #include "server/shell/Placeholders.h"
 #include "server/shell/frmLogOff.h"
 #include "server/shell/frmToolBox.h"
