@@ -582,7 +582,17 @@ void FlexGrid::Drag(int action)
 
 int FlexGrid::defaultRowHeightPx() const
 {
-    return QFontMetrics(font()).height() + 3;
+    // Asked for every row a paint or a hit test passes: measured once per font.
+    if (m_defaultRowHeight < 0)
+        m_defaultRowHeight = QFontMetrics(font()).height() + 3;
+    return m_defaultRowHeight;
+}
+
+void FlexGrid::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        m_defaultRowHeight = -1;
+    QAbstractScrollArea::changeEvent(event);
 }
 
 int FlexGrid::colWidthPx(int col) const
@@ -626,12 +636,16 @@ QRect FlexGrid::cellRect(int row, int col) const
 int FlexGrid::cellAt(const QPoint& pos, int* row, int* col) const
 {
     int foundRow = -1, foundCol = -1;
-    for (int r = 0; r < m_rows && foundRow < 0; ++r)
-        if (r < m_fixedRows || r >= m_topRow) {
-            const QRect cr = cellRect(r, 0);
-            if (pos.y() >= cr.top() && pos.y() < cr.top() + cr.height())
-                foundRow = r;
-        }
+    // The fixed rows from the top, then the scrolled rows from TopRow down, until the point is passed.
+    int y = 0;
+    for (int r = 0; r < m_rows && foundRow < 0 && y <= pos.y(); ++r) {
+        if (r >= m_fixedRows && r < m_topRow)
+            continue;
+        const int h = rowHeightPx(r);
+        if (pos.y() >= y && pos.y() < y + h)
+            foundRow = r;
+        y += h;
+    }
     for (int c = 0; c < m_cols && foundCol < 0; ++c) {
         const QRect cr = cellRect(std::max(0, std::min(foundRow, m_rows - 1)), c);
         if (pos.x() >= cr.left() && pos.x() < cr.left() + cr.width())
@@ -741,13 +755,17 @@ void FlexGrid::paintEvent(QPaintEvent*)
             p.drawRect(cr.adjusted(0, 0, -2, -2));
         }
     };
-    for (int r = 0; r < m_rows; ++r) {
+    // Rows below the viewport are not visited: a long grid paints in the time of what it shows.
+    int y = 0;
+    const int bottom = viewport()->height();
+    for (int r = 0; r < m_rows && y < bottom; ++r) {
         if (r >= m_fixedRows && r < m_topRow)
             continue;
         for (int c = m_fixedCols; c < m_cols; ++c)
             paintCell(r, c);
         for (int c = 0; c < m_fixedCols; ++c)
             paintCell(r, c);
+        y += rowHeightPx(r);
     }
 }
 

@@ -156,6 +156,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     friend class FlexGridDrag;
@@ -218,6 +219,7 @@ private:
     QMetaObject::Connection m_reboundConnection;
     RecordsetPtr m_recordset;
     bool m_leftPressed = false;
+    mutable int m_defaultRowHeight = -1;
 };
 
 } // namespace platform

@@ -4,6 +4,7 @@
 
 #include "common/Trap.h"
 #include "controls/advCommandButton.h"
+#include "platform/data/Recordset.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
 #include "platform/ui/FlexGrid.h"
@@ -40,11 +41,18 @@ void frmCashier::rtnShowProductList(bool bol)
                          return;
                      grdProductList->setDataMember(QStringLiteral("MajorPOS"));
                      grdProductList->setDataSource(CoreCLS.get());
-                     // The two prices in the locale's currency format, drawn once at the end.
+                     // The two prices in the locale's currency format, drawn once at the end. A price is
+                     // formatted from the amount the row's text shows, read from the list's own records.
                      grdProductList->setRedraw(false);
+                     const RecordsetPtr rows = grdProductList->boundRecordset();
                      for (int r = 1; r < grdProductList->Rows(); ++r)
-                         for (int c = 2; c <= 3 && c < grdProductList->Cols(); ++c)
-                             grdProductList->setTextMatrix(r, c, currencyOfText(grdProductList->TextMatrix(r, c)));
+                         for (int c = 2; c <= 3 && c < grdProductList->Cols(); ++c) {
+                             const Variant price = rows ? rows->valueAt(r - 1, c) : Variant();
+                             grdProductList->setTextMatrix(r, c,
+                                                           price.type() == Variant::Type::Currency
+                                                               ? CurrencyText(price.toCurrency())
+                                                               : currencyOfText(grdProductList->TextMatrix(r, c)));
+                         }
                      grdProductList->setRedraw(true);
                      grdProductList->setVisible(true);
                      grdProductList->raise();

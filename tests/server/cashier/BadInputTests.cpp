@@ -22,9 +22,10 @@ TEST_F(BadInput, UnitCounts)
         const char* lineTotal;
     };
     const Case cases[] = {
-        {"0", 0, "$0.00"},     {"-2", -2, "($3.00)"},  {"2.5", 2, "$3.00"},        {"3.5", 4, "$6.00"},
-        {"abc", 0, "$0.00"},   {"12abc", 12, "$18.00"}, {" 1 2", 12, "$18.00"},    {"", std::nullopt, ""},
-        {"99999999999", std::nullopt, ""}, {"1e10", std::nullopt, ""},
+        {"0", 0, "$0.00"},          {"-2", -2, "($3.00)"},  {"2.5", 2, "$3.00"},
+        {"3.5", 4, "$6.00"},        {"abc", 0, "$0.00"},    {"12abc", 12, "$18.00"},
+        {" 1 2", 12, "$18.00"},     {"", std::nullopt, ""}, {"99999999999", std::nullopt, ""},
+        {"1e10", std::nullopt, ""},
     };
     QList<Line> lines;
     for (const Case& c : cases) {
@@ -81,11 +82,13 @@ TEST_F(BadInput, CodesAreLookedUpAsTyped)
     w.txtCode->setText("B2");
     w.txtUnit->clear();
     click(w.cmdEnter);
-    EXPECT_EQ(messages(), (QStringList{"Enter: Please enter CODE of the product .", "Enter: Please enter UNIT number ."}));
+    EXPECT_EQ(messages(),
+              (QStringList{"Enter: Please enter CODE of the product .", "Enter: Please enter UNIT number ."}));
     w.txtUnit->setText("2");
     click(w.cmdEnter);
-    expectBill(w, 0, {{"C'1", "Quote cake", money("1.00"), money("2.00"), 1}, {"B2", "Chips", money("2.10"),
-                                                                                  money("3.50"), 2}});
+    expectBill(
+        w, 0,
+        {{"C'1", "Quote cake", money("1.00"), money("2.00"), 1}, {"B2", "Chips", money("2.10"), money("3.50"), 2}});
     EXPECT_TRUE(errorLog().isEmpty());
 }
 
@@ -140,8 +143,9 @@ TEST_F(BadInput, ADayMonthLocaleWithADecimalComma)
     EXPECT_EQ(w.grdProductList->TextMatrix(5, 2), tablet);
     addByCode(w, "A1", "3");
     addByCode(w, "T9", "1");
-    expectBill(w, 0, {{"A1", "Cola can", money("0.80"), money("1.50"), 3},
-                      {"T9", "Tablet", money("900.00"), money("1234.50"), 1}});
+    expectBill(
+        w, 0,
+        {{"A1", "Cola can", money("0.80"), money("1.50"), 3}, {"T9", "Tablet", money("900.00"), money("1234.50"), 1}});
     frmCashierChange& dialog = openPayment(w);
     EXPECT_EQ(dialog.txtPay->text(), platform::Regional::current().currencyText(money("1239.00")));
     pay(dialog, "1.240,5");
