@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -25,6 +26,39 @@ quint64 foldedPrefix(const char* p, int n)
     for (int k = 0; k < 8; ++k)
         prefix = (prefix << 8) | (k < n ? ascii::fold(p[k]) : 0u);
     return prefix;
+}
+
+// A double as an unsigned number in the same order (negatives below positives).
+quint64 orderedBits(double d)
+{
+    const auto bits = std::bit_cast<quint64>(d);
+    return bits >> 63 ? ~bits : bits | (quint64(1) << 63);
+}
+
+// Sorts (key, position) pairs by key, stable, eleven bits at a time over the bits the keys span.
+void radixSort(std::vector<std::pair<quint64, int>>& items)
+{
+    if (items.size() < 2)
+        return;
+    quint64 low = items[0].first, high = low;
+    for (const auto& item : items) {
+        low = std::min(low, item.first);
+        high = std::max(high, item.first);
+    }
+    constexpr int kBits = 11;
+    constexpr size_t kBuckets = size_t(1) << kBits;
+    std::vector<std::pair<quint64, int>> buffer(items.size());
+    std::vector<size_t> start(kBuckets + 1);
+    for (int shift = 0; shift < 64 && ((high - low) >> shift) != 0; shift += kBits) {
+        std::fill(start.begin(), start.end(), 0);
+        for (const auto& item : items)
+            ++start[(((item.first - low) >> shift) & (kBuckets - 1)) + 1];
+        for (size_t b = 1; b <= kBuckets; ++b)
+            start[b] += start[b - 1];
+        for (const auto& item : items)
+            buffer[start[((item.first - low) >> shift) & (kBuckets - 1)]++] = item;
+        items.swap(buffer);
+    }
 }
 
 } // namespace
@@ -232,29 +266,30 @@ void RowOrder::rankBySorting(Column& column)
 // Numbers of one kind in the order of their values; a number that is none (NaN) leaves the key unranked.
 void RowOrder::rankNumbers(Column& column)
 {
-    std::vector<std::pair<qint64, int>> money;
-    std::vector<std::pair<double, int>> numbers;
+    std::vector<std::pair<quint64, int>> items;
     for (size_t pos = 0; pos < column.keys.size(); ++pos) {
         const Key& key = column.keys[pos];
-        if (key.kind == Key::Money)
-            money.push_back({key.raw, int(pos)});
-        else if (key.kind == Key::Number && std::isnan(key.number))
+        if (key.kind == Key::Number && std::isnan(key.number))
             return;
+        if (key.kind == Key::Money)
+            items.push_back({quint64(key.raw) ^ (quint64(1) << 63), int(pos)});
         else if (key.kind == Key::Number)
-            numbers.push_back({key.number, int(pos)});
+            items.push_back({orderedBits(key.number), int(pos)});
     }
+    radixSort(items);
     column.ranks.assign(column.keys.size(), 0);
-    auto rank = [&column](auto& values) {
-        std::sort(values.begin(), values.end());
-        int r = 0;
-        for (size_t k = 0; k < values.size(); ++k) {
-            if (k == 0 || values[k - 1].first != values[k].first)
-                ++r;
-            column.ranks[size_t(values[k].second)] = r;
+    int rank = 0;
+    for (size_t k = 0; k < items.size(); ++k) {
+        const Key& key = column.keys[size_t(items[k].second)];
+        if (k == 0) {
+            rank = 1;
+        } else {
+            const Key& before = column.keys[size_t(items[k - 1].second)];
+            if (key.kind == Key::Money ? key.raw != before.raw : key.number != before.number)
+                ++rank; // -0 and 0 are one value
         }
-    };
-    rank(money);
-    rank(numbers);
+        column.ranks[size_t(items[k].second)] = rank;
+    }
 }
 
 // When every key is ranked and the ranks of all keys fit in one 64-bit number, the order is that of the numbers,
@@ -281,7 +316,7 @@ bool RowOrder::sortByRanks(const std::vector<Column>& columns, std::vector<int>&
         }
         keyed[pos] = {key, int(pos)};
     }
-    std::sort(keyed.begin(), keyed.end());
+    radixSort(keyed);
     for (size_t k = 0; k < keyed.size(); ++k)
         order[k] = keyed[k].second;
     return true;

@@ -118,15 +118,16 @@ protected:
         // text, dates in their stored form and others, numbers of every width.
         connect()->Execute(QString::fromUtf8(R"(
             CREATE TABLE Mix ([ID] INTEGER PRIMARY KEY, [Name] TEXT COLLATE NOCASE, [Price] CURRENCY,
-                [Made] DATETIME, [Qty] INTEGER);
-            INSERT INTO Mix (Name, Price, Made, Qty) VALUES
-                ('apple', 12500, '2026-01-15 10:30:00', 5), ('Apple', 12500, '2026-01-15', -129),
-                ('APPLE pie', 3.25, '2026-02-30 00:00:00', 5000000000), ('banana', '12.5', 'not a date', NULL),
-                ('Äpfel', NULL, NULL, 32768), ('zebra', -40000, '2026-1-5 1:02:03', 'x'), ('', 0, 45000, 0),
-                (NULL, 1, 45000.5, 7), ('_under', 2, '2025-12-31T23:59:59', 2), ('apple ', 12500, '2026-01-15', 5),
-                ('a', 7, '1899-12-29 06:00:00', 1), ('ab', 8, '2026-03-01 00:00:00', 1), ('10', 9, NULL, 3),
-                ('9', 10, '2026-01-15 10:30:00', 3), ('Ωmega', 11, '2026-01-15 10:30:00', 3),
-                ('éclair', 12, '2026-01-16', 4), ('Éclair', 13, '2026-01-16', 4), ('K', 14, NULL, 1);)"));
+                [Made] DATETIME, [Qty] INTEGER, [Ratio] DOUBLE);
+            INSERT INTO Mix (Name, Price, Made, Qty, Ratio) VALUES
+                ('apple', 12500, '2026-01-15 10:30:00', 5, 0.5), ('Apple', 12500, '2026-01-15', -129, -1.5),
+                ('APPLE pie', 3.25, '2026-02-30 00:00:00', 5000000000, NULL), ('banana', '12.5', 'not a date', NULL, 0),
+                ('Äpfel', NULL, NULL, 32768, 1e300), ('zebra', -40000, '2026-1-5 1:02:03', 'x', -1e-300),
+                ('', 0, 45000, 0, 2), (NULL, 1, 45000.5, 7, -1.5), ('_under', 2, '2025-12-31T23:59:59', 2, -7),
+                ('apple ', 12500, '2026-01-15', 5, 0.5), ('a', 7, '1899-12-29 06:00:00', 1, 3),
+                ('ab', 8, '2026-03-01 00:00:00', 1, -2.25), ('10', 9, NULL, 3, 9), ('9', 10, '2026-01-15 10:30:00', 3, 10),
+                ('Ωmega', 11, '2026-01-15 10:30:00', 3, -0.5), ('éclair', 12, '2026-01-16', 4, 0),
+                ('Éclair', 13, '2026-01-16', 4, 1), ('K', 14, NULL, 1, -3);)"));
     }
 
     RecordsetPtr openMix()
@@ -174,11 +175,22 @@ protected:
             EXPECT_EQ(rowsShown(rs), expected.describeRows(expected.filtered(QString::fromUtf8(f)))) << f;
         }
         rs.setFilter(Variant());
-        for (const char* s : {"Name", "Name DESC", "Price", "Price DESC, Name", "Made DESC, Name", "Made, Qty DESC",
-                              "Qty", "Shout DESC, ID", "Mixed", "Mixed DESC, Made", "Name, Made, Price DESC"}) {
+        for (const char* s :
+             {"Name", "Name DESC", "Price", "Price DESC, Name", "Made DESC, Name", "Made, Qty DESC", "Qty",
+              "Shout DESC, ID", "Mixed", "Mixed DESC, Made", "Name, Made, Price DESC", "Ratio", "Ratio DESC, Name"}) {
             rs.setSort(QString::fromUtf8(s));
             EXPECT_EQ(rowsShown(rs), expected.describeRows(expected.sorted(QString::fromUtf8(s)))) << s;
         }
+        // Filtered first: the rows shown decide how a key compares (the dates alone, without the text).
+        for (const char* s : {"Made", "Made DESC, Ratio", "Ratio DESC, Price", "Qty DESC"}) {
+            rs.setFilter(QStringLiteral("Name <> 'banana' AND Name <> 'zebra'"));
+            rs.setSort(QString::fromUtf8(s));
+            std::vector<int> order = expected.sorted(QString::fromUtf8(s));
+            const std::vector<int> kept = expected.filtered(QStringLiteral("Name <> 'banana' AND Name <> 'zebra'"));
+            std::erase_if(order, [&](int i) { return std::find(kept.begin(), kept.end(), i) == kept.end(); });
+            EXPECT_EQ(rowsShown(rs), expected.describeRows(order)) << s;
+        }
+        rs.setFilter(Variant());
         rs.setSort(QString());
         for (const char* f : {"Name = 'APPLE'", "Name > 'Z'", "Name LIKE '*É*'", "Name = 'nothing'", "Qty > 100",
                               "Made < #1/1/2026#", "Mixed = 7", "Shout = 'banana!'"}) {
