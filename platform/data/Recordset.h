@@ -99,6 +99,8 @@ private:
 // changes in one transaction, or none of them). A row that someone else changed or deleted since it was read is a
 // conflict, and the whole batch is rejected. Every rejected save raises the general failure and keeps the
 // changes pending. Used through a shared pointer (RecordsetPtr) by everyone who holds it.
+// All rows are read at Open and Requery and kept as the engine stored them (RowTable); a field value is converted to
+// its kind when it is asked for, so that opening costs about what reading the rows costs.
 //
 // Events (direct connections, raised inside the operation that causes them):
 //  - MoveComplete: after every change of the current record (moves, Find, Bookmark, AbsolutePosition).
