@@ -116,4 +116,9 @@ clsWinFunction& WinHelper()
     return helper();
 }
 
+void ReleaseWinHelper()
+{
+    helper.release();
+}
+
 } // namespace common

@@ -25,18 +25,24 @@ Slot<Host> g_host;
 Slot<Desktop> g_desktop;
 Slot<Files> g_files;
 Slot<Instance> g_instance;
+Slot<TopWindows> g_topWindows;
 
 } // namespace
 
 bool Programs::startEditor(const QString& file)
 {
+    // Without a file the editor opens on a new, empty text.
+    const QStringList arguments = file.isEmpty() ? QStringList() : QStringList{file};
     const QString visual = qEnvironmentVariable("VISUAL");
     if (!visual.isEmpty())
-        return start(visual, {file});
+        return start(visual, arguments);
     for (const char* editor : {"gnome-text-editor", "gedit", "kate", "mousepad", "xed", "pluma", "xdg-open"}) {
+        // xdg-open needs a file to open.
+        if (file.isEmpty() && QLatin1String(editor) == QLatin1String("xdg-open"))
+            continue;
         const QString path = QStandardPaths::findExecutable(QString::fromLatin1(editor));
         if (!path.isEmpty())
-            return start(path, {file});
+            return start(path, arguments);
     }
     return false;
 }
@@ -116,6 +122,15 @@ Instance& instance()
 void installInstance(Instance* service)
 {
     g_instance.installed = service;
+}
+
+TopWindows& topWindows()
+{
+    return g_topWindows.get();
+}
+void installTopWindows(TopWindows* service)
+{
+    g_topWindows.installed = service;
 }
 
 } // namespace platform::system
