@@ -47,10 +47,13 @@ void comeForward()
         }
 }
 
-template <typename T> void endWithWindow(T& form)
+// The program ends with the last of its windows; each window is told so once.
+void endWithWindow(platform::Form& form)
 {
-    QObject::connect(
-        &form, &platform::Form::unloaded, qApp, [] { EndProgramWhenNoWindowIsLeft(); }, Qt::UniqueConnection);
+    if (form.property("endsProgram").toBool())
+        return;
+    form.setProperty("endsProgram", true);
+    QObject::connect(&form, &platform::Form::unloaded, qApp, [] { EndProgramWhenNoWindowIsLeft(); });
 }
 
 } // namespace

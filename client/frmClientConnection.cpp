@@ -21,6 +21,7 @@ using namespace platform;
 
 namespace {
 constexpr OleColor Red = 0x0000FF, Yellow = 0x00FFFF, Green = 0x00FF00;
+constexpr int ChatLimit = 65535;
 } // namespace
 
 void frmClient::tcpClient_Connect()
@@ -61,7 +62,7 @@ void frmClient::ShowReceivedMessage(const QString& message)
 {
     ctlMessage->show();
     ctlMessage->raise();
-    txtReceive->setPlainText(message);
+    txtReceive->setPlainText(message.left(ChatLimit));
     txtReceive->setEnabled(false);
     cmdReply->raise();
     common::SoundPlayer().PlaySound(common::SoundEnum::Message);

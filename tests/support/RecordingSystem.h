@@ -137,6 +137,15 @@ public:
     bool isDesktop(Handle window) override;
     void collapse(Handle window) override;
 
+    // Adds a window below those there; returns it for the test to shape.
+    Window& add(Handle handle, const QString& title)
+    {
+        Window w;
+        w.handle = handle;
+        w.title = title;
+        windows << w;
+        return windows.last();
+    }
     Window* find(Handle window);
 
     QList<Window> windows;
