@@ -8,6 +8,7 @@
 #include "platform/net/PortMapping.h"
 #include "platform/net/Winsock.h"
 #include "platform/runtime/ProgramWide.h"
+#include "platform/ui/ControlHost.h"
 #include "platform/ui/Timer.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ProgramFolder.h"
@@ -16,6 +17,7 @@
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
