@@ -100,6 +100,7 @@ frmClient::frmClient()
     picLogo = new PictureBox(this);
     picLogo->setObjectName(QStringLiteral("picLogo"));
     picLogo->surface().setBackColor(0x808000);
+    picLogo->surface().setForeColor(0xFFFFFF); // the caption reads on the dark gradient
     picLogo->surface().setFont(StdFont(QStringLiteral("Arial"), 9.75, true));
     placeTwips(picLogo, 0, 0, 570, DesignHeight);
     picLogo->hide();
