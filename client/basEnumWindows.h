@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/system/Services.h"
+#include "platform/system/WindowServices.h"
 
 #include <QList>
 #include <QString>

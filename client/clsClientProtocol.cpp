@@ -10,7 +10,7 @@
 #include "platform/runtime/ProgramWide.h"
 #include "platform/runtime/Variant.h"
 #include "platform/system/Services.h"
-#include "platform/ui/Prompts.h"
+#include "platform/runtime/Prompts.h"
 #include "platform/ui/Timer.h"
 
 #include <QHostAddress>

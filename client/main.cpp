@@ -1,7 +1,8 @@
 // Tallisk, the workstation client: the lock screen that obeys the café's counter.
 #include "client/basMain.h"
 #include "platform/runtime/Error.h"
-#include "platform/ui/Prompts.h"
+#include "platform/runtime/Prompts.h"
+#include "platform/ui/DialogPrompts.h"
 
 #include <QApplication>
 
@@ -14,6 +15,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QString::fromLatin1(tallisk::ApplicationTitle));
     // The lock screen hides while the workstation is in use: the client ends when its lock screen unloads.
     QApplication::setQuitOnLastWindowClosed(false);
+    platform::DialogPrompts dialogs;
+    platform::Prompts::install(&dialogs);
     QString failure;
     try {
         if (!tallisk::Main())

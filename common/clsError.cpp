@@ -4,7 +4,7 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Regional.h"
 #include "platform/runtime/Text.h"
-#include "platform/ui/Prompts.h"
+#include "platform/runtime/Prompts.h"
 #include "platform/system/Services.h"
 
 #include <QFile>

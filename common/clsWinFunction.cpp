@@ -5,7 +5,8 @@
 #include "platform/runtime/App.h"
 #include "platform/runtime/Clock.h"
 #include "platform/system/Services.h"
-#include "platform/ui/Prompts.h"
+#include "platform/system/WindowServices.h"
+#include "platform/runtime/Prompts.h"
 
 namespace common {
 

@@ -2,7 +2,7 @@
 
 #include "platform/runtime/Clock.h"
 #include "platform/ui/Form.h"
-#include "platform/ui/Prompts.h"
+#include "platform/runtime/Prompts.h"
 #include "platform/ui/Surface.h"
 #include "platform/ui/Twips.h"
 

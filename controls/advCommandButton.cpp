@@ -4,6 +4,7 @@
 #include "platform/media/WavePlayer.h"
 #include "platform/runtime/App.h"
 #include "platform/system/Services.h"
+#include "platform/system/WindowServices.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/Twips.h"
 

@@ -5,8 +5,9 @@
 #include "platform/runtime/App.h"
 #include "platform/runtime/Format.h"
 #include "platform/system/Services.h"
+#include "platform/system/WindowServices.h"
 #include "platform/ui/Keys.h"
-#include "platform/ui/Prompts.h"
+#include "platform/runtime/Prompts.h"
 #include "platform/ui/Surface.h"
 #include "platform/ui/Twips.h"
 

@@ -1,6 +1,7 @@
 #include "controls/toolbar/frmTooltip.h"
 
 #include "platform/system/Services.h"
+#include "platform/system/WindowServices.h"
 #include "platform/ui/OleColor.h"
 
 #include <QPainter>

@@ -2,7 +2,7 @@
 
 #include "platform/runtime/Format.h"
 #include "platform/ui/OleColor.h"
-#include "platform/ui/Prompts.h"
+#include "platform/runtime/Prompts.h"
 
 #include <QColorDialog>
 #include <QSettings>

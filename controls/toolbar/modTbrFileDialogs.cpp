@@ -1,6 +1,6 @@
 #include "controls/toolbar/modTbrFileDialogs.h"
 
-#include "platform/ui/Prompts.h"
+#include "platform/runtime/Prompts.h"
 
 namespace controls {
 

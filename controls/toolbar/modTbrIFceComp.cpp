@@ -6,6 +6,7 @@
 #include "common/clsMultiMedia.h"
 #include "platform/media/WavePlayer.h"
 #include "platform/system/Services.h"
+#include "platform/system/WindowServices.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

@@ -7,7 +7,7 @@
 
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
-#include "platform/ui/Prompts.h"
+#include "platform/runtime/Prompts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

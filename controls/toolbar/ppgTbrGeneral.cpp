@@ -3,7 +3,7 @@
 #include "controls/toolbar/advToolbar.h"
 
 #include "platform/runtime/Error.h"
-#include "platform/ui/Prompts.h"
+#include "platform/runtime/Prompts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

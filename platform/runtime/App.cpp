@@ -16,7 +16,22 @@ QString& exeOverride()
     static QString n;
     return n;
 }
+std::function<QString()>& activeWindowSource()
+{
+    static std::function<QString()> source;
+    return source;
+}
 } // namespace
+
+QString App::activeWindowName()
+{
+    return activeWindowSource() ? activeWindowSource()() : QString();
+}
+
+void App::setActiveWindowNameSource(std::function<QString()> source)
+{
+    activeWindowSource() = std::move(source);
+}
 
 QString App::path()
 {

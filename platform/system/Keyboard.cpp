@@ -1,6 +1,7 @@
 // The real key block: passive grabs of the system combinations on the X11 root window, so that the
 // desktop never sees them. Off X11 (offscreen, Wayland) the block is only remembered.
-#include "platform/system/Services.h"
+
+#include "platform/system/WindowServices.h"
 
 #include <QGuiApplication>
 

@@ -19,13 +19,9 @@ template <typename Service> struct Slot {
 
 Slot<Programs> g_programs;
 Slot<Session> g_session;
-Slot<WindowStack> g_windowStack;
-Slot<Keyboard> g_keyboard;
 Slot<Host> g_host;
-Slot<Desktop> g_desktop;
 Slot<Files> g_files;
 Slot<Instance> g_instance;
-Slot<TopWindows> g_topWindows;
 
 } // namespace
 
@@ -70,24 +66,6 @@ void installSession(Session* service)
     g_session.installed = service;
 }
 
-WindowStack& windowStack()
-{
-    return g_windowStack.get();
-}
-void installWindowStack(WindowStack* service)
-{
-    g_windowStack.installed = service;
-}
-
-Keyboard& keyboard()
-{
-    return g_keyboard.get();
-}
-void installKeyboard(Keyboard* service)
-{
-    g_keyboard.installed = service;
-}
-
 Host& host()
 {
     return g_host.get();
@@ -95,15 +73,6 @@ Host& host()
 void installHost(Host* service)
 {
     g_host.installed = service;
-}
-
-Desktop& desktop()
-{
-    return g_desktop.get();
-}
-void installDesktop(Desktop* service)
-{
-    g_desktop.installed = service;
 }
 
 Files& files()
@@ -122,15 +91,6 @@ Instance& instance()
 void installInstance(Instance* service)
 {
     g_instance.installed = service;
-}
-
-TopWindows& topWindows()
-{
-    return g_topWindows.get();
-}
-void installTopWindows(TopWindows* service)
-{
-    g_topWindows.installed = service;
 }
 
 } // namespace platform::system

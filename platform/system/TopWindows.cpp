@@ -1,7 +1,7 @@
 // The real window list on X11: the window manager's stacking list (or the root's children), the titles, owners
 // and types the windows carry, and the collapse of a window through plain X requests. Windows of other programs
 // come and go at any time, so every request tolerates a window that has just gone.
-#include "platform/system/Services.h"
+#include "platform/system/WindowServices.h"
 
 #include <QGuiApplication>
 

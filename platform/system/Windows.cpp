@@ -1,5 +1,6 @@
 // The real window services on Qt: keeping a window on top, the pointer and the windows under it.
-#include "platform/system/Services.h"
+
+#include "platform/system/WindowServices.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,5 +1,7 @@
 #include "platform/ui/Form.h"
 
+#include "platform/runtime/App.h"
+
 #include "platform/runtime/Error.h"
 #include "platform/ui/ControlHost.h"
 #include "platform/ui/Keys.h"
@@ -23,7 +25,14 @@ class FormTracker {
 public:
     static FormTracker& instance()
     {
-        static FormTracker tracker;
+        static FormTracker tracker = [] {
+            // From the first window on, logic can ask which window is active without knowing of windows.
+            App::setActiveWindowNameSource([] {
+                const Form* active = Form::activeForm();
+                return active ? active->objectName() : QString();
+            });
+            return FormTracker();
+        }();
         return tracker;
     }
 

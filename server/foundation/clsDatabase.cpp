@@ -1,10 +1,8 @@
 #include "server/foundation/clsDatabase.h"
 
 #include "common/Trap.h"
-#include "platform/ui/Prompts.h"
+#include "platform/runtime/Prompts.h"
 #include "server/foundation/ProgramPaths.h"
-
-#include <QApplication>
 
 namespace marlbeck {
 
@@ -103,10 +101,7 @@ QString DatabaseConnectionString()
 
 std::function<void()>& DatabaseBeep()
 {
-    static std::function<void()> beep = [] {
-        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-            QApplication::beep();
-    };
+    static std::function<void()> beep = [] { platform::Prompts::current().beep(); };
     return beep;
 }
 

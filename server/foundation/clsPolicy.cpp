@@ -6,7 +6,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Regional.h"
-#include "platform/ui/Prompts.h"
+#include "platform/runtime/Prompts.h"
 #include "server/foundation/ProgramPaths.h"
 
 #include <QFile>

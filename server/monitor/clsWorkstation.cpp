@@ -4,8 +4,8 @@
 #include "server/foundation/clsDatabase.h"
 
 #include "common/Trap.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Prompts.h"
+#include "platform/runtime/App.h"
+#include "platform/runtime/Prompts.h"
 
 #include <memory>
 
@@ -31,8 +31,7 @@ const QString kSource = QStringLiteral("Select * from [SETTING Workstation]");
 // The new-workstation window reads LastDllError itself and shows no duplicate message of ours.
 bool detectionWindowActive()
 {
-    const platform::Form* active = platform::Form::activeForm();
-    return active && active->objectName() == QLatin1String("frmDetect");
+    return platform::App::activeWindowName() == QLatin1String("frmDetect");
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "platform/system/Services.h"
 #include "platform/ui/ControlHost.h"
 #include "platform/ui/Form.h"
-#include "platform/ui/Prompts.h"
+#include "platform/runtime/Prompts.h"
 #include "platform/ui/Twips.h"
 #include "server/foundation/ProgramPaths.h"
 #include "server/foundation/clsOptions.h"

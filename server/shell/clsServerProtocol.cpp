@@ -5,7 +5,7 @@
 #include "common/Protocol.h"
 #include "common/Trap.h"
 #include "platform/runtime/Error.h"
-#include "platform/ui/Prompts.h"
+#include "platform/runtime/Prompts.h"
 
 #include <memory>
 

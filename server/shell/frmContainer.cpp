@@ -8,7 +8,7 @@
 #include "controls/toolbar/advToolbar.h"
 #include "platform/runtime/Clock.h"
 #include "platform/ui/ControlHost.h"
-#include "platform/ui/Prompts.h"
+#include "platform/runtime/Prompts.h"
 #include "platform/ui/Twips.h"
 #include "server/foundation/clsOptions.h"
 #include "server/foundation/clsPolicy.h"

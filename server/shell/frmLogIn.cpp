@@ -3,7 +3,7 @@
 #include "common/Trap.h"
 #include "controls/advCommandButton.h"
 #include "platform/ui/ControlHost.h"
-#include "platform/ui/Prompts.h"
+#include "platform/runtime/Prompts.h"
 #include "platform/ui/Twips.h"
 #include "server/foundation/basEnhanceControl.h"
 #include "server/foundation/clsOptions.h"

@@ -1,6 +1,7 @@
 // Marlbeck, the café's counter server.
 #include "platform/runtime/Error.h"
-#include "platform/ui/Prompts.h"
+#include "platform/runtime/Prompts.h"
+#include "platform/ui/DialogPrompts.h"
 #include "server/shell/basMain.h"
 
 #include <QApplication>
@@ -13,6 +14,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Marlbeck"));
     // The server ends when its log-in window or its main window closes, not when a window is hidden in the tray.
     QApplication::setQuitOnLastWindowClosed(false);
+    platform::DialogPrompts dialogs;
+    platform::Prompts::install(&dialogs);
     QString failure;
     try {
         if (!marlbeck::Main())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/system/Services.h"
+#include "platform/system/WindowServices.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Prompts.h"
+#include "platform/runtime/Prompts.h"
 
 #include <QList>
 #include <QQueue>

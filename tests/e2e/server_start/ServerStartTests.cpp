@@ -1,7 +1,8 @@
 // The Marlbeck executable as a person starts it: on a fresh default data folder beside the program, on a virtual
 // display of its own. It must reach its log-in window, take a log-in typed into its own widgets, show its main
 // window and listen on the workstations' port. Pictures of both windows go to <build>/screenshots/.
-#include "tests/e2e/server_start/XSession.h"
+#include "tests/support/e2e/VirtualDisplay.h"
+#include "tests/support/e2e/XSession.h"
 
 #include "server/foundation/DefaultData.h"
 #include "tests/support/Screenshots.h"
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -21,59 +21,10 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/prctl.h>
-
 namespace {
 
 constexpr int WorkstationPort = 3114;
-
-// A process started by the test ends with it, also when the test itself is killed (a timeout), so that no
-// server or display outlives the run and holds on to its output.
-void endWithTheTest(QProcess& process)
-{
-    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-}
 constexpr int Wait = 20000; // ms: a cold start of the program on a loaded machine
-
-// A virtual X display on a free number, ended with the test.
-class VirtualDisplay {
-public:
-    VirtualDisplay()
-    {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty())
-            return;
-        for (int n = 91; n < 160 && m_name.isEmpty(); ++n) {
-            if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
-                QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-                continue;
-            endWithTheTest(m_server);
-            m_server.start(xvfb, {QStringLiteral(":%1").arg(n), "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
-            if (!m_server.waitForStarted(5000))
-                return;
-            const QString name = QStringLiteral(":%1").arg(n);
-            // Ready once a client can connect; a display that another start took first ends its server at once.
-            if (QTest::qWaitFor(
-                    [&] { return m_server.state() != QProcess::Running || e2e::XSession(name).connected(); }, 10000) &&
-                m_server.state() == QProcess::Running)
-                m_name = name;
-            else
-                m_server.kill(), m_server.waitForFinished(2000);
-        }
-    }
-    ~VirtualDisplay()
-    {
-        m_server.terminate();
-        if (!m_server.waitForFinished(5000))
-            m_server.kill(), m_server.waitForFinished(2000);
-    }
-    const QString& name() const { return m_name; }
-
-private:
-    QProcess m_server;
-    QString m_name;
-};
 
 bool portIsFree(int port)
 {
@@ -99,7 +50,7 @@ TEST(ServerStart, ReachesItsLogInWindowAndListensAfterALogIn)
     if (!portIsFree(WorkstationPort))
         GTEST_SKIP() << "port 3114 is taken on this machine";
 
-    VirtualDisplay display;
+    e2e::VirtualDisplay display;
     ASSERT_FALSE(display.name().isEmpty()) << "no virtual display (is Xvfb installed?)";
     e2e::XSession x(display.name());
     ASSERT_TRUE(x.connected());
@@ -123,7 +74,7 @@ TEST(ServerStart, ReachesItsLogInWindowAndListensAfterALogIn)
     env.insert("CAFE_DRY_RUN", "1");
     server.setProcessEnvironment(env);
     server.setProcessChannelMode(QProcess::ForwardedChannels);
-    endWithTheTest(server);
+    e2e::endWithTheTest(server);
     server.start(copy, {});
     ASSERT_TRUE(server.waitForStarted(Wait));
     auto stop = qScopeGuard([&] {

@@ -1,7 +1,7 @@
 // The server as started by an operator, with a café full of simulated workstations over loopback: all of them
 // at once, and workstations that misbehave. The server must bind every one, refuse none, keep its window
 // responsive, and stay able to accept whatever it was sent.
-#include "tests/server/shell/connections/ConnectionFixture.h"
+#include "tests/server/shell/ConnectionFixture.h"
 
 #include "common/Protocol.h"
 #include "platform/data/Connection.h"

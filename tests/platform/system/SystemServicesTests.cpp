@@ -1,4 +1,5 @@
 #include "platform/system/Services.h"
+#include "platform/system/WindowServices.h"
 
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/EnvGuard.h"

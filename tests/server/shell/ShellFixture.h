@@ -11,7 +11,7 @@
 #include "server/shell/cTray.h"
 #include "server/shell/frmContainer.h"
 #include "server/shell/frmLogIn.h"
-#include "tests/support/DataFolder.h"
+#include "tests/support/server/DataFolder.h"
 #include "tests/support/RecordingPlayer.h"
 #include "tests/support/RecordingSystem.h"
 #include "tests/support/ScriptedPrompts.h"

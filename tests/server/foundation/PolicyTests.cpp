@@ -1,7 +1,7 @@
 #include "server/foundation/clsPolicy.h"
 
-#include "platform/ui/Prompts.h"
-#include "tests/server/foundation/options/OptionsFixture.h"
+#include "platform/runtime/Prompts.h"
+#include "tests/server/foundation/OptionsFixture.h"
 
 using marlbeck::clsPolicy;
 using platform::Currency;

@@ -1,5 +1,5 @@
 // The quick-function box and the exit dialog, driven through their own controls in the running server.
-#include "tests/server/shell/connections/ConnectionFixture.h"
+#include "tests/server/shell/ConnectionFixture.h"
 
 #include "common/clsINI.h"
 #include "common/clsMultiMedia.h"

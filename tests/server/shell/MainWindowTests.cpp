@@ -1,5 +1,5 @@
 // The main window: its command map, sub-menu buttons, keys, tray and closing, driven through its own controls.
-#include "tests/server/shell/windows/ShellFixture.h"
+#include "tests/server/shell/ShellFixture.h"
 
 #include "common/Trap.h"
 #include "common/clsError.h"

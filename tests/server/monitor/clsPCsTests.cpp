@@ -8,7 +8,7 @@
 #include "common/clsError.h"
 #include "common/clsINI.h"
 #include "platform/runtime/Regional.h"
-#include "tests/support/DataFolder.h"
+#include "tests/support/server/DataFolder.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ScriptedPrompts.h"
 

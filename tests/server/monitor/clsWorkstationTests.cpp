@@ -4,7 +4,7 @@
 
 #include "common/clsError.h"
 #include "platform/ui/Form.h"
-#include "tests/support/DataFolder.h"
+#include "tests/support/server/DataFolder.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QTest>

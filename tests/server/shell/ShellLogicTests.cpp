@@ -2,13 +2,13 @@
 // operator log-in and rights.
 #include "common/clsError.h"
 #include "common/clsINI.h"
-#include "platform/ui/Prompts.h"
+#include "platform/runtime/Prompts.h"
 #include "server/foundation/ProgramPaths.h"
 #include "server/shell/ProgramForms.h"
 #include "server/shell/basMain.h"
 #include "server/shell/clsCore.h"
 #include "server/shell/clsPassword.h"
-#include "tests/support/DataFolder.h"
+#include "tests/support/server/DataFolder.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "tests/support/DataFolder.h"
+#include "tests/support/server/DataFolder.h"
 
 #include "platform/data/Recordset.h"
 #include "server/foundation/DefaultData.h"

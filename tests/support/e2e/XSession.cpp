@@ -1,4 +1,4 @@
-#include "tests/e2e/server_start/XSession.h"
+#include "tests/support/e2e/XSession.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/clsError.h"
-#include "tests/support/DataFolder.h"
+#include "tests/support/server/DataFolder.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QFile>

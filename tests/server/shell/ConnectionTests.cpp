@@ -1,6 +1,6 @@
 // The main window's connections, over loopback with simulated workstations: accepting and asking for the
 // identity, binding records, listing unknown machines, closing, detection, chat, and the diagnostic panel.
-#include "tests/server/shell/connections/ConnectionFixture.h"
+#include "tests/server/shell/ConnectionFixture.h"
 
 #include "common/Protocol.h"
 #include "common/clsError.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/server/shell/windows/ShellFixture.h"
+#include "tests/server/shell/ShellFixture.h"
 
 #include "platform/net/WinsockArray.h"
 #include "server/monitor/clsPCs.h"

@@ -1,7 +1,7 @@
 #include "common/clsWinFunction.h"
 
 #include "common/clsError.h"
-#include "platform/ui/Prompts.h"
+#include "platform/runtime/Prompts.h"
 
 #include "tests/support/FakeClock.h"
 #include "tests/support/ProgramFolder.h"

@@ -1,6 +1,6 @@
 #include "server/foundation/clsOptions.h"
 
-#include "tests/server/foundation/options/OptionsFixture.h"
+#include "tests/server/foundation/OptionsFixture.h"
 
 #include <functional>
 #include <optional>

@@ -5,8 +5,6 @@
 
 #include <optional>
 
-class QWidget;
-
 namespace platform {
 
 // Message-box styles and answers with the runtime's values, so they combine as the system writes them
@@ -27,8 +25,9 @@ struct FileRequest {
     bool save = false;
 };
 
-// Every message box, input box, file and colour dialog of both programs goes through here:
-// real dialogs in the programs, a scripted double in tests.
+// Every message box, input box, file and colour dialog of both programs goes through here: real dialogs in
+// the programs (the window layer's DialogPrompts), a scripted double in tests. Logic asks the operator
+// through this interface without knowing of windows.
 class Prompts {
 public:
     virtual ~Prompts() = default;
@@ -42,19 +41,15 @@ public:
     virtual std::optional<QString> fileDialog(const FileRequest& request) = 0;
     // The chosen colour as an RGB OLE colour (&H00BBGGRR), nothing when cancelled.
     virtual std::optional<quint32> colorDialog(quint32 initialOleColor) = 0;
+    // The system's warning sound.
+    virtual void beep() {}
 
+    // The installed prompts; with none, an unattended stand-in that takes a message box's first button,
+    // cancels every other prompt and notes what it answered on the diagnostic output.
     static Prompts& current();
-    // Installs the prompts of the whole program; nullptr returns to the real dialogs. Not owned.
+    // Installs the prompts of the whole program (the window layer's dialogs, a test's script); nullptr
+    // uninstalls. Not owned.
     static void install(Prompts* prompts);
-};
-
-// The real dialogs, on Qt.
-class DialogPrompts : public Prompts {
-public:
-    int msgBox(const QString& prompt, int style, const QString& title) override;
-    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
-    std::optional<QString> fileDialog(const FileRequest& request) override;
-    std::optional<quint32> colorDialog(quint32 initialOleColor) override;
 };
 
 // Shorthand for Prompts::current().msgBox.

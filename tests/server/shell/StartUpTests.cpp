@@ -1,5 +1,5 @@
 // Start-up and operator log-in, driven through the log-in window's own widgets.
-#include "tests/server/shell/windows/ShellFixture.h"
+#include "tests/server/shell/ShellFixture.h"
 
 #include "common/clsError.h"
 #include "common/clsINI.h"

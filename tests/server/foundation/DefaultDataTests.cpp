@@ -1,4 +1,4 @@
-#include "tests/server/foundation/database/DatabaseFixture.h"
+#include "tests/server/foundation/DatabaseFixture.h"
 
 #include "platform/data/Recordset.h"
 #include "platform/ini/Profile.h"

@@ -1,4 +1,4 @@
-#include "platform/ui/Prompts.h"
+#include "platform/ui/DialogPrompts.h"
 
 #include "platform/runtime/App.h"
 
@@ -12,8 +12,6 @@
 namespace platform {
 
 namespace {
-Prompts* g_installed = nullptr;
-
 // "Pictures|*.bmp;*.jpg|All|*.*" -> "Pictures (*.bmp *.jpg);;All (*)"
 QString qtFilter(const QString& filter)
 {
@@ -28,17 +26,6 @@ QString qtFilter(const QString& filter)
     return out.join(QStringLiteral(";;"));
 }
 } // namespace
-
-Prompts& Prompts::current()
-{
-    static DialogPrompts real;
-    return g_installed ? *g_installed : real;
-}
-
-void Prompts::install(Prompts* prompts)
-{
-    g_installed = prompts;
-}
 
 int DialogPrompts::msgBox(const QString& prompt, int style, const QString& title)
 {
@@ -129,6 +116,11 @@ std::optional<quint32> DialogPrompts::colorDialog(quint32 initialOleColor)
     if (!c.isValid())
         return std::nullopt;
     return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
+}
+
+void DialogPrompts::beep()
+{
+    QApplication::beep();
 }
 
 } // namespace platform

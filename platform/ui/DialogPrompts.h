@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/runtime/Prompts.h"
+
+namespace platform {
+
+// The real dialogs, on Qt: each program installs them at its start.
+class DialogPrompts : public Prompts {
+public:
+    int msgBox(const QString& prompt, int style, const QString& title) override;
+    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+    std::optional<QString> fileDialog(const FileRequest& request) override;
+    std::optional<quint32> colorDialog(quint32 initialOleColor) override;
+    void beep() override;
+};
+
+} // namespace platform

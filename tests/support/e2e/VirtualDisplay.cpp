@@ -1,0 +1,53 @@
+#include "tests/support/e2e/VirtualDisplay.h"
+
+#include "tests/support/e2e/XSession.h"
+
+#include <QStandardPaths>
+#include <QTest>
+
+#include <csignal>
+#include <sys/prctl.h>
+
+namespace e2e {
+
+void endWithTheTest(QProcess& process)
+{
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+}
+
+VirtualDisplay::VirtualDisplay(const QString& screen)
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty())
+        return;
+    endWithTheTest(m_server);
+    // -displayfd 1: the server chooses a free number and writes it to its standard output once it listens.
+    m_server.start(xvfb, {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"});
+    if (!m_server.waitForStarted(5000))
+        return;
+    QByteArray told;
+    (void)QTest::qWaitFor(
+        [&] {
+            told += m_server.readAllStandardOutput();
+            return told.contains('\n') || m_server.state() != QProcess::Running;
+        },
+        20000);
+    bool ok = false;
+    const int number = told.trimmed().toInt(&ok);
+    if (!ok || m_server.state() != QProcess::Running)
+        return;
+    const QString name = QStringLiteral(":%1").arg(number);
+    if (QTest::qWaitFor([&] { return XSession(name).connected(); }, 10000))
+        m_name = name;
+}
+
+VirtualDisplay::~VirtualDisplay()
+{
+    if (m_server.state() == QProcess::NotRunning)
+        return;
+    m_server.terminate();
+    if (!m_server.waitForFinished(5000))
+        m_server.kill(), m_server.waitForFinished(2000);
+}
+
+} // namespace e2e
