@@ -3,6 +3,7 @@
 #include "client/LockScreen.h"
 #include "client/clsInfo.h"
 #include "common/Protocol.h"
+#include "common/Trap.h"
 #include "common/clsError.h"
 #include "common/clsWinFunction.h"
 #include "platform/runtime/Clock.h"
@@ -227,10 +228,12 @@ void clsClientProtocol::ReconnectAfterFailure()
 
 void clsClientProtocol::tmrRetry_Timer()
 {
-    if (!RetryPending())
-        return;
-    tmrRetry->setEnabled(false);
-    ReconnectAfterFailure();
+    common::trap(QStringLiteral("clsClientProtocol.tmrRetry_Timer"), [&] {
+        if (!RetryPending())
+            return;
+        tmrRetry->setEnabled(false);
+        ReconnectAfterFailure();
+    });
 }
 
 clsClientProtocol& ClientProtocol()
