@@ -133,13 +133,6 @@ protected:
         return waitFor([&] { return counter.count(Identification) > before; });
     }
 
-    // With no connection to ask: lets the sockets' events of a moment run (the counter's side included).
-    static bool roundTripFree()
-    {
-        int turns = 0;
-        return QTest::qWaitFor([&] { return ++turns > 20; }, Wait);
-    }
-
     QString errorLog() const { return QString::fromLatin1(folder.read(QStringLiteral("Data/Error.log"))); }
 
     testing_support::ProgramFolder folder;

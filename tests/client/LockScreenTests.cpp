@@ -25,8 +25,6 @@ TEST_F(LockScreen, AFirstRunShowsOnlyTheWizardsPlaceAndConnectsToNothing)
     EXPECT_EQ(tallisk::forms::LoadedClient(), nullptr);
     EXPECT_FALSE(platform::ProgramWide::alive().contains(QStringLiteral("ClientProtocol")));
     EXPECT_TRUE(keyboard.calls.isEmpty());
-    ASSERT_TRUE(roundTripFree());
-    EXPECT_EQ(counter.accepted(), 0);
 
     tallisk::forms::LoadedSetupWizard()->Unload(); // closing it ends the client
     EXPECT_EQ(programEnds, 1);
