@@ -1,52 +1,77 @@
 #include "platform/ui/PopupMenu.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QMenu>
-
-#include <functional>
 
 namespace platform {
 
 namespace {
-std::function<void(QMenu*, const QPoint&)>& popupHook()
+MenuScript* installedScript = nullptr;
+
+// Walks the entries of a menu and its submenus that show, calling `visit` with each entry and whether it can
+// be chosen (it and every menu above it are enabled).
+template <typename Visit> void walk(QMenu* menu, bool enabled, Visit&& visit)
 {
-    static std::function<void(QMenu*, const QPoint&)> hook;
-    return hook;
+    for (QAction* action : menu->actions()) {
+        if (!action->isVisible() || action->isSeparator())
+            continue;
+        const bool usable = enabled && action->isEnabled();
+        visit(action, usable);
+        if (QMenu* sub = action->menu())
+            walk(sub, usable, visit);
+    }
 }
 } // namespace
 
-void PopupMenu(QMenu* menu, const QPoint& globalPos)
+void PopupMenu(QMenu* menu)
 {
     if (!menu)
         return;
-    if (popupHook()) {
-        popupHook()(menu, globalPos);
+    if (MenuScript* script = MenuScript::current()) {
+        script->popup(menu);
         return;
     }
-    menu->popup(globalPos);
+    menu->exec(QCursor::pos());
 }
 
-PopupScript::PopupScript()
+MenuScript::MenuScript()
 {
-    popupHook() = [this](QMenu* menu, const QPoint& at) { m_shown.append({menu, at}); };
+    installedScript = this;
 }
 
-PopupScript::~PopupScript()
+MenuScript::~MenuScript()
 {
-    popupHook() = nullptr;
+    if (installedScript == this)
+        installedScript = nullptr;
 }
 
-bool PopupScript::choose(const QString& entryName)
+MenuScript* MenuScript::current()
 {
-    if (m_shown.isEmpty() || !m_shown.last().menu)
-        return false;
-    const QList<QAction*> actions = m_shown.last().menu->actions();
-    for (QAction* action : actions)
-        if (action->objectName() == entryName && action->isEnabled() && action->isVisible()) {
-            action->trigger();
-            return true;
-        }
-    return false;
+    return installedScript;
+}
+
+void MenuScript::popup(QMenu* menu)
+{
+    Shown shown;
+    shown.menu = menu->objectName();
+    const QString answer = m_answers.isEmpty() ? QString() : m_answers.takeFirst();
+    QAction* chosen = nullptr;
+    walk(menu, menu->isEnabled(), [&](QAction* action, bool usable) {
+        const QString name = action->menu() ? action->menu()->objectName() : action->objectName();
+        shown.visible << name;
+        if (action->isChecked())
+            shown.checked << name;
+        if (!usable)
+            shown.disabled << name;
+        if (usable && !answer.isEmpty() && name == answer && !action->menu())
+            chosen = action;
+    });
+    if (chosen)
+        shown.chosen = answer;
+    m_shown.append(shown);
+    if (chosen)
+        chosen->trigger();
 }
 
 } // namespace platform

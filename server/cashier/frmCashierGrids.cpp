@@ -161,7 +161,7 @@ void frmCashier::grdMajorPOS_MouseUp(int Button, int Shift, double x, double y)
     common::trap(QStringLiteral("frmCashier.grdMajorPOS_MouseUp(Button,Shift,x,y)"),
                  [&] {
                      if (Button == platform::Button::Right && m_action != caSettlement)
-                         PopupMenu(mnuMenu, grdMajorPOS->mapToGlobal(QPoint(twipsToPixels(x), twipsToPixels(y))));
+                         PopupMenu(mnuMenu);
                  },
                  {Button, Shift, x, y});
 }

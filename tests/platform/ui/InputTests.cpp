@@ -1,13 +1,10 @@
-// What windows hear of the keyboard and the mouse beyond the controls' own handling: a control's key notifications
-// that may swallow or change a key, the focused default button taking Enter, and popup menus that never wait.
+// What windows hear of the keyboard beyond the controls' own handling: a control's key notifications that may
+// swallow or change a key, and the focused default button taking Enter.
 #include "platform/ui/ControlHost.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/KeyEvents.h"
-#include "platform/ui/PopupMenu.h"
 
-#include <QAction>
 #include <QLineEdit>
-#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -70,30 +67,4 @@ TEST(DefaultButton, TheFocusedDefaultButtonTakesEnterAsItsPressNotAsATypedKey)
     QTest::keyClick(button, Qt::Key_A);
     EXPECT_EQ(button->presses, QList<int>({13}));
     EXPECT_EQ(button->typed, QList<int>({13, 'a'}));
-}
-
-TEST(PopupMenu, ATestChoosesAnEntryOfAMenuThatWasNeverShown)
-{
-    QMenu mnuMenu;
-    QAction* mnuDelete = mnuMenu.addAction("&Delete Billing");
-    mnuDelete->setObjectName("mnuDelete");
-    int deleted = 0;
-    QObject::connect(mnuDelete, &QAction::triggered, [&] { ++deleted; });
-    {
-        PopupScript script;
-        PopupMenu(&mnuMenu, QPoint(40, 50));
-        EXPECT_FALSE(mnuMenu.isVisible());
-        ASSERT_EQ(script.shown().size(), 1);
-        EXPECT_EQ(script.shown()[0].at, QPoint(40, 50));
-        EXPECT_FALSE(script.choose("mnuOther"));
-        mnuDelete->setEnabled(false);
-        EXPECT_FALSE(script.choose("mnuDelete"));
-        mnuDelete->setEnabled(true);
-        EXPECT_TRUE(script.choose("mnuDelete"));
-        EXPECT_EQ(deleted, 1);
-    }
-    // Without a script the menu shows and the call returns at once.
-    PopupMenu(&mnuMenu, QPoint(40, 50));
-    EXPECT_TRUE(mnuMenu.isVisible());
-    mnuMenu.hide();
 }

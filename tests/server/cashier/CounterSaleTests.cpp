@@ -78,13 +78,15 @@ TEST_F(CounterSale, LinesByCodeDescriptionAndDragThenDeletedPaidBookedAndCleared
 
     // The middle line deleted from the bill grid's context menu, after the question.
     {
-        platform::PopupScript menus;
+        platform::MenuScript menus;
+        menus.choose("mnuDelete");
+        prompts.answerMsgBox(platform::Msg::Yes);
         selectBillRow(w, 2);
         QTest::mouseClick(w.grdMajorPOS->viewport(), Qt::RightButton, Qt::NoModifier,
                           w.grdMajorPOS->cellRect(2, 1).center());
         ASSERT_EQ(menus.shown().size(), 1);
-        prompts.answerMsgBox(platform::Msg::Yes);
-        ASSERT_TRUE(menus.choose("mnuDelete"));
+        EXPECT_EQ(menus.shown()[0].visible, QStringList{"mnuDelete"});
+        EXPECT_EQ(menus.shown()[0].chosen, "mnuDelete");
     }
     EXPECT_EQ(messages().last(), "P.O.S: Delete Billing ?");
     expectBill(w, 0, {cola, chips});
