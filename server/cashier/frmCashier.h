@@ -121,6 +121,8 @@ protected:
 private:
     // Construction and layout (frmCashierLayout.cpp).
     void rtnBuildControls();
+    // The title band and the four boxes of the line shown and the sub total.
+    void rtnBuildDisplay();
     void rtnBuildEntryPanel();
     void rtnConnectEvents();
     void rtnPlaceWindow();

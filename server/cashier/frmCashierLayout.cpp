@@ -92,7 +92,7 @@ double ratio(int monitor, int child)
 }
 } // namespace
 
-void frmCashier::rtnBuildControls()
+void frmCashier::rtnBuildDisplay()
 {
     const StdFont arial9b(QStringLiteral("Arial"), 9, true), arial15b(QStringLiteral("Arial"), 15, true);
     const StdFont times24b(QStringLiteral("Times New Roman"), 24, true);
@@ -143,7 +143,12 @@ void frmCashier::rtnBuildControls()
     lblSubTotal = label(this, "lblSubTotal", QString(), StdFont(QStringLiteral("Times New Roman"), 27.75, true), 0);
     lblSubTotal->setAlignment(Qt::AlignCenter);
     placeTwips(lblSubTotal, 7110, 930, 2175, 630);
+}
 
+void frmCashier::rtnBuildControls()
+{
+    const StdFont arial9b(QStringLiteral("Arial"), 9, true);
+    rtnBuildDisplay();
     grdMajorPOS = new FlexGrid(this);
     grdMajorPOS->setObjectName(QStringLiteral("grdMajorPOS"));
     grdMajorPOS->setCols(8);

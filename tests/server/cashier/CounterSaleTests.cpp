@@ -22,9 +22,54 @@ protected:
                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(list.viewport(), &release);
     }
+
+    const Line cola{"A1", "Cola can", money("0.80"), money("1.50"), 3};
+    const Line bottle{"D4", "Cola bottle", money("1.20"), money("2.25"), 1};
+    const Line chips{"B2", "Chips", money("2.10"), money("3.50"), 1};
+
+    // Three lines, one by its code, one by a piece of its description, one dragged onto the bill.
+    void sellThreeWays(frmCashier& w)
+    {
+        // By code: Enter in the code box puts "1" in the unit box, selected, so the typed 3 replaces it.
+        w.txtCode->setFocus();
+        type(w.txtCode, "A1");
+        enter(w.txtCode);
+        EXPECT_EQ(w.txtUnit->text(), "1");
+        EXPECT_EQ(w.txtUnit->selectedText(), "1");
+        EXPECT_TRUE(w.txtUnit->hasFocus());
+        type(w.txtUnit, "3");
+        enter(w.txtUnit);
+        expectBill(w, 0, {cola});
+        EXPECT_EQ(w.lblSubTotal->text(), "$4.50");
+        EXPECT_TRUE(w.txtCode->text().isEmpty());
+        EXPECT_TRUE(w.grdProductList->hasFocus());
+        EXPECT_EQ(w.grdProductList->Row(), 1);
+
+        // By a piece of the description: the matches with the first selected, no line; Enter takes its code.
+        ASSERT_TRUE(w.grdProductList->hasFocus());
+        typeAtFocus("bott"); // typing in the list starts a code
+        EXPECT_EQ(w.txtCode->text(), "bott");
+        enter(w.txtCode);
+        EXPECT_EQ(w.grdProductList->Rows(), 2);
+        EXPECT_EQ(w.grdProductList->TextMatrix(1, 0), "D4");
+        EXPECT_EQ(w.grdProductList->Row(), 1);
+        EXPECT_TRUE(w.grdProductList->hasFocus());
+        expectBill(w, 0, {cola});
+        enter(w.grdProductList);
+        EXPECT_EQ(w.txtCode->text(), "D4");
+        enter(w.txtCode);
+        enter(w.txtUnit);
+        expectBill(w, 0, {cola, bottle});
+        EXPECT_EQ(w.grdProductList->Rows(), 5); // the whole catalogue again
+
+        // By dragging a product onto the bill: one unit.
+        dragProduct(w, 2);
+        expectBill(w, 0, {cola, bottle, chips});
+        EXPECT_EQ(w.lblSubTotal->text(), "$10.25");
+    }
 };
 
-TEST_F(CounterSale, LinesByCodeDescriptionAndDragThenDeletedPaidBookedAndCleared)
+TEST_F(CounterSale, OpensEmptyAndTakesLinesByCodeDescriptionAndDrag)
 {
     startCafe();
     frmCashier& w = openCounterSale();
@@ -36,45 +81,14 @@ TEST_F(CounterSale, LinesByCodeDescriptionAndDragThenDeletedPaidBookedAndCleared
     EXPECT_EQ(w.grdProductList->Rows(), 5);
     EXPECT_EQ(w.grdProductList->TextMatrix(2, 2), "$3.50");
 
-    // By code: Enter in the code box puts "1" in the unit box, selected, so the typed 3 replaces it.
-    w.txtCode->setFocus();
-    type(w.txtCode, "A1");
-    enter(w.txtCode);
-    EXPECT_EQ(w.txtUnit->text(), "1");
-    EXPECT_EQ(w.txtUnit->selectedText(), "1");
-    EXPECT_TRUE(w.txtUnit->hasFocus());
-    type(w.txtUnit, "3");
-    enter(w.txtUnit);
-    const Line cola{"A1", "Cola can", money("0.80"), money("1.50"), 3};
-    expectBill(w, 0, {cola});
-    EXPECT_EQ(w.lblSubTotal->text(), "$4.50");
-    EXPECT_TRUE(w.txtCode->text().isEmpty());
-    EXPECT_TRUE(w.grdProductList->hasFocus());
-    EXPECT_EQ(w.grdProductList->Row(), 1);
+    sellThreeWays(w);
+}
 
-    // By a piece of the description: the matches with the first selected, no line; Enter takes its code.
-    ASSERT_TRUE(w.grdProductList->hasFocus());
-    typeAtFocus("bott"); // typing in the list starts a code
-    EXPECT_EQ(w.txtCode->text(), "bott");
-    enter(w.txtCode);
-    EXPECT_EQ(w.grdProductList->Rows(), 2);
-    EXPECT_EQ(w.grdProductList->TextMatrix(1, 0), "D4");
-    EXPECT_EQ(w.grdProductList->Row(), 1);
-    EXPECT_TRUE(w.grdProductList->hasFocus());
-    expectBill(w, 0, {cola});
-    enter(w.grdProductList);
-    EXPECT_EQ(w.txtCode->text(), "D4");
-    enter(w.txtCode);
-    enter(w.txtUnit);
-    const Line bottle{"D4", "Cola bottle", money("1.20"), money("2.25"), 1};
-    expectBill(w, 0, {cola, bottle});
-    EXPECT_EQ(w.grdProductList->Rows(), 5); // the whole catalogue again
-
-    // By dragging a product onto the bill: one unit.
-    dragProduct(w, 2);
-    const Line chips{"B2", "Chips", money("2.10"), money("3.50"), 1};
-    expectBill(w, 0, {cola, bottle, chips});
-    EXPECT_EQ(w.lblSubTotal->text(), "$10.25");
+TEST_F(CounterSale, AMiddleLineDeletedThenPaidBookedAndCleared)
+{
+    startCafe();
+    frmCashier& w = openCounterSale();
+    sellThreeWays(w);
 
     // The middle line deleted from the bill grid's context menu, after the question.
     {
