@@ -170,6 +170,8 @@ void frmCashier::rtnBuildControls()
     grdProductList->setObjectName(QStringLiteral("grdProductList"));
     grdProductList->setFixedCols(0);
     grdProductList->setCols(4);
+    // The list keeps room for its scroll bar, so the cost price column starts at its right edge, seen by scrolling.
+    grdProductList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     placeTwips(grdProductList, 120, 5340, 5505, 2355);
 
     rtnBuildEntryPanel();
