@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 namespace e2e {
 
@@ -60,6 +61,19 @@ std::optional<XSession::Window> XSession::findWindow(const QString& title)
 
 void XSession::click(unsigned long window, QPoint at)
 {
+    sendButton(window, at);
+    flush();
+}
+
+void XSession::doubleClick(unsigned long window, QPoint at)
+{
+    sendButton(window, at);
+    sendButton(window, at);
+    flush();
+}
+
+void XSession::sendButton(unsigned long window, QPoint at)
+{
     Display* d = dpy(m_display);
     int rootX = 0, rootY = 0;
     ::Window child = 0;
@@ -82,30 +96,49 @@ void XSession::click(unsigned long window, QPoint at)
         // No event mask: the event goes to the program that made the window.
         XSendEvent(d, window, False, 0, &event);
     }
-    flush();
 }
 
 void XSession::type(unsigned long window, const QString& text)
 {
-    Display* d = dpy(m_display);
     for (QChar c : text) {
         const char name[2] = {char(c.toLatin1()), 0};
-        const KeyCode code = XKeysymToKeycode(d, XStringToKeysym(name));
-        for (int type : {KeyPress, KeyRelease}) {
-            XEvent event{};
-            event.xkey.type = type;
-            event.xkey.display = d;
-            event.xkey.window = window;
-            event.xkey.root = DefaultRootWindow(d);
-            event.xkey.subwindow = 0;
-            event.xkey.time = CurrentTime;
-            event.xkey.same_screen = True;
-            event.xkey.keycode = code;
-            event.xkey.state = 0;
-            XSendEvent(d, window, False, 0, &event);
-        }
+        KeySym keysym = XStringToKeysym(name);
+        if (c == ' ')
+            keysym = XK_space;
+        else if (c == '.')
+            keysym = XK_period;
+        else if (c == ',')
+            keysym = XK_comma;
+        else if (c == '-')
+            keysym = XK_minus;
+        sendKey(window, keysym);
     }
     flush();
+}
+
+void XSession::key(unsigned long window, const QString& keyName)
+{
+    sendKey(window, XStringToKeysym(keyName.toLatin1().constData()));
+    flush();
+}
+
+void XSession::sendKey(unsigned long window, unsigned long keysym)
+{
+    Display* d = dpy(m_display);
+    const KeyCode code = XKeysymToKeycode(d, keysym);
+    for (int type : {KeyPress, KeyRelease}) {
+        XEvent event{};
+        event.xkey.type = type;
+        event.xkey.display = d;
+        event.xkey.window = window;
+        event.xkey.root = DefaultRootWindow(d);
+        event.xkey.subwindow = 0;
+        event.xkey.time = CurrentTime;
+        event.xkey.same_screen = True;
+        event.xkey.keycode = code;
+        event.xkey.state = 0;
+        XSendEvent(d, window, False, 0, &event);
+    }
 }
 
 QImage XSession::capture(unsigned long window)

@@ -27,13 +27,19 @@ public:
     std::optional<Window> findWindow(const QString& title);
     // A left click at a point of the window, in its pixels.
     void click(unsigned long window, QPoint at);
-    // Types plain letters and digits into the window's focused control.
+    // Types plain letters, digits, blanks and the marks . , - into the window's focused control.
     void type(unsigned long window, const QString& text);
+    // Presses and releases one key by its X name ("Return", "space", "Escape", "Delete").
+    void key(unsigned long window, const QString& keyName);
+    // A double click at a point of the window, in its pixels.
+    void doubleClick(unsigned long window, QPoint at);
     // The window's pixels; the root window (the whole screen) for 0.
     QImage capture(unsigned long window = 0);
 
 private:
     void flush();
+    void sendKey(unsigned long window, unsigned long keysym);
+    void sendButton(unsigned long window, QPoint at);
 
     void* m_display = nullptr;
 };
