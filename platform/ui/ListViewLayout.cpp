@@ -43,7 +43,7 @@ QPoint ListView::contentOffset() const
 
 QSize ListView::iconCell() const
 {
-    const int lineHeight = QFontMetrics(QAbstractScrollArea::font()).height();
+    const int lineHeight = QFontMetrics(QAbstractScrollArea::font()).lineSpacing();
     if (m_view == ListViewStyle::Icon) {
         const int ih = m_icons && m_icons->ImageHeight() > 0 ? m_icons->ImageHeight() : 32;
         return QSize(LargeCellWidth + 4, ih + LabelGap + LargeLabelLines * lineHeight + 10);
@@ -83,12 +83,12 @@ void ListView::sizeIconItem(ListItem* item, const QFontMetrics& fm) const
         const int maxText = width - 4;
         const QRect text = fm.boundingRect(QRect(0, 0, maxText, 10000),
                                            Qt::AlignHCenter | Qt::TextWordWrap | Qt::TextWrapAnywhere, item->m_text);
-        const int lines = std::clamp(text.height() / std::max(1, fm.height()), 1, LargeLabelLines);
+        const int line = fm.lineSpacing();
+        const int lines = std::clamp((text.height() + line / 2) / std::max(1, line), 1, LargeLabelLines);
         const int labelWidth = std::min(text.width(), maxText) + 4;
         item->m_iconRect = QRect(QPoint((width - picture.width()) / 2, 0), picture);
-        item->m_labelRect =
-            QRect((width - labelWidth) / 2, picture.height() + LabelGap, labelWidth, lines * fm.height());
-        item->m_box = QRect(0, 0, width, picture.height() + LabelGap + LargeLabelLines * fm.height());
+        item->m_labelRect = QRect((width - labelWidth) / 2, picture.height() + LabelGap, labelWidth, lines * line + 2);
+        item->m_box = QRect(0, 0, width, picture.height() + LabelGap + LargeLabelLines * line + 2);
     } else {
         const int height = rowHeight();
         const int labelWidth = std::min(fm.horizontalAdvance(item->m_text) + 6, SmallCellWidth - picture.width() - 8);
@@ -153,8 +153,9 @@ void ListView::layoutIcons() const
             while (taken.count(cellOf(slot)))
                 ++slot;
             const auto [row, col] = cellOf(slot++);
-            const int width = it->m_box.width();
-            place = QPoint(Margin + col * cell.width() + (cell.width() - width) / 2, Margin + row * cell.height());
+            // A large icon stands in the middle of its cell, a small one at its left.
+            const int indent = m_view == ListViewStyle::Icon ? (cell.width() - it->m_box.width()) / 2 : 0;
+            place = QPoint(Margin + col * cell.width() + indent, Margin + row * cell.height());
             if (m_pendingArrange != ListArrange::None)
                 it->m_place = place; // arranged once: the icons stay where the arrangement put them
         }

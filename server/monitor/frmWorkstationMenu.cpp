@@ -121,6 +121,7 @@ frmWorkstationMenu::frmWorkstationMenu()
     picLogo = new PictureBox(this);
     picLogo->setObjectName(QStringLiteral("picLogo"));
     picLogo->surface().setFont(StdFont(QStringLiteral("Arial"), 12, true));
+    picLogo->surface().setForeColor(RGB(255, 255, 255)); // the caption reads on the dark bands
     placeTwips(picLogo, 0, 0, StripWidth, FormHeight);
 
     shpBorder = new Shape(this);
