@@ -127,17 +127,15 @@ int ListItem::Height() const
 
 void ListItem::setLeft(int twips)
 {
-    m_view->freezePlaces();
-    const QPoint now = m_box.topLeft();
-    m_place = QPoint(twipsToPixels(twips), m_place ? m_place->y() : now.y());
+    m_view->placeItem(this);
+    m_place->setX(twipsToPixels(twips));
     m_view->layoutChanged();
 }
 
 void ListItem::setTop(int twips)
 {
-    m_view->freezePlaces();
-    const QPoint now = m_box.topLeft();
-    m_place = QPoint(m_place ? m_place->x() : now.x(), twipsToPixels(twips));
+    m_view->placeItem(this);
+    m_place->setY(twipsToPixels(twips));
     m_view->layoutChanged();
 }
 

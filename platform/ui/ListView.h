@@ -336,6 +336,7 @@ private:
     QSize iconCell() const;
     void arrangeNow(int arrange);
     void freezePlaces();
+    void placeItem(ListItem* item);
     int headerHeight() const;
     int rowHeight() const;
     int columnWidthPx(int column) const;

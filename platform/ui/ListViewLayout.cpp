@@ -56,10 +56,23 @@ void ListView::freezePlaces()
 {
     if (m_view > ListViewStyle::SmallIcon)
         return;
+    const bool unplaced = std::any_of(m_items.begin(), m_items.end(), [](const auto& i) { return !i->m_place; });
+    if (!unplaced)
+        return; // nothing to lay out: placing many icons one after the other stays linear
     ensureLayout();
     for (const auto& item : m_items)
         if (!item->m_place)
             item->m_place = item->m_box.topLeft();
+}
+
+// An item about to be given a place: it starts from where it stands now.
+void ListView::placeItem(ListItem* item)
+{
+    freezePlaces();
+    if (!item->m_place) { // the list and report views place their items themselves
+        ensureLayout();
+        item->m_place = item->m_box.topLeft();
+    }
 }
 
 void ListView::arrangeNow(int arrange)
