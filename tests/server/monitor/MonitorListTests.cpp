@@ -146,6 +146,13 @@ TEST_F(MonitorList, RenamingWritesTableRecordAndIconAndRefusesATakenOrEmptyCapti
     rename(2, "");
     for (const QString& now : {icon(2)->Text(), PCs().Item(2)->Caption(), column("Caption", 2).toString()})
         EXPECT_EQ(now, "Bar");
+    EXPECT_EQ(messageTexts().size(), 1); // the empty caption is refused without a word
+
+    // A refusal met earlier does not refuse the next rename.
+    prompts.clear();
+    rename(2, "Bar 2");
+    EXPECT_EQ(column("Caption", 2).toString(), "Bar 2");
+    EXPECT_TRUE(prompts.messages().isEmpty());
 
     // The old caption is free again: a workstation added later may take it.
     WorkstationList().Add("PC2", "WS9", "10.0.0.9", "Default");

@@ -110,6 +110,25 @@ TEST_F(Sessions, AMemberOpensWithTheIDAsTypedWhileTheMembershipRunsToday)
     EXPECT_EQ(ws.statuses().first().status, "2");
 }
 
+TEST_F(Sessions, WithADepositEnterGoesOnToTheAmountWhichIsNotRead)
+{
+    common::clsINI().WriteINI(data.dataPath() + "Default.chr", "Pay Method", "Pay Method", "1");
+    restart();
+    withPanel([&](frmWorkstationMenu& panel) {
+        runAction(panel, "0");
+        QTest::keyClicks(&panel.txtLogin(0), "M-01");
+        QTest::keyClick(&panel.txtLogin(0), Qt::Key_Return);
+        EXPECT_EQ(record(1)->Status(), pcAvailable);
+        EXPECT_EQ(panel.focusWidget(), &panel.txtLogin(1));
+        QTest::keyClicks(&panel.txtLogin(1), "25");
+        QTest::keyClick(&panel.txtLogin(1), Qt::Key_Return);
+    });
+    doubleClick(1);
+    EXPECT_EQ(record(1)->Status(), pcInUseMember);
+    EXPECT_EQ(record(1)->PrepaidedCredit(), platform::Currency());
+    EXPECT_EQ(clsRecovery().RecoveryPrepaidedCredit(1), platform::Currency());
+}
+
 TEST_F(Sessions, TheMemberCheckRefusesUnknownExpiredAndUndatedMembers)
 {
     const struct {
