@@ -297,12 +297,10 @@ void ListView::keyPressEvent(QKeyEvent* event)
     case Key::PageDown:
         moveFocusBy(code, event->modifiers());
         break;
-    case Key::Space:
+    case Key::Space: // selects the focused item (Ctrl: selects or deselects it); the others stay as they are
         if (m_focus) {
-            if (m_multiSelect && (event->modifiers() & Qt::ControlModifier))
-                m_focus->m_selected = !m_focus->m_selected;
-            else
-                focusItem(m_focus, Qt::NoModifier);
+            m_focus->m_selected =
+                m_multiSelect && (event->modifiers() & Qt::ControlModifier) ? !m_focus->m_selected : true;
             Refresh();
         }
         break;

@@ -224,6 +224,7 @@ void frmWorkstationMenu::Form_Load()
         m_sideBar->Draw();
         m_options = std::make_unique<clsOptions>();
         m_recovery = std::make_unique<clsRecovery>();
+        txtTransaction->setFocus(); // the number box takes the keys when the panel opens
     });
 }
 

@@ -218,6 +218,7 @@ TEST_F(Sessions, LogOutHandsTheUsageChargeToTheCashier)
 TEST_F(Sessions, TheNumberBoxRunsEnabledActionsAndEscCloses)
 {
     withPanel([&](frmWorkstationMenu& panel) {
+        EXPECT_EQ(panel.focusWidget(), panel.txtTransaction); // first in the tab order
         runAction(panel, "2");
         EXPECT_EQ(panel.txtTransaction->text(), "2");
         panel.cmdTransaction_Click(0); // LOG IN acts only while the box reads 0
