@@ -116,6 +116,16 @@ TEST_F(MonitorList, MaximiseThenRestore)
     EXPECT_TRUE(monitor().cmdMax->isVisible());
     EXPECT_FALSE(monitor().cmdMin->isVisible());
     EXPECT_EQ(sounds().mid(sounds().size() - 2), QStringList({"Maximize", "Minimize"}));
+
+    // The legend goes to the screen's left edge, keeping its top, beside the main window.
+    const int legendTop = forms::frmWorkstationLegend().Top();
+    QTest::mouseClick(monitor().cmdLegend, Qt::LeftButton);
+    frmWorkstationLegend* legend = forms::Loaded<frmWorkstationLegend>();
+    ASSERT_NE(legend, nullptr);
+    EXPECT_TRUE(legend->isVisible());
+    EXPECT_EQ(legend->Left(), 0);
+    EXPECT_EQ(legend->Top(), legendTop);
+    EXPECT_EQ(legend->owner(), &main());
 }
 
 TEST_F(MonitorList, RenamingWritesTableRecordAndIconAndRefusesATakenOrEmptyCaption)

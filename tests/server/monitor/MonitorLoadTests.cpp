@@ -122,6 +122,23 @@ TEST_F(MonitorLoad, LockedIconsStayWhereTheyAre)
     EXPECT_TRUE(shown.checked.contains("mnuViewLargeIcon"));
 }
 
+TEST_F(MonitorLoad, AnAppearanceStepThatFailsIsSkippedAndTheNextOnesRun)
+{
+    rows(1);
+    option("BackgroundPicture", data.dataPath() + "missing.bmp");
+    option("TextBold", "True");
+    option("TextColor", "255");
+    option("BackgroundColor", "65535");
+    option("BackgroundDisplay", "1");
+    start();
+    EXPECT_TRUE(list().Picture().isNone());
+    EXPECT_TRUE(list().Font().Bold);
+    EXPECT_EQ(list().ForeColor(), platform::RGB(255, 0, 0));
+    EXPECT_EQ(list().BackColor(), platform::RGB(255, 255, 0));
+    EXPECT_EQ(list().PictureAlignment(), platform::ListPictureAlignment::Tile);
+    EXPECT_EQ(errorLog(), QString());
+}
+
 TEST_F(MonitorLoad, AnEmptyTableShowsNoIconsAndStillTheViewMenu)
 {
     start();

@@ -224,6 +224,7 @@ TEST_F(Sessions, TheNumberBoxRunsEnabledActionsAndEscCloses)
         panel.cmdTransaction_Click(0); // LOG IN acts only while the box reads 0
         EXPECT_TRUE(panel.fraOpenDetail->isHidden());
         runAction(panel, "x");
+        panel.cmdTransaction_Click(0); // a number box that holds no number: LOG IN ends through the trace
         QTest::keyClick(panel.txtTransaction, Qt::Key_Escape);
         panelStillOpen = panel.isVisible();
     });
@@ -231,6 +232,8 @@ TEST_F(Sessions, TheNumberBoxRunsEnabledActionsAndEscCloses)
     EXPECT_EQ(messageTexts(), QStringList({"Log In: You must LOG IN before you can use this functions."}));
     EXPECT_FALSE(panelStillOpen);
     EXPECT_EQ(record(1)->Status(), pcAvailable);
+    EXPECT_TRUE(errorLog().contains("\t13\t")) << errorLog().toStdString();
+    EXPECT_TRUE(errorLog().contains("frmWorkstationMenu.cmdTransaction_Click(Index)"));
 
     // Walk-ins need the confirmation option: without it LOG IN does nothing and the panel stays.
     option("Enabled", "False", "Membership Options");
