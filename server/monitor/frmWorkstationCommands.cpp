@@ -29,7 +29,8 @@ using namespace platform;
 
 namespace {
 
-enum Command { cmdLock, cmdUnlock, cmdLogOff, cmdRestart, cmdShutDown, cmdForce };
+// The six commands a workstation can be sent from the menu.
+enum Command : int { Lock, Unlock, LogOff, Restart, ShutDown, Force };
 
 QAction* entry(QMenu* menu, const char* name, const QString& caption)
 {
@@ -83,24 +84,24 @@ void frmWorkstation::rtnConnectionCommand(const QString& procedure, int command)
         const WinsockPtr connection = r->ActiveWinsock();
         clsServerProtocol& sender = ProtocolSender();
         switch (command) {
-        case cmdLock:
+        case Lock:
             if (!sender.Locking(connection) && connection)
                 clsServerProtocol::ShowNotConnected(QStringLiteral("You must lock PC manually."), Msg::Information);
             break;
-        case cmdUnlock:
+        case Unlock:
             if (!sender.Unlocking(connection) && connection)
                 clsServerProtocol::ShowNotConnected(QStringLiteral("You must unlock PC manually."), Msg::Information);
             break;
-        case cmdLogOff:
+        case LogOff:
             sender.ShutDown(sdLogOff, connection);
             break;
-        case cmdRestart:
+        case Restart:
             sender.ShutDown(sdRestart, connection);
             break;
-        case cmdShutDown:
+        case ShutDown:
             sender.ShutDown(sdShutDown, connection);
             break;
-        case cmdForce:
+        case Force:
             sender.ShutDown(sdForce, connection);
             break;
         default:
@@ -111,32 +112,32 @@ void frmWorkstation::rtnConnectionCommand(const QString& procedure, int command)
 
 void frmWorkstation::mnuLock_Click()
 {
-    rtnConnectionCommand(QStringLiteral("frmWorkstation.mnuLock_Click"), cmdLock);
+    rtnConnectionCommand(QStringLiteral("frmWorkstation.mnuLock_Click"), Lock);
 }
 
 void frmWorkstation::mnuUnlock_Click()
 {
-    rtnConnectionCommand(QStringLiteral("frmWorkstation.mnuUnlock_Click"), cmdUnlock);
+    rtnConnectionCommand(QStringLiteral("frmWorkstation.mnuUnlock_Click"), Unlock);
 }
 
 void frmWorkstation::mnuLogOff_Click()
 {
-    rtnConnectionCommand(QStringLiteral("frmWorkstation.mnuLogOff_Click"), cmdLogOff);
+    rtnConnectionCommand(QStringLiteral("frmWorkstation.mnuLogOff_Click"), LogOff);
 }
 
 void frmWorkstation::mnuRestart_Click()
 {
-    rtnConnectionCommand(QStringLiteral("frmWorkstation.mnuRestart_Click"), cmdRestart);
+    rtnConnectionCommand(QStringLiteral("frmWorkstation.mnuRestart_Click"), Restart);
 }
 
 void frmWorkstation::mnuShutDown_Click()
 {
-    rtnConnectionCommand(QStringLiteral("frmWorkstation.mnuShutDown_Click"), cmdShutDown);
+    rtnConnectionCommand(QStringLiteral("frmWorkstation.mnuShutDown_Click"), ShutDown);
 }
 
 void frmWorkstation::mnuForce_Click()
 {
-    rtnConnectionCommand(QStringLiteral("frmWorkstation.mnuForce_Click"), cmdForce);
+    rtnConnectionCommand(QStringLiteral("frmWorkstation.mnuForce_Click"), Force);
 }
 
 // Each selected icon is toggled by its own mark. Removing the mark gives the workstation back the status of its

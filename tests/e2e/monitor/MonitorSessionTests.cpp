@@ -17,12 +17,13 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -85,130 +86,183 @@ QString recoveryStart(const QTemporaryDir& folder)
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
-TEST(MonitorSession, AWalkInOnPC1UnlocksItsWorkstationAndLogOutOpensTheCashier)
-{
-    QLockFile turn(QDir::temp().filePath(QStringLiteral("marlbeck-e2e-%1.lock").arg(WorkstationPort)));
-    ASSERT_TRUE(turn.tryLock(90 * 1000)) << "another run of an end-to-end test held the port for over 90 s";
-    if (!portIsFree(WorkstationPort))
-        GTEST_SKIP() << "port 3114 is taken on this machine";
+// The running server and the operator's steps at its windows.
+class MonitorSession : public ::testing::Test {
+protected:
+    // The list stands 22 pixels down; PC1's picture is 32 pixels wide in the middle of the first 80-pixel cell.
+    const QPoint pc1{46, 42};       // the picture's middle
+    const QPoint pc1Screen{37, 33}; // a point of the top left of its screen
 
-    e2e::VirtualDisplay display;
-    ASSERT_FALSE(display.name().isEmpty()) << "no virtual display (is Xvfb installed?)";
-    e2e::XSession x(display.name());
-    ASSERT_TRUE(x.connected());
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    ASSERT_TRUE(install(folder)) << "build the Marlbeck target first";
-
-    QProcess server;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", display.name());
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("TMPDIR", folder.path());
-    env.insert("XDG_RUNTIME_DIR", folder.filePath(QStringLiteral("run")));
-    env.insert("CAFE_DRY_RUN", "1");
-    server.setProcessEnvironment(env);
-    server.setProcessChannelMode(QProcess::ForwardedChannels);
-    e2e::endWithTheTest(server);
-    server.start(folder.filePath(QStringLiteral("Marlbeck")), {});
-    ASSERT_TRUE(server.waitForStarted(Wait));
-    auto stop = qScopeGuard([&] {
+    void TearDown() override
+    {
         server.terminate();
         if (!server.waitForFinished(5000))
             server.kill(), server.waitForFinished(2000);
-    });
+    }
 
-    // The operator logs in.
-    std::optional<e2e::XSession::Window> logIn;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            logIn = x.findWindow(QStringLiteral("LOG IN"));
-            return logIn && colourAt(x, *logIn, QPoint(300, 5)) == QColor(20, 60, 112);
-        },
-        Wait));
-    x.click(logIn->id, QPoint(150, 116));
-    x.type(logIn->id, QStringLiteral("admin"));
-    x.click(logIn->id, QPoint(150, 146));
-    x.type(logIn->id, QStringLiteral("admin"));
-    x.click(logIn->id, QPoint(170, 182));
+    void startServer()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display.name());
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("TMPDIR", folder.path());
+        env.insert("XDG_RUNTIME_DIR", folder.filePath(QStringLiteral("run")));
+        env.insert("CAFE_DRY_RUN", "1");
+        server.setProcessEnvironment(env);
+        server.setProcessChannelMode(QProcess::ForwardedChannels);
+        e2e::endWithTheTest(server);
+        server.start(folder.filePath(QStringLiteral("Marlbeck")), {});
+        ASSERT_TRUE(server.waitForStarted(Wait));
+    }
 
-    // The monitor: PC1's icon shows the available picture (green screen) at the top left of its list.
-    std::optional<e2e::XSession::Window> monitor = waitForWindow(x, QStringLiteral("Workstation"));
-    ASSERT_TRUE(monitor);
-    // The list stands 22 pixels down; PC1's picture is 32 pixels wide in the middle of the first 80-pixel cell.
-    const QPoint pc1(46, 42), pc1Screen(37, 33); // the picture's middle, and a point of its screen's top left
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const QColor c = colourAt(x, *monitor, pc1Screen);
-            return c.green() > 150 && c.red() < 200;
-        },
-        Wait))
-        << "no PC1 icon where it belongs";
+    void logIn()
+    {
+        std::optional<e2e::XSession::Window> window;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                window = x.findWindow(QStringLiteral("LOG IN"));
+                return window && colourAt(x, *window, QPoint(300, 5)) == QColor(20, 60, 112);
+            },
+            Wait));
+        x.click(window->id, QPoint(150, 116));
+        x.type(window->id, QStringLiteral("admin"));
+        x.click(window->id, QPoint(150, 146));
+        x.type(window->id, QStringLiteral("admin"));
+        x.click(window->id, QPoint(170, 182));
+    }
+
+    // The monitor with PC1's icon showing the available picture (a green screen) at the top left of its list.
+    void findMonitor()
+    {
+        monitor = waitForWindow(x, QStringLiteral("Workstation"));
+        ASSERT_TRUE(monitor);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QColor c = colourAt(x, *monitor, pc1Screen);
+                return c.green() > 150 && c.red() < 200;
+            },
+            Wait))
+            << "no PC1 icon where it belongs";
+    }
+
+    // A double click on PC1: its action panel, drawn.
+    void openPanel()
+    {
+        x.doubleClick(monitor->id, pc1);
+        panel = waitForWindow(x, QStringLiteral("Workstation Menu"));
+        ASSERT_TRUE(panel) << "no action panel";
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                panelPicture = x.capture(panel->id);
+                return !panelPicture.isNull() && panelPicture.pixelColor(200, 5) == QColor(41, 92, 91);
+            },
+            Wait));
+    }
+
+    // Presses a key until what it does shows: a key sent while a window is still coming up can be lost.
+    bool pressUntil(unsigned long window, const QString& key, const std::function<bool()>& done)
+    {
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            x.key(window, key);
+            if (QTest::qWaitFor(done, Wait / 4))
+                return true;
+        }
+        return false;
+    }
+
+    // The number box's 0 and Enter (LOG IN or LOG OUT), until `done`.
+    void runActionZero(const std::function<bool()>& done)
+    {
+        x.click(panel->id, QPoint(197, 296));
+        ASSERT_TRUE(pressUntil(panel->id, QStringLiteral("Return"), done)) << "the action did not start";
+    }
+
+    // Answers the message box of that title with its first button.
+    void answer(const QString& title)
+    {
+        std::optional<e2e::XSession::Window> box = waitForWindow(x, title);
+        ASSERT_TRUE(box) << "no message " << title.toStdString();
+        ASSERT_TRUE(pressUntil(box->id, QStringLiteral("Return"), [&] { return !x.findWindow(title); }));
+    }
+
+    // The workstation reads the unlock, and then, in a read of its own, its status with the start time that the
+    // recovery file holds, byte for byte.
+    void expectUnlockThenStatus(const wsim::Workstation& ws)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ws.statuses().size() == 1; }, Wait)) << "no session status";
+        const int unlock = int(ws.reads().indexOf(QStringLiteral("~#unlock#~")));
+        ASSERT_GE(unlock, 0) << ws.reads().join(" / ").toStdString();
+        ASSERT_EQ(ws.reads().size(), unlock + 2);
+        const QString start = recoveryStart(folder);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{4} \\d{1,2}:\\d{2}:\\d{2} [AP]M$"))
+                        .match(start)
+                        .hasMatch())
+            << start.toStdString();
+        EXPECT_EQ(ws.reads().at(unlock + 1), "~#(CurrentInfo)|3|" + start + "|12:00:00 AM||#~");
+    }
+
+    // PC1 in a walk-in's session (orange), PC2 free (green), PC3 a member's (blue), PC4 damaged; a click beside
+    // the icons takes the selection's tint off PC1 first.
+    void pictureTheMonitor()
+    {
+        x.click(monitor->id, QPoint(400, 400));
+        QImage shown;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                shown = x.capture().copy(monitor->geometry);
+                const QColor c = shown.pixelColor(pc1Screen);
+                return c.red() > 180 && c.blue() < 120;
+            },
+            Wait))
+            << "PC1's icon did not turn to the walk-in's picture";
+        EXPECT_TRUE(shown.save(testing_support::screenshotFolder() + "/e2e-monitor-every-state.png"));
+        EXPECT_TRUE(x.capture().save(testing_support::screenshotFolder() + "/e2e-monitor-screen.png"));
+    }
+
+    // The program always listens on its real port: runs of the end-to-end tests take turns, until the server ends.
+    QLockFile turn{QDir::temp().filePath(QStringLiteral("marlbeck-e2e-%1.lock").arg(WorkstationPort))};
+    e2e::VirtualDisplay display;
+    e2e::XSession x{display.name()};
+    QTemporaryDir folder;
+    QProcess server;
+    std::optional<e2e::XSession::Window> monitor;
+    std::optional<e2e::XSession::Window> panel;
+    QImage panelPicture;
+};
+
+TEST_F(MonitorSession, AWalkInOnPC1UnlocksItsWorkstationAndLogOutOpensTheCashier)
+{
+    ASSERT_TRUE(turn.tryLock(90 * 1000)) << "another run of an end-to-end test held the port for over 90 s";
+    if (!portIsFree(WorkstationPort))
+        GTEST_SKIP() << "port 3114 is taken on this machine";
+    ASSERT_FALSE(display.name().isEmpty()) << "no virtual display (is Xvfb installed?)";
+    ASSERT_TRUE(x.connected());
+    ASSERT_TRUE(folder.isValid() && install(folder)) << "build the Marlbeck target first";
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(logIn());
+    ASSERT_NO_FATAL_FAILURE(findMonitor());
 
     // The workstation of PC1 connects and identifies itself.
     wsim::Workstation ws(QStringLiteral("WS1"), QStringLiteral("10.0.0.1"));
     ws.connectTo(QStringLiteral("127.0.0.1"), WorkstationPort);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ws.identityRequests() >= 1 && ws.identificationsSent() >= 2; }, Wait));
 
-    // Double click: the action panel. A picture of it, then LOG IN (the number box's 0 and Enter), Enter in the
-    // empty member ID box, and OK to "Open this Workstation ?".
-    x.doubleClick(monitor->id, pc1);
-    std::optional<e2e::XSession::Window> panel = waitForWindow(x, QStringLiteral("Workstation Menu"));
-    ASSERT_TRUE(panel) << "no action panel";
-    QImage panelPicture;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            panelPicture = x.capture(panel->id);
-            return !panelPicture.isNull() && panelPicture.pixelColor(200, 5) == QColor(41, 92, 91);
-        },
-        Wait));
+    // LOG IN, Enter in the empty member ID box, OK to "Open this Workstation ?".
+    ASSERT_NO_FATAL_FAILURE(openPanel());
     EXPECT_TRUE(panelPicture.save(testing_support::screenshotFolder() + "/e2e-action-panel.png"));
-    x.click(panel->id, QPoint(197, 296));
-    x.key(panel->id, QStringLiteral("Return"));
-    x.click(panel->id, QPoint(130, 116)); // the member ID box
-    x.key(panel->id, QStringLiteral("Return"));
-    std::optional<e2e::XSession::Window> confirm = waitForWindow(x, QStringLiteral("Confirm..."));
-    ASSERT_TRUE(confirm) << "no question before the opening";
-    x.key(confirm->id, QStringLiteral("Return"));
+    const QPoint memberID(130, 116);
+    ASSERT_NO_FATAL_FAILURE(runActionZero([&] { return colourAt(x, *panel, memberID) == QColor(Qt::white); }));
+    x.click(panel->id, memberID);
+    ASSERT_TRUE(pressUntil(panel->id, QStringLiteral("Return"),
+                           [&] { return x.findWindow(QStringLiteral("Confirm...")).has_value(); }));
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Confirm...")));
+    ASSERT_NO_FATAL_FAILURE(expectUnlockThenStatus(ws));
+    ASSERT_NO_FATAL_FAILURE(pictureTheMonitor());
 
-    // The workstation reads the unlock, and then, in a read of its own, its status with the start time that the
-    // recovery file holds.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ws.statuses().size() == 1; }, Wait)) << "no session status";
-    const int unlock = int(ws.reads().indexOf(QStringLiteral("~#unlock#~")));
-    ASSERT_GE(unlock, 0) << ws.reads().join(" / ").toStdString();
-    ASSERT_EQ(ws.reads().size(), unlock + 2);
-    const QString start = recoveryStart(folder);
-    ASSERT_FALSE(start.isEmpty());
-    EXPECT_EQ(ws.reads().at(unlock + 1), "~#(CurrentInfo)|3|" + start + "|12:00:00 AM||#~");
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{4} \\d{1,2}:\\d{2}:\\d{2} [AP]M$"))
-                    .match(start)
-                    .hasMatch())
-        << start.toStdString();
-
-    // The monitor: PC1 in a walk-in's session (orange), PC2 free (green), PC3 a member's (blue), PC4 damaged; a
-    // click beside the icons takes the selection's tint off PC1.
-    x.click(monitor->id, QPoint(400, 400));
-    QImage shown;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            shown = x.capture().copy(monitor->geometry);
-            const QColor c = shown.pixelColor(pc1Screen);
-            return c.red() > 180 && c.blue() < 120;
-        },
-        Wait))
-        << "PC1's icon did not turn to the walk-in's picture";
-    EXPECT_TRUE(shown.save(testing_support::screenshotFolder() + "/e2e-monitor-every-state.png"));
-    EXPECT_TRUE(x.capture().save(testing_support::screenshotFolder() + "/e2e-monitor-screen.png"));
-
-    // LOG OUT: the panel again, 0 and Enter, Yes to "Log Out PC1 ?": the cashier opens.
-    x.doubleClick(monitor->id, pc1);
-    panel = waitForWindow(x, QStringLiteral("Workstation Menu"));
-    ASSERT_TRUE(panel);
-    x.click(panel->id, QPoint(197, 296));
-    x.key(panel->id, QStringLiteral("Return"));
-    std::optional<e2e::XSession::Window> logOut = waitForWindow(x, QStringLiteral("LOG OUT"));
-    ASSERT_TRUE(logOut) << "no log-out question";
-    x.key(logOut->id, QStringLiteral("Return"));
+    // LOG OUT and Yes to "Log Out PC1 ?": the cashier opens.
+    ASSERT_NO_FATAL_FAILURE(openPanel());
+    ASSERT_NO_FATAL_FAILURE(runActionZero([&] { return x.findWindow(QStringLiteral("LOG OUT")).has_value(); }));
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("LOG OUT")));
     EXPECT_TRUE(waitForWindow(x, QStringLiteral("Cashier")).has_value()) << "the cashier did not open";
     EXPECT_EQ(server.state(), QProcess::Running);
 }

@@ -1,5 +1,7 @@
 #include "tests/support/e2e/XSession.h"
 
+#include <QTest>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -23,7 +25,10 @@ int ignoreError(Display*, XErrorEvent*)
 XSession::XSession(const QString& display)
 {
     XSetErrorHandler(ignoreError);
-    m_display = XOpenDisplay(display.toLatin1().constData());
+    if (display.isEmpty())
+        return; // never the display of the environment: a test works on its own display only
+    // A display that has just taken many clients at once can turn one away for a moment: ask again briefly.
+    (void)QTest::qWaitFor([&] { return (m_display = XOpenDisplay(display.toLatin1().constData())) != nullptr; }, 2000);
 }
 
 XSession::~XSession()
