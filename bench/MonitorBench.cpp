@@ -157,6 +157,94 @@ void selectAll(frmWorkstation& monitor)
         icon->setSelected(true);
 }
 
+// Each run starts as the server does: no monitor, no records, the table read again.
+void fresh()
+{
+    if (frmWorkstation* open = forms::Loaded<frmWorkstation>())
+        open->Unload();
+    ReleasePCs();
+    ReleaseWorkstationList();
+}
+
+// The monitor loaded and drawn once, as the operator first sees it.
+int benchLoad(int workstations, int runs)
+{
+    const double load = median(
+        runs,
+        [] {
+            forms::frmWorkstation().Load();
+            forms::frmWorkstation().lvMain->grab();
+        },
+        fresh);
+    const int failures = forms::frmWorkstation().lvMain->ListItems().Count() != workstations ? 1 : 0;
+    const double records = median(
+        runs, [] { PCs(); }, fresh);
+    const double rawList = median(runs, [workstations] {
+        QListWidget list;
+        list.setViewMode(QListView::IconMode);
+        list.resize(653, 505);
+        for (int n = 1; n <= workstations; ++n)
+            list.addItem(new QListWidgetItem(QIcon(), QStringLiteral("PC%1").arg(n)));
+        list.grab();
+    });
+    std::printf("monitor load and first drawing, %d workstations: %.1f ms (of which the records' rebuild %.1f ms); "
+                "raw baseline, %d items in a Qt icon list, laid out and drawn: %.1f ms\n",
+                workstations, load, records, workstations, rawList);
+    return failures;
+}
+
+// Every icon marked as damaged, then unmarked, run after run.
+void benchMarking(int workstations, int runs)
+{
+    fresh();
+    frmWorkstation& monitor = forms::frmWorkstation();
+    monitor.Load();
+    const double mark = median(
+        runs, [&] { monitor.mnuDown_Click(); }, [&] { selectAll(monitor); });
+    const double raw = median(runs, [&] { rawUpdates(DatabasePath(), workstations); });
+    std::printf("marking %d selected icons (every other run unmarks them): %.1f ms; raw baseline, %d one-row "
+                "updates: %.1f ms\n",
+                workstations, mark, workstations, raw);
+}
+
+// Unloading with every icon moved since the last save.
+void benchUnloading(int workstations, int runs)
+{
+    auto moveAll = [] {
+        fresh();
+        forms::frmWorkstation().Load();
+        static int shift = 0;
+        shift += 15;
+        for (const auto& icon : forms::frmWorkstation().lvMain->ListItems()) {
+            icon->setLeft(icon->Left() + shift);
+            icon->setTop(icon->Top() + shift);
+        }
+    };
+    const double unload = median(
+        runs, [] { forms::frmWorkstation().Unload(); }, moveAll);
+    const double raw = median(runs, [&] { rawUpdates(DatabasePath(), 2 * workstations); });
+    std::printf("unloading with %d places to save: %.1f ms; raw baseline, %d one-row updates: %.1f ms\n",
+                2 * workstations, unload, 2 * workstations, raw);
+}
+
+// The member check beside the walk over every member; both must find the same first row.
+int benchMemberCheck(int members, int runs)
+{
+    seedMembers(members);
+    int failures = 0;
+    const QString last = QStringLiteral("m%1").arg(members - 1, 6, 10, QChar('0'));
+    for (const QString& typed : {last, QString::fromUtf8("Café-7"), QStringLiteral("nobody")})
+        failures += check(typed) != walk(typed) ? 1 : 0;
+    failures += check(QString::fromUtf8("CAFÉ-7")) != QString::fromUtf8("café-7") ? 1 : 0;
+    const double checkMs = median(runs, [&] { check(last); });
+    const double walkMs = median(runs, [&] { walk(last); });
+    const double rawMs = median(runs, [&] { failures += rawScan(DatabasePath()) != members ? 1 : 0; });
+    std::printf("member check against %d members (an ID near the end): %.1f ms; the walk over every member: %.1f "
+                "ms; raw baseline, an engine loop over the table: %.1f ms\n",
+                members, checkMs, walkMs, rawMs);
+    return failures;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -180,86 +268,11 @@ int main(int argc, char** argv)
     setErrorLogPath(data + "Error.log");
     common::ErrorHandler().setTraceMode(common::LogOnly);
     seedWorkstations(workstations);
-    int failures = 0;
 
-    // Loading. Each run starts as the server does: no records, the table read again.
-    auto fresh = [] {
-        if (frmWorkstation* open = forms::Loaded<frmWorkstation>())
-            open->Unload();
-        ReleasePCs();
-        ReleaseWorkstationList();
-    };
-    // Loaded and drawn once, as the operator first sees it.
-    const double load = median(
-        runs,
-        [] {
-            forms::frmWorkstation().Load();
-            forms::frmWorkstation().lvMain->grab();
-        },
-        fresh);
-    if (forms::frmWorkstation().lvMain->ListItems().Count() != workstations)
-        ++failures;
-    const double records = median(
-        runs, [] { PCs(); }, fresh);
-    const double rawList = median(runs, [workstations] {
-        QListWidget list;
-        list.setViewMode(QListView::IconMode);
-        list.resize(653, 505);
-        for (int n = 1; n <= workstations; ++n)
-            list.addItem(new QListWidgetItem(QIcon(), QStringLiteral("PC%1").arg(n)));
-        list.grab();
-    });
-    std::printf("monitor load and first drawing, %d workstations: %.1f ms (of which the records' rebuild %.1f ms); "
-                "raw baseline, %d items in a Qt icon list, laid out and drawn: %.1f ms\n",
-                workstations, load, records, workstations, rawList);
-
-    // Marking every icon, then unmarking it.
-    fresh();
-    frmWorkstation& monitor = forms::frmWorkstation();
-    monitor.Load();
-    const double mark = median(
-        runs, [&] { monitor.mnuDown_Click(); }, [&] { selectAll(monitor); });
-    const double rawMark = median(runs, [&] { rawUpdates(DatabasePath(), workstations); });
-    std::printf("marking %d selected icons (every other run unmarks them): %.1f ms; raw baseline, %d one-row "
-                "updates: %.1f ms\n",
-                workstations, mark, workstations, rawMark);
-
-    // Unloading with every icon moved.
-    auto moveAll = [&] {
-        fresh();
-        forms::frmWorkstation().Load();
-        static int shift = 0;
-        shift += 15;
-        for (const auto& icon : forms::frmWorkstation().lvMain->ListItems()) {
-            icon->setLeft(icon->Left() + shift);
-            icon->setTop(icon->Top() + shift);
-        }
-    };
-    const double unload = median(
-        runs, [] { forms::frmWorkstation().Unload(); }, moveAll);
-    const double rawUnload = median(runs, [&] { rawUpdates(DatabasePath(), 2 * workstations); });
-    std::printf("unloading with %d places to save: %.1f ms; raw baseline, %d one-row updates: %.1f ms\n",
-                2 * workstations, unload, 2 * workstations, rawUnload);
-
-    // The member check.
-    seedMembers(members);
-    const QString last = QStringLiteral("m%1").arg(members - 1, 6, 10, QChar('0'));
-    for (const QString& typed : {last, QString::fromUtf8("Café-7"), QStringLiteral("nobody")}) {
-        if (check(typed) != walk(typed))
-            ++failures;
-    }
-    if (check(QString::fromUtf8("CAFÉ-7")) != QString::fromUtf8("café-7"))
-        ++failures;
-    const double checkMs = median(runs, [&] { check(last); });
-    const double walkMs = median(runs, [&] { walk(last); });
-    const double rawMs = median(runs, [&] {
-        if (rawScan(DatabasePath()) != members)
-            ++failures;
-    });
-    std::printf("member check against %d members (an ID near the end): %.1f ms; the walk over every member: %.1f "
-                "ms; raw baseline, an engine loop over the table: %.1f ms\n",
-                members, checkMs, walkMs, rawMs);
-
+    int failures = benchLoad(workstations, runs);
+    benchMarking(workstations, runs);
+    benchUnloading(workstations, runs);
+    failures += benchMemberCheck(members, runs);
     fresh();
     if (failures)
         std::printf("%d checks failed\n", failures);
