@@ -9,7 +9,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Twips.h"
 #include "server/shell/GlyphButton.h"
-#include "server/shell/Placeholders.h"
+#include "server/monitor/frmWorkstation.h"
 #include "server/shell/ProgramForms.h"
 #include "server/shell/basMain.h"
 

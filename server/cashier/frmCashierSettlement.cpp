@@ -17,7 +17,7 @@
 #include "server/foundation/clsPolicy.h"
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsRecovery.h"
-#include "server/shell/Placeholders.h"
+#include "server/monitor/frmWorkstation.h"
 #include "server/shell/ProgramForms.h"
 #include "server/shell/clsServerProtocol.h"
 

@@ -9,7 +9,6 @@
 #include <QString>
 
 class QLabel;
-class QListWidget;
 class QPlainTextEdit;
 class QTreeWidget;
 
@@ -36,22 +35,6 @@ public:
     platform::Shape* shpBorder = nullptr;
     QLabel* lblAction = nullptr;
     QLabel* lblAwaiting = nullptr;
-};
-
-// Awaiting its own window: the workstation monitor.
-class frmWorkstation : public PlaceholderForm {
-    Q_OBJECT
-public:
-    frmWorkstation();
-    QListWidget* lvMain = nullptr;
-    bool BigWindows = false;
-    // Sets both pictures of the icon of PC n; this stand-in keeps the last call.
-    void SetPCPicture(qint16 pcNumber, qint16 picture);
-    qint16 LastPicturePC = 0;
-    qint16 LastPicture = 0;
-
-protected:
-    void Form_Load() override;
 };
 
 // Awaiting its own window: the workstation configuration, with the members the connection handling uses.
@@ -104,7 +87,17 @@ private:
     qint64 m_arrivalCount = 0;
 };
 
-// Awaiting their own windows: the data and options windows of the command map and the echo console.
+// Awaiting its own window: the change of workstation, with the caption and picture that the action panel gives it.
+class frmWorkstationChangePC : public PlaceholderForm {
+    Q_OBJECT
+public:
+    frmWorkstationChangePC();
+    QLabel* lblPC = nullptr;
+    QLabel* imgPC = nullptr;
+};
+
+// Awaiting their own windows: the data and options windows of the command map, the echo console, and the
+// monitor's deposit dialog, find dialog, legend and object viewer.
 #define MARLBECK_PLACEHOLDER(Name)                                                                                     \
     class Name : public PlaceholderForm {                                                                              \
     public:                                                                                                            \
@@ -123,6 +116,10 @@ MARLBECK_PLACEHOLDER(frmSettingPolicy)
 MARLBECK_PLACEHOLDER(frmSettingPassword)
 MARLBECK_PLACEHOLDER(frmSettingInfo)
 MARLBECK_PLACEHOLDER(frmAnalyst)
+MARLBECK_PLACEHOLDER(frmWorkstationPrepaid)
+MARLBECK_PLACEHOLDER(frmWorkstationFind)
+MARLBECK_PLACEHOLDER(frmWorkstationLegend)
+MARLBECK_PLACEHOLDER(frmWorkstationDebugger)
 #undef MARLBECK_PLACEHOLDER
 
 } // namespace marlbeck

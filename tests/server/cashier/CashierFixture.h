@@ -73,6 +73,7 @@ protected:
         recovery.setRecoveryEndTime(n, platform::Date());
         recovery.setRecoveryStatus(n, marlbeck::pcInUseNonMember);
         recovery.setRecoveryPrepaidedCredit(n, money(prepaid));
+        marlbeck::forms::frmWorkstation().SetPCPicture(n, 4);
     }
 
     // The openers. Each gets a window of its own, as the monitor and the main window open it.

@@ -130,7 +130,8 @@ TEST_F(CounterSale, AMiddleLineDeletedThenPaidBookedAndCleared)
     EXPECT_EQ(recoveryValue("0", "1"), "|||||||");
     EXPECT_EQ(recoveryValue("0", "2"), "|||||||");
     EXPECT_EQ(recoveryValue("0", "Total"), "0");
-    EXPECT_EQ(forms::frmWorkstation().LastPicturePC, 0);
+    EXPECT_EQ(forms::frmWorkstation().PCPicture(1), 1);
+    EXPECT_EQ(forms::frmWorkstation().PCPicture(2), 1);
     EXPECT_FALSE(messages().join('\n').contains("Network"));
 
     // Nothing there sells or books any more; closing books nothing.

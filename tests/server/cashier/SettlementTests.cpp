@@ -73,8 +73,7 @@ protected:
         for (int k = 1; k <= linesBefore; ++k)
             EXPECT_EQ(recoveryValue(QString::number(n), QString::number(k)), "|||||||") << k;
         EXPECT_EQ(recoveryValue(QString::number(n), "Total"), "0");
-        EXPECT_EQ(forms::frmWorkstation().LastPicturePC, n);
-        EXPECT_EQ(forms::frmWorkstation().LastPicture, 1);
+        EXPECT_EQ(forms::frmWorkstation().PCPicture(n), 1);
     }
 };
 
@@ -277,7 +276,7 @@ TEST_F(Settlement, ARefusedLedgerRowBooksNothingAndThePaymentCanBeTakenAgain)
     EXPECT_FALSE(w.SessionEnded());
     EXPECT_EQ(pc(1)->Status(), pcInUseNonMember);
     expectBill(w, 1, {chips, coffee}, true);
-    EXPECT_EQ(forms::frmWorkstation().LastPicturePC, 0);
+    EXPECT_EQ(forms::frmWorkstation().PCPicture(1), 4);
 
     data.exec("DROP TRIGGER refuse");
     enter(dialog.txtCash);

@@ -6,6 +6,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Twips.h"
 #include "server/cashier/frmCashier.h"
+#include "server/monitor/frmWorkstation.h"
 #include "server/shell/Placeholders.h"
 #include "server/shell/ProgramForms.h"
 #include "server/shell/basMain.h"
