@@ -8,8 +8,8 @@
 #include "platform/ui/ControlHost.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Twips.h"
-#include "server/shell/GlyphButton.h"
 #include "server/monitor/frmWorkstation.h"
+#include "server/shell/GlyphButton.h"
 #include "server/shell/ProgramForms.h"
 #include "server/shell/basMain.h"
 
