@@ -155,3 +155,25 @@ TEST_F(BadInput, ADayMonthLocaleWithADecimalComma)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BadInput, ThePayAmountAsShownIsWhatIsDue)
+{
+    // Whole currency units: a usage charge of 6.20 shows as 6, and paying the 6 asked is enough.
+    platform::Regional whole = platform::Regional::enUS();
+    whole.currencyDigits = 0;
+    platform::Regional::setCurrent(whole);
+    startCafe();
+    openSession(1, 124); // 6.20 at 3.00 an hour
+    frmCashier& w = openLogOut(1);
+    frmCashierChange& dialog = openPayment(w);
+    EXPECT_EQ(dialog.txtPay->text(), "$6");
+    EXPECT_EQ(dialog.txtCash->text(), "$6");
+    enter(dialog.txtCash);
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    EXPECT_EQ(w.lblSubTotal->text(), "$0");
+    EXPECT_EQ(data.scalar("SELECT Service FROM [Profit Services]").toCurrency(), money("6.2"));
+}
+
+} // namespace
