@@ -3,6 +3,7 @@
 #include "client/basEnumWindows.h"
 #include "client/clsClientProtocol.h"
 #include "client/clsInfo.h"
+#include "client/clsPassword.h"
 #include "common/Trap.h"
 #include "common/clsError.h"
 #include "common/clsMultiMedia.h"
@@ -389,6 +390,7 @@ void frmClient::Form_Unload(int& cancel)
     ReleaseInfo();
     ReleaseClientProtocol();
     common::ReleaseSoundPlayer();
+    ReleasePasswords();
     common::ReleaseWinHelper();
     common::ReleaseErrorHandler();
 }
