@@ -268,29 +268,11 @@ void frmClient::Form_Resize()
         sideBar.setEndColor(Banner);
         sideBar.Draw();
     });
+    skipOnError([&] { setBackgroundColor(OleColor(Info().BackgroundColor())); });
+    skipOnError([&] { setBackgroundPicture(Info().BackgroundPicture()); });
     skipOnError([&] {
-        const OleColor color = OleColor(Info().BackgroundColor());
-        // A new colour clears the surface; the same colour leaves what is printed on it.
-        if (color != BackColor() || color != m_canvas.BackColor()) {
-            setBackColor(color);
-            m_canvas.setBackColor(color);
-            m_printed.clear();
-        }
-    });
-    skipOnError([&] {
-        const QString path = Info().BackgroundPicture();
-        // A file that cannot be read leaves the picture as it was.
-        const Picture picture = path.isEmpty() ? Picture() : LoadPicture(path);
-        if (!(picture == m_canvas.Picture())) {
-            m_canvas.setPicture(picture);
-            m_printed.clear();
-        }
-    });
-    skipOnError([&] {
-        if (Info().ShowSideBanner()) {
-            picLogo->show();
-            lblDesign->show();
-        }
+        if (Info().ShowSideBanner())
+            setSideBannerVisible(true);
     });
     update();
     m_resizing = false;
