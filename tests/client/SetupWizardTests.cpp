@@ -148,6 +148,14 @@ TEST_F(SetupWizard, RefusedPasswordsAndAnUnwritableFileKeepTheEntryPageAndTheFir
     EXPECT_EQ(file(), before);
 
     QTest::keyClick(&wizard.txtSetPassword(1), Qt::Key_Backspace);
+    click(&wizard.optNetwork(1));
+    QTest::keyClicks(wizard.txtServerName, QString(255, QLatin1Char('n'))); // longer than the file gives back
+    click(wizard.cmdOKSetting);
+    EXPECT_EQ(prompts.messages().last().title, QStringLiteral("Invalid"));
+    EXPECT_EQ(wizard.focusWidget(), wizard.txtServerName);
+    EXPECT_EQ(file(), before);
+
+    QTest::keyClick(wizard.txtServerName, Qt::Key_Backspace);
     ASSERT_TRUE(QDir(folder.dataPath()).removeRecursively()); // the settings cannot be written
     click(wizard.cmdOKSetting);
     EXPECT_EQ(prompts.messages().last().title, QStringLiteral("Update"));

@@ -1,6 +1,7 @@
 #include "tests/support/e2e/XSession.h"
 
 #include <X11/Xlib.h>
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 
 namespace e2e {
@@ -87,25 +88,40 @@ void XSession::click(unsigned long window, QPoint at)
 
 void XSession::type(unsigned long window, const QString& text)
 {
-    Display* d = dpy(m_display);
-    for (QChar c : text) {
-        const char name[2] = {char(c.toLatin1()), 0};
-        const KeyCode code = XKeysymToKeycode(d, XStringToKeysym(name));
-        for (int type : {KeyPress, KeyRelease}) {
-            XEvent event{};
-            event.xkey.type = type;
-            event.xkey.display = d;
-            event.xkey.window = window;
-            event.xkey.root = DefaultRootWindow(d);
-            event.xkey.subwindow = 0;
-            event.xkey.time = CurrentTime;
-            event.xkey.same_screen = True;
-            event.xkey.keycode = code;
-            event.xkey.state = 0;
-            XSendEvent(d, window, False, 0, &event);
-        }
-    }
+    // The keysym of a printable ASCII character is its code.
+    for (QChar c : text)
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7F)
+            sendKey(window, c.unicode());
     flush();
+}
+
+void XSession::key(unsigned long window, const QString& name)
+{
+    sendKey(window, XStringToKeysym(name.toLatin1().constData()));
+    flush();
+}
+
+void XSession::sendKey(unsigned long window, unsigned long keysym)
+{
+    Display* d = dpy(m_display);
+    const KeyCode code = XKeysymToKeycode(d, KeySym(keysym));
+    if (code == 0)
+        return;
+    // A sign on the shifted level of its key ("!" over "1") is typed with Shift.
+    const unsigned int state = XkbKeycodeToKeysym(d, code, 0, 0) == KeySym(keysym) ? 0 : ShiftMask;
+    for (int type : {KeyPress, KeyRelease}) {
+        XEvent event{};
+        event.xkey.type = type;
+        event.xkey.display = d;
+        event.xkey.window = window;
+        event.xkey.root = DefaultRootWindow(d);
+        event.xkey.subwindow = 0;
+        event.xkey.time = CurrentTime;
+        event.xkey.same_screen = True;
+        event.xkey.keycode = code;
+        event.xkey.state = state;
+        XSendEvent(d, window, False, 0, &event);
+    }
 }
 
 QImage XSession::capture(unsigned long window)

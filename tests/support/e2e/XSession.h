@@ -27,13 +27,17 @@ public:
     std::optional<Window> findWindow(const QString& title);
     // A left click at a point of the window, in its pixels.
     void click(unsigned long window, QPoint at);
-    // Types plain letters and digits into the window's focused control.
+    // Types printable ASCII text (letters, digits, blanks and signs, shifted where the keyboard needs it) into
+    // the window's focused control.
     void type(unsigned long window, const QString& text);
+    // Presses and releases one key by its X name ("Return", "Tab", "Home").
+    void key(unsigned long window, const QString& name);
     // The window's pixels; the root window (the whole screen) for 0.
     QImage capture(unsigned long window = 0);
 
 private:
     void flush();
+    void sendKey(unsigned long window, unsigned long keysym);
 
     void* m_display = nullptr;
 };
