@@ -25,21 +25,30 @@ public:
     };
     // A shown top-level window with that title.
     std::optional<Window> findWindow(const QString& title);
-    // A left click at a point of the window, in its pixels.
-    void click(unsigned long window, QPoint at);
+    // A click at a point of the window, in its pixels: button 1 left, 3 right. Clicks are far enough apart in
+    // time that two of them never make a double click.
+    void click(unsigned long window, QPoint at, unsigned int button = 1);
+    // Two left clicks at one point, close enough in time to make a double click.
+    void doubleClick(unsigned long window, QPoint at);
     // Types printable ASCII text (letters, digits, blanks and signs, shifted where the keyboard needs it) into
     // the window's focused control.
     void type(unsigned long window, const QString& text);
-    // Presses and releases one key by its X name ("Return", "Tab", "Home").
-    void key(unsigned long window, const QString& name);
+    // Presses and releases one key by its X name ("Return", "Escape", "space", "F2") on the window's focused
+    // control.
+    void key(unsigned long window, const QString& keyName);
     // The window's pixels; the root window (the whole screen) for 0.
     QImage capture(unsigned long window = 0);
 
 private:
     void flush();
-    void sendKey(unsigned long window, unsigned long keysym);
+    void button(unsigned long window, QPoint at, unsigned int button, bool press);
+    void keyEvent(unsigned long window, unsigned int keycode, bool press, unsigned int state);
+    // Presses and releases the key of a keysym, with Shift when the keysym is on its key's shifted level.
+    void keysym(unsigned long window, unsigned long sym);
 
     void* m_display = nullptr;
+    // The time stamp of the events sent, in milliseconds: it moves on with every event.
+    unsigned long m_time = 1000;
 };
 
 } // namespace e2e
