@@ -35,6 +35,9 @@ public:
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
     std::optional<QString> fileDialog(const platform::FileRequest& request) override;
     std::optional<quint32> colorDialog(quint32 initialOleColor) override;
+    void beep() override { ++m_beeps; }
+    // The warning sounds asked for so far.
+    int beeps() const { return m_beeps; }
 
 private:
     QList<Shown> m_shown;
@@ -42,6 +45,7 @@ private:
     QQueue<QString> m_inputAnswers;
     QQueue<std::optional<QString>> m_fileAnswers;
     QQueue<std::optional<quint32>> m_colorAnswers;
+    int m_beeps = 0;
 };
 
 } // namespace testing_support
