@@ -19,6 +19,7 @@ constexpr long FileNotFound = 53;
 constexpr long FileAlreadyExists = 58;
 constexpr long DiskFull = 61;
 constexpr long PermissionDenied = 70;
+constexpr long PathFileAccessError = 75;
 constexpr long PathNotFound = 76;
 constexpr long ObjectVariableNotSet = 91;
 constexpr long InvalidPropertyValue = 380;
