@@ -5,6 +5,7 @@
 #include "platform/runtime/Text.h"
 #include "common/Protocol.h"
 #include "common/Trap.h"
+#include "common/clsError.h"
 #include "common/clsMultiMedia.h"
 #include "controls/advCommandButton.h"
 #include "platform/runtime/Clock.h"
@@ -57,6 +58,35 @@ void rtnStopDetectionWait()
         config->tmrDetect->setEnabled(false);
     Screen::setMousePointer(Pointer::Default);
 }
+
+// The framed messages of one read that failed to parse: traced once, as the protocol object traces one, with the
+// number of the others.
+class ParseFailures {
+public:
+    void add(long error, const QString& message)
+    {
+        if (m_count++ == 0) {
+            m_first = error;
+            m_message = message;
+        }
+    }
+    void trace() const
+    {
+        if (m_count == 0)
+            return;
+        QString description = Error::standardDescription(m_first);
+        if (m_count > 1)
+            description += QStringLiteral(" (and %1 more in the same read)").arg(m_count - 1);
+        common::ErrorHandler().Trace(Error(m_first, QString(), description),
+                                     QStringLiteral("clsServerProtocol.DetectSignal(lpBuffer,Execute)"),
+                                     {m_message, true});
+    }
+
+private:
+    qint64 m_count = 0;
+    long m_first = 0;
+    QString m_message;
+};
 
 } // namespace
 
@@ -144,25 +174,22 @@ void frmContainer::tcpServer_DataArrival(qint16 Index, qint32 bytesTotal)
                  [&] {
                      LastSenderIndex = Index;
                      const QString read = (*tcpServer)(Index)->GetData();
-                     // The stream keeps no message boundaries: a read may hold a chat text and the identification
+                     // The stream keeps no message boundaries: a read may hold a chat text and the identifications
                      // sent right after it, or framed messages back to back. Each is handled in order as if it had
-                     // come alone. A workstation sends a few messages at a time; a read that holds more is no
-                     // conversation (a flood of frames would cost a line in the error log each, and hold this
-                     // window for seconds) and is taken whole, as one text.
-                     constexpr qsizetype MostMessagesInOneRead = 64;
-                     QStringList parts = common::Protocol::SplitReceived(read);
-                     if (parts.size() > MostMessagesInOneRead)
-                         parts = QStringList{read};
-                     for (const QString& part : std::as_const(parts)) {
+                     // come alone, however many there are: a flood of frames costs each frame its parse and no
+                     // more, and its failures leave one line in the error log.
+                     ParseFailures failures;
+                     for (const QString& part : common::Protocol::SplitReceived(read)) {
                          // A window that let events run meanwhile must not lend this part another sender.
                          LastSenderIndex = Index;
                          if (!ClientSide)
-                             return;
-                         if (!ClientSide->IsMessage(part))
-                             ClientSide->DetectSignal(part, true);
-                         else
+                             break;
+                         if (ClientSide->IsMessage(part))
                              rtnShowChat(part);
+                         else if (const long error = ClientSide->ParseSignal(part))
+                             failures.add(error, part);
                      }
+                     failures.trace();
                  },
                  {Index, bytesTotal});
 }

@@ -271,6 +271,65 @@ TEST_F(Connections, ASplitFrameIsTwoChatTextsAndIdentifiesNobody)
     EXPECT_EQ(record(1)->ActiveWinsock(), element(1));
 }
 
+// Reads as the window handles them: chat shown whole whatever it ends with, a framed read parsed as the protocol
+// says, identifications after chat or after a flood of frames bound, and one error-log line per read that held
+// framed text that does not parse.
+TEST_F(Connections, EveryReadIsHandledAsTheProtocolSays)
+{
+    addWorkstation(1, "PC-01", "ALPHA");
+    frmContainer& w = start();
+    wsim::Workstation& a = connectStation("ALPHA");
+    ASSERT_TRUE(identified(2));
+    a.clearReceived();
+    const QString info = wsim::Workstation::identification("ALPHA", "10.0.0.1");
+    QString flood;
+    for (int i = 0; i < 2000; ++i)
+        flood += "~#lock#~";
+    struct Case {
+        QString read;
+        QString chat; // the chat text shown; empty when none
+        bool identifies;
+        QString logged; // the error-log line's procedure and description; empty when none
+    };
+    const QString detect = QStringLiteral("clsServerProtocol.DetectSignal(lpBuffer,Execute)\t");
+    const Case cases[] = {
+        {"hello ~#lock#~", "hello ~#lock#~", false, ""},
+        {"come back ~#(Reconnect)|0|#~", "come back ~#(Reconnect)|0|#~", false, ""},
+        {"smile #~", "smile #~", false, ""},
+        {"~#lock#~", "", false, detect + "Invalid procedure call or argument"},
+        {"need help" + info, "need help", true, ""},
+        {"hello ~#lock#~" + info, "hello ~#lock#~", true, ""},
+        {info, "", true, ""},
+        {flood + info, "", true, detect + "Invalid procedure call or argument (and 1999 more in the same read)"},
+    };
+    int shown = 0, identifications = 2, lines = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.read.left(40).toStdString());
+        record(1)->setActiveWinsock(nullptr);
+        ASSERT_TRUE(a.sendText(c.read));
+        if (!c.chat.isEmpty())
+            ++shown;
+        if (c.identifies)
+            ++identifications;
+        if (!c.logged.isEmpty())
+            ++lines;
+        ASSERT_TRUE(waitFor([&] {
+            const frmWorkstationMessage* chat = forms::Loaded<frmWorkstationMessage>();
+            return (chat ? chat->ArrivalCount() : 0) == shown && w.cboComputer->count() == identifications &&
+                   errorLog().count("DetectSignal") == lines;
+        }));
+        if (!c.chat.isEmpty()) {
+            EXPECT_EQ(forms::Loaded<frmWorkstationMessage>()->Arrivals().last(), c.chat);
+        }
+        EXPECT_EQ(record(1)->ActiveWinsock(), c.identifies ? element(1) : nullptr);
+        if (!c.logged.isEmpty()) {
+            EXPECT_TRUE(errorLog().trimmed().endsWith(c.logged)) << errorLog().toStdString();
+        }
+        EXPECT_EQ(w.LastSenderIndex, 1);
+    }
+    EXPECT_TRUE(a.received().isEmpty()); // nothing was answered
+}
+
 TEST_F(Connections, ChatReplacesWhatTheOperatorWasTyping)
 {
     frmContainer& w = start();
