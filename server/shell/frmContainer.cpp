@@ -502,7 +502,7 @@ void frmContainer::Form_Unload(int& cancel)
 {
     common::trap(QStringLiteral("frmContainer.Form_Unload(Cancel)"),
                  [&] {
-                     for (qint16 index : tcpServer->Indexes())
+                     for (qint32 index : tcpServer->Indexes())
                          if (index >= 1)
                              (*tcpServer)(index)->Close();
                      ReleaseMenuState();

@@ -11,6 +11,7 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/RepeatedTextList.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/Twips.h"
 #include "server/foundation/clsOptions.h"
@@ -104,6 +105,9 @@ void frmContainer::rtnCreateConnections()
 
     cboComputer = new QComboBox(fraDebugger);
     cboComputer->setObjectName(QStringLiteral("cboComputer"));
+    // One entry per identification for the whole run: the same few addresses, each entry an index to its text.
+    m_addresses = new RepeatedTextList(cboComputer);
+    cboComputer->setModel(m_addresses);
     placeTwips(cboComputer, 120, 300, 1695, 315);
 
     Label1 = new QLabel(fraDebugger);
@@ -124,13 +128,13 @@ void frmContainer::rtnCreateConnections()
     connect(cboComputer, &QComboBox::activated, this, [this] { cboComputer_Click(); });
     fraDebugger->hide(); // nothing in the system shows it
 
-    connect(tcpServer, &WinsockArray::ConnectionRequest, this, [this](qint16 Index, qint32 requestID) {
+    connect(tcpServer, &WinsockArray::ConnectionRequest, this, [this](qint32 Index, qint32 requestID) {
         guarded([&] { tcpServer_ConnectionRequest(Index, requestID); });
     });
     connect(tcpServer, &WinsockArray::DataArrival, this,
-            [this](qint16 Index, qint32 bytesTotal) { guarded([&] { tcpServer_DataArrival(Index, bytesTotal); }); });
+            [this](qint32 Index, qint32 bytesTotal) { guarded([&] { tcpServer_DataArrival(Index, bytesTotal); }); });
     connect(tcpServer, &WinsockArray::CloseEvent, this,
-            [this](qint16 Index) { guarded([&] { tcpServer_Close(Index); }); });
+            [this](qint32 Index) { guarded([&] { tcpServer_Close(Index); }); });
 }
 
 void frmContainer::rtnConnectClientSide()
@@ -142,20 +146,21 @@ void frmContainer::rtnConnectClientSide()
             });
 }
 
-void frmContainer::tcpServer_ConnectionRequest(qint16 Index, qint32 requestID)
+void frmContainer::tcpServer_ConnectionRequest(qint32 Index, qint32 requestID)
 {
     common::trap(QStringLiteral("frmContainer.tcpServer_ConnectionRequest(Index,requestID)"),
                  [&] {
                      // The configuration's detection counts the requests that reach the server while it waits.
                      if (frmSettingConfig* config = loadedConfiguration(); config && config->isVisible()) {
-                         if (config->bkPCAfterAutoDetect == std::numeric_limits<qint16>::max())
+                         if (config->bkPCAfterAutoDetect == std::numeric_limits<qint32>::max())
                              Error::raise(ErrNo::Overflow);
                          ++config->bkPCAfterAutoDetect;
                      }
                      if (Index != 0)
                          return;
-                     // Elements are never reused: past the last index a request is refused.
-                     if (ActiveSocket == std::numeric_limits<qint16>::max())
+                     // Elements are never reused: past the last index a request is refused (a number no run of
+                     // the server reaches).
+                     if (ActiveSocket == std::numeric_limits<qint32>::max())
                          Error::raise(ErrNo::Overflow);
                      ++ActiveSocket;
                      tcpServer->Load(ActiveSocket);
@@ -168,7 +173,7 @@ void frmContainer::tcpServer_ConnectionRequest(qint16 Index, qint32 requestID)
                  {Index, requestID});
 }
 
-void frmContainer::tcpServer_DataArrival(qint16 Index, qint32 bytesTotal)
+void frmContainer::tcpServer_DataArrival(qint32 Index, qint32 bytesTotal)
 {
     common::trap(QStringLiteral("frmContainer.tcpServer_DataArrival(Index,bytesTotal)"),
                  [&] {
@@ -212,7 +217,7 @@ void frmContainer::rtnShowChat(const QString& received)
     common::SoundPlayer().PlaySound(common::SoundEnum::Message);
 }
 
-void frmContainer::tcpServer_Close(qint16 Index)
+void frmContainer::tcpServer_Close(qint32 Index)
 {
     common::trap(QStringLiteral("frmContainer.tcpServer_Close(Index)"),
                  [&] {
@@ -231,7 +236,7 @@ void frmContainer::ClientSide_MachineInfoArrival(const QString& MachineName, con
     common::trap(QStringLiteral("frmContainer.ClientSide_MachineInfoArrival(MachineName,MachineIP)"),
                  [&] {
                      // The connection the identification arrived on, as it stands now.
-                     const qint16 sender = LastSenderIndex;
+                     const qint32 sender = LastSenderIndex;
                      rtnStopDetectionWait();
 
                      const WinsockPtr connection = (*tcpServer)(sender);
@@ -259,7 +264,7 @@ void frmContainer::ClientSide_MachineInfoArrival(const QString& MachineName, con
                      }
 
                      rtnStopDetectionWait();
-                     cboComputer->addItem(MachineIP);
+                     m_addresses->append(MachineIP);
 
                      // Awaiting the chat window: its sender strip names the workstation that just identified itself.
                      // The names are compared ignoring case, as the binding above does, so a name stored in lower case
@@ -295,7 +300,7 @@ void frmContainer::cboComputer_Click()
     common::trap(QStringLiteral("frmContainer.cboComputer_Click"), [&] {
         if (!ClientSide)
             return;
-        ClientSide->setActiveWinsock((*tcpServer)(qint16(cboComputer->currentIndex() + 1)));
+        ClientSide->setActiveWinsock((*tcpServer)(qint32(cboComputer->currentIndex() + 1)));
         Label1->setText(ConnectionStatus() + "\r\n\r\n");
     });
 }

@@ -53,6 +53,28 @@ TEST_F(Connections, EachConnectionGetsANewElementAndIsAskedForItsIdentity)
     EXPECT_EQ(a.received(), QStringList(2, common::Protocol::MachineIdentityMessage()));
 }
 
+// Element numbers are the server's own: past the 32,767th connection of a run the server goes on accepting and
+// binding.
+TEST_F(Connections, AcceptingGoesOnPastTheSixteenBitElementNumbers)
+{
+    addWorkstation(1, "PC-01", "ALPHA");
+    frmContainer& w = start();
+    w.ActiveSocket = 32766; // as after a long run without a detection
+    for (int i = 1; i <= 3; ++i) {
+        wsim::Workstation& ws = connectStation("ALPHA");
+        ASSERT_TRUE(identified(2 * i)) << i;
+        EXPECT_EQ(w.ActiveSocket, 32766 + i);
+        EXPECT_EQ(record(1)->ActiveWinsock(), element(32766 + i));
+        EXPECT_EQ(element(32766 + i)->Tag(), "ALPHA");
+        ws.sendChat("hello");
+        ASSERT_TRUE(identified(2 * i + 1));
+        EXPECT_EQ(w.LastSenderIndex, 32766 + i);
+        ws.close();
+        ASSERT_TRUE(waitFor([&] { return element(32766 + i)->State() == Closed; }));
+    }
+    EXPECT_EQ(errorLog(), QString());
+}
+
 TEST_F(Connections, AnIdentificationBindsEveryRecordOfThatMachineInAnyCase)
 {
     addWorkstation(1, "PC-01", "pc-one", "10.0.0.1");
@@ -161,7 +183,7 @@ TEST_F(Connections, ADetectionRenumbersTheElementsFromOne)
     config.setTickTimer(true);
     ASSERT_TRUE(w.AutoDetectByUser);
     w.ActiveSocket = 0;
-    for (qint16 i : array().Indexes()) {
+    for (qint32 i : array().Indexes()) {
         if (i == 0)
             continue;
         if (element(i)->State() != Closed)
@@ -174,7 +196,7 @@ TEST_F(Connections, ADetectionRenumbersTheElementsFromOne)
     ASSERT_TRUE(waitFor([&] { return a.connections() == 2 && b.connections() == 2; }));
     ASSERT_TRUE(identified(8));
     EXPECT_EQ(w.ActiveSocket, 2);
-    EXPECT_EQ(array().Indexes(), (QList<qint16>{0, 1, 2}));
+    EXPECT_EQ(array().Indexes(), (QList<qint32>{0, 1, 2}));
     EXPECT_EQ(config.bkPCAfterAutoDetect, 2);  // the requests counted while the window was showing
     EXPECT_FALSE(config.tmrDetect->Enabled()); // any identification ends the wait
     // Both records are bound again, each to its new element.
@@ -210,7 +232,7 @@ TEST_F(Connections, ChatOpensTheChatWindowAndTheFollowingIdentificationNamesTheS
         wsim::Workstation* from;
         bool joined; // the chat and its identification in one read
         QString caption;
-        qint16 element;
+        qint32 element;
     };
     const Case cases[] = {{&lower, false, "Front desk", 1},
                           {&upper, false, "Corner", 2},
@@ -399,7 +421,7 @@ TEST_F(Connections, AnErrorPassedOnInTraceModeZeroDoesNotEndTheServer)
     start();
     common::ErrorHandler().setTraceMode(common::ReRaise);
     int identifications = 0;
-    qint16 index = 0;
+    qint32 index = 0;
     for (const char* bad : {"~#lock#~", "~#(MachineInfo)#~", "~#)x(#~"}) {
         SCOPED_TRACE(bad);
         wsim::Workstation& ws = connectStation("ALPHA");

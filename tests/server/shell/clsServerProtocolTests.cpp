@@ -98,7 +98,7 @@ class LoopbackTest : public ProtocolTest {
 protected:
     platform::PortMapping mapping;
     platform::WinsockArray tcpServer;
-    qint16 ActiveSocket = 0;
+    qint32 ActiveSocket = 0;
 
     struct Workstation {
         WinsockPtr tcpClient = Winsock::create();
@@ -110,7 +110,7 @@ protected:
     {
         ProtocolTest::SetUp();
         QObject::connect(&tcpServer, &platform::WinsockArray::ConnectionRequest,
-                         [this](qint16 Index, qint32 requestID) {
+                         [this](qint32 Index, qint32 requestID) {
                              if (Index != 0)
                                  return;
                              ++ActiveSocket;
@@ -120,7 +120,7 @@ protected:
                              ClientSide.DemandMachineIdentity(tcpServer(ActiveSocket));
                          });
         QObject::connect(&tcpServer, &platform::WinsockArray::DataArrival,
-                         [this](qint16 Index, qint32) { arrive(tcpServer(Index)->GetData()); });
+                         [this](qint32 Index, qint32) { arrive(tcpServer(Index)->GetData()); });
         tcpServer(0)->setLocalPort(kServerPort);
         tcpServer(0)->Listen();
     }
@@ -135,7 +135,7 @@ protected:
             p->bytes += bytes;
             p->messages += Protocol::SplitReceived(platform::fromAnsi(bytes));
         });
-        const qint16 expected = ActiveSocket + 1;
+        const qint32 expected = ActiveSocket + 1;
         p->tcpClient->Connect(QStringLiteral("127.0.0.1"), kServerPort);
         EXPECT_TRUE(waitFor([&] { return tcpServer.Exists(expected) && p->messages.size() == 1; }));
         EXPECT_EQ(p->messages.value(0), "~#|(MachineIdentity)|#~");
