@@ -10,8 +10,10 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 
 using namespace marlbeck;
 using namespace shell_tests;
@@ -220,6 +222,32 @@ TEST_F(MainWindow, QuittingAsksAndNoLeavesEverythingAsItWas)
     EXPECT_TRUE(platform::Form::loadedForms().isEmpty());
     EXPECT_EQ(programEnds, 1);
     EXPECT_EQ(MenuState().SubMenuSelected(), 0);
+}
+
+// The operator asks to quit with the tool bar's Close and, while that box is open, quits from the tray: the second
+// question closes the server, and the first handler, when its box returns, still runs on its window to its end.
+TEST_F(MainWindow, QuittingFromTheTrayWhileAHandlersBoxIsOpenLetsTheHandlerEndNormally)
+{
+    frmContainer& main = startAndLogIn();
+    QPointer<frmContainer> window(&main);
+    bool aliveWhenTheBoxReturned = false;
+    prompts.answerMsgBoxAfter(
+        [&] {
+            main.mnuExit->trigger(); // the tray menu's exit, answered Yes below
+            aliveWhenTheBoxReturned = !window.isNull();
+            EXPECT_FALSE(window && window->isLoaded());
+        },
+        platform::Msg::Yes);
+    prompts.answerMsgBox(platform::Msg::Yes);
+    clickToolbar(main, 9);
+    EXPECT_TRUE(aliveWhenTheBoxReturned);
+    ASSERT_EQ(prompts.messages().size(), 2);
+    EXPECT_EQ(programEnds, 1); // the first handler's Yes finds the window closed already
+    EXPECT_TRUE(platform::Form::loadedForms().isEmpty());
+    EXPECT_EQ(platform::Screen::MousePointer(), platform::Pointer::Default); // the handler's last step ran
+    EXPECT_FALSE(QFileInfo::exists(data.dataPath() + "Error.log"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull()); // released once the handler had returned
 }
 
 // A window whose unloading fails in a trapped procedure.
