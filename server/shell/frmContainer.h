@@ -101,6 +101,7 @@ protected:
     void Form_KeyPress(int& keyAscii) override;
     void Form_KeyDown(int& keyCode, int shift) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // Builds the diagnostic panel and wires the socket array's events to their handlers (constructor).
@@ -123,6 +124,7 @@ private:
     void rtnRaiseOwnedWindows();
 
     QPointer<cTray> m_tray;
+    QWidget* m_client = nullptr;                       // the inner area, inside the dialog frame
     platform::RepeatedTextList* m_addresses = nullptr; // the items of cboComputer
 };
 

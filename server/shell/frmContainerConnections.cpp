@@ -98,7 +98,7 @@ QPushButton* frmContainer::rtnNewSignalButton(int)
 
 void frmContainer::rtnCreateConnections()
 {
-    fraDebugger = new QGroupBox(QStringLiteral("DEBUGGER"), this);
+    fraDebugger = new QGroupBox(QStringLiteral("DEBUGGER"), m_client);
     fraDebugger->setObjectName(QStringLiteral("fraDebugger"));
     fraDebugger->setStyleSheet(QStringLiteral("QGroupBox { background: black; color: white; }"));
     placeTwips(fraDebugger, 2130, 3630, 1935, 5130);
