@@ -117,4 +117,9 @@ clsWinFunction& WinHelper()
     return helper();
 }
 
+void ReleaseWinHelper()
+{
+    helper.release();
+}
+
 } // namespace common

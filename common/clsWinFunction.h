@@ -33,7 +33,9 @@ private:
     QString ResolvedHostName(QStringList* addresses);
 };
 
-// The program-wide helper, created at first use; it lives until the process ends.
+// The program-wide helper, created at first use; ReleaseWinHelper ends it (the client does when its lock screen
+// unloads) and a later use creates a new one.
 clsWinFunction& WinHelper();
+void ReleaseWinHelper();
 
 } // namespace common

@@ -276,11 +276,22 @@ private:
     // The record at an index, created on first touch; error 9 outside 0 to ButtonCount.
     clsTbrButton& record(int index);
     TbrDC surfaceDC();
+    // One button painted in its steps: face, border, picture, caption.
+    struct ButtonPaint;
     void paintButton(qint16 index, bool lowered, bool forceNoBorder);
-    void drawCaption(const clsTbrButton& button, float L, float T, float W, float H, float pw, float ph, int off,
-                     int emboss);
+    void paintButtonFace(ButtonPaint& p);
+    void paintButtonBorder(const ButtonPaint& p);
+    void paintButtonPicture(ButtonPaint& p);
+    QPointF pictureOrigin(const ButtonPaint& p) const;
+    void paintButtonCaption(const ButtonPaint& p);
+    void drawCaption(const ButtonPaint& p, int emboss);
     void DrawBorder();
+    // Places the visible buttons one after another and paints them; with AutoSize the bar then fits them.
     void layoutButtons();
+    // Sets the button's rectangle at (x, y): t across the bar, along it as its style and caption need.
+    void placeButton(clsTbrButton& b, float x, float y, float t, bool horizontal);
+    // The etched line in the gap after a button of a flat bar.
+    void drawGapSeparator(float x, float y, float bw, float bh, bool horizontal);
     void mouseMoveSteps(int& button, int& shift, double& x, double& y);
     void HideToolTip();
     void ScheduleToolTip(const QString& Text);

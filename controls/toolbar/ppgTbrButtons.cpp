@@ -22,6 +22,7 @@
 #include <QSlider>
 
 #include <cmath>
+#include <utility>
 
 namespace controls {
 
@@ -42,6 +43,13 @@ void setBackground(QWidget* widget, platform::OleColor colour)
     widget->setPalette(palette);
 }
 
+// Gives each control its name, as the page's code and its tests address it.
+void nameControls(std::initializer_list<std::pair<QObject*, const char*>> controls)
+{
+    for (const auto& [object, name] : controls)
+        object->setObjectName(QLatin1String(name));
+}
+
 QLabel* fieldLabel(const QString& text, QWidget* buddy, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -55,7 +63,20 @@ ppgTbrButtons::ppgTbrButtons(PropertyPageHost& host, QWidget* parent)
 {
     setObjectName(QStringLiteral("ppgTbrButtons"));
     auto* grid = new QGridLayout(this);
+    // Built in the order the focus moves through the page.
+    buildIndexRow(grid);
+    buildFields(grid);
+    const int checkRow = buildCheckBoxes(grid);
+    buildMaskColour(grid, checkRow);
+    buildPictureBoxes(grid);
+    setMaskColour(m_maskColour);
+    connectFields();
+    connectActions();
+    EnableTaggedControls(EditTag, false);
+}
 
+void ppgTbrButtons::buildIndexRow(QGridLayout* grid)
+{
     lblIndex = new QLabel(QStringLiteral("Index:"), this);
     txtIndex = new QLineEdit(this);
     txtIndex->setReadOnly(true);
@@ -73,6 +94,18 @@ ppgTbrButtons::ppgTbrButtons(PropertyPageHost& host, QWidget* parent)
     cmdMoveRight->setToolTip(QStringLiteral("Move Button Right"));
     cmdSwap = new QPushButton(QStringLiteral("Swap..."), this);
     cmdSwap->setToolTip(QStringLiteral("Move Button to specified location"));
+    nameControls({{lblIndex, "lblIndex"},
+                  {txtIndex, "txtIndex"},
+                  {sldIndex, "sldIndex"},
+                  {cmdInsert, "cmdInsert"},
+                  {cmdRemove, "cmdRemove"},
+                  {cmdMoveLeft, "cmdMoveLeft"},
+                  {cmdMoveRight, "cmdMoveRight"},
+                  {cmdSwap, "cmdSwap"}});
+    // Insert stays on without a button; everything else in the row waits for one.
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{txtIndex, sldIndex, cmdRemove, cmdMoveLeft, cmdMoveRight, cmdSwap})
+        setTag(w, EditTag);
 
     auto* indexRow = new QHBoxLayout;
     indexRow->addWidget(lblIndex);
@@ -84,7 +117,10 @@ ppgTbrButtons::ppgTbrButtons(PropertyPageHost& host, QWidget* parent)
     indexRow->addWidget(cmdMoveRight);
     indexRow->addWidget(cmdSwap);
     grid->addLayout(indexRow, 0, 0, 1, 4);
+}
 
+void ppgTbrButtons::buildFields(QGridLayout* grid)
+{
     cboStyle = new QComboBox(this);
     cboStyle->addItems(
         {QStringLiteral(" tbbsPlaceholder"), QStringLiteral(" tbbsButton"), QStringLiteral(" tbbsSeparator")});
@@ -94,6 +130,13 @@ ppgTbrButtons::ppgTbrButtons(PropertyPageHost& host, QWidget* parent)
     txtWidth = new QLineEdit(this);
     txtDescription = new QLineEdit(this);
     txtGroupID = new QLineEdit(this);
+    nameControls({{cboStyle, "cboStyle"},
+                  {txtKey, "txtKey"},
+                  {txtCaption, "txtCaption"},
+                  {txtToolTipText, "txtToolTipText"},
+                  {txtWidth, "txtWidth"},
+                  {txtDescription, "txtDescription"},
+                  {txtGroupID, "txtGroupID"}});
     struct Field {
         const char* label;
         QWidget* field;
@@ -111,18 +154,30 @@ ppgTbrButtons::ppgTbrButtons(PropertyPageHost& host, QWidget* parent)
         grid->addWidget(f.field, row, 1);
         ++row;
     }
+}
 
+int ppgTbrButtons::buildCheckBoxes(QGridLayout* grid)
+{
     chkEnabled = new QCheckBox(QStringLiteral("&Enabled"), this);
     chkVisible = new QCheckBox(QStringLiteral("&Visible"), this);
     chkChecked = new QCheckBox(QStringLiteral("C&hecked"), this);
     chkAlwaysShowCaption = new QCheckBox(QStringLiteral("Alwa&ysShowCaption"), this);
     chkUseMaskColor = new QCheckBox(QStringLiteral("&UseMaskColor"), this);
+    nameControls({{chkEnabled, "chkEnabled"},
+                  {chkVisible, "chkVisible"},
+                  {chkChecked, "chkChecked"},
+                  {chkAlwaysShowCaption, "chkAlwaysShowCaption"},
+                  {chkUseMaskColor, "chkUseMaskColor"}});
     int checkRow = 1;
     for (QCheckBox* box : {chkEnabled, chkVisible, chkChecked, chkAlwaysShowCaption, chkUseMaskColor}) {
         setTag(box, EditTag);
         grid->addWidget(box, checkRow++, 2);
     }
+    return checkRow;
+}
 
+void ppgTbrButtons::buildMaskColour(QGridLayout* grid, int row)
+{
     fraMaskColor = new QGroupBox(this);
     auto* maskRow = new QHBoxLayout(fraMaskColor);
     auto* lblColour = new QLabel(QStringLiteral("C&olour:"), fraMaskColor);
@@ -130,14 +185,18 @@ ppgTbrButtons::ppgTbrButtons(PropertyPageHost& host, QWidget* parent)
     lblMaskColor->setFixedSize(32, 18);
     lblMaskColor->setFrameShape(QFrame::Box);
     cmdMaskColor = new QPushButton(QStringLiteral("..."), fraMaskColor);
+    nameControls({{fraMaskColor, "fraMaskColor"}, {lblMaskColor, "lblMaskColor"}, {cmdMaskColor, "cmdMaskColor"}});
     lblColour->setBuddy(cmdMaskColor);
     maskRow->addWidget(lblColour);
     maskRow->addWidget(lblMaskColor);
     maskRow->addWidget(cmdMaskColor);
     for (QWidget* w : std::initializer_list<QWidget*>{fraMaskColor, lblColour, lblMaskColor, cmdMaskColor})
         setTag(w, EditTag);
-    grid->addWidget(fraMaskColor, checkRow++, 2);
+    grid->addWidget(fraMaskColor, row, 2);
+}
 
+void ppgTbrButtons::buildPictureBoxes(QGridLayout* grid)
+{
     const char* frames[] = {"&Picture:", "PictureO&ver:", "Pictu&reDown:"};
     for (int k = 0; k < 3; ++k) {
         fraPicture[k] = new QGroupBox(QString::fromLatin1(frames[k]), this);
@@ -163,41 +222,10 @@ ppgTbrButtons::ppgTbrButtons(PropertyPageHost& host, QWidget* parent)
         connect(cmdBrowse[k], &QPushButton::clicked, this, [this, k] { cmdBrowse_Click(k); });
         connect(cmdClear[k], &QPushButton::clicked, this, [this, k] { cmdClear_Click(k); });
     }
-    setMaskColour(m_maskColour);
+}
 
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{txtIndex, sldIndex, cmdRemove, cmdMoveLeft, cmdMoveRight, cmdSwap})
-        setTag(w, EditTag);
-    struct Named {
-        QObject* object;
-        const char* name;
-    };
-    const Named names[] = {{lblIndex, "lblIndex"},
-                           {txtIndex, "txtIndex"},
-                           {sldIndex, "sldIndex"},
-                           {cmdInsert, "cmdInsert"},
-                           {cmdRemove, "cmdRemove"},
-                           {cmdMoveLeft, "cmdMoveLeft"},
-                           {cmdMoveRight, "cmdMoveRight"},
-                           {cmdSwap, "cmdSwap"},
-                           {cboStyle, "cboStyle"},
-                           {txtKey, "txtKey"},
-                           {txtCaption, "txtCaption"},
-                           {txtToolTipText, "txtToolTipText"},
-                           {txtWidth, "txtWidth"},
-                           {txtDescription, "txtDescription"},
-                           {txtGroupID, "txtGroupID"},
-                           {chkEnabled, "chkEnabled"},
-                           {chkVisible, "chkVisible"},
-                           {chkChecked, "chkChecked"},
-                           {chkAlwaysShowCaption, "chkAlwaysShowCaption"},
-                           {chkUseMaskColor, "chkUseMaskColor"},
-                           {fraMaskColor, "fraMaskColor"},
-                           {lblMaskColor, "lblMaskColor"},
-                           {cmdMaskColor, "cmdMaskColor"}};
-    for (const Named& n : names)
-        n.object->setObjectName(QLatin1String(n.name));
-
+void ppgTbrButtons::connectFields()
+{
     // Any edit of a field marks the page changed.
     for (QLineEdit* field : {txtKey, txtCaption, txtToolTipText, txtWidth, txtDescription, txtGroupID}) {
         connect(field, &QLineEdit::textChanged, this, [this] { setChanged(true); });
@@ -208,7 +236,10 @@ ppgTbrButtons::ppgTbrButtons(PropertyPageHost& host, QWidget* parent)
     connect(cboStyle, &QComboBox::activated, this, [this] { setChanged(true); });
     digitsOnly(txtWidth);
     digitsOnly(txtGroupID);
+}
 
+void ppgTbrButtons::connectActions()
+{
     connect(sldIndex, &QSlider::valueChanged, this, [this] { ShowButton(); });
     connect(cmdInsert, &QPushButton::clicked, this, &ppgTbrButtons::cmdInsert_Click);
     connect(cmdRemove, &QPushButton::clicked, this, &ppgTbrButtons::cmdRemove_Click);
@@ -216,8 +247,6 @@ ppgTbrButtons::ppgTbrButtons(PropertyPageHost& host, QWidget* parent)
     connect(cmdMoveRight, &QPushButton::clicked, this, &ppgTbrButtons::cmdMoveRight_Click);
     connect(cmdSwap, &QPushButton::clicked, this, &ppgTbrButtons::cmdSwap_Click);
     connect(cmdMaskColor, &QPushButton::clicked, this, &ppgTbrButtons::cmdMaskColor_Click);
-
-    EnableTaggedControls(EditTag, false);
 }
 
 template <typename Call> bool ppgTbrButtons::tryCall(Call&& call)

@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -78,6 +79,14 @@ public:
     void cmdMaskColor_Click();
 
 private:
+    // The page built in steps, in the order the focus moves through it.
+    void buildIndexRow(QGridLayout* grid);
+    void buildFields(QGridLayout* grid);
+    int buildCheckBoxes(QGridLayout* grid); // returns the grid row after the last box
+    void buildMaskColour(QGridLayout* grid, int row);
+    void buildPictureBoxes(QGridLayout* grid);
+    void connectFields();
+    void connectActions();
     // Shows the button at the slider's value, applying pending edits to the button shown first.
     void ShowButton();
     // Writes the fields to the shown button; false when they could not be written.

@@ -315,8 +315,11 @@ bool matches(const Node& node, const std::function<Variant(int)>& value)
     case Node::Kind::Compare:
         break;
     }
-    const Comparison& c = node.compare;
-    const Variant v = value(c.field);
+    return matchesValue(node.compare, value(node.compare.field));
+}
+
+bool matchesValue(const Comparison& c, const Variant& v)
+{
     const bool vNull = v.isNull() || v.isEmpty();
     if (c.value.isNull()) {
         if (c.op == Comparison::Op::Eq)

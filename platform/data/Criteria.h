@@ -42,6 +42,8 @@ std::unique_ptr<Node> parse(const QString& text, const FieldLookup& fields, bool
 
 // Whether a row's values meet the criteria.
 bool matches(const Node& node, const std::function<Variant(int)>& value);
+// Whether a field value meets one comparison.
+bool matchesValue(const Comparison& c, const Variant& v);
 
 // Order of two field values for Sort: nulls first, text ignoring case, numbers, money and dates by value.
 int compareValues(const Variant& a, const Variant& b);

@@ -16,6 +16,8 @@ namespace platform {
 namespace criteria {
 struct Node;
 }
+class RowTable;
+class Statement;
 
 enum EditModeEnum : qint32 { adEditNone = 0, adEditInProgress = 1, adEditAdd = 2, adEditDelete = 4 };
 enum BookmarkEnum : qint32 { adBookmarkCurrent = 0, adBookmarkFirst = 1, adBookmarkLast = 2 };
@@ -97,6 +99,8 @@ private:
 // changes in one transaction, or none of them). A row that someone else changed or deleted since it was read is a
 // conflict, and the whole batch is rejected. Every rejected save raises the general failure and keeps the
 // changes pending. Used through a shared pointer (RecordsetPtr) by everyone who holds it.
+// All rows are read at Open and Requery and kept as the engine stored them (RowTable); a field value is converted to
+// its kind when it is asked for, so that opening costs about what reading the rows costs.
 //
 // Events (direct connections, raised inside the operation that causes them):
 //  - MoveComplete: after every change of the current record (moves, Find, Bookmark, AbsolutePosition).
@@ -201,33 +205,21 @@ private:
         QString baseColumn; // the table's column; empty for an expression, which cannot be set
         DataTypeEnum type = adEmpty;
     };
-    // A value exactly as the engine stored it: what a save compares to detect a conflict.
-    struct Raw {
-        int storage = 5; // the engine's storage class; 5 is null
-        qint64 i = 0;
-        double d = 0;
-        QByteArray text;
-    };
-    struct Row {
-        int id = 0;                      // the bookmark
-        qint64 rowid = 0;                // the table's row; 0 for a row not saved yet
-        std::vector<Variant> values;     // as shown, pending changes included
-        std::vector<Variant> saved;      // as read or last saved
-        std::vector<Raw> raw;            // as read or last saved, in the engine's form
-        std::vector<Variant> beforeEdit; // values when the running edit began (CancelUpdate)
-        RecordStatusEnum status = adRecUnmodified;
-        RecordStatusEnum statusBeforeEdit = adRecUnmodified;
-        bool editing = false; // an edit of this row not yet ended by Update
-        bool adding = false;  // a new row not yet ended by Update
-        bool hidden = false;  // gone: saved as deleted, or a new row cancelled
-    };
 
+    // Reading the rows (Recordset.cpp).
     void load();
+    sqlite3* database() const;
+    QString translatedSource(sqlite3* db) const;
+    std::unique_ptr<Statement> prepareRows(sqlite3* db, const QString& sql);
+    void describeFields(Statement& st, int offset, bool keyed);
+    void bindParameters(Statement& st) const;
+    void readRows(Statement& st, int offset, bool keyed);
+    // The rows shown, the position and the fields (RecordsetNavigation.cpp).
     void rebuildView(bool keepCurrent);
     void requireOpen() const;
     void ensureUpdatable() const;
     bool hasCurrent() const;     // a current record that is not deleted
-    int currentRowIndex() const; // index into m_rows of the current record (deleted included), -1 for none
+    int currentRowIndex() const; // index of the current record among the rows (deleted included), -1 for none
     int positionOf(int rowIndex) const;
     void setPosition(int viewPos, qint32 reason);
     void finishEditBeforeMove();
@@ -235,8 +227,11 @@ private:
     Variant fieldValue(int field) const;
     Variant originalValue(int field) const;
     void setFieldValue(int field, const Variant& value);
-    void saveRows(const std::vector<int>& rowIndexes);
     int startPosition(const Variant& start) const;
+    // Saving (RecordsetChanges.cpp).
+    void saveRows(const std::vector<int>& rowIndexes);
+    void restoreDeleted(int index, RecordStatusEnum status, int at);
+    // Events.
     void emitMove(qint32 reason);
     void emitRecordChange(qint32 reason, qint32 count, const Error* error = nullptr);
     void emitRecordsetChange(qint32 reason);
@@ -249,12 +244,13 @@ private:
     bool m_open = false;
     QString m_baseTable; // the one table the rows are saved to; empty when the rows cannot be saved
     std::vector<FieldInfo> m_fields;
-    std::vector<Row> m_rows;
-    std::vector<int> m_view;   // the rows shown (filtered, sorted), as indexes into m_rows
-    int m_pos = 0;             // position in m_view; -1 is BOF, m_view.size() EOF
-    int m_deletedCurrent = -1; // a row deleted while current stays current until the next move
-    int m_beforeAddNew = -1;   // the row that was current when AddNew began
-    int m_nextId = 1;
+    std::unique_ptr<RowTable> m_rows; // every row read or added, as indexes 0..n-1
+    std::vector<int> m_view;          // the rows shown (filtered, sorted), as indexes into m_rows
+    int m_pos = 0;                    // position in m_view; -1 is BOF, m_view.size() EOF
+    int m_deletedCurrent = -1;        // a row deleted while current stays current until the next move
+    int m_beforeAddNew = -1;          // the row that was current when AddNew began
+    int m_firstId = 1;                // the bookmark of row 0; row i has m_firstId + i
+    int m_nextId = 1;                 // the bookmark of the next row read or added
     QString m_filterText;
     std::shared_ptr<criteria::Node> m_filter;
     QString m_sortText;

@@ -8,6 +8,7 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <limits>
 #include <map>
@@ -250,7 +251,19 @@ void Winsock::Connect(const QString& remoteHost, qint32 remotePort)
         Q_EMIT ConnectEvent();
     });
     m_state = QHostAddress(remoteHost).isNull() ? sck::ResolvingHost : sck::Connecting;
+    // The system would keep an unanswered attempt going for minutes.
+    QTimer::singleShot(m_connectTimeout, socket, [this, socket] { onConnectTimeout(socket); });
     socket->connectToHost(remoteHost, port);
+}
+
+void Winsock::onConnectTimeout(QTcpSocket* attempt)
+{
+    if (attempt != m_socket || m_state == sck::Closed || m_state >= sck::Connected)
+        return;
+    attempt->disconnect(this);
+    attempt->abort();
+    m_state = sck::Error;
+    Q_EMIT ErrorEvent(qint32(sckErr::TimedOut), QStringLiteral("Connection timed out"));
 }
 
 void Winsock::attach(QTcpSocket* socket)

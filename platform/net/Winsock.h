@@ -60,6 +60,10 @@ public:
     void setRemotePort(qint32 port);
     // The dotted address of the other end; empty without a connection.
     QString RemoteHostIP() const;
+    // How long a connection attempt may go unanswered, in milliseconds (20 s unless a test shortens it).
+    static constexpr int DefaultConnectTimeout = 20000;
+    int ConnectTimeout() const { return m_connectTimeout; }
+    void setConnectTimeout(int milliseconds) { m_connectTimeout = milliseconds; }
     // Bytes that have arrived and are not read yet.
     qint32 BytesReceived() const;
 
@@ -72,7 +76,8 @@ public:
     void Listen();
     // Takes the connection of a ConnectionRequest on this closed socket; 40014 for an unknown request.
     void Accept(qint32 requestID);
-    // Starts connecting to RemoteHost at RemotePort; the Connect or Error event tells how it ended.
+    // Starts connecting to RemoteHost at RemotePort; the Connect or Error event tells how it ended. An attempt
+    // that nothing answers ends as error 10060 after ConnectTimeout milliseconds.
     void Connect();
     void Connect(const QString& remoteHost, qint32 remotePort);
     // Closes the socket: unsent data still leaves; no Close event for one's own close.
@@ -101,6 +106,7 @@ private:
     void attach(QTcpSocket* socket);
     void onNewConnection();
     void onSocketError();
+    void onConnectTimeout(QTcpSocket* attempt);
     void releaseListener();
     void releaseConnection();
 
@@ -113,6 +119,7 @@ private:
     qint32 m_remotePort = 0;
     QString m_tag;
     qint32 m_index = -1;
+    int m_connectTimeout = DefaultConnectTimeout;
 
     friend class WinsockArray;
 };

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <optional>
 
 namespace platform {
 
@@ -23,10 +24,9 @@ bool isDatePattern(const QString& p)
     return re.match(p).hasMatch() && !numRe.match(p).hasMatch();
 }
 
-QString formatDate(Date d, const QString& pattern)
+// The named date formats; nothing when the pattern (in lower case) is none of them.
+std::optional<QString> namedDateFormat(const Regional& r, Date d, const QString& p)
 {
-    const Regional& r = Regional::current();
-    const QString p = pattern.toLower();
     if (p == "short date")
         return r.shortDate(d);
     if (p == "long time")
@@ -44,6 +44,79 @@ QString formatDate(Date d, const QString& pattern)
         return dayField(x, 4) + ", " + monthField(x, 4) + ' ' + QString::number(x.day()) + ", " +
                QString::number(x.year());
     }
+    return std::nullopt;
+}
+
+// What stands at i of a date pattern as text of its own: an AM/PM or A/P marker, a quoted text or an escaped
+// character. Appends it and returns how much of the pattern it took; 0 when a field stands there.
+int dateLiteral(const QString& pattern, int i, const QTime& time, QString& out)
+{
+    if (pattern.mid(i, 5).compare(QStringLiteral("AM/PM"), Qt::CaseInsensitive) == 0) {
+        const bool upper = pattern[i].isUpper();
+        QString s = time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
+        out += upper ? s : s.toLower();
+        return 5;
+    }
+    if (pattern.mid(i, 3).compare(QStringLiteral("A/P"), Qt::CaseInsensitive) == 0) {
+        QString s = time.hour() < 12 ? QStringLiteral("A") : QStringLiteral("P");
+        out += pattern[i].isUpper() ? s : s.toLower();
+        return 3;
+    }
+    if (pattern[i] == '"') {
+        const int end = pattern.indexOf('"', i + 1);
+        out += pattern.mid(i + 1, (end < 0 ? pattern.size() : end) - i - 1);
+        return (end < 0 ? pattern.size() : end + 1) - i;
+    }
+    if (pattern[i] == '\\' && i + 1 < pattern.size()) {
+        out += pattern[i + 1];
+        return 2;
+    }
+    return 0;
+}
+
+// Whether the next letter from `from` on starts a seconds field ("m" before seconds means minutes).
+bool secondsFollow(const QString& pattern, int from)
+{
+    int j = from;
+    while (j < pattern.size() && !pattern[j].isLetter())
+        ++j;
+    return j < pattern.size() && pattern[j].toLower() == 's';
+}
+
+// One field of a date pattern: `run` is the repeated letter (or other character) as it stands.
+QString dateField(const Regional& r, const QString& run, const QDate& date, const QTime& time, bool twelve, bool minute)
+{
+    const int n = int(run.size());
+    switch (run[0].toLower().unicode()) {
+    case 'd':
+        return dayField(date, n);
+    case 'm':
+        return minute ? (n == 1 ? QString::number(time.minute()) : two(time.minute())) : monthField(date, n);
+    case 'n':
+        return n == 1 ? QString::number(time.minute()) : two(time.minute());
+    case 'y':
+        return yearField(date, n);
+    case 'h': {
+        const int h = twelve ? (time.hour() % 12 == 0 ? 12 : time.hour() % 12) : time.hour();
+        return n == 1 ? QString::number(h) : two(h);
+    }
+    case 's':
+        return n == 1 ? QString::number(time.second()) : two(time.second());
+    case '/':
+        return QString(r.dateSeparator).repeated(n);
+    case ':':
+        return QString(r.timeSeparator).repeated(n);
+    default:
+        return run;
+    }
+}
+
+QString formatDate(Date d, const QString& pattern)
+{
+    const Regional& r = Regional::current();
+    const QString p = pattern.toLower();
+    if (const std::optional<QString> named = namedDateFormat(r, d, p))
+        return *named;
     const bool twelve = p.contains(QStringLiteral("am/pm")) || p.contains(QStringLiteral("a/p"));
     const QDate date = d.date();
     const QTime time = d.time();
@@ -54,70 +127,13 @@ QString formatDate(Date d, const QString& pattern)
         int n = 1;
         while (i + n < pattern.size() && pattern[i + n].toLower() == c)
             ++n;
-        if (pattern.mid(i, 5).compare(QStringLiteral("AM/PM"), Qt::CaseInsensitive) == 0) {
-            const bool upper = pattern[i].isUpper();
-            QString s = time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
-            out += upper ? s : s.toLower();
-            i += 5;
+        if (const int taken = dateLiteral(pattern, i, time, out)) {
+            i += taken;
             continue;
         }
-        if (pattern.mid(i, 3).compare(QStringLiteral("A/P"), Qt::CaseInsensitive) == 0) {
-            QString s = time.hour() < 12 ? QStringLiteral("A") : QStringLiteral("P");
-            out += pattern[i].isUpper() ? s : s.toLower();
-            i += 3;
-            continue;
-        }
-        if (pattern[i] == '"') {
-            const int end = pattern.indexOf('"', i + 1);
-            out += pattern.mid(i + 1, (end < 0 ? pattern.size() : end) - i - 1);
-            i = end < 0 ? pattern.size() : end + 1;
-            continue;
-        }
-        if (pattern[i] == '\\' && i + 1 < pattern.size()) {
-            out += pattern[i + 1];
-            i += 2;
-            continue;
-        }
-        // "m" right after an hour means minutes.
-        bool minuteM = c == 'm' && n <= 2 && lastWasHour;
-        if (c == 'm' && n <= 2 && !minuteM) {
-            int j = i + n;
-            while (j < pattern.size() && !pattern[j].isLetter())
-                ++j;
-            if (j < pattern.size() && pattern[j].toLower() == 's')
-                minuteM = true;
-        }
-        switch (c.unicode()) {
-        case 'd':
-            out += dayField(date, n);
-            break;
-        case 'm':
-            out += minuteM ? (n == 1 ? QString::number(time.minute()) : two(time.minute())) : monthField(date, n);
-            break;
-        case 'n':
-            out += n == 1 ? QString::number(time.minute()) : two(time.minute());
-            break;
-        case 'y':
-            out += yearField(date, n);
-            break;
-        case 'h': {
-            const int h = twelve ? (time.hour() % 12 == 0 ? 12 : time.hour() % 12) : time.hour();
-            out += n == 1 ? QString::number(h) : two(h);
-            break;
-        }
-        case 's':
-            out += n == 1 ? QString::number(time.second()) : two(time.second());
-            break;
-        case '/':
-            out += QString(r.dateSeparator).repeated(n);
-            break;
-        case ':':
-            out += QString(r.timeSeparator).repeated(n);
-            break;
-        default:
-            out += pattern.mid(i, n);
-            break;
-        }
+        // "m" right after an hour, or before seconds, means minutes.
+        const bool minute = c == 'm' && n <= 2 && (lastWasHour || secondsFollow(pattern, i + n));
+        out += dateField(r, pattern.mid(i, n), date, time, twelve, minute);
         if (c.isLetter())
             lastWasHour = c == 'h';
         i += n;

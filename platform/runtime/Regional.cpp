@@ -160,6 +160,154 @@ int fullYear(int y, int digits)
     return y;
 }
 
+// ---- reading a date and time --------------------------------------------------------------------------------
+
+// A date-time text in its parts: the words of the date, the word of the time and its AM/PM marker.
+struct DateTimeWords {
+    QStringList date;
+    QString time;
+    int ampm = 0; // 1 am, 2 pm
+};
+
+DateTimeWords splitDateTime(const Regional& r, const QString& text)
+{
+    // The time is the word with the time separator or ':'.
+    DateTimeWords out;
+    const QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    for (const QString& w : words) {
+        if (w.compare(r.amSymbol, Qt::CaseInsensitive) == 0 ||
+            w.compare(QStringLiteral("AM"), Qt::CaseInsensitive) == 0)
+            out.ampm = 1;
+        else if (w.compare(r.pmSymbol, Qt::CaseInsensitive) == 0 ||
+                 w.compare(QStringLiteral("PM"), Qt::CaseInsensitive) == 0)
+            out.ampm = 2;
+        else if (w.contains(':') ||
+                 (!r.timeSeparator.isEmpty() && r.timeSeparator != r.dateSeparator && w.contains(r.timeSeparator)))
+            out.time = w;
+        else
+            out.date << w;
+    }
+    // A time glued to its marker ("10:30PM").
+    for (const QString& sym : {QStringLiteral("AM"), QStringLiteral("PM")}) {
+        if (out.time.endsWith(sym, Qt::CaseInsensitive)) {
+            out.ampm = sym == QStringLiteral("AM") ? 1 : 2;
+            out.time.chop(2);
+        }
+    }
+    return out;
+}
+
+// The two or three parts of a date as numbers, a month name as its number.
+struct DateParts {
+    int count = 0;
+    int nums[3] = {0, 0, 0};
+    int digits[3] = {0, 0, 0};
+    int named = -1; // which part is a month name
+};
+
+std::optional<DateParts> dateParts(const Regional& r, const QStringList& words)
+{
+    const QString joined = words.join(' ');
+    QStringList parts = joined.split(QRegularExpression(QStringLiteral("[/\\-\\.,\\s]+")), Qt::SkipEmptyParts);
+    if (!r.dateSeparator.isEmpty() && parts.size() == 1)
+        parts = joined.split(r.dateSeparator, Qt::SkipEmptyParts);
+    if (parts.size() < 2 || parts.size() > 3)
+        return std::nullopt;
+    DateParts p;
+    p.count = int(parts.size());
+    for (int i = 0; i < p.count; ++i) {
+        bool ok = false;
+        p.nums[i] = parts[i].toInt(&ok);
+        p.digits[i] = int(parts[i].size());
+        if (!ok) {
+            p.nums[i] = monthFromName(parts[i]);
+            if (p.nums[i] == 0 || p.named >= 0)
+                return std::nullopt;
+            p.named = i;
+        }
+    }
+    return p;
+}
+
+struct YearMonthDay {
+    int y = 0, m = 0, d = 0;
+};
+
+// Which part is which: a month name is the month and a number of three digits or more the year; otherwise the
+// profile's order. Without a year, this year.
+YearMonthDay orderDateParts(const Regional& r, const DateParts& p)
+{
+    YearMonthDay o;
+    const int* nums = p.nums;
+    if (p.count == 3) {
+        if (p.named >= 0) {
+            o.m = nums[p.named];
+            const int a = p.named == 0 ? 1 : 0, b = p.named == 2 ? 1 : 2;
+            if (p.digits[a] >= 3) {
+                o.y = nums[a];
+                o.d = nums[b];
+            } else {
+                o.d = nums[a];
+                o.y = fullYear(nums[b], p.digits[b]);
+            }
+        } else if (p.digits[0] >= 3) {
+            o = {nums[0], nums[1], nums[2]};
+        } else if (r.dayFirst()) {
+            o = {fullYear(nums[2], p.digits[2]), nums[1], nums[0]};
+        } else {
+            o = {fullYear(nums[2], p.digits[2]), nums[0], nums[1]};
+        }
+        return o;
+    }
+    if (p.named >= 0)
+        o = {0, nums[p.named], nums[1 - p.named]};
+    else if (r.dayFirst())
+        o = {0, nums[1], nums[0]};
+    else
+        o = {0, nums[0], nums[1]};
+    o.y = QDate::currentDate().year();
+    return o;
+}
+
+// The day number of a date's words; nothing when they are no date.
+std::optional<double> parseDay(const Regional& r, const QStringList& words)
+{
+    const std::optional<DateParts> parts = dateParts(r, words);
+    if (!parts)
+        return std::nullopt;
+    YearMonthDay o = orderDateParts(r, *parts);
+    if (o.m > 12 && o.d <= 12 && parts->named < 0)
+        std::swap(o.m, o.d); // the runtime reads an impossible month as the day
+    const QDate date(o.y, o.m, o.d);
+    if (!date.isValid() || o.y < 100)
+        return std::nullopt;
+    return double(QDate(1899, 12, 30).daysTo(date));
+}
+
+// The time of day as a fraction of a day; nothing when the word is no time.
+std::optional<double> parseTimeOfDay(const QString& word, int ampm)
+{
+    QStringList tp = word.split(QRegularExpression(QStringLiteral("[:.]")));
+    if (tp.size() < 2 || tp.size() > 3)
+        return std::nullopt;
+    int v[3] = {0, 0, 0};
+    for (int i = 0; i < tp.size(); ++i) {
+        bool ok = false;
+        v[i] = tp[i].toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    int h = v[0];
+    if (ampm) {
+        if (h < 1 || h > 12)
+            return std::nullopt;
+        h = h % 12 + (ampm == 2 ? 12 : 0);
+    }
+    if (h > 23 || v[1] > 59 || v[2] > 59)
+        return std::nullopt;
+    return (h * 3600.0 + v[1] * 60.0 + v[2]) / 86400.0;
+}
+
 } // namespace
 
 Regional Regional::enUS()
@@ -296,123 +444,23 @@ std::optional<Currency> Regional::parseCurrency(const QString& text) const
 
 std::optional<Date> Regional::parseDate(const QString& text) const
 {
-    QString t = text.trimmed();
+    const QString t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
-    // Separate an AM/PM marker, the time (holds the time separator or ':'), and the date.
-    int ampm = 0; // 1 am, 2 pm
-    QStringList words = t.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-    QStringList dateWords;
-    QString timeWord;
-    for (const QString& w : words) {
-        if (w.compare(amSymbol, Qt::CaseInsensitive) == 0 || w.compare(QStringLiteral("AM"), Qt::CaseInsensitive) == 0)
-            ampm = 1;
-        else if (w.compare(pmSymbol, Qt::CaseInsensitive) == 0 ||
-                 w.compare(QStringLiteral("PM"), Qt::CaseInsensitive) == 0)
-            ampm = 2;
-        else if (w.contains(':') ||
-                 (!timeSeparator.isEmpty() && timeSeparator != dateSeparator && w.contains(timeSeparator)))
-            timeWord = w;
-        else
-            dateWords << w;
-    }
-    // A time glued to its marker ("10:30PM").
-    for (const QString& sym : {QStringLiteral("AM"), QStringLiteral("PM")}) {
-        if (timeWord.endsWith(sym, Qt::CaseInsensitive)) {
-            ampm = sym == QStringLiteral("AM") ? 1 : 2;
-            timeWord.chop(2);
-        }
-    }
+    const DateTimeWords words = splitDateTime(*this, t);
     double serial = 0;
-    if (!dateWords.isEmpty()) {
-        const QString joined = dateWords.join(' ');
-        QStringList parts = joined.split(QRegularExpression(QStringLiteral("[/\\-\\.,\\s]+")), Qt::SkipEmptyParts);
-        if (!dateSeparator.isEmpty() && parts.size() == 1)
-            parts = joined.split(dateSeparator, Qt::SkipEmptyParts);
-        if (parts.size() < 2 || parts.size() > 3)
+    if (!words.date.isEmpty()) {
+        const std::optional<double> day = parseDay(*this, words.date);
+        if (!day)
             return std::nullopt;
-        int nums[3] = {0, 0, 0};
-        int digits[3] = {0, 0, 0};
-        int named = -1; // which part is a month name
-        for (int i = 0; i < parts.size(); ++i) {
-            bool ok = false;
-            nums[i] = parts[i].toInt(&ok);
-            digits[i] = int(parts[i].size());
-            if (!ok) {
-                nums[i] = monthFromName(parts[i]);
-                if (nums[i] == 0 || named >= 0)
-                    return std::nullopt;
-                named = i;
-            }
-        }
-        int y = 0, m = 0, d = 0;
-        const int thisYear = QDate::currentDate().year();
-        if (parts.size() == 3) {
-            if (named >= 0) {
-                m = nums[named];
-                const int a = named == 0 ? 1 : 0, b = named == 2 ? 1 : 2;
-                if (digits[a] >= 3) {
-                    y = nums[a];
-                    d = nums[b];
-                } else {
-                    d = nums[a];
-                    y = fullYear(nums[b], digits[b]);
-                }
-            } else if (digits[0] >= 3) {
-                y = nums[0];
-                m = nums[1];
-                d = nums[2];
-            } else if (dayFirst()) {
-                d = nums[0];
-                m = nums[1];
-                y = fullYear(nums[2], digits[2]);
-            } else {
-                m = nums[0];
-                d = nums[1];
-                y = fullYear(nums[2], digits[2]);
-            }
-        } else {
-            if (named >= 0) {
-                m = nums[named];
-                d = nums[1 - named];
-            } else if (dayFirst()) {
-                d = nums[0];
-                m = nums[1];
-            } else {
-                m = nums[0];
-                d = nums[1];
-            }
-            y = thisYear;
-        }
-        if (m > 12 && d <= 12 && named < 0)
-            std::swap(m, d); // the runtime reads an impossible month as the day
-        const QDate date(y, m, d);
-        if (!date.isValid() || y < 100)
-            return std::nullopt;
-        serial = double(QDate(1899, 12, 30).daysTo(date));
+        serial = *day;
     }
-    if (!timeWord.isEmpty()) {
-        QStringList tp = timeWord.split(QRegularExpression(QStringLiteral("[:.]")));
-        if (tp.size() < 2 || tp.size() > 3)
+    if (!words.time.isEmpty()) {
+        const std::optional<double> frac = parseTimeOfDay(words.time, words.ampm);
+        if (!frac)
             return std::nullopt;
-        int v[3] = {0, 0, 0};
-        for (int i = 0; i < tp.size(); ++i) {
-            bool ok = false;
-            v[i] = tp[i].toInt(&ok);
-            if (!ok)
-                return std::nullopt;
-        }
-        int h = v[0];
-        if (ampm) {
-            if (h < 1 || h > 12)
-                return std::nullopt;
-            h = h % 12 + (ampm == 2 ? 12 : 0);
-        }
-        if (h > 23 || v[1] > 59 || v[2] > 59)
-            return std::nullopt;
-        const double frac = (h * 3600.0 + v[1] * 60.0 + v[2]) / 86400.0;
-        serial = serial >= 0 ? serial + frac : serial - frac;
-    } else if (dateWords.isEmpty()) {
+        serial = serial >= 0 ? serial + *frac : serial - *frac;
+    } else if (words.date.isEmpty()) {
         return std::nullopt;
     }
     return Date(serial);

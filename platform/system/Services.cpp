@@ -27,13 +27,18 @@ Slot<Instance> g_instance;
 
 bool Programs::startEditor(const QString& file)
 {
+    // Without a file the editor opens on a new, empty text.
+    const QStringList arguments = file.isEmpty() ? QStringList() : QStringList{file};
     const QString visual = qEnvironmentVariable("VISUAL");
     if (!visual.isEmpty())
-        return start(visual, {file});
+        return start(visual, arguments);
     for (const char* editor : {"gnome-text-editor", "gedit", "kate", "mousepad", "xed", "pluma", "xdg-open"}) {
+        // xdg-open needs a file to open.
+        if (file.isEmpty() && QLatin1String(editor) == QLatin1String("xdg-open"))
+            continue;
         const QString path = QStandardPaths::findExecutable(QString::fromLatin1(editor));
         if (!path.isEmpty())
-            return start(path, {file});
+            return start(path, arguments);
     }
     return false;
 }

@@ -12,7 +12,7 @@ namespace platform::system {
 class Programs {
 public:
     virtual ~Programs() = default;
-    // Starts the editor on the file; false when it could not be started.
+    // Starts the editor on the file, or on a new text when the file is empty; false when it could not be started.
     virtual bool startEditor(const QString& file);
     // Starts a program detached; false when it could not be started.
     virtual bool start(const QString& program, const QStringList& arguments = {});

@@ -16,6 +16,7 @@ template <typename Service> struct Slot {
 Slot<WindowStack> g_windowStack;
 Slot<Keyboard> g_keyboard;
 Slot<Desktop> g_desktop;
+Slot<TopWindows> g_topWindows;
 } // namespace
 
 WindowStack& windowStack()
@@ -43,6 +44,15 @@ Desktop& desktop()
 void installDesktop(Desktop* service)
 {
     g_desktop.installed = service;
+}
+
+TopWindows& topWindows()
+{
+    return g_topWindows.get();
+}
+void installTopWindows(TopWindows* service)
+{
+    g_topWindows.installed = service;
 }
 
 } // namespace platform::system

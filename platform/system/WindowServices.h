@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QPoint>
+#include <QString>
 
 #include <memory>
 
@@ -54,5 +56,42 @@ public:
 
 Desktop& desktop();
 void installDesktop(Desktop* service);
+
+// The top-level windows of every program on the screen, top of the stacking order first, and what the
+// workstation client does to them: collapse one into the top-left corner and take it out of the topmost band.
+// On X11 the list is the window manager's stacking list, or the root window's children when no window manager
+// keeps one; elsewhere (offscreen, Wayland) there are no windows to list. A handle whose window has gone
+// answers as no window, and every request about it does nothing.
+class TopWindows {
+public:
+    using Handle = quint64;
+
+    // On the program's own display connection; with a display name (":91"), on a connection of its own.
+    explicit TopWindows(const QString& display = QString());
+    virtual ~TopWindows();
+    TopWindows(const TopWindows&) = delete;
+    TopWindows& operator=(const TopWindows&) = delete;
+
+    virtual QList<Handle> list();
+    virtual bool isWindow(Handle window);
+    virtual bool isVisible(Handle window);
+    virtual QString title(Handle window);
+    // The window this one belongs to (a dialog's main window); 0 for none.
+    virtual Handle owner(Handle window);
+    // The desktop's own windows: the desktop background and docks (panels, task bars).
+    virtual bool isDesktop(Handle window);
+    // Moves the window to 0,0 at 1 x 1 pixel (X allows no smaller size) and out of the topmost band.
+    virtual void collapse(Handle window);
+
+private:
+    // The X display the requests go to; nullptr off X.
+    void* xDisplay() const;
+
+    struct Connection;
+    std::unique_ptr<Connection> m_x;
+};
+
+TopWindows& topWindows();
+void installTopWindows(TopWindows* service);
 
 } // namespace platform::system

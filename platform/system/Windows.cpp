@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 
@@ -22,7 +23,8 @@ void WindowStack::keepOnTop(QWidget* window)
     } else {
         top->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     }
-    if (top->isVisible())
+    // The headless platform of the tests has no stacking to change.
+    if (top->isVisible() && QGuiApplication::platformName() != QLatin1String("offscreen"))
         top->raise();
 }
 

@@ -175,6 +175,9 @@ void Form::Show(int style, QWidget* owner)
     if (style != ShowStyle::Modal) {
         show();
         bringToFront(this);
+        // A window shown again that still holds the system's focus gets no new focus change: it is active now.
+        if (windowHandle() && QGuiApplication::focusWindow() == windowHandle())
+            FormTracker::instance().setActive(this);
         return;
     }
     if (m_modal) { // already shown modal: just bring it up
@@ -452,6 +455,9 @@ void Form::resizeEvent(QResizeEvent* event)
 void Form::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    // A hidden window is no longer the active one: showing it again activates it anew.
+    if (FormTracker::instance().m_active == this && !event->spontaneous())
+        FormTracker::instance().setActive(nullptr);
     if (m_modalLoop && !event->spontaneous())
         m_modalLoop->quit();
 }

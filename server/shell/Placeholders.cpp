@@ -11,7 +11,6 @@
 #include "server/shell/frmContainer.h"
 
 #include <QLabel>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 
@@ -61,27 +60,6 @@ PlaceholderForm::PlaceholderForm(const QString& name, const QString& title, OleC
     lblAwaiting->setWordWrap(true);
     lblAwaiting->setFont(StdFont(QStringLiteral("Arial"), 9.75).toQFont());
     placeTwips(lblAwaiting, 240, 600, widthTwips - 480, 1200);
-}
-
-frmWorkstation::frmWorkstation()
-    : PlaceholderForm(QStringLiteral("frmWorkstation"), QStringLiteral("Workstation"), MonitorStrip, DataWidth,
-                      DataHeight)
-{
-    lvMain = new QListWidget(this);
-    lvMain->setObjectName(QStringLiteral("lvMain"));
-    lvMain->setViewMode(QListView::IconMode);
-    placeTwips(lvMain, 0, 1980, DataWidth, DataHeight - 1980);
-}
-
-void frmWorkstation::Form_Load()
-{
-    common::trap(QStringLiteral("frmWorkstation.Form_Load"), [&] {
-        // Opening the monitor builds the workstation records, and with them the sessions of the recovery file.
-        SelectedPC().assign({1});
-        const clsPCs& records = PCs();
-        for (qint32 n = 1; n <= records.Count(); ++n)
-            lvMain->addItem(records.Item(n)->Caption());
-    });
 }
 
 frmCashier::frmCashier()
@@ -201,6 +179,17 @@ void frmWorkstationMessage::RecordArrival(const QString& text)
     ++m_arrivalCount;
 }
 
+frmWorkstationChangePC::frmWorkstationChangePC()
+    : PlaceholderForm(QStringLiteral("frmWorkstationChangePC"), QStringLiteral("Change PC"), MonitorStrip, 7770, 5805)
+{
+    imgPC = new QLabel(this);
+    imgPC->setObjectName(QStringLiteral("imgPC"));
+    placeTwips(imgPC, 240, 1900, 480, 480);
+    lblPC = new QLabel(this);
+    lblPC->setObjectName(QStringLiteral("lblPC"));
+    placeTwips(lblPC, 840, 1990, 4000, 285);
+}
+
 #define MARLBECK_PLACEHOLDER(Name, Title, Strip, Width, Height)                                                        \
     Name::Name() : PlaceholderForm(QStringLiteral(#Name), QStringLiteral(Title), Strip, Width, Height) {}
 MARLBECK_PLACEHOLDER(frmWorkstationOptions, "Workstation Options", MonitorStrip, OptionWidth, OptionHeight)
@@ -216,6 +205,10 @@ MARLBECK_PLACEHOLDER(frmSettingPolicy, "Policy", SettingStrip, DataWidth, DataHe
 MARLBECK_PLACEHOLDER(frmSettingPassword, "Password", SettingStrip, DataWidth, DataHeight)
 MARLBECK_PLACEHOLDER(frmSettingInfo, "Company Info", SettingStrip, DataWidth, DataHeight)
 MARLBECK_PLACEHOLDER(frmAnalyst, "Echo Console", DialogStrip, 11910, 3000)
+MARLBECK_PLACEHOLDER(frmWorkstationPrepaid, "Add Deposit", MonitorStrip, 4500, 3000)
+MARLBECK_PLACEHOLDER(frmWorkstationFind, "Find PC...", MonitorStrip, 4980, 2790)
+MARLBECK_PLACEHOLDER(frmWorkstationLegend, "LEGEND", MonitorStrip, 2775, 5175)
+MARLBECK_PLACEHOLDER(frmWorkstationDebugger, "Object Viewer", MonitorStrip, 6975, 5535)
 #undef MARLBECK_PLACEHOLDER
 
 } // namespace marlbeck

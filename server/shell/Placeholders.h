@@ -10,7 +10,6 @@
 #include <QString>
 
 class QLabel;
-class QListWidget;
 class QPlainTextEdit;
 class QTreeWidget;
 
@@ -37,18 +36,6 @@ public:
     platform::Shape* shpBorder = nullptr;
     QLabel* lblAction = nullptr;
     QLabel* lblAwaiting = nullptr;
-};
-
-// Awaiting its own window: the workstation monitor.
-class frmWorkstation : public PlaceholderForm {
-    Q_OBJECT
-public:
-    frmWorkstation();
-    QListWidget* lvMain = nullptr;
-    bool BigWindows = false;
-
-protected:
-    void Form_Load() override;
 };
 
 enum CashierActionEnum : qint32 { caSaleOfGoods = 0, caSettlement = 1 };
@@ -128,7 +115,17 @@ private:
     qint64 m_arrivalCount = 0;
 };
 
-// Awaiting their own windows: the data and options windows of the command map and the echo console.
+// Awaiting its own window: the change of workstation, with the caption and picture that the action panel gives it.
+class frmWorkstationChangePC : public PlaceholderForm {
+    Q_OBJECT
+public:
+    frmWorkstationChangePC();
+    QLabel* lblPC = nullptr;
+    QLabel* imgPC = nullptr;
+};
+
+// Awaiting their own windows: the data and options windows of the command map, the echo console, and the
+// monitor's deposit dialog, find dialog, legend and object viewer.
 #define MARLBECK_PLACEHOLDER(Name)                                                                                     \
     class Name : public PlaceholderForm {                                                                              \
     public:                                                                                                            \
@@ -147,6 +144,10 @@ MARLBECK_PLACEHOLDER(frmSettingPolicy)
 MARLBECK_PLACEHOLDER(frmSettingPassword)
 MARLBECK_PLACEHOLDER(frmSettingInfo)
 MARLBECK_PLACEHOLDER(frmAnalyst)
+MARLBECK_PLACEHOLDER(frmWorkstationPrepaid)
+MARLBECK_PLACEHOLDER(frmWorkstationFind)
+MARLBECK_PLACEHOLDER(frmWorkstationLegend)
+MARLBECK_PLACEHOLDER(frmWorkstationDebugger)
 #undef MARLBECK_PLACEHOLDER
 
 } // namespace marlbeck

@@ -8,11 +8,13 @@
 #include "controls/toolbar/advToolbar.h"
 #include "platform/runtime/Clock.h"
 #include "platform/ui/ControlHost.h"
+#include "platform/ui/ListView.h"
 #include "platform/runtime/Prompts.h"
 #include "platform/ui/Twips.h"
 #include "server/foundation/clsOptions.h"
 #include "server/foundation/clsPolicy.h"
 #include "server/monitor/clsPCs.h"
+#include "server/monitor/frmWorkstation.h"
 #include "server/shell/Placeholders.h"
 #include "server/shell/frmLogOff.h"
 #include "server/shell/frmToolBox.h"
@@ -28,7 +30,6 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QPainter>
 

@@ -184,7 +184,7 @@ void frmContainer::tcpServer_DataArrival(qint32 Index, qint32 bytesTotal)
                      // come alone, however many there are: a flood of frames costs each frame its parse and no
                      // more, and its failures leave one line in the error log.
                      ParseFailures failures;
-                     for (const QString& part : common::Protocol::SplitReceived(read)) {
+                     for (const QString& part : common::Protocol::SplitReceivedFromWorkstation(read)) {
                          // A window that let events run meanwhile must not lend this part another sender.
                          LastSenderIndex = Index;
                          if (!ClientSide)

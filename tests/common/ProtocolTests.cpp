@@ -135,7 +135,7 @@ TEST(ProtocolText, BarPositionsAreSixteenBit)
               platform::ErrNo::Overflow);
 }
 
-TEST(ProtocolText, AReadIsCutIntoTheMessagesItHolds)
+TEST(ProtocolText, AReadFromTheWorkstationIsCutOnlyWhereTheProtocolAllows)
 {
     const QString info = "~#(MachineInfo)|PC1|10.0.0.1|#~";
     const QString info2 = "~#(MachineInfo)|PC2|10.0.0.2|#~";
@@ -181,6 +181,48 @@ TEST(ProtocolText, AReadIsCutIntoTheMessagesItHolds)
         {"~#unlock#~hello", {"~#unlock#~hello"}},
     };
     for (const auto& row : rows)
+        EXPECT_EQ(Protocol::SplitReceivedFromWorkstation(row.read), row.parts) << row.read.toStdString();
+}
+
+// What a workstation receives from the server: a framed tail of any kind is split off the chat before it.
+TEST(ProtocolText, AReadIsCutIntoTheMessagesItHolds)
+{
+    const QString info = "~#(MachineInfo)|PC1|10.0.0.1|#~";
+    const QString info2 = "~#(MachineInfo)|PC2|10.0.0.2|#~";
+    const struct {
+        QString read;
+        QStringList parts;
+    } rows[] = {
+        // One message comes back whole.
+        {info, {info}},
+        {"hello there", {"hello there"}},
+        {"line one\r\nline two", {"line one\r\nline two"}},
+        {"~#|(MachineIdentity)|#~", {"~#|(MachineIdentity)|#~"}},
+        {"~#~", {"~#~"}},
+        {"", {""}},
+        {"smile #~", {"smile #~"}},
+        {"a#~~#b", {"a#~~#b"}},
+        {"see ~# and #~ here", {"see ~# and #~ here"}},
+        {"~#lock", {"~#lock"}}, // a message split by the stream: each half is its own text
+        {"#~", {"#~"}},
+        // Joined: chat and the identification that follows it.
+        {"hello" + info, {"hello", info}},
+        {"see ~#here" + info, {"see ~#here", info}},
+        {"x#~~#y" + info, {"x#~~#y", info}},
+        {"a #~" + info, {"a #~", info}},
+        // Joined: framed messages back to back, with or without chat in front.
+        {info + info2, {info, info2}},
+        {"~#unlock#~~#(CurrentInfo)|3|12/12/2026 10:05:00 AM|12:00:00 AM||#~",
+         {"~#unlock#~", "~#(CurrentInfo)|3|12/12/2026 10:05:00 AM|12:00:00 AM||#~"}},
+        {"hi" + info + "bye" + info2, {"hi" + info + "bye", info2}}, // one chat text holds what it holds
+        {"hi" + info + info2, {"hi", info, info2}},
+        // Framed at both ends, so it passes the framed test as a whole: one message, as the test says.
+        {info + "hi" + info2, {info + "hi" + info2}},
+        {"~#lock#~~#lock#~~#lock#~", {"~#lock#~", "~#lock#~", "~#lock#~"}},
+        // A framed message followed by chat ends with no framed message: one text, as it came.
+        {"~#unlock#~hello", {"~#unlock#~hello"}},
+    };
+    for (const auto& row : rows)
         EXPECT_EQ(Protocol::SplitReceived(row.read), row.parts) << row.read.toStdString();
 }
 
@@ -217,21 +259,23 @@ TEST(ProtocolText, BadReadsCostTimeInProportionToTheirSize)
     };
     for (const auto& kind : kinds) {
         const QString reads[] = {kind(Size), kind(8 * Size)};
-        auto handle = [](const QString& read) {
-            const QStringList parts = Protocol::SplitReceived(read);
-            for (const QString& part : parts) {
-                if (!Protocol::IsFramed(part))
-                    continue;
-                errorOf([&] {
-                    if (Protocol::MessageName(part) == QLatin1String(Protocol::MachineInfo))
-                        Protocol::MessageFields(part, 2);
-                });
-            }
-            return parts;
-        };
-        EXPECT_LT(eightfoldGrowth([&](int scale) { handle(reads[scale == 1 ? 0 : 1]); }), ProportionalGrowth)
-            << reads[0].left(20).toStdString();
-        EXPECT_EQ(handle(reads[1]).join(QString()), reads[1]); // every byte is kept, in order
+        for (const auto split : {&Protocol::SplitReceived, &Protocol::SplitReceivedFromWorkstation}) {
+            auto handle = [split](const QString& read) {
+                const QStringList parts = split(read);
+                for (const QString& part : parts) {
+                    if (!Protocol::IsFramed(part))
+                        continue;
+                    errorOf([&] {
+                        if (Protocol::MessageName(part) == QLatin1String(Protocol::MachineInfo))
+                            Protocol::MessageFields(part, 2);
+                    });
+                }
+                return parts;
+            };
+            EXPECT_LT(eightfoldGrowth([&](int scale) { handle(reads[scale == 1 ? 0 : 1]); }), ProportionalGrowth)
+                << reads[0].left(20).toStdString();
+            EXPECT_EQ(handle(reads[1]).join(QString()), reads[1]); // every byte is kept, in order
+        }
     }
     EXPECT_EQ(Protocol::MessageFields(bars(20000), 2), (QStringList{"f", "f"}));
 }
@@ -243,10 +287,11 @@ TEST(ProtocolText, AFloodOfFramesIsCutInProportionToItsSize)
         return "~#" + QString(size / 4, u'#').replace(QStringLiteral("#"), QStringLiteral("#~~#")) + "#~";
     };
     const QString floods[] = {flood(1 << 17), flood(1 << 20)};
-    EXPECT_LT(eightfoldGrowth([&](int scale) { Protocol::SplitReceived(floods[scale == 1 ? 0 : 1]); }),
-              ProportionalGrowth);
-    const QStringList parts = Protocol::SplitReceived(floods[1]);
-    EXPECT_EQ(parts.size(), (1 << 20) / 4 + 1);
-    EXPECT_EQ(parts.first(), "~##~");
-    EXPECT_EQ(parts.join(QString()), floods[1]);
+    for (const auto split : {&Protocol::SplitReceived, &Protocol::SplitReceivedFromWorkstation}) {
+        EXPECT_LT(eightfoldGrowth([&](int scale) { split(floods[scale == 1 ? 0 : 1]); }), ProportionalGrowth);
+        const QStringList parts = split(floods[1]);
+        EXPECT_EQ(parts.size(), (1 << 20) / 4 + 1);
+        EXPECT_EQ(parts.first(), "~##~");
+        EXPECT_EQ(parts.join(QString()), floods[1]);
+    }
 }

@@ -122,4 +122,73 @@ bool FakeInstance::activateRunning(const QString& key)
     return otherRunning;
 }
 
+FakeTopWindows::FakeTopWindows()
+{
+    sys::installTopWindows(this);
+}
+FakeTopWindows::~FakeTopWindows()
+{
+    sys::installTopWindows(nullptr);
+}
+
+FakeTopWindows::Window* FakeTopWindows::find(Handle window)
+{
+    for (Window& w : windows)
+        if (w.handle == window && w.exists)
+            return &w;
+    return nullptr;
+}
+
+QList<FakeTopWindows::Handle> FakeTopWindows::list()
+{
+    QList<Handle> handles;
+    for (const Window& w : windows)
+        if (w.exists)
+            handles << w.handle;
+    return handles;
+}
+
+bool FakeTopWindows::isWindow(Handle window)
+{
+    return find(window) != nullptr;
+}
+
+bool FakeTopWindows::isVisible(Handle window)
+{
+    const Window* w = find(window);
+    return w && w->visible;
+}
+
+QString FakeTopWindows::title(Handle window)
+{
+    if (onTitleRead)
+        onTitleRead(window);
+    const Window* w = find(window);
+    return w ? w->title : QString();
+}
+
+FakeTopWindows::Handle FakeTopWindows::owner(Handle window)
+{
+    const Window* w = find(window);
+    return w ? w->owner : 0;
+}
+
+bool FakeTopWindows::isDesktop(Handle window)
+{
+    const Window* w = find(window);
+    return w && w->desktop;
+}
+
+void FakeTopWindows::collapse(Handle window)
+{
+    collapsed << window;
+    Window* w = find(window);
+    if (!w)
+        return;
+    w->geometry = QRect(0, 0, 1, 1);
+    w->topmost = false;
+    if (w->widget)
+        w->widget->setGeometry(0, 0, 1, 1);
+}
+
 } // namespace testing_support

@@ -5,7 +5,10 @@
 
 #include <QList>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
+
+#include <functional>
 
 namespace testing_support {
 
@@ -106,6 +109,50 @@ public:
     bool claimed = false;
     QStringList activations; // keys of the activation requests sent
     std::function<void()> handler;
+};
+
+// A screen of windows of the test's choosing, top of the stacking order first; records each collapse and
+// collapses the model (and a real widget standing for a window, if one is given). Installs itself while alive.
+class FakeTopWindows : public platform::system::TopWindows {
+public:
+    struct Window {
+        Handle handle = 0;
+        QString title;
+        bool visible = true;
+        Handle owner = 0;
+        bool desktop = false;
+        bool exists = true;
+        bool topmost = false;
+        QRect geometry = QRect(100, 100, 400, 300);
+        QPointer<QWidget> widget; // a real window of this program that the entry stands for
+    };
+
+    FakeTopWindows();
+    ~FakeTopWindows() override;
+
+    QList<Handle> list() override;
+    bool isWindow(Handle window) override;
+    bool isVisible(Handle window) override;
+    QString title(Handle window) override;
+    Handle owner(Handle window) override;
+    bool isDesktop(Handle window) override;
+    void collapse(Handle window) override;
+
+    // Adds a window below those there; returns it for the test to shape.
+    Window& add(Handle handle, const QString& title)
+    {
+        Window w;
+        w.handle = handle;
+        w.title = title;
+        windows << w;
+        return windows.last();
+    }
+    Window* find(Handle window);
+
+    QList<Window> windows;
+    QList<Handle> collapsed;
+    // Runs when a title is read: lets a test close a window while the walk goes on.
+    std::function<void(Handle)> onTitleRead;
 };
 
 } // namespace testing_support

@@ -26,6 +26,9 @@ inline double threadMilliseconds(const std::function<void()>& action)
 // work that grows with the square of it about 64.
 inline double eightfoldGrowth(const std::function<void(int scale)>& action)
 {
+    // Once unmeasured at the larger size: the memory it needs is then at hand for every measured run, as it is
+    // for a program that has run a while, and the first touch of fresh memory is not counted against it.
+    action(8);
     const double one = threadMilliseconds([&] { action(1); });
     const double eight = threadMilliseconds([&] { action(8); });
     return eight / std::max(one, 1e-3);

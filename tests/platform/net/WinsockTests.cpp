@@ -4,6 +4,7 @@
 #include "platform/net/WinsockArray.h"
 #include "platform/runtime/Error.h"
 
+#include <QTcpSocket>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,13 @@
 #include <vector>
 
 #include <functional>
+#include <memory>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -286,4 +294,42 @@ TEST(PortMappingHook, IsOffUnlessATestTurnsItOn)
         EXPECT_TRUE(PortMapping::active());
     }
     EXPECT_FALSE(PortMapping::active());
+}
+
+// A listener whose queue is full answers no new attempt: the attempt ends as a time-out, not after minutes.
+TEST(Unanswered, AnAttemptNothingAnswersEndsAs10060)
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    socklen_t length = sizeof address;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    const quint16 port = ntohs(address.sin_port);
+    // Fill the queue that nothing takes from.
+    std::vector<std::unique_ptr<QTcpSocket>> filling;
+    for (int i = 0; i < 8; ++i) {
+        filling.push_back(std::make_unique<QTcpSocket>());
+        filling.back()->connectToHost(QStringLiteral("127.0.0.1"), port);
+        if (!filling.back()->waitForConnected(500))
+            break;
+    }
+
+    platform::WinsockPtr client = platform::Winsock::create();
+    client->setConnectTimeout(300);
+    std::vector<qint32> errors;
+    QObject::connect(client.get(), &platform::Winsock::ErrorEvent,
+                     [&](qint32 number, const QString&) { errors.push_back(number); });
+    bool connected = false;
+    QObject::connect(client.get(), &platform::Winsock::ConnectEvent, [&] { connected = true; });
+    client->Connect(QStringLiteral("127.0.0.1"), port);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !errors.empty(); }, 20000));
+    EXPECT_EQ(errors, std::vector<qint32>{platform::sckErr::TimedOut});
+    EXPECT_EQ(client->State(), platform::sck::Error);
+    EXPECT_FALSE(connected);
+    EXPECT_EQ(platform::Winsock::create()->ConnectTimeout(), 20000); // unanswered for about 20 s in use
+    ::close(listener);
 }

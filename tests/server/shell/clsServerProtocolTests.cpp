@@ -83,7 +83,7 @@ protected:
     // One read as the main window handles it: cut into its messages, chat shown, framed text parsed.
     void arrive(const QString& read)
     {
-        for (const QString& part : Protocol::SplitReceived(read)) {
+        for (const QString& part : Protocol::SplitReceivedFromWorkstation(read)) {
             if (ClientSide.IsMessage(part))
                 chats << part;
             else

@@ -1,0 +1,130 @@
+#include "client/basMain.h"
+
+#include "client/clsInfo.h"
+#include "client/frmClient.h"
+#include "client/frmSetupWizard.h"
+#include "common/clsError.h"
+#include "platform/runtime/App.h"
+#include "platform/runtime/ProgramWide.h"
+#include "platform/system/Services.h"
+#include "platform/ui/Form.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QThread>
+
+namespace tallisk {
+
+namespace {
+
+platform::FormInstance<tallisk::frmClient>& clientHolder()
+{
+    static platform::FormInstance<tallisk::frmClient> holder;
+    return holder;
+}
+
+platform::FormInstance<tallisk::frmSetupWizard>& wizardHolder()
+{
+    static platform::FormInstance<tallisk::frmSetupWizard> holder;
+    return holder;
+}
+
+std::function<void()>& programEndHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+// A second start asks the running client to come forward: whichever of its windows is shown.
+void comeForward()
+{
+    for (platform::Form* form : platform::Form::loadedForms())
+        if (form->isVisible()) {
+            if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+                form->raise();
+            form->activateWindow();
+            return;
+        }
+}
+
+// The program ends with the last of its windows; each window is told so once.
+void endWithWindow(platform::Form& form)
+{
+    if (form.property("endsProgram").toBool())
+        return;
+    form.setProperty("endsProgram", true);
+    QObject::connect(&form, &platform::Form::unloaded, qApp, [] { EndProgramWhenNoWindowIsLeft(); });
+}
+
+} // namespace
+
+namespace forms {
+tallisk::frmClient& frmClient()
+{
+    return clientHolder()();
+}
+tallisk::frmSetupWizard& frmSetupWizard()
+{
+    return wizardHolder()();
+}
+tallisk::frmClient* LoadedClient()
+{
+    tallisk::frmClient* form = clientHolder().peek();
+    return form && form->isLoaded() ? form : nullptr;
+}
+tallisk::frmSetupWizard* LoadedSetupWizard()
+{
+    tallisk::frmSetupWizard* form = wizardHolder().peek();
+    return form && form->isLoaded() ? form : nullptr;
+}
+} // namespace forms
+
+void ReleaseClient()
+{
+    platform::ProgramWide::releaseAll();
+}
+
+void setProgramEnd(std::function<void()> end)
+{
+    programEndHook() = std::move(end);
+}
+
+void EndProgramWhenNoWindowIsLeft()
+{
+    if (!platform::Form::loadedForms().isEmpty())
+        return;
+    if (programEndHook())
+        programEndHook()();
+    else if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0); // outside a running loop (tests) it would only stop the next loop at once
+}
+
+bool Main()
+{
+    // Two clients would fight over the screen and each keep a connection of its own: a second start only
+    // brings the first forward.
+    platform::system::Instance& single = platform::system::instance();
+    const QString key = QString::fromLatin1(ApplicationTitle);
+    if (!single.claim(key)) {
+        single.activateRunning(key);
+        return false;
+    }
+    single.setActivationHandler(comeForward);
+
+    Info().setINFPath(platform::App::file(QStringLiteral("\\Data\\Client.inf")));
+    common::ErrorHandler().setErrorPath(platform::App::file(QStringLiteral("\\Data\\Error.log")));
+    common::ErrorHandler().setTraceMode(common::LogAndShow);
+
+    if (Info().FirstRun()) {
+        tallisk::frmSetupWizard& wizard = forms::frmSetupWizard();
+        endWithWindow(wizard);
+        wizard.Show(platform::ShowStyle::Modeless);
+        return true;
+    }
+    tallisk::frmClient& lockScreen = forms::frmClient();
+    endWithWindow(lockScreen);
+    lockScreen.Show(platform::ShowStyle::Modeless);
+    return true;
+}
+
+} // namespace tallisk

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+
+namespace tallisk {
+
+class frmClient;
+class frmSetupWizard;
+
+// The client's title: the name people see, the key of its one running instance, and the title that the
+// pushing away of windows spares.
+inline constexpr const char* ApplicationTitle = "Pemberlin";
+
+// The start routine: a second start brings the running client forward and ends (false); otherwise it sets the
+// settings and error-log paths and shows the setup wizard on a first run, else the lock screen. The wizard runs
+// it again when it closes.
+bool Main();
+
+// The program-wide windows, each created at its first use and forgotten when it unloads.
+namespace forms {
+tallisk::frmClient& frmClient();
+tallisk::frmSetupWizard& frmSetupWizard();
+// The loaded instance, if any; nothing is created.
+tallisk::frmClient* LoadedClient();
+tallisk::frmSetupWizard* LoadedSetupWizard();
+} // namespace forms
+
+// The client as before its start: every program-wide window and object released (tests reset with it).
+void ReleaseClient();
+
+// Ends the program once no window of it is loaded any more.
+void EndProgramWhenNoWindowIsLeft();
+// What ending the program does: leaves the event loop; tests count it instead (an empty function restores it).
+void setProgramEnd(std::function<void()> end);
+
+} // namespace tallisk

@@ -1,0 +1,249 @@
+#include "client/clsClientProtocol.h"
+
+#include "client/LockScreen.h"
+#include "client/clsInfo.h"
+#include "common/Protocol.h"
+#include "common/Trap.h"
+#include "common/clsError.h"
+#include "common/clsWinFunction.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/ProgramWide.h"
+#include "platform/runtime/Variant.h"
+#include "platform/system/Services.h"
+#include "platform/runtime/Prompts.h"
+#include "platform/ui/Timer.h"
+
+#include <QHostAddress>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace tallisk {
+
+namespace Protocol = common::Protocol;
+
+namespace {
+
+constinit platform::ProgramObject<clsClientProtocol> instance{"ClientProtocol"};
+
+// A message the client cannot apply is left alone: one line in the error log, no box in front of the customer.
+void logQuietly(const platform::Error& e, const QString& procedure)
+{
+    common::clsError quiet;
+    quiet.setTraceMode(common::LogOnly);
+    quiet.Trace(e, procedure);
+}
+
+// The address of the settings as the socket takes it: an address box leaves blanks in groups it did not fill
+// ("192.168.0  .10"); the stored text keeps them.
+QString connectableAddress(const QString& stored)
+{
+    QString address = stored;
+    address.remove(u' ');
+    // Connecting by address takes an address and nothing else.
+    if (QHostAddress(address).isNull())
+        platform::Error::raise(10065, QStringLiteral("Winsock"));
+    return address;
+}
+
+} // namespace
+
+clsClientProtocol::clsClientProtocol()
+{
+    tmrRetry = new platform::Timer(this, QStringLiteral("tmrRetry"));
+    tmrRetry->setEnabled(false);
+    connect(tmrRetry, &platform::Timer::timer, this, &clsClientProtocol::tmrRetry_Timer);
+}
+
+clsClientProtocol::~clsClientProtocol() = default;
+
+void clsClientProtocol::ConnectToServer(qint16 Wait, bool ShowCountDown)
+{
+    if (!m_screen || m_connecting)
+        return; // an attempt under way already connects
+    m_connecting = true;
+    tmrRetry->setEnabled(false);
+    m_screen->ShowReconnectPanel(ShowCountDown, Wait);
+    platform::Clock::current().doEvents();
+    for (qint16 count = 0; count < Wait;) {
+        common::WinHelper().Delay(1000);
+        ++count;
+        if (ShowCountDown)
+            m_screen->SetReconnectProgress(count);
+    }
+    m_screen->ShowReconnectPanel(false, 0);
+    try {
+        StartConnection();
+    } catch (const platform::Error& e) {
+        if (e.number() == 10065)
+            platform::MsgBox("Incorrect Server IP Address : " + Info().ServerIP(),
+                             platform::Msg::OKOnly | platform::Msg::Exclamation, QStringLiteral("Server IP Address"));
+        else
+            common::ErrorHandler().Trace(e, QStringLiteral("clsClientProtocol"), {QStringLiteral("ConnectToServer")});
+    }
+    m_connecting = false;
+}
+
+void clsClientProtocol::StartConnection()
+{
+    const qint32 type = Info().ConnectionType();
+    if ((type == 0 && Info().ServerIP().isEmpty()) || (type == 1 && Info().ServerName().isEmpty()))
+        return;
+    const platform::WinsockPtr socket = m_screen->Socket();
+    if (socket->State() != platform::sck::Closed)
+        socket->Close();
+    if (type != 0 && type != 1)
+        return;
+    platform::Clock::current().doEvents();
+    const QString host = type == 0 ? connectableAddress(Info().ServerIP()) : Info().ServerName();
+    const qint32 port = Info().Port();
+    m_lastAttempt = platform::Clock::current().now().serial();
+    ++m_attempts;
+    socket->Connect(host, port);
+    m_activeWinsock = socket;
+}
+
+bool clsClientProtocol::IsMessage(const QString& lpBuffer) const
+{
+    return !Protocol::IsFramed(lpBuffer);
+}
+
+QString clsClientProtocol::DetectSignal(const QString& lpBuffer, bool Execute)
+{
+    for (const QString& keyword : Protocol::CommandKeywords()) {
+        if (lpBuffer != Protocol::CommandMessage(keyword))
+            continue;
+        if (Execute) {
+            if (keyword == QLatin1String(Protocol::LogOff))
+                common::WinHelper().ExitWindows(0);
+            else if (keyword == QLatin1String(Protocol::ShutDown))
+                common::WinHelper().ExitWindows(1);
+            else if (keyword == QLatin1String(Protocol::OpenNotepad))
+                platform::system::programs().startEditor(QString());
+            else if (keyword == QLatin1String(Protocol::Restart))
+                common::WinHelper().ExitWindows(2);
+            else if (keyword == QLatin1String(Protocol::Force))
+                common::WinHelper().ExitWindows(4);
+            else if (keyword == QLatin1String(Protocol::Lock) && m_screen)
+                m_screen->ShowLock();
+            else if (keyword == QLatin1String(Protocol::Unlock) && m_screen)
+                m_screen->HideLock();
+        }
+        return keyword;
+    }
+    if (IsMessage(lpBuffer))
+        return QString();
+    try {
+        const QString name = Protocol::MessageName(lpBuffer);
+        if (name == QLatin1String(Protocol::CurrentInfo)) {
+            if (Execute)
+                ApplyCurrentInfo(lpBuffer);
+            return lpBuffer;
+        }
+        if (name == QLatin1String(Protocol::Reconnect)) {
+            if (Execute)
+                ApplyReconnect(lpBuffer);
+            return lpBuffer;
+        }
+        if (name == QLatin1String(Protocol::MachineIdentity)) {
+            if (Execute && m_screen)
+                SendMachineInfo(common::WinHelper().MachineName(), common::WinHelper().MachineIP(), m_screen->Socket());
+            return lpBuffer;
+        }
+    } catch (const platform::Error& e) {
+        // A name that cannot be taken, or fields that cannot be applied: the message is ignored whole.
+        logQuietly(e, QStringLiteral("clsClientProtocol.DetectSignal(lpBuffer,Execute)"));
+    }
+    return QString();
+}
+
+void clsClientProtocol::ApplyCurrentInfo(const QString& lpBuffer)
+{
+    // Every field is converted before any is stored, so the record never holds half a message.
+    const QStringList fields = Protocol::MessageFields(lpBuffer, 4);
+    const qint32 status = platform::Variant(fields[0]).toLong();
+    const platform::Date start = platform::Variant(fields[1]).toDate();
+    const platform::Date end = platform::Variant(fields[2]).toDate();
+    Info().setCurrentStatus(status);
+    Info().setStartTime(start);
+    Info().setEndTime(end);
+    Info().setCurrentMemberCode(fields[3]);
+}
+
+void clsClientProtocol::ApplyReconnect(const QString& lpBuffer)
+{
+    // The wait is whole seconds from 0 to 32,767: the client would otherwise wait for ever or not at all.
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    const QString wait = Protocol::MessageFields(lpBuffer, 1).at(0);
+    if (!digits.match(wait).hasMatch())
+        platform::Error::raise(platform::ErrNo::TypeMismatch);
+    const qint64 seconds = wait.size() > 5 ? 32768 : wait.toLongLong();
+    if (seconds > 32767)
+        platform::Error::raise(platform::ErrNo::Overflow);
+    ConnectToServer(qint16(seconds), false);
+}
+
+QString clsClientProtocol::SendMachineInfo(const QString& MachineName, const QString& MachineIP,
+                                           const platform::WinsockPtr& objActiveWinsock)
+{
+    if (objActiveWinsock)
+        m_activeWinsock = objActiveWinsock;
+    const QString text = Protocol::MachineInfoMessage(MachineName, MachineIP);
+    platform::Clock::current().doEvents();
+    try {
+        if (m_activeWinsock)
+            m_activeWinsock->SendData(text);
+    } catch (const platform::Error&) {
+        // Not connected any more: the next connection identifies the workstation anew.
+    }
+    return text;
+}
+
+bool clsClientProtocol::RetryPending() const
+{
+    return tmrRetry->Enabled();
+}
+
+double clsClientProtocol::sinceLastAttempt() const
+{
+    if (m_lastAttempt < 0)
+        return RetrySpacing;
+    const double ms = (platform::Clock::current().now().serial() - m_lastAttempt) * 86400000.0;
+    return ms < 0 ? RetrySpacing : ms; // a clock set back counts as time gone by
+}
+
+void clsClientProtocol::ReconnectAfterFailure()
+{
+    if (m_connecting || RetryPending())
+        return;
+    const double since = sinceLastAttempt();
+    if (since >= RetrySpacing) {
+        ConnectToServer(0, false);
+        return;
+    }
+    tmrRetry->setInterval(std::clamp(int(std::ceil(RetrySpacing - since)), 1, RetrySpacing));
+    tmrRetry->setEnabled(true);
+}
+
+void clsClientProtocol::tmrRetry_Timer()
+{
+    common::trap(QStringLiteral("clsClientProtocol.tmrRetry_Timer"), [&] {
+        if (!RetryPending())
+            return;
+        tmrRetry->setEnabled(false);
+        ReconnectAfterFailure();
+    });
+}
+
+clsClientProtocol& ClientProtocol()
+{
+    return instance();
+}
+
+void ReleaseClientProtocol()
+{
+    instance.release();
+}
+
+} // namespace tallisk

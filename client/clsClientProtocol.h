@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/net/Winsock.h"
+
+#include <QObject>
+#include <QString>
+
+namespace platform {
+class Timer;
+}
+
+namespace tallisk {
+
+class LockScreen;
+
+// The client's side of the workstation protocol: connects the lock screen's socket to the server the settings
+// name, tells commands from chat, carries out the server's commands and sends the workstation's identification.
+// Reconnections after a failure are spaced: attempts start at least RetrySpacing apart, on a timer, never by
+// sleeping, so a workstation whose server is down does not hammer it.
+class clsClientProtocol : public QObject {
+    Q_OBJECT
+public:
+    clsClientProtocol();
+    ~clsClientProtocol() override;
+
+    // The lock screen whose socket and panels the object works on.
+    void setLockScreen(LockScreen* screen) { m_screen = screen; }
+
+    // Waits Wait seconds (sleeping, with the count-down panel when asked), then connects the socket to the
+    // server of the settings by address or by name.
+    void ConnectToServer(qint16 Wait, bool ShowCountDown);
+    // True for chat: a text that does not both begin with "~#" and end with "#~".
+    bool IsMessage(const QString& lpBuffer) const;
+    // The command's name ("lock", ...), the whole text of a parameterised message, or "" for chat and for
+    // anything the client does not take; with Execute it also carries the command out, once.
+    QString DetectSignal(const QString& lpBuffer, bool Execute);
+    // Sends the identification on the given socket (remembered from now on) or on the remembered one, and
+    // returns its text; a failure to send is passed over.
+    QString SendMachineInfo(const QString& MachineName, const QString& MachineIP,
+                            const platform::WinsockPtr& objActiveWinsock = nullptr);
+
+    platform::WinsockPtr ActiveWinsock() const { return m_activeWinsock; }
+    void setActiveWinsock(const platform::WinsockPtr& value) { m_activeWinsock = value; }
+
+    // A reconnection after a failure (a refused or unanswered attempt, a connection the server closed or
+    // lost): at once when the last attempt started at least RetrySpacing ago, else when that time is up.
+    void ReconnectAfterFailure();
+    static constexpr int RetrySpacing = 1000; // milliseconds
+    // Whether a spaced reconnection waits on tmrRetry.
+    bool RetryPending() const;
+    // Counts the connection attempts started so far.
+    int Attempts() const { return m_attempts; }
+
+    // The timer of a spaced reconnection; tests tick it themselves.
+    platform::Timer* tmrRetry = nullptr;
+
+private:
+    void tmrRetry_Timer();
+    // Milliseconds since the last attempt started; a large value when there was none.
+    double sinceLastAttempt() const;
+    void StartConnection();
+    // The parameterised messages; each raises an error when its fields cannot be applied.
+    void ApplyCurrentInfo(const QString& lpBuffer);
+    void ApplyReconnect(const QString& lpBuffer);
+
+    LockScreen* m_screen = nullptr;
+    platform::WinsockPtr m_activeWinsock;
+    double m_lastAttempt = -1; // the clock's serial date of the last attempt's start; -1 before the first
+    int m_attempts = 0;
+    bool m_connecting = false;
+};
+
+// The program-wide protocol object, created at first use.
+clsClientProtocol& ClientProtocol();
+void ReleaseClientProtocol();
+
+} // namespace tallisk

@@ -1,0 +1,416 @@
+#include "client/frmClient.h"
+
+#include "client/basEnumWindows.h"
+#include "client/clsClientProtocol.h"
+#include "client/clsInfo.h"
+#include "common/Trap.h"
+#include "common/clsError.h"
+#include "common/clsMultiMedia.h"
+#include "common/clsWinFunction.h"
+#include "controls/advCommandButton.h"
+#include "controls/clsSideBar.h"
+#include "controls/ctlControlBox.h"
+#include "platform/ui/ControlHost.h"
+#include "platform/ui/Picture.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/Twips.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QScreen>
+#include <QToolButton>
+
+#include <exception>
+
+namespace tallisk {
+
+using namespace platform;
+
+namespace {
+
+// The lock screen as designed: 12000 x 9000 twips; the resize handling fits it to the screen.
+constexpr int DesignWidth = 12000, DesignHeight = 9000;
+constexpr OleColor Banner = 7355412; // &H703C14
+constexpr OleColor PanelGrey = 0xB5BEC6;
+constexpr OleColor AdminWhite = 0xEFF7F7;
+
+std::optional<QSize>& screenOverride()
+{
+    static std::optional<QSize> size;
+    return size;
+}
+
+// A step of the resize handling that fails is skipped and the next one runs.
+template <typename Step> void skipOnError(Step&& step)
+{
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, const StdFont& font, const QString& color)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setFont(font.toQFont());
+    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
+    return l;
+}
+
+controls::advCommandButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top)
+{
+    auto* b = new controls::advCommandButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setCaption(caption);
+    placeTwips(b, left, top, 1215, 375);
+    return b;
+}
+
+controls::ctlControlBox* panel(QWidget* parent, const char* name, OleColor color, bool closeBox)
+{
+    auto* p = new controls::ctlControlBox(parent);
+    p->setObjectName(QString::fromLatin1(name));
+    p->setBackColor(color);
+    p->setCloseBox(closeBox);
+    return p;
+}
+
+} // namespace
+
+frmClient::frmClient()
+{
+    setObjectName(QStringLiteral("frmClient"));
+    setCaption(QStringLiteral("Client"));
+    setBorderless(true);
+    setBackColor(0);
+    setGeometry(0, 0, twipsToPixels(DesignWidth), twipsToPixels(DesignHeight));
+    // The persistent drawing surface: the background colour and picture, and the printed connection errors.
+    m_canvas.resize(size());
+    m_canvas.setAutoRedraw(true);
+    m_canvas.setBackColor(0);
+    m_canvas.setForeColor(0xFFFFFF);
+    m_canvas.setFont(StdFont(QStringLiteral("Arial"), 9));
+
+    picLogo = new PictureBox(this);
+    picLogo->setObjectName(QStringLiteral("picLogo"));
+    picLogo->surface().setBackColor(0x808000);
+    picLogo->surface().setForeColor(0xFFFFFF); // the caption reads on the dark gradient
+    picLogo->surface().setFont(StdFont(QStringLiteral("Arial"), 9.75, true));
+    placeTwips(picLogo, 0, 0, 570, DesignHeight);
+    picLogo->hide();
+
+    buildStatusPanel();
+    buildPanels();
+
+    lblDesign = label(this, "lblDesign", QStringLiteral(" Pemberlin "), StdFont(QStringLiteral("Arial"), 8.25, true),
+                      QStringLiteral("white"));
+    lblDesign->setStyleSheet(QStringLiteral("color: white; background: rgb(20, 60, 112); border: 1px solid white;"));
+    lblDesign->adjustSize();
+    lblDesign->move(width() - lblDesign->width(), height() - lblDesign->height());
+    lblDesign->hide();
+
+    tcpClient = Winsock::create();
+    tmrGlobal = new platform::Timer(this, QStringLiteral("tmrGlobal"));
+    tmrGlobal->setInterval(1000);
+    tmrGlobal->setEnabled(false);
+    Timer = new platform::Timer(this, QStringLiteral("Timer"));
+    Timer->setInterval(1000);
+    tmrHide = new platform::Timer(this, QStringLiteral("tmrHide"));
+    tmrHide->setEnabled(false);
+    connectHandlers();
+}
+
+frmClient::~frmClient() = default;
+
+void frmClient::buildStatusPanel()
+{
+    fraPanel = new QFrame(this);
+    fraPanel->setObjectName(QStringLiteral("fraPanel"));
+    fraPanel->setFrameShape(QFrame::NoFrame);
+    placeTwips(fraPanel, DesignWidth - 2600 - 200, 120, 2600, 680);
+
+    // The focus box lies under the status panel, out of sight.
+    txtFocus = new QLineEdit(QStringLiteral("FOCUS"), fraPanel);
+    txtFocus->setObjectName(QStringLiteral("txtFocus"));
+    placeTwips(txtFocus, 5, 0, 2595, 435);
+
+    ctlStatus = panel(fraPanel, "ctlStatus", Banner, false);
+    placeTwips(ctlStatus, 5, 0, 2595, 435);
+    shpStatus = new Shape(ctlStatus);
+    shpStatus->setObjectName(QStringLiteral("shpStatus"));
+    shpStatus->setShape(Shape::Circle);
+    shpStatus->setFillStyle(Fill::Solid);
+    shpStatus->setFillColor(0x0000FF);
+    shpStatus->setBorderColor(0);
+    placeTwips(shpStatus, 90, 90, 255, 225);
+    lblStatus = label(ctlStatus, "lblStatus", QStringLiteral("Initialize..."), StdFont(QStringLiteral("Arial"), 9),
+                      QStringLiteral("white"));
+    placeTwips(lblStatus, 570, 90, 1935, 255);
+
+    fsbDown = new QToolButton(fraPanel);
+    fsbDown->setObjectName(QStringLiteral("fsbDown"));
+    fsbDown->setArrowType(Qt::DownArrow);
+    placeTwips(fsbDown, 5, 450, 2595, 225);
+    fsbUp = new QToolButton(fraPanel);
+    fsbUp->setObjectName(QStringLiteral("fsbUp"));
+    fsbUp->setArrowType(Qt::UpArrow);
+    placeTwips(fsbUp, 5, 450, 2595, 225);
+    fsbUp->hide();
+}
+
+void frmClient::buildPanels()
+{
+    ctlAdmin = panel(this, "ctlAdmin", AdminWhite, false);
+    placeTwips(ctlAdmin, DesignWidth - 2600 - 200, 810, 2595, 7395);
+    lblVersion = label(ctlAdmin, "lblVersion", QStringLiteral("Version : "),
+                       StdFont(QStringLiteral("Arial"), 8.25, true), QStringLiteral("rgb(198, 190, 181)"));
+    placeTwips(lblVersion, 120, 7020, 2355, 255);
+    ctlAdmin->hide();
+
+    ctlMessage = panel(this, "ctlMessage", PanelGrey, true);
+    placeTwips(ctlMessage, 2730, 2970, 6315, 3375);
+    Label12 = label(ctlMessage, "Label12", QStringLiteral("Message to Counter :"),
+                    StdFont(QStringLiteral("Arial"), 9, true), QStringLiteral("black"));
+    placeTwips(Label12, 120, 120, 4000, 255);
+    txtReceive = new QPlainTextEdit(ctlMessage);
+    txtReceive->setObjectName(QStringLiteral("txtReceive"));
+    txtReceive->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    placeTwips(txtReceive, 120, 420, 6075, 2280);
+    cmdSend = button(ctlMessage, "cmdSend", QStringLiteral("Send"), 3600, 2850);
+    cmdReply = button(ctlMessage, "cmdReply", QStringLiteral("Reply"), 3600, 2850);
+    cmdCancel = button(ctlMessage, "cmdCancel", QStringLiteral("Cancel"), 4920, 2850);
+    cmdSend->raise(); // the panel opens for writing
+    ctlMessage->hide();
+
+    ctlReconnect = panel(this, "ctlReconnect", PanelGrey, false);
+    placeTwips(ctlReconnect, 3120, 750, 5505, 1845);
+    lblTitle = label(ctlReconnect, "lblTitle", QStringLiteral("Reconnect..."),
+                     StdFont(QStringLiteral("Arial"), 9, true), QStringLiteral("black"));
+    placeTwips(lblTitle, 120, 120, 5265, 255);
+    lblReconnect = label(ctlReconnect, "lblReconnect",
+                         QStringLiteral("Network has disconnected. This computer will reconnect automatically. "),
+                         StdFont(QStringLiteral("Arial"), 9), QStringLiteral("black"));
+    lblReconnect->setWordWrap(true);
+    placeTwips(lblReconnect, 120, 450, 5265, 495);
+    pbrReconnect = new QProgressBar(ctlReconnect);
+    pbrReconnect->setObjectName(QStringLiteral("pbrReconnect"));
+    pbrReconnect->setTextVisible(false);
+    placeTwips(pbrReconnect, 120, 1140, 3900, 285);
+    cmdReconnect = button(ctlReconnect, "cmdReconnect", QStringLiteral("Reconnect"), 4170, 1095);
+    ctlReconnect->hide();
+}
+
+void frmClient::connectHandlers()
+{
+    connect(tcpClient.get(), &Winsock::ConnectEvent, this, &frmClient::tcpClient_Connect);
+    connect(tcpClient.get(), &Winsock::DataArrival, this, &frmClient::tcpClient_DataArrival);
+    connect(tcpClient.get(), &Winsock::ErrorEvent, this, &frmClient::tcpClient_Error);
+    connect(tmrGlobal, &platform::Timer::timer, this, &frmClient::tmrGlobal_Timer);
+    connect(Timer, &platform::Timer::timer, this, &frmClient::Timer_Timer);
+    connect(tmrHide, &platform::Timer::timer, this, &frmClient::tmrHide_Timer);
+    connect(cmdReconnect, &controls::advCommandButton::Click, this, &frmClient::cmdReconnect_Click);
+}
+
+QSize frmClient::ScreenSize()
+{
+    if (screenOverride())
+        return *screenOverride();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().size() : QSize(twipsToPixels(DesignWidth), twipsToPixels(DesignHeight));
+}
+
+void frmClient::setScreenSizeForTests(std::optional<QSize> pixels)
+{
+    screenOverride() = pixels;
+}
+
+void frmClient::Form_Load()
+{
+    common::trap(QStringLiteral("frmClient.Form_Load"), [&] {
+        lblVersion->setText("Version : " + Info().Version());
+        common::SoundPlayer().setSoundEnabled(Info().SoundEnabled());
+        ClientProtocol().setLockScreen(this);
+        ClientProtocol().ConnectToServer(0, false);
+    });
+}
+
+void frmClient::SizeToScreen()
+{
+    const QSize screen = ScreenSize();
+    if (size() != screen)
+        resize(screen);
+}
+
+void frmClient::Form_Resize()
+{
+    // Sizing the window to the screen resizes it again: the outer call finishes the work.
+    if (m_resizing)
+        return;
+    m_resizing = true;
+    skipOnError([&] { SizeToScreen(); });
+    m_canvas.resize(size());
+    skipOnError([&] { setHeightTwips(picLogo, Height()); });
+    skipOnError([&] { setLeftTwips(fraPanel, Width() - widthTwips(fraPanel) - 200); });
+    skipOnError([&] { setLeftTwips(ctlAdmin, leftTwips(fraPanel)); });
+    skipOnError([&] { lblDesign->move(width() - lblDesign->width(), height() - lblDesign->height()); });
+    skipOnError([&] {
+        controls::clsSideBar sideBar;
+        sideBar.setDrawingObject(picLogo);
+        sideBar.setCaption(QStringLiteral("Cordavel Management System"));
+        sideBar.setStartColor(0);
+        sideBar.setEndColor(Banner);
+        sideBar.Draw();
+    });
+    skipOnError([&] {
+        const OleColor color = OleColor(Info().BackgroundColor());
+        // A new colour clears the surface; the same colour leaves what is printed on it.
+        if (color != BackColor() || color != m_canvas.BackColor()) {
+            setBackColor(color);
+            m_canvas.setBackColor(color);
+            m_printed.clear();
+        }
+    });
+    skipOnError([&] {
+        const QString path = Info().BackgroundPicture();
+        // A file that cannot be read leaves the picture as it was.
+        const Picture picture = path.isEmpty() ? Picture() : LoadPicture(path);
+        if (!(picture == m_canvas.Picture())) {
+            m_canvas.setPicture(picture);
+            m_printed.clear();
+        }
+    });
+    skipOnError([&] {
+        if (Info().ShowSideBanner()) {
+            picLogo->show();
+            lblDesign->show();
+        }
+    });
+    update();
+    m_resizing = false;
+}
+
+void frmClient::Form_Activate()
+{
+    common::trap(QStringLiteral("frmClient.Form_Activate"), [&] {
+        basEnumWindows::DemoteOtherWindows();
+        common::WinHelper().DisabledCtrlAltDel(true);
+        common::WinHelper().OnTopMost(this);
+        tmrGlobal->setEnabled(true);
+    });
+}
+
+void frmClient::Form_Deactivate()
+{
+    tmrGlobal->setEnabled(false);
+}
+
+void frmClient::tmrGlobal_Timer()
+{
+    common::trap(QStringLiteral("frmClient.tmrGlobal_Timer"), [&] {
+        SizeToScreen();
+        common::WinHelper().DisabledCtrlAltDel(true);
+        common::WinHelper().OnTopMost(this);
+    });
+}
+
+void frmClient::ShowLockScreen(qint32 Mode)
+{
+    tmrHide->setEnabled(false);
+    if (Mode == 0 || Mode == 1) {
+        setLeft(0);
+        Show();
+    }
+}
+
+void frmClient::HideLockScreen(qint32 Mode)
+{
+    if (Mode == 0) {
+        Hide();
+    } else if (Mode == 1) {
+        tmrHide->setInterval(100);
+        tmrHide->setEnabled(true);
+    }
+}
+
+void frmClient::tmrHide_Timer()
+{
+    if (Left() > Width()) {
+        tmrHide->setEnabled(false);
+        return;
+    }
+    setWindowState(WindowStateValue::Normal);
+    setLeft(Left() + 700);
+}
+
+void frmClient::ExitSlide()
+{
+    while (Left() < Width()) {
+        common::WinHelper().Delay(15);
+        setLeft(Left() + 100);
+    }
+    Unload();
+}
+
+void frmClient::ShowReconnectPanel(bool shown, int maximum)
+{
+    if (shown) {
+        pbrReconnect->setMaximum(maximum);
+        pbrReconnect->setValue(0);
+    }
+    ctlReconnect->setVisible(shown);
+}
+
+void frmClient::SetReconnectProgress(int value)
+{
+    pbrReconnect->setValue(value);
+}
+
+void frmClient::ShowLock()
+{
+    Show();
+}
+
+void frmClient::HideLock()
+{
+    Hide();
+}
+
+void frmClient::Form_Unload(int& cancel)
+{
+    common::WinHelper().DisabledCtrlAltDel(false);
+    tcpClient->Close();
+    // The client's objects end with its lock screen, in this order; the window itself goes once it is unloaded.
+    ReleaseInfo();
+    ReleaseClientProtocol();
+    common::ReleaseSoundPlayer();
+    common::ReleaseWinHelper();
+    common::ReleaseErrorHandler();
+}
+
+void frmClient::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, m_canvas.image());
+}
+
+void frmClient::PrintLine(const QString& text)
+{
+    m_canvas.Print(text);
+    m_printed << text;
+    update();
+}
+
+void frmClient::ClearPrinted()
+{
+    m_canvas.Cls();
+    m_printed.clear();
+    update();
+}
+
+} // namespace tallisk

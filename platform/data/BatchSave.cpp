@@ -1,0 +1,267 @@
+#include "platform/data/BatchSave.h"
+
+#include "platform/data/Statement.h"
+
+#include <QStringList>
+
+#include <sqlite3.h>
+
+namespace platform {
+
+namespace {
+
+// Whether two values are the same value of the same kind (what makes a field changed).
+bool sameValue(const Variant& a, const Variant& b)
+{
+    if (a.type() != b.type())
+        return (a.isNull() || a.isEmpty()) && (b.isNull() || b.isEmpty());
+    if (a.isNull() || a.isEmpty())
+        return true;
+    if (a.isString())
+        return a.toString() == b.toString();
+    return a == b;
+}
+
+void bindStored(sqlite3_stmt* st, int index, const StoredCell& cell)
+{
+    // An empty text or blob is bound as one, never as null.
+    const char* bytes = cell.data ? cell.data : "";
+    switch (cell.storage) {
+    case SQLITE_INTEGER:
+        sqlite3_bind_int64(st, index, cell.i);
+        break;
+    case SQLITE_FLOAT:
+        sqlite3_bind_double(st, index, cell.d);
+        break;
+    case SQLITE_TEXT:
+        sqlite3_bind_text(st, index, bytes, cell.size, SQLITE_TRANSIENT);
+        break;
+    case SQLITE_BLOB:
+        sqlite3_bind_blob(st, index, bytes, cell.size, SQLITE_TRANSIENT);
+        break;
+    default:
+        sqlite3_bind_null(st, index);
+        break;
+    }
+}
+
+[[noreturn]] void conflict()
+{
+    Error::raise(DataErr::GeneralFailure, QStringLiteral("Database engine"),
+                 QStringLiteral("Row cannot be located for updating. Some values may have been changed since it "
+                                "was last read."));
+}
+
+} // namespace
+
+BatchSave::BatchSave(sqlite3* db, const QString& table, std::vector<QString> baseColumns, RowTable& rows)
+    : m_db(db), m_table(bracket(table)), m_columns(std::move(baseColumns)), m_rows(rows)
+{
+}
+
+void BatchSave::run(const std::vector<int>& rowIndexes)
+{
+    begin();
+    std::vector<Outcome> outcomes;
+    try {
+        for (int row : rowIndexes) {
+            switch (m_rows.status(row)) {
+            case adRecNew:
+                outcomes.push_back(insert(row));
+                break;
+            case adRecModified:
+                outcomes.push_back(update(row));
+                break;
+            case adRecDeleted:
+                outcomes.push_back(remove(row));
+                break;
+            default:
+                break;
+            }
+        }
+        finish();
+    } catch (const Error& e) {
+        rollback();
+        // Every refusal of a save is the general failure; the engine's words tell which.
+        Error::raise(DataErr::GeneralFailure, e.source(), e.description());
+    }
+    apply(outcomes);
+}
+
+void BatchSave::begin()
+{
+    m_outer = sqlite3_get_autocommit(m_db) != 0;
+    try {
+        execute(m_db, m_outer ? "BEGIN IMMEDIATE" : "SAVEPOINT recordset_batch");
+    } catch (const Error& e) {
+        Error::raise(DataErr::GeneralFailure, e.source(), e.description());
+    }
+}
+
+void BatchSave::finish()
+{
+    execute(m_db, m_outer ? "COMMIT" : "RELEASE recordset_batch");
+}
+
+void BatchSave::rollback()
+{
+    sqlite3_exec(m_db, m_outer ? "ROLLBACK" : "ROLLBACK TO recordset_batch; RELEASE recordset_batch", nullptr, nullptr,
+                 nullptr);
+}
+
+BatchSave::Outcome BatchSave::insert(int row)
+{
+    const std::vector<Variant> values = m_rows.values(row);
+    QStringList cols, marks;
+    std::vector<int> set;
+    for (int c = 0; c < int(m_columns.size()); ++c) {
+        if (m_columns[size_t(c)].isEmpty() || values[size_t(c)].isNull())
+            continue;
+        cols << bracket(m_columns[size_t(c)]);
+        marks << QStringLiteral("?");
+        set.push_back(c);
+    }
+    const QString sql =
+        cols.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table)
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m_table, cols.join(u','), marks.join(u','));
+    Statement st(m_db, sql);
+    if (!st.ok())
+        raiseEngineError(m_db, QString());
+    for (int k = 0; k < int(set.size()); ++k)
+        bindForType(st.get(), k + 1, values[size_t(set[size_t(k)])], m_rows.type(set[size_t(k)]));
+    st.step();
+    Outcome out;
+    out.row = row;
+    out.rowid = sqlite3_last_insert_rowid(m_db);
+    out.values = values;
+    reread(out.rowid, out);
+    return out;
+}
+
+BatchSave::Outcome BatchSave::update(int row)
+{
+    const std::vector<Variant> values = m_rows.values(row);
+    const std::vector<Variant> saved = m_rows.savedValues(row);
+    QStringList sets;
+    std::vector<int> changed;
+    for (int c = 0; c < int(m_columns.size()); ++c) {
+        if (m_columns[size_t(c)].isEmpty() || sameValue(values[size_t(c)], saved[size_t(c)]))
+            continue;
+        sets << bracket(m_columns[size_t(c)]) + QStringLiteral(" = ?");
+        changed.push_back(c);
+    }
+    Outcome out;
+    out.row = row;
+    out.rowid = m_rows.rowid(row);
+    out.values = values;
+    if (changed.empty())
+        return out; // nothing to write: the values shown are the values saved
+    Statement st(m_db, QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table, sets.join(u','), unchangedSince()));
+    if (!st.ok())
+        raiseEngineError(m_db, QString());
+    int p = 1;
+    for (int c : changed)
+        bindForType(st.get(), p++, values[size_t(c)], m_rows.type(c));
+    bindUnchanged(st, p, row);
+    stepChanging(st);
+    reread(out.rowid, out);
+    return out;
+}
+
+BatchSave::Outcome BatchSave::remove(int row)
+{
+    Statement st(m_db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table, unchangedSince()));
+    if (!st.ok())
+        raiseEngineError(m_db, QString());
+    bindUnchanged(st, 1, row);
+    stepChanging(st);
+    Outcome out;
+    out.row = row;
+    out.removed = true;
+    return out;
+}
+
+void BatchSave::stepChanging(Statement& st)
+{
+    st.step();
+    if (sqlite3_changes(m_db) == 0)
+        conflict();
+}
+
+// "_ROWID_ = ? AND col IS ? ..." for every column read from the table: the row must be as it was read.
+QString BatchSave::unchangedSince() const
+{
+    QString where = QStringLiteral("_ROWID_ = ?");
+    for (const QString& column : m_columns)
+        if (!column.isEmpty())
+            where += QStringLiteral(" AND %1 IS ? COLLATE BINARY").arg(bracket(column));
+    return where;
+}
+
+int BatchSave::bindUnchanged(Statement& st, int first, int row) const
+{
+    int p = first;
+    sqlite3_bind_int64(st.get(), p++, m_rows.rowid(row));
+    for (int c = 0; c < int(m_columns.size()); ++c)
+        if (!m_columns[size_t(c)].isEmpty())
+            bindStored(st.get(), p++, m_rows.cell(row, c));
+    return p;
+}
+
+// The stored row again, as the engine holds it after the save (numbers it gave, defaults); the values saved stay
+// when the row cannot be read back.
+void BatchSave::reread(qint64 rowid, Outcome& out)
+{
+    QStringList cols;
+    for (const QString& column : m_columns)
+        cols << (column.isEmpty() ? QStringLiteral("NULL") : bracket(column));
+    Statement st(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE _ROWID_ = ?").arg(cols.join(u','), m_table));
+    if (!st.ok())
+        raiseEngineError(m_db, QString());
+    sqlite3_bind_int64(st.get(), 1, rowid);
+    if (st.step() != SQLITE_ROW)
+        return;
+    out.reread = true;
+    out.stored.resize(m_columns.size());
+    for (int c = 0; c < int(m_columns.size()); ++c) {
+        // An expression keeps what was read with the row.
+        const bool base = !m_columns[size_t(c)].isEmpty();
+        const StoredCell cell = base ? StoredCell{} : m_rows.cell(out.row, c);
+        Raw& raw = out.stored[size_t(c)];
+        raw.storage = base ? sqlite3_column_type(st.get(), c) : cell.storage;
+        raw.i = base ? sqlite3_column_int64(st.get(), c) : cell.i;
+        raw.d = base ? sqlite3_column_double(st.get(), c) : cell.d;
+        if (raw.storage == SQLITE_TEXT || raw.storage == SQLITE_BLOB)
+            raw.bytes = base ? QByteArray(static_cast<const char*>(sqlite3_column_blob(st.get(), c)),
+                                          sqlite3_column_bytes(st.get(), c))
+                             : QByteArray(cell.data, cell.size);
+    }
+}
+
+void BatchSave::apply(std::vector<Outcome>& outcomes)
+{
+    for (Outcome& out : outcomes) {
+        RowTable::State& state = m_rows.touch(out.row);
+        if (out.removed) {
+            state.hidden = true;
+            continue;
+        }
+        if (out.reread) {
+            std::vector<StoredCell> cells;
+            for (const Raw& raw : out.stored)
+                cells.push_back({raw.storage, raw.i, raw.d, raw.bytes.constData(), int(raw.bytes.size())});
+            m_rows.store().replace(out.row, out.rowid, cells);
+            state.saved.clear();
+        } else {
+            m_rows.store().setRowid(out.row, out.rowid);
+            state.saved = std::move(out.values);
+        }
+        state.values.clear();
+        state.status = adRecUnmodified;
+        state.editing = state.adding = false;
+        m_rows.settle(out.row);
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/data/RowTable.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+struct sqlite3;
+
+namespace platform {
+
+class Statement;
+
+// Saves pending rows of a recordset to its one table in a single transaction (a savepoint inside a transaction
+// already running): new rows are inserted, changed rows updated and deleted rows removed, a change or removal
+// only where the stored row is still exactly as it was read; any other row is a conflict. Either every row is saved
+// and then holds what the table holds (numbers and defaults the engine gave), or none is and the rows stay as they
+// were, pending; every refusal raises the general failure with the engine's words.
+class BatchSave {
+public:
+    // `baseColumns`: each field's column in the table, empty for an expression.
+    BatchSave(sqlite3* db, const QString& table, std::vector<QString> baseColumns, RowTable& rows);
+    void run(const std::vector<int>& rowIndexes);
+
+private:
+    // A value as the engine stored it, held apart from the rows until the save is over.
+    struct Raw {
+        int storage = 5;
+        qint64 i = 0;
+        double d = 0;
+        QByteArray bytes;
+    };
+    // What one saved row becomes once the transaction is committed.
+    struct Outcome {
+        int row = 0;
+        qint64 rowid = 0;
+        bool removed = false;
+        bool reread = false;         // `stored` holds the row as the table now has it
+        std::vector<Raw> stored;     // when reread
+        std::vector<Variant> values; // when not reread: the values saved
+    };
+
+    void begin();
+    void finish();
+    void rollback();
+    Outcome insert(int row);
+    Outcome update(int row);
+    Outcome remove(int row);
+    void reread(qint64 rowid, Outcome& out);
+    QString unchangedSince() const;
+    int bindUnchanged(Statement& st, int first, int row) const;
+    void stepChanging(Statement& st);
+    void apply(std::vector<Outcome>& outcomes);
+
+    sqlite3* m_db;
+    QString m_table;
+    std::vector<QString> m_columns;
+    RowTable& m_rows;
+    bool m_outer = true; // the save runs its own transaction (else a savepoint in the caller's)
+};
+
+} // namespace platform

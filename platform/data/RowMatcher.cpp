@@ -1,0 +1,110 @@
+#include "platform/data/RowMatcher.h"
+
+#include "platform/data/AsciiText.h"
+
+#include <sqlite3.h>
+
+namespace platform {
+
+using criteria::Comparison;
+using criteria::Node;
+
+// One node of the criteria with what its comparison needs to be made on stored bytes.
+struct RowMatcher::Step {
+    const Node* node = nullptr;
+    std::unique_ptr<Step> left, right;
+    bool textField = false;  // the field's stored texts read as strings as they stand
+    bool asciiValue = false; // the compared value is a string of ASCII characters
+    bool asciiPattern = false;
+    QByteArray bytes; // the value's or the pattern's characters
+};
+
+namespace {
+
+bool holds(Comparison::Op op, int r)
+{
+    switch (op) {
+    case Comparison::Op::Eq:
+        return r == 0;
+    case Comparison::Op::Ne:
+        return r != 0;
+    case Comparison::Op::Lt:
+        return r < 0;
+    case Comparison::Op::Gt:
+        return r > 0;
+    case Comparison::Op::Le:
+        return r <= 0;
+    case Comparison::Op::Ge:
+        return r >= 0;
+    case Comparison::Op::Like:
+        break;
+    }
+    return false;
+}
+
+} // namespace
+
+RowMatcher::RowMatcher(const criteria::Node& criteria, const RowTable& rows)
+    : m_criteria(criteria), m_rows(rows), m_root(prepare(criteria))
+{
+}
+
+RowMatcher::~RowMatcher() = default;
+
+std::unique_ptr<RowMatcher::Step> RowMatcher::prepare(const criteria::Node& node) const
+{
+    auto step = std::make_unique<Step>();
+    step->node = &node;
+    if (node.kind != Node::Kind::Compare) {
+        step->left = prepare(*node.left);
+        step->right = prepare(*node.right);
+        return step;
+    }
+    const Comparison& c = node.compare;
+    const DataTypeEnum type = m_rows.type(c.field);
+    step->textField = type == adVarWChar || type == adEmpty;
+    if (c.op == Comparison::Op::Like)
+        step->asciiPattern = c.value.isString() && ascii::toAscii(c.value.toString(), step->bytes);
+    else
+        step->asciiValue = c.value.isString() && ascii::toAscii(c.value.toString(), step->bytes);
+    return step;
+}
+
+bool RowMatcher::matches(int row, const RowTable::State* state) const
+{
+    if (state && (!state->values.empty() || !state->saved.empty()))
+        return criteria::matches(m_criteria, [&](int f) { return m_rows.value(row, f); });
+    return evaluate(*m_root, row);
+}
+
+bool RowMatcher::evaluate(const Step& step, int row) const
+{
+    switch (step.node->kind) {
+    case Node::Kind::And:
+        return evaluate(*step.left, row) && evaluate(*step.right, row);
+    case Node::Kind::Or:
+        return evaluate(*step.left, row) || evaluate(*step.right, row);
+    case Node::Kind::Compare:
+        break;
+    }
+    return compareStored(step, row);
+}
+
+bool RowMatcher::compareStored(const Step& step, int row) const
+{
+    const Comparison& c = step.node->compare;
+    const StoredCell cell = m_rows.cell(row, c.field);
+    // A text field's text reads as that very string: never null, compared ignoring case.
+    if (step.textField && cell.storage == SQLITE_TEXT && ascii::isAscii(cell.data, cell.size)) {
+        if (c.value.isNull())
+            return c.op != Comparison::Op::Eq;
+        if (step.asciiPattern)
+            return ascii::like(step.bytes.constData(), int(step.bytes.size()), cell.data, cell.size);
+        if (step.asciiValue)
+            return holds(c.op,
+                         ascii::compareNoCase(cell.data, cell.size, step.bytes.constData(), int(step.bytes.size())));
+    }
+    return criteria::matchesValue(c, m_rows.storedValue(cell, c.field));
+}
+
+} // namespace platform

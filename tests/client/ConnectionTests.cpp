@@ -1,0 +1,189 @@
+// The client against a counter of the test's own over loopback: identification, commands, session status,
+// reconnect requests, and messages that cannot be applied.
+#include "tests/client/ClientFixture.h"
+
+#include "client/basEnumWindows.h"
+#include "common/clsMultiMedia.h"
+#include "controls/ctlControlBox.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+namespace client_tests {
+
+namespace {
+
+using platform::system::SessionEnd;
+namespace Protocol = common::Protocol;
+
+class Connection : public ClientFixture {
+protected:
+    QStringList soundNames() const
+    {
+        QStringList names;
+        for (const auto& r : player.requests())
+            names << QFileInfo(r.path).completeBaseName();
+        return names;
+    }
+};
+
+TEST_F(Connection, IdentifiesByAddressAndByNameAndAnswersEachIdentityRequestOnce)
+{
+    for (const QString& way : {QStringLiteral("ConnectionType=0\r\nServerIP=127.0.0.1"),
+                               QStringLiteral("ConnectionType=1\r\nServerName=localhost")}) {
+        settings("FirstRun=False\r\nPort=3114\r\n" + way);
+        tallisk::frmClient& form = start();
+        EXPECT_EQ(form.lblStatus->text(), QStringLiteral("Initialize..."));
+        EXPECT_EQ(form.shpStatus->FillColor(), 0x0000FFu);
+        ASSERT_TRUE(waitFor([&] { return counter.count(Identification) == 1; })) << way.toStdString();
+        EXPECT_EQ(counter.received, QStringList{Identification}); // exactly the identification, once
+
+        counter.send(Protocol::MachineIdentityMessage());
+        ASSERT_TRUE(waitFor([&] { return counter.count(Identification) == 2; }));
+        ASSERT_TRUE(roundTrip());
+        EXPECT_EQ(counter.count(Identification), 3); // one answer per request
+
+        form.Timer->Tick();
+        EXPECT_EQ(form.lblStatus->text(), QStringLiteral("7 - sckConnected !"));
+        EXPECT_EQ(form.shpStatus->FillColor(), 0x00FF00u);
+
+        tallisk::ReleaseClient();
+        counter.received.clear();
+    }
+}
+
+TEST_F(Connection, CarriesOutEachCommandOnceAlsoWhenTwoArriveInOneRead)
+{
+    installed();
+    startConnected();
+    counter.send(Protocol::CommandMessage("logoff"));
+    counter.send(Protocol::CommandMessage("shutdown"));
+    counter.send(Protocol::CommandMessage("restart") + Protocol::CommandMessage("force")); // one write, two commands
+    counter.send(Protocol::CommandMessage("open_notepad"));
+    ASSERT_TRUE(roundTrip());
+    EXPECT_EQ(session.ends, (QList<SessionEnd>{SessionEnd::LogOff, SessionEnd::ShutDown, SessionEnd::Restart,
+                                               SessionEnd::ForcedLogOff}));
+    EXPECT_EQ(programs.edited, QStringList{QString()}); // the editor, on a new text, once
+    EXPECT_TRUE(prompts.shown().isEmpty());
+}
+
+TEST_F(Connection, UnlockHidesAndLockShowsAtTheLeftEdgeWithDemotionKeyBlockAndTopmost)
+{
+    installed();
+    tallisk::frmClient& form = startConnected();
+    windows.add(11, QStringLiteral("Editor"));
+    windows.add(12, QStringLiteral("Client")).widget = &form;
+    EXPECT_TRUE(keyboard.calls.contains(true)); // blocked from the first showing
+
+    counter.send(Protocol::CommandMessage("unlock"));
+    ASSERT_TRUE(waitFor([&] { return !form.isVisible(); }));
+    EXPECT_TRUE(form.tmrHide->isRunning());
+    for (int i = 0; i < 3; ++i)
+        form.tmrHide->Tick();
+    EXPECT_NEAR(form.Left(), 2100, 3 * 15); // three steps of 700 twips (in whole pixels), on the hidden window
+    EXPECT_EQ(keyboard.calls.last(), true); // unlocking keeps the keys blocked
+
+    // A lock before the slide is over: back at the left edge, the slide stopped.
+    keyboard.calls.clear();
+    windowStack.onTop.clear();
+    counter.send(Protocol::CommandMessage("lock"));
+    ASSERT_TRUE(waitFor([&] { return form.isVisible(); }));
+    ASSERT_TRUE(roundTrip());
+    EXPECT_EQ(form.Left(), 0);
+    EXPECT_FALSE(form.tmrHide->isRunning());
+    EXPECT_TRUE(waitFor([&] { return keyboard.calls.contains(true) && windowStack.onTop.contains(&form); }));
+    // Every titled window is pushed aside, the lock screen's own too, which then fills the screen again.
+    EXPECT_EQ(windows.collapsed, (QList<quint64>{11, 12}));
+    EXPECT_EQ(form.size(), QSize(1024, 768));
+    EXPECT_TRUE(form.tmrGlobal->isRunning());
+}
+
+TEST_F(Connection, StoresTheSessionStatusAndIgnoresOneThatDoesNotApplyWhole)
+{
+    installed();
+    tallisk::frmClient& form = startConnected();
+    const platform::Date start = platform::Date::fromDate(2026, 12, 12, 10, 30, 0);
+    counter.send(Protocol::CurrentInfoMessage(2, start, platform::Date(), QStringLiteral("M001")));
+    ASSERT_TRUE(roundTrip());
+    EXPECT_EQ(tallisk::Info().CurrentStatus(), 2);
+    EXPECT_EQ(tallisk::Info().CurrentMemberCode(), QStringLiteral("M001"));
+    EXPECT_EQ(tallisk::Info().StartTime().serial(), start.serial());
+    const QByteArray stored = folder.read("Data/Client.inf");
+
+    // A status or a time that does not convert: nothing of the message is stored, one line in the log, no box.
+    counter.send(QStringLiteral("~#(CurrentInfo)|3|12/12/2026 11:00:00 AM|not a time|M002|#~"));
+    counter.send(QStringLiteral("~#(CurrentInfo)|three|12/12/2026 11:00:00 AM||M002|#~"));
+    ASSERT_TRUE(roundTrip());
+    EXPECT_EQ(folder.read("Data/Client.inf"), stored);
+    EXPECT_EQ(errorLog().count(QStringLiteral("clsClientProtocol.DetectSignal(lpBuffer,Execute)")), 2);
+    EXPECT_TRUE(prompts.shown().isEmpty());
+    EXPECT_TRUE(form.isVisible()); // nothing on the screen changes
+}
+
+TEST_F(Connection, ReconnectRequestsWaitTheirSecondsOnTheClockThenConnectAgain)
+{
+    installed();
+    startConnected();
+    counter.send(Protocol::ReconnectMessage(0));
+    ASSERT_TRUE(waitFor([&] { return counter.accepted() == 2 && counter.count(Identification) == 2; }));
+    EXPECT_EQ(clock.sleeps(), 0); // at once, though the last attempt was just now
+
+    const platform::Date before = clock.now();
+    counter.send(Protocol::ReconnectMessage(5));
+    ASSERT_TRUE(waitFor([&] { return counter.accepted() == 3 && counter.count(Identification) == 3; }));
+    EXPECT_EQ(clock.sleeps(), 5);
+    EXPECT_NEAR((clock.now().serial() - before.serial()) * 86400, 5.0, 1e-3);
+}
+
+TEST_F(Connection, FramedTextsTheClientDoesNotTakeAreIgnoredAndUnframedOnesAreChat)
+{
+    installed();
+    tallisk::frmClient& form = startConnected();
+    counter.send(QStringLiteral("~#LOCK#~"));               // no name can be taken: logged
+    counter.send(QStringLiteral("~#(reconnect)|0|#~"));     // a name in another case: ignored
+    counter.send(QStringLiteral("~#(Reconnect)|-1|#~"));    // no whole number of seconds: logged
+    counter.send(QStringLiteral("~#(Reconnect)|32768|#~")); // beyond 32,767 seconds: logged
+    counter.send(QStringLiteral("~#(Reconnect)|2.5|#~"));
+    ASSERT_TRUE(roundTrip());
+    EXPECT_EQ(counter.accepted(), 1);
+    EXPECT_EQ(clock.sleeps(), 0);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(errorLog().count('\n'), 4);
+    EXPECT_TRUE(prompts.shown().isEmpty());
+    EXPECT_FALSE(form.ctlMessage->isVisible());
+
+    counter.send(QStringLiteral("~#lock")); // a command without its end is chat
+    ASSERT_TRUE(waitFor([&] { return form.ctlMessage->isVisible(); }));
+    EXPECT_EQ(form.txtReceive->toPlainText(), QStringLiteral("~#lock"));
+    EXPECT_FALSE(form.txtReceive->isEnabled());
+    EXPECT_EQ(soundNames().last(), QStringLiteral("Message"));
+}
+
+TEST_F(Connection, BadReadsNeitherEndTheClientNorHalfWriteNorStallIt)
+{
+    installed();
+    tallisk::frmClient& form = startConnected();
+    const QByteArray stored = folder.read("Data/Client.inf");
+    QByteArray binary(4096, '\0');
+    for (int i = 0; i < binary.size(); ++i)
+        binary[i] = char(i * 7);
+    counter.sendBytes(QByteArray(1 << 20, 'x')); // chat, in as many reads as the network makes of it
+    counter.sendBytes(binary);
+    counter.send("~#(CurrentInfo)" + QString(10000, u'|') + "#~");
+    counter.send("~#(Reconnect)" + QString(10000, u'|') + "#~");
+    counter.send("~#(CurrentInfo)|2|" + QString(40000, u'9') + "|x|M|#~");
+    counter.send(QStringLiteral("~#(CurrentInfo)|2|#~"));
+    ASSERT_TRUE(roundTrip());
+    EXPECT_LE(form.txtReceive->toPlainText().size(), 65535); // the chat box holds what a text box holds
+    EXPECT_TRUE(form.isLoaded());
+    EXPECT_EQ(programEnds, 0);
+    EXPECT_EQ(folder.read("Data/Client.inf"), stored);
+    EXPECT_EQ(clock.sleeps(), 0);
+    EXPECT_TRUE(prompts.shown().isEmpty());
+    EXPECT_EQ(counter.accepted(), 1);
+}
+
+} // namespace
+
+} // namespace client_tests
