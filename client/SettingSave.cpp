@@ -148,9 +148,13 @@ bool SettingSave::ReadBack(const SettingValues& values)
 bool SettingSave::Write(const SettingValues& values)
 {
     const Snapshot before(Info().INFPath());
-    WriteValues(values);
-    if (ReadBack(values))
-        return true;
+    try {
+        WriteValues(values);
+        if (ReadBack(values))
+            return true;
+    } catch (const platform::Error&) {
+        // A write the file refused, passed on by the tracer's mode: the save fails whole all the same.
+    }
     before.restore();
     return false;
 }
