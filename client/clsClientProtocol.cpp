@@ -77,7 +77,7 @@ void clsClientProtocol::ConnectToServer(qint16 Wait, bool ShowCountDown)
         StartConnection();
     } catch (const platform::Error& e) {
         if (e.number() == 10065)
-            platform::MsgBox("Incorrect Server IP Address : " + Info().ServerIP(),
+            platform::MsgBox("Incorrect Server IP Address : " + settings().ServerIP(),
                              platform::Msg::OKOnly | platform::Msg::Exclamation, QStringLiteral("Server IP Address"));
         else
             common::ErrorHandler().Trace(e, QStringLiteral("clsClientProtocol"), {QStringLiteral("ConnectToServer")});
@@ -87,8 +87,9 @@ void clsClientProtocol::ConnectToServer(qint16 Wait, bool ShowCountDown)
 
 void clsClientProtocol::StartConnection()
 {
-    const qint32 type = Info().ConnectionType();
-    if ((type == 0 && Info().ServerIP().isEmpty()) || (type == 1 && Info().ServerName().isEmpty()))
+    const clsInfo& info = settings();
+    const qint32 type = info.ConnectionType();
+    if ((type == 0 && info.ServerIP().isEmpty()) || (type == 1 && info.ServerName().isEmpty()))
         return;
     const platform::WinsockPtr socket = m_screen->Socket();
     if (socket->State() != platform::sck::Closed)
@@ -96,8 +97,8 @@ void clsClientProtocol::StartConnection()
     if (type != 0 && type != 1)
         return;
     platform::Clock::current().doEvents();
-    const QString host = type == 0 ? connectableAddress(Info().ServerIP()) : Info().ServerName();
-    const qint32 port = Info().Port();
+    const QString host = type == 0 ? connectableAddress(info.ServerIP()) : info.ServerName();
+    const qint32 port = info.Port();
     m_lastAttempt = platform::Clock::current().now().serial();
     ++m_attempts;
     socket->Connect(host, port);
@@ -148,7 +149,7 @@ QString clsClientProtocol::DetectSignal(const QString& lpBuffer, bool Execute)
         }
         if (name == QLatin1String(Protocol::MachineIdentity)) {
             if (Execute && m_screen)
-                SendMachineInfo(common::WinHelper().MachineName(), common::WinHelper().MachineIP(), m_screen->Socket());
+                SendMachineInfo(m_screen->MachineName(), m_screen->MachineIP(), m_screen->Socket());
             return lpBuffer;
         }
     } catch (const platform::Error& e) {
@@ -165,10 +166,11 @@ void clsClientProtocol::ApplyCurrentInfo(const QString& lpBuffer)
     const qint32 status = platform::Variant(fields[0]).toLong();
     const platform::Date start = platform::Variant(fields[1]).toDate();
     const platform::Date end = platform::Variant(fields[2]).toDate();
-    Info().setCurrentStatus(status);
-    Info().setStartTime(start);
-    Info().setEndTime(end);
-    Info().setCurrentMemberCode(fields[3]);
+    clsInfo& info = settings();
+    info.setCurrentStatus(status);
+    info.setStartTime(start);
+    info.setEndTime(end);
+    info.setCurrentMemberCode(fields[3]);
 }
 
 void clsClientProtocol::ApplyReconnect(const QString& lpBuffer)
@@ -198,6 +200,11 @@ QString clsClientProtocol::SendMachineInfo(const QString& MachineName, const QSt
         // Not connected any more: the next connection identifies the workstation anew.
     }
     return text;
+}
+
+clsInfo& clsClientProtocol::settings() const
+{
+    return m_screen ? m_screen->Settings() : Info();
 }
 
 bool clsClientProtocol::RetryPending() const

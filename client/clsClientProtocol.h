@@ -12,6 +12,7 @@ class Timer;
 namespace tallisk {
 
 class LockScreen;
+class clsInfo;
 
 // The client's side of the workstation protocol: connects the lock screen's socket to the server the settings
 // name, tells commands from chat, carries out the server's commands and sends the workstation's identification.
@@ -23,7 +24,8 @@ public:
     clsClientProtocol();
     ~clsClientProtocol() override;
 
-    // The lock screen whose socket and panels the object works on.
+    // The lock screen whose socket and panels the object works on, and whose workstation's settings and machine it
+    // speaks for.
     void setLockScreen(LockScreen* screen) { m_screen = screen; }
 
     // Waits Wait seconds (sleeping, with the count-down panel when asked), then connects the socket to the
@@ -55,6 +57,8 @@ public:
     platform::Timer* tmrRetry = nullptr;
 
 private:
+    // The settings of the lock screen's workstation (the program's own before there is a lock screen).
+    clsInfo& settings() const;
     void tmrRetry_Timer();
     // Milliseconds since the last attempt started; a large value when there was none.
     double sinceLastAttempt() const;

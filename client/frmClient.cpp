@@ -1,5 +1,6 @@
 #include "client/frmClient.h"
 
+#include "client/ClientConnection.h"
 #include "client/basEnumWindows.h"
 #include "client/clsClientProtocol.h"
 #include "client/clsInfo.h"
@@ -116,7 +117,8 @@ frmClient::frmClient()
     lblDesign->move(width() - lblDesign->width(), height() - lblDesign->height());
     lblDesign->hide();
 
-    tcpClient = Winsock::create();
+    m_connection = std::make_unique<ClientConnection>(*this);
+    tcpClient = m_connection->tcpClient;
     tmrGlobal = new platform::Timer(this, QStringLiteral("tmrGlobal"));
     tmrGlobal->setInterval(1000);
     tmrGlobal->setEnabled(false);
@@ -209,9 +211,6 @@ void frmClient::buildPanels()
 
 void frmClient::connectHandlers()
 {
-    connect(tcpClient.get(), &Winsock::ConnectEvent, this, &frmClient::tcpClient_Connect);
-    connect(tcpClient.get(), &Winsock::DataArrival, this, &frmClient::tcpClient_DataArrival);
-    connect(tcpClient.get(), &Winsock::ErrorEvent, this, &frmClient::tcpClient_Error);
     connect(tmrGlobal, &platform::Timer::timer, this, &frmClient::tmrGlobal_Timer);
     connect(Timer, &platform::Timer::timer, this, &frmClient::Timer_Timer);
     connect(tmrHide, &platform::Timer::timer, this, &frmClient::tmrHide_Timer);
@@ -236,8 +235,7 @@ void frmClient::Form_Load()
     common::trap(QStringLiteral("frmClient.Form_Load"), [&] {
         lblVersion->setText("Version : " + Info().Version());
         common::SoundPlayer().setSoundEnabled(Info().SoundEnabled());
-        ClientProtocol().setLockScreen(this);
-        ClientProtocol().ConnectToServer(0, false);
+        m_connection->Start();
     });
 }
 

@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 class QFrame;
@@ -31,6 +32,8 @@ class ctlControlBox;
 } // namespace controls
 
 namespace tallisk {
+
+class ClientConnection;
 
 // The lock screen: covers the whole screen and stays on top while the workstation is locked, and is hidden
 // while it is in use; its visibility is the lock state. It hosts the connection to the server, the status
@@ -67,15 +70,16 @@ public:
     controls::advCommandButton* cmdReconnect = nullptr;
     QLabel* lblDesign = nullptr;
 
+    // The connection to the server, with its handlers in the lock screen's connection part.
     platform::WinsockPtr tcpClient;
     platform::Timer* tmrGlobal = nullptr; // keep on top, while the lock screen is the active window
     platform::Timer* Timer = nullptr;     // status check, every second
     platform::Timer* tmrHide = nullptr;   // slide-out
 
     // Mode 0 or 1: stops a slide-out and shows the lock screen at the left edge.
-    void ShowLockScreen(qint32 Mode);
+    void ShowLockScreen(qint32 Mode) override;
     // Mode 0 hides the lock screen at once; mode 1 starts the slide-out.
-    void HideLockScreen(qint32 Mode);
+    void HideLockScreen(qint32 Mode) override;
     // The text of the socket's state; sets the status light's colour.
     QString ConnectionStateText();
     // Closes the connection unless it is closed and connects again at once.
@@ -95,10 +99,7 @@ public:
     const QStringList& PrintedLines() const { return m_printed; }
     const platform::Surface& Canvas() const { return m_canvas; }
 
-    // The socket's and the timers' handlers.
-    void tcpClient_Connect();
-    void tcpClient_DataArrival(qint32 bytesTotal);
-    void tcpClient_Error(qint32 Number, const QString& Description);
+    // The timers' handlers.
     void tmrGlobal_Timer();
     void Timer_Timer();
     void tmrHide_Timer();
@@ -107,12 +108,20 @@ public:
     static QSize ScreenSize();
     static void setScreenSizeForTests(std::optional<QSize> pixels);
 
-    // LockScreen
+    // LockScreen: the program's own workstation, settings and protocol object.
+    clsInfo& Settings() override;
+    QString MachineName() override;
+    QString MachineIP() override;
+    clsClientProtocol& Protocol() override;
     platform::WinsockPtr Socket() override { return tcpClient; }
-    void ShowReconnectPanel(bool shown, int maximum) override;
-    void SetReconnectProgress(int value) override;
+    bool Locked() const override { return isVisible(); }
     void ShowLock() override;
     void HideLock() override;
+    void ShowReceivedMessage(const QString& message) override;
+    void PrintLine(const QString& text) override;
+    void ClearPrinted() override;
+    void ShowReconnectPanel(bool shown, int maximum) override;
+    void SetReconnectProgress(int value) override;
 
 protected:
     void Form_Load() override;
@@ -126,13 +135,9 @@ private:
     void buildStatusPanel();
     void buildPanels();
     void connectHandlers();
-    // One message of a read: chat for the chat panel, or a command.
-    void HandleMessage(const QString& message);
-    void ShowReceivedMessage(const QString& message);
-    void PrintLine(const QString& text);
-    void ClearPrinted();
     void SizeToScreen();
 
+    std::unique_ptr<ClientConnection> m_connection;
     platform::Surface m_canvas;
     QStringList m_printed;
     bool m_resizing = false;

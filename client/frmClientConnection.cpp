@@ -1,10 +1,10 @@
-// The lock screen's side of the connection: the socket's events, the once-a-second status check with its
-// state display, and the reconnect routine.
+// The lock screen's side of the connection: the workstation it speaks for, the once-a-second status check with its
+// state display, the reconnect routine, the received chat and the printed error lines.
 #include "client/frmClient.h"
 
+#include "client/ClientConnection.h"
 #include "client/clsClientProtocol.h"
 #include "client/clsInfo.h"
-#include "common/Protocol.h"
 #include "common/Trap.h"
 #include "common/clsMultiMedia.h"
 #include "common/clsWinFunction.h"
@@ -24,38 +24,24 @@ constexpr OleColor Red = 0x0000FF, Yellow = 0x00FFFF, Green = 0x00FF00;
 constexpr int ChatLimit = 65535;
 } // namespace
 
-void frmClient::tcpClient_Connect()
+clsInfo& frmClient::Settings()
 {
-    common::trap(QStringLiteral("frmClient.tcpClient_Connect"), [&] {
-        ClearPrinted();
-        common::SoundPlayer().PlaySound(0, Info().sndConnected());
-        ClientProtocol().SendMachineInfo(common::WinHelper().MachineName(), common::WinHelper().MachineIP(), tcpClient);
-    });
+    return Info();
 }
 
-void frmClient::tcpClient_DataArrival(qint32 bytesTotal)
+QString frmClient::MachineName()
 {
-    common::trap(QStringLiteral("frmClient.tcpClient_DataArrival(bytesTotal)"),
-                 [&] {
-                     // Two commands sent close together can arrive in one read: each is taken on its own.
-                     const QString read = tcpClient->GetData();
-                     for (const QString& message : common::Protocol::SplitReceived(read))
-                         HandleMessage(message);
-                 },
-                 {bytesTotal});
+    return common::WinHelper().MachineName();
 }
 
-void frmClient::HandleMessage(const QString& message)
+QString frmClient::MachineIP()
 {
-    if (ClientProtocol().IsMessage(message)) {
-        ShowReceivedMessage(message);
-        return;
-    }
-    const QString name = ClientProtocol().DetectSignal(message, true);
-    if (name == QLatin1String(common::Protocol::Lock))
-        ShowLockScreen(1);
-    else if (name == QLatin1String(common::Protocol::Unlock))
-        HideLockScreen(1);
+    return common::WinHelper().MachineIP();
+}
+
+clsClientProtocol& frmClient::Protocol()
+{
+    return ClientProtocol();
 }
 
 void frmClient::ShowReceivedMessage(const QString& message)
@@ -68,38 +54,11 @@ void frmClient::ShowReceivedMessage(const QString& message)
     common::SoundPlayer().PlaySound(common::SoundEnum::Message);
 }
 
-void frmClient::tcpClient_Error(qint32 Number, const QString& Description)
-{
-    common::trap(QStringLiteral("frmClient.tcpClient_Error(Number,Description)"),
-                 [&] {
-                     switch (Number) {
-                     case sckErr::TimedOut:
-                     case sckErr::ConnectionRefused:
-                         ClientProtocol().ReconnectAfterFailure();
-                         break;
-                     case sckErr::HostNotFound:
-                         break; // the status check reconnects from the error state, spaced
-                     default:
-                         PrintLine('\t' + QString::number(Number) + '\t' + Description);
-                         break;
-                     }
-                 },
-                 {Number, Description});
-}
-
 void frmClient::Timer_Timer()
 {
     common::trap(QStringLiteral("frmClient.Timer_Timer"), [&] {
         lblStatus->setText(ConnectionStateText());
-        const qint32 state = tcpClient->State();
-        // A connection the server closed, or one that failed: an unlocked workstation locks itself first,
-        // a locked one connects again (spaced after a failure).
-        if (state != sck::Closing && state != sck::Error)
-            return;
-        if (isVisible())
-            ClientProtocol().ReconnectAfterFailure();
-        else
-            ShowLockScreen(1);
+        m_connection->StatusCheck();
     });
 }
 
@@ -130,11 +89,7 @@ QString frmClient::ConnectionStateText()
 
 void frmClient::cmdReconnect_Click()
 {
-    common::trap(QStringLiteral("frmClient.cmdReconnect_Click"), [&] {
-        if (tcpClient->State() != sck::Closed)
-            tcpClient->Close();
-        ClientProtocol().ConnectToServer(0, false);
-    });
+    m_connection->Reconnect();
 }
 
 } // namespace tallisk
