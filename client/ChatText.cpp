@@ -1,0 +1,59 @@
+#include "client/ChatText.h"
+
+#include "platform/runtime/Text.h"
+
+namespace tallisk::ChatText {
+
+namespace {
+
+bool touching(QChar a, QChar b)
+{
+    return (a == u'~' && b == u'#') || (a == u'#' && b == u'~');
+}
+
+} // namespace
+
+QString Neutralised(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 8);
+    if (text.startsWith(u'#'))
+        out += u' ';
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i > 0 && touching(text.at(i - 1), text.at(i)))
+            out += u' ';
+        out += text.at(i);
+    }
+    return out;
+}
+
+QString WireText(const QString& boxText)
+{
+    QString lines = boxText;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(u'\r', u'\n');
+    lines.replace(QChar::ParagraphSeparator, u'\n');
+    lines.replace(QChar::LineSeparator, u'\n');
+    lines.replace(u'\n', QStringLiteral("\r\n"));
+    return Neutralised(lines);
+}
+
+bool Admissible(const QString& boxText)
+{
+    // A quick bound first: a megabyte pasted is refused without being converted.
+    if (boxText.size() > MaxWireBytes)
+        return false;
+    for (const QChar c : boxText) {
+        const char16_t u = c.unicode();
+        const bool lineBreak = u == u'\n' || u == u'\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+        if (lineBreak || u == u'\t')
+            continue;
+        if (u < 0x20 || (u >= 0x7F && u < 0xA0))
+            return false;
+    }
+    // Each character the code page has is one byte on the wire.
+    const QString wire = WireText(boxText);
+    return wire.size() <= MaxWireBytes && platform::fromAnsi(platform::toAnsi(wire)) == wire;
+}
+
+} // namespace tallisk::ChatText
