@@ -86,6 +86,8 @@ controls::ctlControlBox* panel(QWidget* parent, const char* name, OleColor color
 } // namespace
 
 frmClient::frmClient()
+    : lblPassword(QStringLiteral("lblPassword"), [this](int) { return new QLabel(ctlAdmin); }),
+      txtPassword(QStringLiteral("txtPassword"), [this](int) { return new QLineEdit(ctlAdmin); })
 {
     setObjectName(QStringLiteral("frmClient"));
     setCaption(QStringLiteral("Client"));
@@ -167,28 +169,54 @@ void frmClient::buildStatusPanel()
     fsbUp->hide();
 }
 
-void frmClient::buildPanels()
+void frmClient::buildAdminPanel()
 {
     ctlAdmin = panel(this, "ctlAdmin", AdminWhite, false);
     placeTwips(ctlAdmin, DesignWidth - 2600 - 200, 810, 2595, 7395);
-    lblVersion = label(ctlAdmin, "lblVersion", QStringLiteral("Version : "),
-                       StdFont(QStringLiteral("Arial"), 8.25, true), QStringLiteral("rgb(198, 190, 181)"));
-    placeTwips(lblVersion, 120, 7020, 2355, 255);
+    const QString grey = QStringLiteral("rgb(198, 190, 181)"); // &HB5BEC6
+    Label2 = label(ctlAdmin, "Label2", QStringLiteral("FOR INTERNAL USE ONLY"),
+                   StdFont(QStringLiteral("Arial"), 9, true), grey);
+    placeTwips(Label2, 120, 150, 2355, 255);
+    const char* captions[] = {"Admin  Password :", "Restart  Password :", "Exit  Password :"};
+    for (int i = 0; i < 3; ++i) {
+        const int top = 720 + i * 750;
+        QLabel* caption = label(ctlAdmin, "lblPassword", QString::fromLatin1(captions[i]),
+                                StdFont(QStringLiteral("Arial"), 8.25, true), QStringLiteral("black"));
+        placeTwips(caption, 120, top, 2355, 255);
+        lblPassword.Add(i, caption);
+        auto* box = new QLineEdit(ctlAdmin);
+        box->setEchoMode(QLineEdit::Password);
+        box->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // "*" for every character
+        placeTwips(box, 120, top + 270, 2355, 315);
+        txtPassword.Add(i, box);
+    }
+    lblBack = label(ctlAdmin, "lblBack", QStringLiteral("ADMIN"), StdFont(QStringLiteral("Arial"), 15.75, true), grey);
+    lblBack->setAlignment(Qt::AlignCenter);
+    placeTwips(lblBack, 120, 6360, 2355, 450);
+    lblVersion =
+        label(ctlAdmin, "lblVersion", QStringLiteral("Version : "), StdFont(QStringLiteral("Arial"), 8.25, true), grey);
+    lblVersion->setAlignment(Qt::AlignCenter);
+    placeTwips(lblVersion, 120, 6900, 2355, 255);
     ctlAdmin->hide();
+}
+
+void frmClient::buildPanels()
+{
+    buildAdminPanel();
 
     ctlMessage = panel(this, "ctlMessage", PanelGrey, true);
     placeTwips(ctlMessage, 2730, 2970, 6315, 3375);
     Label12 = label(ctlMessage, "Label12", QStringLiteral("Message to Counter :"),
                     StdFont(QStringLiteral("Arial"), 9, true), QStringLiteral("black"));
     placeTwips(Label12, 120, 120, 4000, 255);
-    txtReceive = new QPlainTextEdit(ctlMessage);
+    txtReceive = new ChatTextBox(ctlMessage);
     txtReceive->setObjectName(QStringLiteral("txtReceive"));
     txtReceive->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     placeTwips(txtReceive, 120, 420, 6075, 2280);
     cmdSend = button(ctlMessage, "cmdSend", QStringLiteral("Send"), 3600, 2850);
     cmdReply = button(ctlMessage, "cmdReply", QStringLiteral("Reply"), 3600, 2850);
     cmdCancel = button(ctlMessage, "cmdCancel", QStringLiteral("Cancel"), 4920, 2850);
-    cmdSend->raise(); // the panel opens for writing
+    BringToFront(cmdSend); // the panel opens for writing
     ctlMessage->hide();
 
     ctlReconnect = panel(this, "ctlReconnect", PanelGrey, false);
@@ -215,6 +243,7 @@ void frmClient::connectHandlers()
     connect(Timer, &platform::Timer::timer, this, &frmClient::Timer_Timer);
     connect(tmrHide, &platform::Timer::timer, this, &frmClient::tmrHide_Timer);
     connect(cmdReconnect, &controls::advCommandButton::Click, this, &frmClient::cmdReconnect_Click);
+    connectPanelHandlers();
 }
 
 QSize frmClient::ScreenSize()

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "client/ChatTextBox.h"
 #include "client/LockScreen.h"
 #include "platform/net/Winsock.h"
+#include "platform/ui/ControlArray.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Surface.h"
 
@@ -14,7 +16,6 @@
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QProgressBar;
 class QToolButton;
 
@@ -52,13 +53,17 @@ public:
     QLineEdit* txtFocus = nullptr;
     QToolButton* fsbDown = nullptr;
     QToolButton* fsbUp = nullptr;
-    // The administrator panel; its password boxes come with its own handling.
+    // The administrator panel: the three password boxes (0 Admin, 1 Restart, 2 Exit) with their labels.
     controls::ctlControlBox* ctlAdmin = nullptr;
+    QLabel* Label2 = nullptr;
+    platform::ControlArray<QLabel> lblPassword;
+    platform::ControlArray<QLineEdit> txtPassword;
+    QLabel* lblBack = nullptr;
     QLabel* lblVersion = nullptr;
-    // The chat panel.
+    // The chat panel: writing (Send in front, the box enabled) or showing a received message (Reply in front).
     controls::ctlControlBox* ctlMessage = nullptr;
     QLabel* Label12 = nullptr;
-    QPlainTextEdit* txtReceive = nullptr;
+    ChatTextBox* txtReceive = nullptr;
     controls::advCommandButton* cmdSend = nullptr;
     controls::advCommandButton* cmdReply = nullptr;
     controls::advCommandButton* cmdCancel = nullptr;
@@ -99,6 +104,22 @@ public:
     const QStringList& PrintedLines() const { return m_printed; }
     const platform::Surface& Canvas() const { return m_canvas; }
 
+    // The panels' handlers: the arrows open and close the administrator panel, a click on the background closes
+    // it; Enter in a password box acts when the text is the stored password of that box; the focus box swallows
+    // every key and opens or closes the chat panel on Enter; the chat panel's buttons and keys.
+    void fsbDown_Click();
+    void fsbUp_Click();
+    void Form_Click();
+    void txtPassword_KeyPress(qint16 Index, int& KeyAscii);
+    void txtFocus_KeyPress(int& KeyAscii);
+    void txtReceive_KeyPress(int& KeyAscii);
+    void cmdSend_Click();
+    // Taken before the button, which would click itself on every key: any key hides the panel and sends nothing.
+    void cmdSend_KeyPress(int& KeyAscii);
+    void cmdReply_Click();
+    void cmdCancel_Click();
+    void ctlMessage_CloseBox();
+
     // The timers' handlers.
     void tmrGlobal_Timer();
     void Timer_Timer();
@@ -130,11 +151,20 @@ protected:
     void Form_Resize() override;
     void Form_Unload(int& cancel) override;
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void buildStatusPanel();
     void buildPanels();
+    void buildAdminPanel();
     void connectHandlers();
+    void connectPanelHandlers();
+    // Closes the administrator panel: the down arrow back; where the focus goes is the caller's.
+    void CloseAdminPanel();
+    // Hides the chat panel and gives the focus box the keys.
+    void HideChatPanel();
+    // Puts Send (writing) or Reply (a received message) in front; the other is out of sight and out of reach.
+    void BringToFront(controls::advCommandButton* button);
     void SizeToScreen();
 
     std::unique_ptr<ClientConnection> m_connection;

@@ -13,7 +13,6 @@
 #include "platform/ui/ControlHost.h"
 
 #include <QLabel>
-#include <QPlainTextEdit>
 
 namespace tallisk {
 
@@ -50,7 +49,7 @@ void frmClient::ShowReceivedMessage(const QString& message)
     ctlMessage->raise();
     txtReceive->setPlainText(message.left(ChatLimit));
     txtReceive->setEnabled(false);
-    cmdReply->raise();
+    BringToFront(cmdReply);
     common::SoundPlayer().PlaySound(common::SoundEnum::Message);
 }
 

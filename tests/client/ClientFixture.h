@@ -27,7 +27,7 @@
 namespace client_tests {
 
 // The counter as the client meets it: a listening socket on "3114" (a loopback port of the test's own), each
-// accepted connection kept, and every message that arrives (a read cut into the messages it holds).
+// accepted connection kept, and every read that arrives, whole and cut into the messages it holds.
 class TestCounter {
 public:
     TestCounter() { listen(); }
@@ -59,6 +59,7 @@ public:
 
     std::vector<platform::WinsockPtr> connections;
     QStringList received;
+    QStringList reads; // each read as it came, uncut
 
 private:
     void accept(qint32 id)
@@ -66,7 +67,8 @@ private:
         platform::WinsockPtr socket = platform::Winsock::create();
         socket->Accept(id);
         QObject::connect(socket.get(), &platform::Winsock::DataArrival, socket.get(), [this, s = socket.get()](qint32) {
-            received << common::Protocol::SplitReceived(s->GetData());
+            reads << s->GetData();
+            received << common::Protocol::SplitReceived(reads.last());
         });
         connections.push_back(socket);
     }
