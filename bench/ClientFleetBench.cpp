@@ -205,6 +205,8 @@ public:
     virtual void start() = 0;
     virtual bool locked() const = 0;
     virtual int attempts() const = 0;
+    // What the workstation is doing, for a run that does not complete.
+    virtual QString describe() const = 0;
 };
 
 // A client core: the real protocol object and connection logic on a lock screen without windows that records the
@@ -233,6 +235,15 @@ public:
     }
     bool locked() const override { return m_locked; }
     int attempts() const override { return m_protocol.Attempts(); }
+    QString describe() const override
+    {
+        return QStringLiteral("%1 state %2, %3 attempts%4")
+                   .arg(m_name)
+                   .arg(m_connection->tcpClient->State())
+                   .arg(m_protocol.Attempts())
+                   .arg(m_protocol.RetryPending() ? QStringLiteral(", retry pending") : QString()) +
+               (m_chats ? QStringLiteral(", %1 chat messages").arg(m_chats) : QString());
+    }
 
     tallisk::clsInfo& Settings() override { return m_settings; }
     QString MachineName() override { return m_name; }
@@ -242,9 +253,10 @@ public:
     bool Locked() const override { return m_locked; }
     void ShowLock() override { m_locked = true; }
     void HideLock() override { m_locked = false; }
+    // The lock screen at the left edge, shown; a slide-out only moves the hidden window.
     void ShowLockScreen(qint32 Mode) override { m_locked = m_locked || Mode == 0 || Mode == 1; }
     void HideLockScreen(qint32 Mode) override { m_locked = m_locked && Mode != 0; }
-    void ShowReceivedMessage(const QString&) override {}
+    void ShowReceivedMessage(const QString& message) override { ++m_chats; }
     void PrintLine(const QString&) override {}
     void ClearPrinted() override {}
     void ShowReconnectPanel(bool, int) override {}
@@ -257,6 +269,7 @@ private:
     std::unique_ptr<tallisk::ClientConnection> m_connection;
     QTimer m_status;
     bool m_locked = true;
+    int m_chats = 0; // a command taken for chat would show here
 };
 
 // A bare socket: connects, sends the identification, takes the unlock; on any loss it locks and connects again,
@@ -284,6 +297,10 @@ public:
     void start() override { attempt(); }
     bool locked() const override { return m_locked; }
     int attempts() const override { return m_attempts; }
+    QString describe() const override
+    {
+        return QStringLiteral("state %1, %2 attempts").arg(int(m_socket.state())).arg(m_attempts);
+    }
 
 private:
     void attempt()
@@ -320,6 +337,18 @@ struct Figures {
     bool ok = false;
 };
 
+// A run that did not complete: what the server reported and what the workstations still locked are doing.
+Figures tell(const Server& server, const std::vector<std::unique_ptr<Station>>& stations, Figures f)
+{
+    const auto locked = std::count_if(stations.begin(), stations.end(), [](auto& s) { return s->locked(); });
+    std::printf("bound %d, locked %d\n", server.bound(), int(locked));
+    int shown = 0;
+    for (const auto& s : stations)
+        if (s->locked() && ++shown <= 10)
+            std::printf("  %s\n", qPrintable(s->describe()));
+    return f;
+}
+
 Figures run(Server& server, std::vector<std::unique_ptr<Station>>& stations, int secondsDown)
 {
     Figures f;
@@ -330,16 +359,12 @@ Figures run(Server& server, std::vector<std::unique_ptr<Station>>& stations, int
     };
     if (!server.start())
         return f;
-    std::fprintf(stderr, "listening\n");
     QElapsedTimer clock;
     clock.start();
     for (auto& s : stations)
         s->start();
-    if (!waitFor(allUp)) {
-        std::fprintf(stderr, "bound %d, locked %d\n", server.bound(),
-                     int(std::count_if(stations.begin(), stations.end(), [](auto& s) { return s->locked(); })));
-        return f;
-    }
+    if (!waitFor(allUp))
+        return tell(server, stations, f);
     f.firstUp = clock.elapsed() / 1000.0;
 
     std::vector<int> attemptsBefore;
@@ -359,7 +384,7 @@ Figures run(Server& server, std::vector<std::unique_ptr<Station>>& stations, int
         return f;
     f.serverStart = clock.elapsed() / 1000.0;
     if (!waitFor(allUp))
-        return f;
+        return tell(server, stations, f);
     f.restartUp = clock.elapsed() / 1000.0;
     f.down = down.elapsed() / 1000.0;
     for (int i = 0; i < n; ++i)

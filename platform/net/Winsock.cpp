@@ -275,10 +275,7 @@ void Winsock::onConnectTimeout(QTcpSocket* attempt)
 void Winsock::attach(QTcpSocket* socket)
 {
     m_socket = socket;
-    connect(socket, &QIODevice::readyRead, this, [this] {
-        if (m_socket && m_socket->bytesAvailable() > 0)
-            Q_EMIT DataArrival(BytesReceived());
-    });
+    connect(socket, &QIODevice::readyRead, this, &Winsock::tellArrival);
     connect(socket, &QAbstractSocket::disconnected, this, [this] {
         if (m_state != sck::Connected)
             return;
@@ -286,6 +283,20 @@ void Winsock::attach(QTcpSocket* socket)
         Q_EMIT CloseEvent();
     });
     connect(socket, &QAbstractSocket::errorOccurred, this, &Winsock::onSocketError);
+}
+
+void Winsock::tellArrival()
+{
+    if (!m_socket || m_socket->bytesAvailable() <= 0)
+        return;
+    const QPointer<QTcpSocket> socket = m_socket;
+    const quint64 readsBefore = m_reads;
+    Q_EMIT DataArrival(BytesReceived());
+    // A handler that read and then let events run (a message box, DoEvents) may leave data that came meanwhile:
+    // the socket raises no second notice for it while the first is handled, nor afterwards until more arrives.
+    // A handler that read nothing is not told again until more arrives, as before.
+    if (socket && socket == m_socket && m_reads != readsBefore && socket->bytesAvailable() > 0)
+        QMetaObject::invokeMethod(this, &Winsock::tellArrival, Qt::QueuedConnection);
 }
 
 void Winsock::onSocketError()
@@ -363,6 +374,7 @@ QByteArray Winsock::GetBytes()
 {
     if (!m_socket)
         fail(sckErr::BadState);
+    ++m_reads;
     return m_socket->readAll();
 }
 

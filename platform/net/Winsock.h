@@ -105,6 +105,9 @@ private:
     Winsock();
     void attach(QTcpSocket* socket);
     void onNewConnection();
+    // Raises DataArrival for what has arrived; again, once the handler has returned, for what came while it let
+    // events run (the socket tells of such data only when more arrives).
+    void tellArrival();
     void onSocketError();
     void onConnectTimeout(QTcpSocket* attempt);
     void releaseListener();
@@ -120,6 +123,7 @@ private:
     QString m_tag;
     qint32 m_index = -1;
     int m_connectTimeout = DefaultConnectTimeout;
+    quint64 m_reads = 0; // reads of arrived data so far
 
     friend class WinsockArray;
 };

@@ -143,6 +143,36 @@ TEST_F(Loopback, EverySendArrivesWithItsBytesUnchanged)
     EXPECT_EQ(received[1], "~#(MachineInfo)|PC01|127.0.0.1|#~");
 }
 
+TEST_F(Loopback, WhatArrivesWhileAHandlerLetsEventsRunIsToldOnceItHasReturned)
+{
+    WinsockPtr socket = Winsock::create();
+    QList<QByteArray> reads;
+    QObject::connect(socket.get(), &Winsock::DataArrival, [&](qint32) {
+        reads << socket->GetBytes();
+        if (reads.size() == 1) {
+            // The handler lets events run (as a message box does) while the server's next message comes in.
+            server(1)->SendData(QStringLiteral("~#unlock#~"));
+            EXPECT_TRUE(waitFor([&] { return socket->BytesReceived() > 0; }));
+        }
+    });
+    socket->Connect(QStringLiteral("127.0.0.1"), kServerPort);
+    ASSERT_TRUE(waitFor([&] { return server.Exists(1) && socket->State() == sck::Connected; }));
+    server(1)->SendData(QStringLiteral("~#|(MachineIdentity)|#~"));
+    ASSERT_TRUE(waitFor([&] { return reads.size() == 2; }));
+    EXPECT_EQ(reads, (QList<QByteArray>{"~#|(MachineIdentity)|#~", "~#unlock#~"}));
+
+    // A handler that reads nothing is not told again until more arrives.
+    int told = 0;
+    socket->disconnect();
+    QObject::connect(socket.get(), &Winsock::DataArrival, [&](qint32) { ++told; });
+    server(1)->SendData(QStringLiteral("~#lock#~"));
+    ASSERT_TRUE(waitFor([&] { return told == 1; }));
+    QCoreApplication::sendPostedEvents(); // a second notice would be waiting here
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(socket->GetBytes(), "~#lock#~");
+}
+
 TEST_F(Loopback, ASendWithoutAConnectionFailsWith40006)
 {
     WinsockPtr fresh = Winsock::create();
