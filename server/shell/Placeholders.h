@@ -10,20 +10,13 @@
 #include <QString>
 
 class QLabel;
-class QListWidget;
-class QPlainTextEdit;
 class QTreeWidget;
 
 namespace platform {
+class ListView;
 class Shape;
 class Timer;
 } // namespace platform
-
-namespace controls {
-inline namespace server_build {
-class advCommandButton;
-}
-} // namespace controls
 
 namespace marlbeck {
 
@@ -39,13 +32,15 @@ public:
     QLabel* lblAwaiting = nullptr;
 };
 
-// Awaiting its own window: the workstation monitor.
+// Awaiting its own window: the workstation monitor, with an icon per workstation.
 class frmWorkstation : public PlaceholderForm {
     Q_OBJECT
 public:
     frmWorkstation();
-    QListWidget* lvMain = nullptr;
+    platform::ListView* lvMain = nullptr;
     bool BigWindows = false;
+    // Adds the icon of PCs(Index) at the end of the list, with its caption.
+    void AddWorkstation(qint16 Index);
 
 protected:
     void Form_Load() override;
@@ -90,42 +85,6 @@ public:
     void setTickTimer(bool bol);
     // Adds one row per workstation record to lvConfig.
     void BindingPCList();
-};
-
-// Awaiting its own window: the new-workstation window, with the list that the identification handler fills.
-class frmDetect : public PlaceholderForm {
-    Q_OBJECT
-public:
-    frmDetect();
-    // The detected workstations: text and key the machine name, column 1 the address.
-    QTreeWidget* lvFound = nullptr;
-    // Adds a row to lvFound as the list does: error 35602 when a row has that key already (keys ignore case).
-    void AddFound(const QString& Key, const QString& SubItem1);
-
-protected:
-    // The detection that the operator started ends with the window.
-    void Form_Unload(int& cancel) override;
-};
-
-// Awaiting its own window: the chat window, with the controls that the main window sets when chat text arrives
-// and the sender strip it writes; it records every text handed to it.
-class frmWorkstationMessage : public PlaceholderForm {
-    Q_OBJECT
-public:
-    frmWorkstationMessage();
-    QLabel* lblSenderName = nullptr;
-    QPlainTextEdit* txtMessage = nullptr;
-    controls::advCommandButton* cmdSend = nullptr;
-    controls::advCommandButton* cmdReply = nullptr;
-
-    // The texts that arrived, the last ones kept (a flood of chat must not grow without end), and their count.
-    void RecordArrival(const QString& text);
-    const QStringList& Arrivals() const { return m_arrivals; }
-    qint64 ArrivalCount() const { return m_arrivalCount; }
-
-private:
-    QStringList m_arrivals;
-    qint64 m_arrivalCount = 0;
 };
 
 // Awaiting their own windows: the data and options windows of the command map and the echo console.

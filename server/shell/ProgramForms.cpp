@@ -8,6 +8,8 @@
 #include "server/foundation/clsPolicy.h"
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsWorkstation.h"
+#include "server/monitor/frmDetect.h"
+#include "server/monitor/frmWorkstationMessage.h"
 #include "server/shell/Placeholders.h"
 #include "server/shell/basMain.h"
 #include "server/shell/clsCore.h"

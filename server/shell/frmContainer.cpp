@@ -8,6 +8,7 @@
 #include "controls/toolbar/advToolbar.h"
 #include "platform/runtime/Clock.h"
 #include "platform/ui/ControlHost.h"
+#include "platform/ui/ListView.h"
 #include "platform/runtime/Prompts.h"
 #include "platform/ui/Twips.h"
 #include "server/foundation/clsOptions.h"
@@ -28,7 +29,6 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 
 namespace marlbeck {

@@ -23,6 +23,8 @@ QList<ScriptedPrompts::Shown> ScriptedPrompts::messages() const
 int ScriptedPrompts::msgBox(const QString& prompt, int style, const QString& title)
 {
     m_shown << Shown{QStringLiteral("msgbox"), prompt, title, style};
+    if (!m_whileAsked.isEmpty())
+        m_whileAsked.dequeue()();
     if (!m_msgAnswers.isEmpty())
         return m_msgAnswers.dequeue();
     switch (style & 0x7) {

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QQueue>
 
+#include <functional>
+
 namespace testing_support {
 
 // Answers every prompt from a queue and records what the program asked; installs itself while alive.
@@ -25,6 +27,9 @@ public:
     void answerInput(const QString& text) { m_inputAnswers.enqueue(text); }
     void answerFile(const std::optional<QString>& path) { m_fileAnswers.enqueue(path); }
     void answerColor(const std::optional<quint32>& color) { m_colorAnswers.enqueue(color); }
+    // What happens while the next message box is open, before it is answered (a real box lets the program's
+    // events run): each queued action serves one box.
+    void whileAsked(std::function<void()> action) { m_whileAsked.enqueue(std::move(action)); }
 
     const QList<Shown>& shown() const { return m_shown; }
     // The message boxes only.
@@ -42,6 +47,7 @@ private:
     QQueue<QString> m_inputAnswers;
     QQueue<std::optional<QString>> m_fileAnswers;
     QQueue<std::optional<quint32>> m_colorAnswers;
+    QQueue<std::function<void()>> m_whileAsked;
 };
 
 } // namespace testing_support
