@@ -135,7 +135,6 @@ frmDetect::frmDetect() : imgPC(QStringLiteral("imgPC"), [this](int) { return new
     chkAutoDetect = new QCheckBox(QStringLiteral("Auto Detect for new PC when Cordavel Server System launch."), this);
     chkAutoDetect->setObjectName(QStringLiteral("chkAutoDetect"));
     chkAutoDetect->setFont(StdFont(QStringLiteral("Arial"), 8.25).toQFont());
-    chkAutoDetect->setStyleSheet(QStringLiteral("background: transparent;"));
     placeTwips(chkAutoDetect, 525, 2430, FormWidth - 645, 330);
 
     tmrBlink = new Timer(this, QStringLiteral("tmrBlink"));

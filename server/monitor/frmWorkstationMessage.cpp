@@ -13,6 +13,7 @@
 #include "server/shell/frmContainer.h"
 
 #include <QLabel>
+#include <QPalette>
 #include <QPlainTextEdit>
 
 namespace marlbeck {
@@ -86,6 +87,11 @@ frmWorkstationMessage::frmWorkstationMessage()
     txtMessage->setObjectName(QStringLiteral("txtMessage"));
     txtMessage->setFont(StdFont(QStringLiteral("Arial"), 9).toQFont());
     txtMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A received text is shown in the disabled box: it stays as readable as typed text.
+    QPalette received = txtMessage->palette();
+    received.setColor(QPalette::Disabled, QPalette::Text, QColor(0, 0, 0));
+    received.setColor(QPalette::Disabled, QPalette::Base, QColor(250, 250, 250));
+    txtMessage->setPalette(received);
     placeTwips(txtMessage, 120, 840, FormWidth - 240, 2370);
 
     cmdSend = button(ctlMessage, "cmdSend", QStringLiteral("&Send"), 3330);

@@ -8,6 +8,7 @@
 #include "server/monitor/frmWorkstationMessage.h"
 #include "server/shell/Placeholders.h"
 #include "server/shell/clsServerProtocol.h"
+#include "tests/support/Screenshots.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -298,6 +299,15 @@ TEST_F(Chat, TheSenderStripNamesOnlyTheWorkstationTheWindowWouldSendTo)
     charlie.identify();
     ASSERT_TRUE(identified(10));
     EXPECT_EQ(chat.lblSenderName->text(), "PC-03");
+}
+
+TEST_F(Chat, TheWindowInBothModesForAPersonToLookAt)
+{
+    frmWorkstationMessage& chat = chatFrom(*alpha, "The printer beside me is out of paper.\r\nCould you bring some?");
+    EXPECT_TRUE(chat.grab().save(testing_support::screenshotFolder() + "/chat-window-reply.png"));
+    click(chat.cmdReply);
+    QTest::keyClicks(chat.txtMessage, "On my way with a new pack.");
+    EXPECT_TRUE(chat.grab().save(testing_support::screenshotFolder() + "/chat-window-write.png"));
 }
 
 TEST_F(Chat, TheCloseBoxAndCancelCloseWithoutSending)

@@ -14,6 +14,7 @@
 #include "server/monitor/clsWorkstation.h"
 #include "server/monitor/frmDetect.h"
 #include "server/shell/Placeholders.h"
+#include "tests/support/Screenshots.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -192,6 +193,9 @@ TEST_F(Detection, AddAllAddsAroundARefusedRowAndTakesTheRefusedAddBack)
         unknown("CHARLIE", "10.0.0.7");
         frmDetect& d = listed(3);
         prompts.clear();
+        if (refusedName.isEmpty()) {
+            EXPECT_TRUE(d.grab().save(testing_support::screenshotFolder() + "/detect-window.png"));
+        }
 
         click(d.cmdAddAll);
         EXPECT_EQ(questions().size(), 3);
