@@ -303,12 +303,13 @@ bool frmDetect::rtnAddWorkstation(const QString& name, const QString& address)
     table.setMachineIP(n, address);
     table.setPolicy(n, CurrentPolicy().PolicyDefault());
 
+    // The records refuse a caption that one of them has (457), also one that the table no longer holds.
     try {
         PCs().Add(n);
     } catch (const Error& e) {
         table.Delete(n);
         if (e.number() != 457)
-            throw;
+            common::ErrorHandler().Trace(e, QStringLiteral("frmDetect.AddPC"));
         rtnRefuse();
         return false;
     }

@@ -9,12 +9,15 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 #include "server/monitor/clsPCs.h"
+#include "server/shell/Placeholders.h"
 #include "server/shell/ProgramForms.h"
 #include "server/shell/frmContainer.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QScreen>
 
 namespace marlbeck {
 
@@ -110,6 +113,19 @@ frmWorkstationMessage::frmWorkstationMessage()
 }
 
 frmWorkstationMessage::~frmWorkstationMessage() = default;
+
+void frmWorkstationMessage::Form_Load()
+{
+    // Over the middle of the monitor, where the operator looks; of the main window or the screen without it.
+    QRect area;
+    if (const QWidget* monitor = forms::Loaded<frmWorkstation>())
+        area = monitor->frameGeometry();
+    else if (const QWidget* main = forms::Loaded<frmContainer>())
+        area = main->frameGeometry();
+    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    move(area.center() - rect().center());
+}
 
 bool frmWorkstationMessage::rtnReplying() const
 {

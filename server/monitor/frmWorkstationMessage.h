@@ -49,6 +49,7 @@ public:
     void txtMessage_KeyPress(int& KeyAscii);
 
 protected:
+    void Form_Load() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -1,5 +1,7 @@
 #include "tests/support/e2e/XSession.h"
 
+#include <QTest>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -23,7 +25,10 @@ int ignoreError(Display*, XErrorEvent*)
 XSession::XSession(const QString& display)
 {
     XSetErrorHandler(ignoreError);
-    m_display = XOpenDisplay(display.toLatin1().constData());
+    if (display.isEmpty())
+        return; // never the display of the environment: a test works on its own display only
+    // A display that has just taken many clients at once can turn one away for a moment: ask again briefly.
+    (void)QTest::qWaitFor([&] { return (m_display = XOpenDisplay(display.toLatin1().constData())) != nullptr; }, 2000);
 }
 
 XSession::~XSession()
@@ -58,53 +63,78 @@ std::optional<XSession::Window> XSession::findWindow(const QString& title)
     return found;
 }
 
-void XSession::click(unsigned long window, QPoint at)
+void XSession::button(unsigned long window, QPoint at, unsigned int button, bool press)
 {
     Display* d = dpy(m_display);
     int rootX = 0, rootY = 0;
     ::Window child = 0;
     XTranslateCoordinates(d, window, DefaultRootWindow(d), at.x(), at.y(), &rootX, &rootY, &child);
-    for (int type : {ButtonPress, ButtonRelease}) {
-        XEvent event{};
-        event.xbutton.type = type;
-        event.xbutton.display = d;
-        event.xbutton.window = window;
-        event.xbutton.root = DefaultRootWindow(d);
-        event.xbutton.subwindow = 0;
-        event.xbutton.time = CurrentTime;
-        event.xbutton.x = at.x();
-        event.xbutton.y = at.y();
-        event.xbutton.x_root = rootX;
-        event.xbutton.y_root = rootY;
-        event.xbutton.button = Button1;
-        event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
-        event.xbutton.same_screen = True;
-        // No event mask: the event goes to the program that made the window.
-        XSendEvent(d, window, False, 0, &event);
-    }
+    XEvent event{};
+    event.xbutton.type = press ? ButtonPress : ButtonRelease;
+    event.xbutton.display = d;
+    event.xbutton.window = window;
+    event.xbutton.root = DefaultRootWindow(d);
+    event.xbutton.subwindow = 0;
+    event.xbutton.time = m_time;
+    event.xbutton.x = at.x();
+    event.xbutton.y = at.y();
+    event.xbutton.x_root = rootX;
+    event.xbutton.y_root = rootY;
+    event.xbutton.button = button;
+    event.xbutton.state = press ? 0 : (button == Button3 ? Button3Mask : Button1Mask);
+    event.xbutton.same_screen = True;
+    // No event mask: the event goes to the program that made the window.
+    XSendEvent(d, window, False, 0, &event);
+    m_time += 20;
+}
+
+void XSession::click(unsigned long window, QPoint at, unsigned int buttonNumber)
+{
+    button(window, at, buttonNumber, true);
+    button(window, at, buttonNumber, false);
+    m_time += 2000; // the next click is a click of its own
     flush();
+}
+
+void XSession::doubleClick(unsigned long window, QPoint at)
+{
+    for (int i = 0; i < 2; ++i) {
+        button(window, at, Button1, true);
+        button(window, at, Button1, false);
+    }
+    m_time += 2000;
+    flush();
+}
+
+void XSession::keyEvent(unsigned long window, unsigned int keycode, bool press)
+{
+    Display* d = dpy(m_display);
+    XEvent event{};
+    event.xkey.type = press ? KeyPress : KeyRelease;
+    event.xkey.display = d;
+    event.xkey.window = window;
+    event.xkey.root = DefaultRootWindow(d);
+    event.xkey.subwindow = 0;
+    event.xkey.time = m_time;
+    event.xkey.same_screen = True;
+    event.xkey.keycode = keycode;
+    event.xkey.state = 0;
+    XSendEvent(d, window, False, 0, &event);
+    m_time += 20;
 }
 
 void XSession::type(unsigned long window, const QString& text)
 {
+    for (QChar c : text)
+        key(window, QString(c));
+}
+
+void XSession::key(unsigned long window, const QString& keyName)
+{
     Display* d = dpy(m_display);
-    for (QChar c : text) {
-        const char name[2] = {char(c.toLatin1()), 0};
-        const KeyCode code = XKeysymToKeycode(d, XStringToKeysym(name));
-        for (int type : {KeyPress, KeyRelease}) {
-            XEvent event{};
-            event.xkey.type = type;
-            event.xkey.display = d;
-            event.xkey.window = window;
-            event.xkey.root = DefaultRootWindow(d);
-            event.xkey.subwindow = 0;
-            event.xkey.time = CurrentTime;
-            event.xkey.same_screen = True;
-            event.xkey.keycode = code;
-            event.xkey.state = 0;
-            XSendEvent(d, window, False, 0, &event);
-        }
-    }
+    const KeyCode code = XKeysymToKeycode(d, XStringToKeysym(keyName.toLatin1().constData()));
+    keyEvent(window, code, true);
+    keyEvent(window, code, false);
     flush();
 }
 

@@ -25,17 +25,27 @@ public:
     };
     // A shown top-level window with that title.
     std::optional<Window> findWindow(const QString& title);
-    // A left click at a point of the window, in its pixels.
-    void click(unsigned long window, QPoint at);
+    // A click at a point of the window, in its pixels: button 1 left, 3 right. Clicks are far enough apart in
+    // time that two of them never make a double click.
+    void click(unsigned long window, QPoint at, unsigned int button = 1);
+    // Two left clicks at one point, close enough in time to make a double click.
+    void doubleClick(unsigned long window, QPoint at);
     // Types plain letters and digits into the window's focused control.
     void type(unsigned long window, const QString& text);
+    // Presses and releases one key by its X name ("Return", "Escape", "space", "F2") on the window's focused
+    // control.
+    void key(unsigned long window, const QString& keyName);
     // The window's pixels; the root window (the whole screen) for 0.
     QImage capture(unsigned long window = 0);
 
 private:
     void flush();
+    void button(unsigned long window, QPoint at, unsigned int button, bool press);
+    void keyEvent(unsigned long window, unsigned int keycode, bool press);
 
     void* m_display = nullptr;
+    // The time stamp of the events sent, in milliseconds: it moves on with every event.
+    unsigned long m_time = 1000;
 };
 
 } // namespace e2e
