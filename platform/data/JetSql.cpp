@@ -4,6 +4,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Regional.h"
+#include "platform/runtime/Text.h"
 
 #include <QRegularExpression>
 
@@ -505,6 +506,19 @@ void fnCDate(sqlite3_context* ctx, int, sqlite3_value** argv)
     }
 }
 
+// UCase(text): the runtime's upper case of a text (letter by letter); null stays null, a number is taken as its
+// text.
+void fnUCase(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int bytes = sqlite3_value_bytes(argv[0]);
+    resultText(ctx, upperCase(QString::fromUtf8(text, bytes)));
+}
+
 } // namespace
 
 QStringList tablesOf(const QString& sql)
@@ -554,6 +568,7 @@ void registerFunctions(sqlite3* db)
     sqlite3_create_function(db, "JetFormat", 2, flags, nullptr, fnFormat, nullptr, nullptr);
     sqlite3_create_function(db, "JetFormat", 3, flags, nullptr, fnFormat, nullptr, nullptr);
     sqlite3_create_function(db, "JetCDate", 1, flags, nullptr, fnCDate, nullptr, nullptr);
+    sqlite3_create_function(db, "UCase", 1, flags | SQLITE_DETERMINISTIC, nullptr, fnUCase, nullptr, nullptr);
 }
 
 } // namespace platform::jet

@@ -42,8 +42,8 @@ QString translate(const QString& sql, const ColumnTypeLookup& lookup = {});
 // The tables a query names after FROM and JOIN.
 QStringList tablesOf(const QString& sql);
 
-// Registers Now(), Date(), JetFormat(value, format[, declaredType]) and JetCDate(text) on a connection; the clock
-// is the program's Clock, the texts follow the current regional settings.
+// Registers Now(), Date(), JetFormat(value, format[, declaredType]), JetCDate(text) and UCase(text) on a
+// connection; the clock is the program's Clock, the texts follow the current regional settings.
 void registerFunctions(sqlite3* db);
 
 } // namespace platform::jet

@@ -113,7 +113,7 @@ QString glyphText(const QString& faceName, const QString& text)
             {'3', QStringLiteral("\u25C0")}, {'4', QStringLiteral("\u25B6")}, {'5', QStringLiteral("\u25B2")},
             {'6', QStringLiteral("\u25BC")}, {'a', QStringLiteral("\u2713")}, // check mark
             {'n', QStringLiteral("\u25A0")},                                  // filled square
-            {'=', QStringLiteral("\u2261")},
+            {'=', QStringLiteral("\u2261")}, {'i', QStringLiteral("\u2139")}, // information
         };
         QString out;
         for (const QChar c : text)

@@ -104,40 +104,38 @@ void ListItem::setGhosted(bool ghosted)
 int ListItem::Left() const
 {
     m_view->ensureLayout();
-    return pixelsToTwips(m_iconRect.united(m_labelRect).left());
+    return pixelsToTwips(m_box.left());
 }
 
 int ListItem::Top() const
 {
     m_view->ensureLayout();
-    return pixelsToTwips(m_iconRect.united(m_labelRect).top());
+    return pixelsToTwips(m_box.top());
 }
 
 int ListItem::Width() const
 {
     m_view->ensureLayout();
-    return pixelsToTwips(m_iconRect.united(m_labelRect).width());
+    return pixelsToTwips(m_box.width());
 }
 
 int ListItem::Height() const
 {
     m_view->ensureLayout();
-    return pixelsToTwips(m_iconRect.united(m_labelRect).height());
+    return pixelsToTwips(m_box.height());
 }
 
 void ListItem::setLeft(int twips)
 {
-    m_view->freezePlaces();
-    const QPoint now = m_iconRect.united(m_labelRect).topLeft();
-    m_place = QPoint(twipsToPixels(twips), m_place ? m_place->y() : now.y());
+    m_view->placeItem(this);
+    m_place->setX(twipsToPixels(twips));
     m_view->layoutChanged();
 }
 
 void ListItem::setTop(int twips)
 {
-    m_view->freezePlaces();
-    const QPoint now = m_iconRect.united(m_labelRect).topLeft();
-    m_place = QPoint(m_place ? m_place->x() : now.x(), twipsToPixels(twips));
+    m_view->placeItem(this);
+    m_place->setY(twipsToPixels(twips));
     m_view->layoutChanged();
 }
 
@@ -146,7 +144,7 @@ void ListItem::EnsureVisible()
     if (m_view->m_scrollBarsPending)
         m_view->updateScrollBars();
     m_view->ensureLayout();
-    const QRect r = m_iconRect.united(m_labelRect).translated(-m_view->contentOffset());
+    const QRect r = m_box.translated(-m_view->contentOffset());
     const QRect area = m_view->viewport()->rect().adjusted(0, m_view->headerHeight(), 0, 0);
     QScrollBar* h = m_view->horizontalScrollBar();
     QScrollBar* v = m_view->verticalScrollBar();
@@ -556,7 +554,7 @@ ListItem* ListView::HitTest(double x, double y) const
 QRect ListView::itemRect(const ListItem* item) const
 {
     ensureLayout();
-    return item->m_iconRect.united(item->m_labelRect).translated(-contentOffset());
+    return item->m_box.translated(-contentOffset());
 }
 
 void ListView::clearSelection()

@@ -110,7 +110,9 @@ private:
     bool m_ghosted = false;
     // The place given in the icon views (pixels of the contents); none while the list places it itself.
     std::optional<QPoint> m_place;
-    // The layout of the current view, in pixels of the contents.
+    // The layout of the current view, in pixels of the contents: the item's box (its place and size), and in it
+    // its picture and its text.
+    QRect m_box;
     QRect m_iconRect;
     QRect m_labelRect;
 };
@@ -334,6 +336,7 @@ private:
     QSize iconCell() const;
     void arrangeNow(int arrange);
     void freezePlaces();
+    void placeItem(ListItem* item);
     int headerHeight() const;
     int rowHeight() const;
     int columnWidthPx(int column) const;

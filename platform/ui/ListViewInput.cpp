@@ -107,8 +107,7 @@ void ListView::mouseMoveEvent(QMouseEvent* event)
                 freezePlaces();
                 for (const auto& item : m_items)
                     if (item->m_selected)
-                        m_press.startPlaces.emplace_back(item.get(),
-                                                         item->m_iconRect.united(item->m_labelRect).topLeft());
+                        m_press.startPlaces.emplace_back(item.get(), item->m_box.topLeft());
             }
         } else {
             m_press.banding = true;
@@ -135,8 +134,7 @@ void ListView::dragTo(QPoint viewportPos)
         const QRect inContents = m_band.translated(contentOffset());
         ensureLayout();
         for (const auto& item : m_items)
-            item->m_selected = m_press.bandBase.contains(item.get()) ||
-                               item->m_iconRect.united(item->m_labelRect).intersects(inContents);
+            item->m_selected = m_press.bandBase.contains(item.get()) || item->m_box.intersects(inContents);
         Refresh();
     }
 }
@@ -299,12 +297,10 @@ void ListView::keyPressEvent(QKeyEvent* event)
     case Key::PageDown:
         moveFocusBy(code, event->modifiers());
         break;
-    case Key::Space:
+    case Key::Space: // selects the focused item (Ctrl: selects or deselects it); the others stay as they are
         if (m_focus) {
-            if (m_multiSelect && (event->modifiers() & Qt::ControlModifier))
-                m_focus->m_selected = !m_focus->m_selected;
-            else
-                focusItem(m_focus, Qt::NoModifier);
+            m_focus->m_selected =
+                m_multiSelect && (event->modifiers() & Qt::ControlModifier) ? !m_focus->m_selected : true;
             Refresh();
         }
         break;

@@ -14,9 +14,9 @@ namespace platform {
 
 namespace {
 constexpr int Margin = 2;           // around the contents
-constexpr int LargeCellWidth = 76;  // the grid of the large icons
+constexpr int LargeCellWidth = 80;  // an item of the large icons: 1200 twips wide
 constexpr int SmallCellWidth = 150; // the grid of the small icons
-constexpr int LabelGap = 3;         // between a picture and its text
+constexpr int LabelGap = 2;         // between a picture and its text
 constexpr int LargeLabelLines = 2;  // a long caption under a large icon is cut after two lines
 constexpr int ListColumnMax = 300;  // the widest column of the list view
 } // namespace
@@ -43,10 +43,10 @@ QPoint ListView::contentOffset() const
 
 QSize ListView::iconCell() const
 {
-    const int lineHeight = QFontMetrics(QAbstractScrollArea::font()).height();
+    const int lineHeight = QFontMetrics(QAbstractScrollArea::font()).lineSpacing();
     if (m_view == ListViewStyle::Icon) {
         const int ih = m_icons && m_icons->ImageHeight() > 0 ? m_icons->ImageHeight() : 32;
-        return QSize(LargeCellWidth, Margin + ih + LabelGap + LargeLabelLines * lineHeight + 10);
+        return QSize(LargeCellWidth + 4, ih + LabelGap + LargeLabelLines * lineHeight + 10);
     }
     return QSize(SmallCellWidth, rowHeight());
 }
@@ -56,10 +56,23 @@ void ListView::freezePlaces()
 {
     if (m_view > ListViewStyle::SmallIcon)
         return;
+    const bool unplaced = std::any_of(m_items.begin(), m_items.end(), [](const auto& i) { return !i->m_place; });
+    if (!unplaced)
+        return; // nothing to lay out: placing many icons one after the other stays linear
     ensureLayout();
     for (const auto& item : m_items)
         if (!item->m_place)
-            item->m_place = item->m_iconRect.united(item->m_labelRect).topLeft();
+            item->m_place = item->m_box.topLeft();
+}
+
+// An item about to be given a place: it starts from where it stands now.
+void ListView::placeItem(ListItem* item)
+{
+    freezePlaces();
+    if (!item->m_place) { // the list and report views place their items themselves
+        ensureLayout();
+        item->m_place = item->m_box.topLeft();
+    }
 }
 
 void ListView::arrangeNow(int arrange)
@@ -68,8 +81,9 @@ void ListView::arrangeNow(int arrange)
     m_layoutValid = false;
 }
 
-// The size of an icon item: in the large-icon view the picture over a centred text of at most two lines, in the
-// small-icon view the picture beside its text. The item's place is the top-left corner of both together.
+// The size of an icon item: in the large-icon view a box as wide as the grid's cell with the picture over a
+// centred text of up to two lines, in the small-icon view the picture beside its text. The item's place is the
+// top-left corner of its box.
 void ListView::sizeIconItem(ListItem* item, const QFontMetrics& fm) const
 {
     const bool large = m_view == ListViewStyle::Icon;
@@ -78,20 +92,22 @@ void ListView::sizeIconItem(ListItem* item, const QFontMetrics& fm) const
     const QSize picture(list && list->ImageWidth() > 0 ? list->ImageWidth() : fallback,
                         list && list->ImageHeight() > 0 ? list->ImageHeight() : fallback);
     if (large) {
-        const int maxWidth = LargeCellWidth - 4;
-        QRect text = fm.boundingRect(QRect(0, 0, maxWidth, 10000),
-                                     Qt::AlignHCenter | Qt::TextWordWrap | Qt::TextWrapAnywhere, item->m_text);
-        const int lines = std::clamp(text.height() / std::max(1, fm.height()), 1, LargeLabelLines);
-        const int labelWidth = std::min(text.width(), maxWidth) + 4;
-        const int width = std::max(picture.width(), labelWidth);
+        const int width = std::max(LargeCellWidth, picture.width());
+        const int maxText = width - 4;
+        const QRect text = fm.boundingRect(QRect(0, 0, maxText, 10000),
+                                           Qt::AlignHCenter | Qt::TextWordWrap | Qt::TextWrapAnywhere, item->m_text);
+        const int line = fm.lineSpacing();
+        const int lines = std::clamp((text.height() + line / 2) / std::max(1, line), 1, LargeLabelLines);
+        const int labelWidth = std::min(text.width(), maxText) + 4;
         item->m_iconRect = QRect(QPoint((width - picture.width()) / 2, 0), picture);
-        item->m_labelRect =
-            QRect((width - labelWidth) / 2, picture.height() + LabelGap, labelWidth, lines * fm.height() + 2);
+        item->m_labelRect = QRect((width - labelWidth) / 2, picture.height() + LabelGap, labelWidth, lines * line + 2);
+        item->m_box = QRect(0, 0, width, picture.height() + LabelGap + LargeLabelLines * line + 2);
     } else {
         const int height = rowHeight();
         const int labelWidth = std::min(fm.horizontalAdvance(item->m_text) + 6, SmallCellWidth - picture.width() - 8);
         item->m_iconRect = QRect(QPoint(0, (height - picture.height()) / 2), picture);
         item->m_labelRect = QRect(picture.width() + LabelGap, 0, labelWidth, height);
+        item->m_box = item->m_iconRect.united(item->m_labelRect);
     }
 }
 
@@ -109,7 +125,7 @@ void ListView::ensureLayout() const
         layoutReport();
     m_bounds = QRect();
     for (const auto& item : m_items)
-        m_bounds = m_bounds.united(item->m_iconRect.united(item->m_labelRect));
+        m_bounds = m_bounds.united(item->m_box);
     m_layoutValid = true;
 }
 
@@ -131,7 +147,7 @@ void ListView::layoutIcons() const
         sizeIconItem(item.get(), fm);
         if (arranging || !item->m_place)
             continue;
-        const QRect r = item->m_iconRect.united(item->m_labelRect).translated(*item->m_place);
+        const QRect r = item->m_box.translated(*item->m_place);
         for (int row = std::max(0, (r.top() - Margin) / cell.height());
              row <= std::max(0, (r.bottom() - Margin) / cell.height()); ++row)
             for (int col = std::max(0, (r.left() - Margin) / cell.width());
@@ -150,11 +166,13 @@ void ListView::layoutIcons() const
             while (taken.count(cellOf(slot)))
                 ++slot;
             const auto [row, col] = cellOf(slot++);
-            const int width = it->m_iconRect.united(it->m_labelRect).width();
-            place = QPoint(Margin + col * cell.width() + (cell.width() - width) / 2, Margin + row * cell.height());
+            // A large icon stands in the middle of its cell, a small one at its left.
+            const int indent = m_view == ListViewStyle::Icon ? (cell.width() - it->m_box.width()) / 2 : 0;
+            place = QPoint(Margin + col * cell.width() + indent, Margin + row * cell.height());
             if (m_pendingArrange != ListArrange::None)
                 it->m_place = place; // arranged once: the icons stay where the arrangement put them
         }
+        it->m_box.translate(place);
         it->m_iconRect.translate(place);
         it->m_labelRect.translate(place);
     }
@@ -179,6 +197,7 @@ void ListView::layoutList() const
         const int labelWidth = std::min(fm.horizontalAdvance(item->m_text) + 6, columnWidth - picture - LabelGap - 8);
         item->m_iconRect = QRect(at + QPoint(0, (height - picture) / 2), QSize(picture, picture));
         item->m_labelRect = QRect(at.x() + picture + LabelGap, at.y(), labelWidth, height);
+        item->m_box = item->m_iconRect.united(item->m_labelRect);
         ++n;
     }
 }
@@ -197,6 +216,7 @@ void ListView::layoutReport() const
             std::max(0, std::min(fm.horizontalAdvance(item->m_text) + 6, first - Margin - picture - LabelGap));
         item->m_iconRect = QRect(Margin, top + (height - picture) / 2, picture, picture);
         item->m_labelRect = QRect(Margin + picture + LabelGap, top, labelWidth, height);
+        item->m_box = item->m_iconRect.united(item->m_labelRect);
         ++row;
     }
 }

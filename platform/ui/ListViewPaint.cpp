@@ -55,7 +55,7 @@ void ListView::paintEvent(QPaintEvent* event)
     p.save();
     p.setClipRect(QRect(0, top, viewport()->width(), viewport()->height() - top));
     for (const auto& item : m_items) {
-        const QRect shown = item->m_iconRect.united(item->m_labelRect).translated(-offset);
+        const QRect shown = item->m_box.translated(-offset);
         if (m_view == ListViewStyle::Report) {
             const QRect row(0, shown.top(), viewport()->width(), shown.height());
             if (row.intersects(event->rect()))

@@ -92,6 +92,20 @@ void clsPCs::Remove(qint32 Position)
     m_recordKeys.erase(m_recordKeys.begin() + Position);
 }
 
+void clsPCs::Rename(qint32 Position, const QString& Caption)
+{
+    const std::shared_ptr<clsPC> record = Item(Position);
+    const QString key = rtnKeyOf(Caption);
+    std::optional<QString>& own = m_recordKeys[size_t(Position)];
+    if (m_keys.contains(key) && own != key)
+        platform::Error::raise(kKeyInUse, QStringLiteral("clsPCs"), kKeyInUseText);
+    if (own)
+        m_keys.remove(*own);
+    m_keys.insert(key);
+    own = key;
+    record->setCaption(Caption);
+}
+
 namespace {
 constinit platform::ProgramObject<clsPCs> pcsInstance{"PCs"};
 } // namespace

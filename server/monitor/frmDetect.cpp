@@ -13,6 +13,7 @@
 #include "server/foundation/clsPolicy.h"
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsWorkstation.h"
+#include "server/monitor/frmWorkstation.h"
 #include "server/shell/Placeholders.h"
 #include "server/shell/ProgramForms.h"
 #include "server/shell/frmContainer.h"

@@ -9,7 +9,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 #include "server/monitor/clsPCs.h"
-#include "server/shell/Placeholders.h"
+#include "server/monitor/frmWorkstation.h"
 #include "server/shell/ProgramForms.h"
 #include "server/shell/frmContainer.h"
 

@@ -2,7 +2,6 @@
 
 #include "common/Trap.h"
 #include "platform/ui/ControlHost.h"
-#include "platform/ui/ListView.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/Twips.h"
 #include "server/monitor/clsPCs.h"
@@ -59,36 +58,6 @@ PlaceholderForm::PlaceholderForm(const QString& name, const QString& title, OleC
     lblAwaiting->setWordWrap(true);
     lblAwaiting->setFont(StdFont(QStringLiteral("Arial"), 9.75).toQFont());
     placeTwips(lblAwaiting, 240, 600, widthTwips - 480, 1200);
-}
-
-frmWorkstation::frmWorkstation()
-    : PlaceholderForm(QStringLiteral("frmWorkstation"), QStringLiteral("Workstation"), MonitorStrip, DataWidth,
-                      DataHeight)
-{
-    lvMain = new ListView(this);
-    lvMain->setObjectName(QStringLiteral("lvMain"));
-    placeTwips(lvMain, 0, 1980, DataWidth, DataHeight - 1980);
-}
-
-void frmWorkstation::AddWorkstation(qint16 Index)
-{
-    common::trap(QStringLiteral("frmWorkstation.AddWorkstation(Index)"),
-                 [&] {
-                     const QString caption = PCs().Item(Index)->Caption();
-                     lvMain->ListItems().Add(0, caption, caption);
-                 },
-                 {Index});
-}
-
-void frmWorkstation::Form_Load()
-{
-    common::trap(QStringLiteral("frmWorkstation.Form_Load"), [&] {
-        // Opening the monitor builds the workstation records, and with them the sessions of the recovery file.
-        SelectedPC().assign({1});
-        const clsPCs& records = PCs();
-        for (qint32 n = 1; n <= records.Count(); ++n)
-            AddWorkstation(qint16(n));
-    });
 }
 
 frmCashier::frmCashier()
@@ -148,6 +117,17 @@ void frmSettingConfig::BindingPCList()
     });
 }
 
+frmWorkstationChangePC::frmWorkstationChangePC()
+    : PlaceholderForm(QStringLiteral("frmWorkstationChangePC"), QStringLiteral("Change PC"), MonitorStrip, 7770, 5805)
+{
+    imgPC = new QLabel(this);
+    imgPC->setObjectName(QStringLiteral("imgPC"));
+    placeTwips(imgPC, 240, 1900, 480, 480);
+    lblPC = new QLabel(this);
+    lblPC->setObjectName(QStringLiteral("lblPC"));
+    placeTwips(lblPC, 840, 1990, 4000, 285);
+}
+
 #define MARLBECK_PLACEHOLDER(Name, Title, Strip, Width, Height)                                                        \
     Name::Name() : PlaceholderForm(QStringLiteral(#Name), QStringLiteral(Title), Strip, Width, Height) {}
 MARLBECK_PLACEHOLDER(frmWorkstationOptions, "Workstation Options", MonitorStrip, OptionWidth, OptionHeight)
@@ -163,6 +143,10 @@ MARLBECK_PLACEHOLDER(frmSettingPolicy, "Policy", SettingStrip, DataWidth, DataHe
 MARLBECK_PLACEHOLDER(frmSettingPassword, "Password", SettingStrip, DataWidth, DataHeight)
 MARLBECK_PLACEHOLDER(frmSettingInfo, "Company Info", SettingStrip, DataWidth, DataHeight)
 MARLBECK_PLACEHOLDER(frmAnalyst, "Echo Console", DialogStrip, 11910, 3000)
+MARLBECK_PLACEHOLDER(frmWorkstationPrepaid, "Add Deposit", MonitorStrip, 4500, 3000)
+MARLBECK_PLACEHOLDER(frmWorkstationFind, "Find PC...", MonitorStrip, 4980, 2790)
+MARLBECK_PLACEHOLDER(frmWorkstationLegend, "LEGEND", MonitorStrip, 2775, 5175)
+MARLBECK_PLACEHOLDER(frmWorkstationDebugger, "Object Viewer", MonitorStrip, 6975, 5535)
 #undef MARLBECK_PLACEHOLDER
 
 } // namespace marlbeck

@@ -13,7 +13,6 @@ class QLabel;
 class QTreeWidget;
 
 namespace platform {
-class ListView;
 class Shape;
 class Timer;
 } // namespace platform
@@ -30,20 +29,6 @@ public:
     platform::Shape* shpBorder = nullptr;
     QLabel* lblAction = nullptr;
     QLabel* lblAwaiting = nullptr;
-};
-
-// Awaiting its own window: the workstation monitor, with an icon per workstation.
-class frmWorkstation : public PlaceholderForm {
-    Q_OBJECT
-public:
-    frmWorkstation();
-    platform::ListView* lvMain = nullptr;
-    bool BigWindows = false;
-    // Adds the icon of PCs(Index) at the end of the list, with its caption.
-    void AddWorkstation(qint16 Index);
-
-protected:
-    void Form_Load() override;
 };
 
 enum CashierActionEnum : qint32 { caSaleOfGoods = 0, caSettlement = 1 };
@@ -87,7 +72,17 @@ public:
     void BindingPCList();
 };
 
-// Awaiting their own windows: the data and options windows of the command map and the echo console.
+// Awaiting its own window: the change of workstation, with the caption and picture that the action panel gives it.
+class frmWorkstationChangePC : public PlaceholderForm {
+    Q_OBJECT
+public:
+    frmWorkstationChangePC();
+    QLabel* lblPC = nullptr;
+    QLabel* imgPC = nullptr;
+};
+
+// Awaiting their own windows: the data and options windows of the command map, the echo console, and the
+// monitor's deposit dialog, find dialog, legend and object viewer.
 #define MARLBECK_PLACEHOLDER(Name)                                                                                     \
     class Name : public PlaceholderForm {                                                                              \
     public:                                                                                                            \
@@ -106,6 +101,10 @@ MARLBECK_PLACEHOLDER(frmSettingPolicy)
 MARLBECK_PLACEHOLDER(frmSettingPassword)
 MARLBECK_PLACEHOLDER(frmSettingInfo)
 MARLBECK_PLACEHOLDER(frmAnalyst)
+MARLBECK_PLACEHOLDER(frmWorkstationPrepaid)
+MARLBECK_PLACEHOLDER(frmWorkstationFind)
+MARLBECK_PLACEHOLDER(frmWorkstationLegend)
+MARLBECK_PLACEHOLDER(frmWorkstationDebugger)
 #undef MARLBECK_PLACEHOLDER
 
 } // namespace marlbeck

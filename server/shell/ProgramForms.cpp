@@ -10,6 +10,8 @@
 #include "server/monitor/clsWorkstation.h"
 #include "server/monitor/frmDetect.h"
 #include "server/monitor/frmWorkstationMessage.h"
+#include "server/monitor/frmWorkstation.h"
+#include "server/monitor/frmWorkstationMenu.h"
 #include "server/shell/Placeholders.h"
 #include "server/shell/basMain.h"
 #include "server/shell/clsCore.h"
@@ -71,6 +73,12 @@ MARLBECK_PROGRAM_WINDOW(frmLogOff)
 MARLBECK_PROGRAM_WINDOW(frmAnalyst)
 MARLBECK_PROGRAM_WINDOW(frmDetect)
 MARLBECK_PROGRAM_WINDOW(frmWorkstationMessage)
+MARLBECK_PROGRAM_WINDOW(frmWorkstationMenu)
+MARLBECK_PROGRAM_WINDOW(frmWorkstationChangePC)
+MARLBECK_PROGRAM_WINDOW(frmWorkstationPrepaid)
+MARLBECK_PROGRAM_WINDOW(frmWorkstationFind)
+MARLBECK_PROGRAM_WINDOW(frmWorkstationLegend)
+MARLBECK_PROGRAM_WINDOW(frmWorkstationDebugger)
 
 #undef MARLBECK_PROGRAM_WINDOW
 

@@ -28,6 +28,12 @@ class frmLogOff;
 class frmAnalyst;
 class frmDetect;
 class frmWorkstationMessage;
+class frmWorkstationMenu;
+class frmWorkstationChangePC;
+class frmWorkstationPrepaid;
+class frmWorkstationFind;
+class frmWorkstationLegend;
+class frmWorkstationDebugger;
 
 // The server's program-wide windows: each is created at its first use and forgotten when it unloads, so that
 // the next use creates it afresh; ReleaseProgram drops them all.
@@ -127,6 +133,31 @@ inline marlbeck::frmDetect& frmDetect()
 inline marlbeck::frmWorkstationMessage& frmWorkstationMessage()
 {
     return Instance<marlbeck::frmWorkstationMessage>();
+}
+
+inline marlbeck::frmWorkstationMenu& frmWorkstationMenu()
+{
+    return Instance<marlbeck::frmWorkstationMenu>();
+}
+inline marlbeck::frmWorkstationChangePC& frmWorkstationChangePC()
+{
+    return Instance<marlbeck::frmWorkstationChangePC>();
+}
+inline marlbeck::frmWorkstationPrepaid& frmWorkstationPrepaid()
+{
+    return Instance<marlbeck::frmWorkstationPrepaid>();
+}
+inline marlbeck::frmWorkstationFind& frmWorkstationFind()
+{
+    return Instance<marlbeck::frmWorkstationFind>();
+}
+inline marlbeck::frmWorkstationLegend& frmWorkstationLegend()
+{
+    return Instance<marlbeck::frmWorkstationLegend>();
+}
+inline marlbeck::frmWorkstationDebugger& frmWorkstationDebugger()
+{
+    return Instance<marlbeck::frmWorkstationDebugger>();
 }
 
 } // namespace forms

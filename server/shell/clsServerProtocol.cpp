@@ -33,14 +33,19 @@ void clsServerProtocol::rtnSend(const QString& message) const
     m_activeWinsock->SendData(message);
 }
 
+void clsServerProtocol::ShowNotConnected(const QString& manualLine, int icon)
+{
+    platform::MsgBox(QStringLiteral("PC is NOT currently connected to Server.\r\n") + manualLine,
+                     platform::Msg::OKOnly | icon, QStringLiteral("Network"));
+}
+
 bool clsServerProtocol::rtnCommand(const QString& procedure, const QString& message, const QString& manualLine,
                                    int icon, const WinsockPtr& objActiveWinsock)
 {
     bool result = false;
     common::trap(procedure, [&] {
         if (!objActiveWinsock) {
-            platform::MsgBox(QStringLiteral("PC is NOT currently connected to Server.") + "\r\n" + manualLine,
-                             platform::Msg::OKOnly | icon, QStringLiteral("Network"));
+            ShowNotConnected(manualLine, icon);
             return;
         }
         m_activeWinsock = objActiveWinsock;
@@ -56,9 +61,7 @@ bool clsServerProtocol::ShutDown(qint32 ShutDownMode, const WinsockPtr& objActiv
     common::trap(QStringLiteral("clsServerProtocol.ShutDown(ShutDownMode,objActiveWinsock)"),
                  [&] {
                      if (!objActiveWinsock) {
-                         platform::MsgBox(
-                             QStringLiteral("PC is NOT currently connected to Server.\r\nYou must shutdown manually."),
-                             platform::Msg::OKOnly | platform::Msg::Exclamation, QStringLiteral("Network"));
+                         ShowNotConnected(QStringLiteral("You must shutdown manually."), platform::Msg::Exclamation);
                          return;
                      }
                      m_activeWinsock = objActiveWinsock;

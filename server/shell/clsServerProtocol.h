@@ -50,6 +50,10 @@ public:
     QString MachineIP() const { return m_machineIP; }
     void setMachineIP(const QString& value) { m_machineIP = value; }
 
+    // The operator's message when a workstation cannot be sent its lock, unlock or shut-down command: "PC is NOT
+    // currently connected to Server." and, on a line of its own, what to do by hand (title "Network").
+    static void ShowNotConnected(const QString& manualLine, int icon);
+
 signals:
     void MachineInfoArrival(const QString& MachineName, const QString& MachineIP);
 

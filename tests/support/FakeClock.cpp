@@ -25,6 +25,7 @@ double FakeClock::timer() const
 void FakeClock::sleep(int milliseconds)
 {
     ++m_sleeps;
+    m_slept << milliseconds;
     advanceSeconds(milliseconds / 1000.0);
 }
 

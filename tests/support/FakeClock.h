@@ -2,6 +2,8 @@
 
 #include "platform/runtime/Clock.h"
 
+#include <QList>
+
 namespace testing_support {
 
 // A clock that stands still until the test moves it; sleeping moves it. Installs itself while alive.
@@ -20,10 +22,13 @@ public:
     void advanceMinutes(double minutes) { m_now = m_now.addMinutes(minutes); }
 
     int sleeps() const { return m_sleeps; }
+    // The length of every sleep, in milliseconds, in order.
+    const QList<int>& slept() const { return m_slept; }
 
 private:
     platform::Date m_now;
     int m_sleeps = 0;
+    QList<int> m_slept;
 };
 
 } // namespace testing_support

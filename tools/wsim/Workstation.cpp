@@ -111,6 +111,7 @@ bool Workstation::sendBytes(const QByteArray& bytes)
 
 void Workstation::clearReceived()
 {
+    m_reads.clear();
     m_received.clear();
     m_commands.clear();
     m_chats.clear();
@@ -138,6 +139,7 @@ void Workstation::onDataArrival()
     } catch (const platform::Error&) {
         return; // the connection went meanwhile
     }
+    m_reads << read;
     for (const QString& message : Protocol::SplitReceived(read))
         handle(message);
 }

@@ -56,6 +56,8 @@ public:
     bool sendText(const QString& text);
     bool sendBytes(const QByteArray& bytes);
 
+    // Every read as it arrived, whole: two messages in one read show as one text here.
+    const QStringList& reads() const { return m_reads; }
     // What has arrived: every message in order (a read cut into the messages it holds), and by kind.
     const QStringList& received() const { return m_received; }
     const QStringList& commands() const { return m_commands; } // "lock", "unlock", "logoff", ...
@@ -95,6 +97,7 @@ private:
     QString m_machineIP;
     QString m_host = QStringLiteral("127.0.0.1");
     qint32 m_port = 3114;
+    QStringList m_reads;
     QStringList m_received;
     QStringList m_commands;
     QStringList m_chats;

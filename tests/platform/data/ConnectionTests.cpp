@@ -76,6 +76,10 @@ TEST_F(DataFixture, QueriesSpeakTheSystemsDialect)
     EXPECT_EQ(codes(*rs), (QStringList{"A1", "B2", "E5", "F6"}));
     rs = open("Select * from Items where Made< Format(Now, 'Short Date')  Order by Code", adLockReadOnly);
     EXPECT_EQ(codes(*rs), (QStringList{"C3"}));
+    // UCase upper-cases letter by letter, beyond ASCII too; null stays null.
+    EXPECT_EQ(stored("Select UCase(Name) from Items where Code = 'E5'").toString(), "APPLE JUICE");
+    EXPECT_EQ(stored(QString::fromUtf8("Select UCase('café straße')")).toString(), QString::fromUtf8("CAFÉ STRAßE"));
+    EXPECT_TRUE(stored("Select UCase(Made) from Items where Code = 'D4'").isNull());
     // Bracketed names, comments and an apostrophe inside them pass unchanged.
     EXPECT_EQ(stored("Select [Name] -- the product's name\n from [Items] where [Code] = 'B2'").toString(), "Banana");
 }

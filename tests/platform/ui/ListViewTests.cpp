@@ -198,8 +198,10 @@ TEST_F(ListViewTest, IconsStandInRowsOrWhereTheyWerePutAndTheHitTestFindsThem)
     EXPECT_EQ(item(8)->Left(), 600);
     EXPECT_EQ(item(8)->Top(), 300);
     EXPECT_GT(item(8)->Width(), pixelsToTwips(32) - 1);
-    EXPECT_EQ(lv.HitTest(600 + 150, 300 + 150), item(8));
-    EXPECT_EQ(lv.HitTest(item(2)->Left() + 150, item(2)->Top() + 150), item(2));
+    // On the picture, in the middle of the item's width.
+    EXPECT_EQ(lv.HitTest(600 + item(8)->Width() / 2, 300 + 150), item(8));
+    EXPECT_EQ(lv.HitTest(item(2)->Left() + item(2)->Width() / 2, item(2)->Top() + 150), item(2));
+    EXPECT_EQ(lv.HitTest(item(2)->Left() + 30, item(2)->Top() + 150), nullptr); // beside the picture
     EXPECT_EQ(lv.HitTest(5900, 4400), nullptr);
     EXPECT_EQ(lv.itemRect(item(1)), first);
     lv.ListItems().Add(0, "", "Late", 1);
@@ -415,5 +417,9 @@ TEST_F(ListViewTest, DrawsBackgroundPictureItemsAndAVisibleSelection)
     lv.setHideSelection(false);
     shown = lv.viewport()->grab().toImage();
     EXPECT_NE(shown.pixelColor(r.center().x(), r.top() + 10), QColor(Qt::green));
-    EXPECT_EQ(shown.pixelColor(r.center().x(), r.bottom() - 1), toQColor(SysColor::Highlight));
+    int highlighted = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            highlighted += shown.pixelColor(x, y) == toQColor(SysColor::Highlight) ? 1 : 0;
+    EXPECT_GT(highlighted, 20); // the text's background
 }

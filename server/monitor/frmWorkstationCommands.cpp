@@ -1,0 +1,226 @@
+// The monitor's command menu, shown by a right click on an icon: the commands sent to a workstation, the damaged
+// mark and the find dialog; and the opening of the action panel beside an icon.
+#include "server/monitor/frmWorkstation.h"
+
+#include "common/Trap.h"
+#include "common/clsMultiMedia.h"
+#include "controls/advCommandButton.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Prompts.h"
+#include "platform/ui/ImageList.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/Twips.h"
+#include "server/monitor/clsPCs.h"
+#include "server/monitor/clsRecovery.h"
+#include "server/monitor/clsWorkstation.h"
+#include "server/monitor/frmWorkstationMenu.h"
+#include "server/shell/Placeholders.h"
+#include "server/shell/ProgramForms.h"
+#include "server/shell/clsServerProtocol.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+
+namespace marlbeck {
+
+using namespace platform;
+
+namespace {
+
+// The six commands a workstation can be sent from the menu.
+enum Command : int { Lock, Unlock, LogOff, Restart, ShutDown, Force };
+
+QAction* entry(QMenu* menu, const char* name, const QString& caption)
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+} // namespace
+
+void frmWorkstation::rtnBuildCommandMenu()
+{
+    mnuWorkstation = new QMenu(this);
+    mnuWorkstation->setObjectName(QStringLiteral("mnuWorkstation"));
+    // The shortcut is only shown: the list itself takes Ctrl+F.
+    mnuFind = entry(mnuWorkstation, "mnuFind", QStringLiteral("Find PC...\tCtrl+F"));
+    mnuWorkstation->addSeparator();
+    mnuLock = entry(mnuWorkstation, "mnuLock", QStringLiteral("Lock"));
+    mnuUnlock = entry(mnuWorkstation, "mnuUnlock", QStringLiteral("Unlock"));
+    mnuLogOff = entry(mnuWorkstation, "mnuLogOff", QStringLiteral("LogOff"));
+    mnuRestart = entry(mnuWorkstation, "mnuRestart", QStringLiteral("Restart"));
+    mnuShutDown = entry(mnuWorkstation, "mnuShutDown", QStringLiteral("ShutDown"));
+    mnuForce = entry(mnuWorkstation, "mnuForce", QStringLiteral("Force"));
+    mnuWorkstation->addSeparator();
+    mnuDown = entry(mnuWorkstation, "mnuDown", QStringLiteral("Mark As Damaged"));
+    mnuDown->setCheckable(true);
+
+    connect(mnuFind, &QAction::triggered, this, &frmWorkstation::mnuFind_Click);
+    connect(mnuLock, &QAction::triggered, this, &frmWorkstation::mnuLock_Click);
+    connect(mnuUnlock, &QAction::triggered, this, &frmWorkstation::mnuUnlock_Click);
+    connect(mnuLogOff, &QAction::triggered, this, &frmWorkstation::mnuLogOff_Click);
+    connect(mnuRestart, &QAction::triggered, this, &frmWorkstation::mnuRestart_Click);
+    connect(mnuShutDown, &QAction::triggered, this, &frmWorkstation::mnuShutDown_Click);
+    connect(mnuForce, &QAction::triggered, this, &frmWorkstation::mnuForce_Click);
+    connect(mnuDown, &QAction::triggered, this, &frmWorkstation::mnuDown_Click);
+}
+
+void frmWorkstation::mnuFind_Click()
+{
+    common::trap(QStringLiteral("frmWorkstation.mnuFind_Click"),
+                 [&] { forms::frmWorkstationFind().Show(ShowStyle::Modeless); });
+}
+
+// The command goes to the connection of the workstation SelectedPC(1) and changes nothing else. Without a
+// connection the protocol object tells the operator; a lock or unlock that could not be sent on a connection
+// that has closed is told here.
+void frmWorkstation::rtnConnectionCommand(const QString& procedure, int command)
+{
+    common::trap(procedure, [&] {
+        const std::shared_ptr<clsPC> r = PCs().Item(SelectedPC()(1));
+        const WinsockPtr connection = r->ActiveWinsock();
+        clsServerProtocol& sender = ProtocolSender();
+        switch (command) {
+        case Lock:
+            if (!sender.Locking(connection) && connection)
+                clsServerProtocol::ShowNotConnected(QStringLiteral("You must lock PC manually."), Msg::Information);
+            break;
+        case Unlock:
+            if (!sender.Unlocking(connection) && connection)
+                clsServerProtocol::ShowNotConnected(QStringLiteral("You must unlock PC manually."), Msg::Information);
+            break;
+        case LogOff:
+            sender.ShutDown(sdLogOff, connection);
+            break;
+        case Restart:
+            sender.ShutDown(sdRestart, connection);
+            break;
+        case ShutDown:
+            sender.ShutDown(sdShutDown, connection);
+            break;
+        case Force:
+            sender.ShutDown(sdForce, connection);
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void frmWorkstation::mnuLock_Click()
+{
+    rtnConnectionCommand(QStringLiteral("frmWorkstation.mnuLock_Click"), Lock);
+}
+
+void frmWorkstation::mnuUnlock_Click()
+{
+    rtnConnectionCommand(QStringLiteral("frmWorkstation.mnuUnlock_Click"), Unlock);
+}
+
+void frmWorkstation::mnuLogOff_Click()
+{
+    rtnConnectionCommand(QStringLiteral("frmWorkstation.mnuLogOff_Click"), LogOff);
+}
+
+void frmWorkstation::mnuRestart_Click()
+{
+    rtnConnectionCommand(QStringLiteral("frmWorkstation.mnuRestart_Click"), Restart);
+}
+
+void frmWorkstation::mnuShutDown_Click()
+{
+    rtnConnectionCommand(QStringLiteral("frmWorkstation.mnuShutDown_Click"), ShutDown);
+}
+
+void frmWorkstation::mnuForce_Click()
+{
+    rtnConnectionCommand(QStringLiteral("frmWorkstation.mnuForce_Click"), Force);
+}
+
+// Each selected icon is toggled by its own mark. Removing the mark gives the workstation back the status of its
+// session in the recovery file, so a running session is offered its LOG OUT again and no later session takes over
+// its charges.
+void frmWorkstation::mnuDown_Click()
+{
+    common::trap(QStringLiteral("frmWorkstation.mnuDown_Click"), [&] {
+        if (!lvMain->SelectedItem())
+            return;
+        clsWorkstation& table = WorkstationList();
+        clsRecovery recovery;
+        for (const auto& icon : lvMain->ListItems()) {
+            if (!icon->Selected())
+                continue;
+            const qint16 n = PCNumberOf(icon.get());
+            const std::shared_ptr<clsPC> record = PCs().Item(n);
+            if (record->MarkAsDamaged()) {
+                record->setMarkAsDamaged(false);
+                record->setStatus(recovery.RecoveryStatus(n));
+                table.setMarkAsDamaged(n, false);
+                const qint16 picture = PictureOf(*record);
+                icon->setIcon(picture);
+                icon->setSmallIcon(picture);
+            } else {
+                icon->setIcon(2);
+                icon->setSmallIcon(2);
+                record->setMarkAsDamaged(true);
+                record->setStatus(pcDamaged);
+                table.setMarkAsDamaged(n, true);
+            }
+        }
+    });
+}
+
+void frmWorkstation::rtnShowMenu()
+{
+    common::trap(QStringLiteral("frmWorkstation.rtnShowMenu"), [&] {
+        if (SelectedPC().UBound() > 2)
+            return; // several workstations selected: no panel
+        const qint16 W = SelectedPC()(1);
+        const std::shared_ptr<clsPC> r = PCs().Item(W);
+        if (r->MarkAsDamaged()) {
+            MsgBox(QStringLiteral("The PC are marked as Damaged.\r\nTo use it, please remove the MarkAsDamaged "
+                                  "Setting."),
+                   Msg::OKOnly | Msg::Information, QStringLiteral("Damaged"));
+            return;
+        }
+        common::SoundPlayer().PlaySound(common::SoundEnum::Chimes);
+        lvMain->setHideSelection(false);
+        const ListItem* icon = lvMain->SelectedItem();
+        if (!icon)
+            Error::raise(ErrNo::ObjectVariableNotSet);
+
+        frmWorkstationMenu& panel = forms::frmWorkstationMenu();
+        panel.lblPC->setText(icon->Text());
+        panel.imgPC->setPixmap(imgLarge->pixmap(icon->Icon()));
+        // Its top-left corner at the icon's bottom-right corner.
+        panel.Move(Left() + leftTwips(lvMain) + icon->Left() + icon->Width(),
+                   Top() + topTwips(lvMain) + icon->Top() + icon->Height());
+        const qint32 status = r->Status();
+        if (status == pcAvailable || (status >= pcDamaged && status <= pcInUseNonMember)) {
+            const bool open = status == pcAvailable;
+            panel.lblAction->setText(open ? QStringLiteral("OPEN ...") : QStringLiteral("SELECT ..."));
+            panel.cmdTransaction(0).setCaption(open ? QStringLiteral("LOG IN") : QStringLiteral("LOG OUT"));
+            for (int i = 1; i <= 3; ++i) {
+                panel.cmdTransaction(i).setEnabled(!open);
+                panel.lblNo(i).setEnabled(!open);
+                panel.imgTransaction(i).setEnabled(!open);
+            }
+        }
+        const qint32 payMethod = r->PayMethod();
+        if (payMethod == pmPlayAndPay) {
+            panel.lblLogin(1).hide();
+            panel.txtLogin(1).hide();
+        } else if (payMethod == pmDeposit || payMethod == pmPrepaid) {
+            panel.lblLogin(1).setText(payMethod == pmDeposit ? QStringLiteral("Deposit :")
+                                                             : QStringLiteral("Prepaid :"));
+            panel.lblLogin(1).show();
+            panel.txtLogin(1).show();
+        }
+        panel.Show(ShowStyle::Modal, this);
+    });
+}
+
+} // namespace marlbeck

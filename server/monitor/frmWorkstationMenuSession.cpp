@@ -1,0 +1,146 @@
+// The action panel's sessions: opening one for a walk-in or a member (record, recovery file and icon, then the
+// unlock and the session status), and closing one, which hands its usage charge to the cashier.
+#include "server/monitor/frmWorkstationMenu.h"
+
+#include "common/Trap.h"
+#include "common/clsMultiMedia.h"
+#include "common/clsWinFunction.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/Prompts.h"
+#include "platform/ui/ListView.h"
+#include "server/foundation/clsOptions.h"
+#include "server/monitor/MemberCheck.h"
+#include "server/monitor/clsPCs.h"
+#include "server/monitor/clsRecovery.h"
+#include "server/monitor/frmWorkstation.h"
+#include "server/shell/Placeholders.h"
+#include "server/shell/ProgramForms.h"
+#include "server/shell/clsServerProtocol.h"
+#include "server/shell/frmContainer.h"
+
+#include <QLineEdit>
+
+namespace marlbeck {
+
+using namespace platform;
+
+namespace {
+
+bool confirmOpening()
+{
+    return MsgBox(QStringLiteral("Open this Workstation ?"), Msg::OKCancel | Msg::Question,
+                  QStringLiteral("Confirm...")) == Msg::OK;
+}
+
+} // namespace
+
+void frmWorkstationMenu::rtnRetryMemberID()
+{
+    txtLogin(0).clear();
+    txtLogin(0).setFocus();
+}
+
+// A walk-in when the member ID box is empty; otherwise the member whose ID it holds, if that membership runs.
+void frmWorkstationMenu::rtnLogin()
+{
+    common::trap(QStringLiteral("frmWorkstationMenu.rtnLogin"), [&] {
+        const qint16 W = SelectedPC()(1);
+        const std::shared_ptr<clsPC> R = PCs().Item(W);
+        const QString memberID = txtLogin(0).text();
+        if (memberID.isEmpty()) {
+            if (!m_options->WSTPromptBeforeOpenClose())
+                return;
+            if (!confirmOpening()) {
+                rtnClose();
+                return;
+            }
+        } else {
+            const std::optional<MemberRow> member = FindMember(memberID);
+            if (!member) {
+                MsgBox(QStringLiteral("Invalid Member ID"), Msg::Information, QStringLiteral("Invalid"));
+                rtnRetryMemberID();
+                return;
+            }
+            if (!MembershipValid(member->ExpiredDate, Clock::current().today())) {
+                MsgBox(QStringLiteral("Membership is expired !"), Msg::Information, QStringLiteral("Expired"));
+                rtnRetryMemberID();
+                return;
+            }
+            if (!confirmOpening()) {
+                rtnRetryMemberID();
+                return;
+            }
+        }
+        rtnOpenSession(W, *R, memberID);
+        rtnUnlockSequence(R);
+    });
+}
+
+// The opening's writes, in order: the icon, the record, then the recovery file, so that the session survives a
+// restart of the server. A member's code is kept as typed.
+void frmWorkstationMenu::rtnOpenSession(qint16 W, clsPC& R, const QString& MemberCode)
+{
+    const bool member = !MemberCode.isEmpty();
+    forms::frmWorkstation().SetPCPicture(W, member ? 3 : 4);
+    R.setMemberCode(MemberCode);
+    if (member) {
+        R.setStartTime(Clock::current().now());
+        R.setEndTime(Date());
+        R.setMembership(mbMember);
+        R.setStatus(pcInUseMember);
+    } else {
+        R.setMembership(mbNonMember);
+        R.setStatus(pcInUseNonMember);
+        R.setStartTime(Clock::current().now());
+        R.setEndTime(Date());
+    }
+    m_recovery->setRecoveryMemberCode(W, MemberCode);
+    m_recovery->setRecoveryStartTime(W, Clock::current().now());
+    m_recovery->setRecoveryEndTime(W, Date());
+    m_recovery->setRecoveryStatus(W, member ? pcInUseMember : pcInUseNonMember);
+}
+
+// Unlocks the workstation; once that was sent, lets pending events run, waits a second and sends the session
+// status on the same connection. An unlock that was not sent leaves the session open and the workstation locked.
+void frmWorkstationMenu::rtnUnlockSequence(const std::shared_ptr<clsPC>& R)
+{
+    const WinsockPtr connection = R->ActiveWinsock();
+    if (!ProtocolSender().Unlocking(connection)) {
+        // The protocol object tells the operator about a workstation that never connected; one whose connection
+        // has closed is told here.
+        if (connection)
+            clsServerProtocol::ShowNotConnected(QStringLiteral("You must unlock PC manually."), Msg::Information);
+        rtnClose();
+        return;
+    }
+    Hide();
+    Clock::current().doEvents();
+    common::WinHelper().Delay(1000);
+    common::SoundPlayer().PlaySound(common::SoundEnum::ComputerReady);
+    ProtocolSender().SendStatus(R->Status(), R->StartTime(), R->EndTime(), R->MemberCode());
+    rtnClose();
+}
+
+// The end time goes to the record only (the recovery file keeps the running session until payment), and the
+// usage charge to the cashier, which settles the session.
+void frmWorkstationMenu::rtnLogOut()
+{
+    common::trap(QStringLiteral("frmWorkstationMenu.rtnLogOut"), [&] {
+        const qint16 W = SelectedPC()(1);
+        const std::shared_ptr<clsPC> R = PCs().Item(W);
+        const ListItem* icon = forms::frmWorkstation().PCIcon(W);
+        const QString caption = icon ? icon->Text() : R->Caption();
+        if (MsgBox(QStringLiteral("Log Out ") + caption + QStringLiteral(" ?"), Msg::YesNo | Msg::Question,
+                   QStringLiteral("LOG OUT")) != Msg::Yes)
+            return;
+        rtnClose();
+        frmCashier& cashier = forms::frmCashier();
+        cashier.setCashierAction(caSettlement);
+        cashier.setCashierStatus(csSettlementPending);
+        R->setEndTime(Clock::current().now());
+        cashier.StaticComputerUsage = R->TotalUsage(R->Membership());
+        cashier.Show(ShowStyle::Modeless, &forms::frmContainer());
+    });
+}
+
+} // namespace marlbeck

@@ -1,0 +1,208 @@
+// The monitor's command menu and the opening of the action panel: the six commands reach a simulated
+// workstation and change nothing else; the damaged mark; and how the panel is prepared and placed.
+#include "tests/server/monitor/MonitorFixture.h"
+
+#include "controls/advCommandButton.h"
+#include "server/monitor/clsPCs.h"
+#include "server/monitor/clsRecovery.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace marlbeck;
+using namespace monitor_tests;
+
+namespace {
+
+class Commands : public MonitorFixture {
+protected:
+    // PC1 on the simulated workstation WS1, identified and bound.
+    wsim::Workstation& connectPC1()
+    {
+        wsim::Workstation& ws = connectStation("WS1");
+        EXPECT_TRUE(waitFor([&] { return record(1)->ActiveWinsock() != nullptr; }));
+        return ws;
+    }
+    void command(int n, const char* entry)
+    {
+        menus.choose(entry);
+        click(n, Qt::RightButton);
+    }
+    // What the panel showed when it opened.
+    struct Prepared {
+        QString title, first, depositLabel;
+        bool depositShown = false;
+        QList<bool> enabled;
+        QRect geometry;
+    };
+    Prepared openPanel(int n)
+    {
+        Prepared p;
+        withPanel([&](frmWorkstationMenu& panel) {
+            p.title = panel.lblAction->text();
+            p.first = panel.cmdTransaction(0).Caption();
+            for (int i = 1; i <= 4; ++i)
+                p.enabled << (panel.cmdTransaction(i).Enabled() && panel.lblNo(i).isEnabled() &&
+                              panel.imgTransaction(i).isEnabled());
+            p.depositShown = !panel.txtLogin(1).isHidden() && !panel.lblLogin(1).isHidden();
+            p.depositLabel = panel.lblLogin(1).text();
+            p.geometry = panel.geometry();
+        });
+        doubleClick(n);
+        return p;
+    }
+};
+
+} // namespace
+
+TEST_F(Commands, EachCommandReachesTheWorkstationAndChangesNothingElse)
+{
+    rows(2);
+    recovery("[Status]\r\n1=|3|12/12/2026 9:30:00 AM|12:00:00 AM||0||\r\n");
+    start();
+    wsim::Workstation& ws = connectPC1();
+    const QByteArray file = data.read("Data/Recovery.log");
+    const struct {
+        const char* entry;
+        const char* sent;
+    } cases[] = {{"mnuLock", "lock"},       {"mnuUnlock", "unlock"},     {"mnuLogOff", "logoff"},
+                 {"mnuRestart", "restart"}, {"mnuShutDown", "shutdown"}, {"mnuForce", "force"}};
+    QStringList expected;
+    for (const auto& c : cases) {
+        command(1, c.entry);
+        expected << c.sent;
+        EXPECT_TRUE(waitFor([&] { return ws.commands() == expected; }))
+            << c.entry << ws.commands().join(",").toStdString();
+    }
+    EXPECT_EQ(record(1)->Status(), pcInUseNonMember);
+    EXPECT_EQ(monitor().PCPicture(1), 4);
+    EXPECT_EQ(data.read("Data/Recovery.log"), file);
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    EXPECT_TRUE(player.requests().isEmpty() || !sounds().contains("Chimes"));
+}
+
+TEST_F(Commands, WithoutAConnectionOrOnAClosedOneTheOperatorIsTold)
+{
+    rows(2);
+    start();
+    const struct {
+        const char* entry;
+        const char* message;
+    } cases[] = {{"mnuLock", "Network: PC is NOT currently connected to Server.\r\nYou must lock PC manually."},
+                 {"mnuUnlock", "Network: PC is NOT currently connected to Server.\r\nYou must unlock PC manually."},
+                 {"mnuLogOff", "Network: PC is NOT currently connected to Server.\r\nYou must shutdown manually."}};
+    for (const auto& c : cases) {
+        prompts.clear();
+        command(2, c.entry);
+        EXPECT_EQ(messageTexts(), QStringList({c.message})) << c.entry;
+    }
+
+    // A connection that has closed: the lock and unlock are not sent, and the operator hears of it.
+    wsim::Workstation& ws = connectPC1();
+    ws.close();
+    ASSERT_TRUE(waitFor([&] { return record(1)->ActiveWinsock()->State() != platform::sck::Connected; }));
+    for (const auto& c : {cases[0], cases[1]}) {
+        prompts.clear();
+        command(1, c.entry);
+        EXPECT_EQ(messageTexts(), QStringList({c.message})) << c.entry;
+        EXPECT_EQ(prompts.messages().first().style, platform::Msg::Information);
+    }
+    prompts.clear();
+    command(1, "mnuRestart"); // the shut-down family counts as done once it had a connection
+    EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+TEST_F(Commands, TheDamagedMarkTogglesEverySelectedWorkstation)
+{
+    rows(3);
+    row(4, {}, 0, 0, true);
+    start();
+    click(1);
+    click(3, Qt::LeftButton, Qt::ControlModifier);
+    click(4, Qt::LeftButton, Qt::ControlModifier);
+    command(4, "mnuDown");
+    const struct {
+        int n;
+        bool damaged;
+        PCStatus status;
+        int picture;
+    } expected[] = {
+        {1, true, pcDamaged, 2}, {2, false, pcAvailable, 1}, {3, true, pcDamaged, 2}, {4, false, pcAvailable, 1}};
+    for (const auto& e : expected) {
+        EXPECT_EQ(record(e.n)->MarkAsDamaged(), e.damaged) << e.n;
+        EXPECT_EQ(record(e.n)->Status(), e.status) << e.n;
+        EXPECT_EQ(column("MarkAsDamaged", e.n).toBool(), e.damaged) << e.n;
+        EXPECT_EQ(monitor().PCPicture(qint16(e.n)), e.picture) << e.n;
+    }
+
+    // A damaged workstation gets no panel: a message, and no sound.
+    player.clear();
+    doubleClick(1);
+    EXPECT_TRUE(panels.shown().isEmpty());
+    EXPECT_EQ(messageTexts(), QStringList({"Damaged: The PC are marked as Damaged.\r\nTo use it, please remove the "
+                                           "MarkAsDamaged Setting."}));
+    EXPECT_FALSE(sounds().contains("Chimes"));
+
+    // Several selected and Enter: nothing opens, nothing is said.
+    prompts.clear();
+    click(2);
+    click(4, Qt::LeftButton, Qt::ControlModifier);
+    key(Qt::Key_Return);
+    EXPECT_TRUE(panels.shown().isEmpty());
+    EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+TEST_F(Commands, AWorkstationInUseMarkedAndUnmarkedOffersItsSessionsLogOutAgain)
+{
+    rows(1);
+    recovery("[Status]\r\n1=|2|12/12/2026 9:05:07 AM|12:00:00 AM|M-0042|0||\r\n");
+    start();
+    command(1, "mnuDown");
+    EXPECT_EQ(record(1)->Status(), pcDamaged);
+    EXPECT_EQ(monitor().PCPicture(1), 2);
+    command(1, "mnuDown");
+    EXPECT_EQ(record(1)->Status(), pcInUseMember);
+    EXPECT_EQ(monitor().PCPicture(1), 3);
+    EXPECT_EQ(record(1)->MemberCode(), "M-0042");
+    const Prepared p = openPanel(1);
+    EXPECT_EQ(p.title, "SELECT ...");
+    EXPECT_EQ(p.first, "LOG OUT");
+}
+
+TEST_F(Commands, ThePanelIsPreparedForTheWorkstationsStateAndPayMethod)
+{
+    rows(2);
+    recovery("[Status]\r\n2=|2|12/12/2026 9:05:07 AM|12:00:00 AM|M-0042|0||\r\n");
+    common::clsINI().WriteINI(data.dataPath() + "Default.chr", "Pay Method", "Pay Method", "1");
+    start();
+    Prepared p = openPanel(1);
+    EXPECT_EQ(p.title, "OPEN ...");
+    EXPECT_EQ(p.first, "LOG IN");
+    EXPECT_EQ(p.enabled, QList<bool>({false, false, false, true}));
+    EXPECT_TRUE(p.depositShown);
+    EXPECT_EQ(p.depositLabel, "Deposit :");
+    EXPECT_EQ(sounds().last(), "Chimes");
+
+    common::clsINI().WriteINI(data.dataPath() + "Default.chr", "Pay Method", "Pay Method", "0");
+    restart();
+    p = openPanel(2);
+    EXPECT_EQ(p.title, "SELECT ...");
+    EXPECT_EQ(p.first, "LOG OUT");
+    EXPECT_EQ(p.enabled, QList<bool>({true, true, true, true}));
+    EXPECT_FALSE(p.depositShown);
+}
+
+TEST_F(Commands, ThePanelOpensAtTheIconsBottomRightCorner)
+{
+    rows(1);
+    start();
+    monitor().Move(2165, 970);
+    icon(1)->setLeft(600);
+    icon(1)->setTop(300);
+    ASSERT_EQ(platform::leftTwips(&list()), 0);
+    ASSERT_EQ(platform::topTwips(&list()), 330);
+    ASSERT_EQ(icon(1)->Width(), 1200);
+    ASSERT_EQ(icon(1)->Height(), 900);
+    const Prepared p = openPanel(1);
+    EXPECT_EQ(p.geometry.topLeft(), QPoint(platform::twipsToPixels(3965), platform::twipsToPixels(2500)));
+}

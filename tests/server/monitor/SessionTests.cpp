@@ -1,0 +1,296 @@
+// The action panel's sessions and openers: a walk-in or a member opening a session (record, recovery file, icon,
+// the unlock and the session status on the workstation's connection), the member check's refusals, a log-out
+// handing the charge to the cashier, the number box, and the windows that the other actions open.
+#include "tests/server/monitor/MonitorFixture.h"
+
+#include "common/Protocol.h"
+#include "controls/advCommandButton.h"
+#include "server/monitor/clsPCs.h"
+#include "server/monitor/clsRecovery.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace marlbeck;
+using namespace monitor_tests;
+using platform::Date;
+using platform::Msg::OK;
+
+namespace {
+
+// The fixture clock's time when a test starts.
+Date startOfTest()
+{
+    return Date::fromDate(2026, 12, 12, 10, 0, 0);
+}
+
+class Sessions : public MonitorFixture {
+protected:
+    void SetUp() override
+    {
+        rows(3);
+        data.exec("INSERT INTO Membership (MemberID, ExpiredDate) VALUES ('M-01', '2026-12-12 00:00:00')");
+        data.exec("INSERT INTO Membership (MemberID, ExpiredDate) VALUES ('M-02', '2026-12-11 00:00:00')");
+        data.exec("INSERT INTO Membership (MemberID, ExpiredDate) VALUES ('M-03', NULL)");
+        start();
+    }
+    wsim::Workstation& connectPC(int n)
+    {
+        wsim::Workstation& ws = connectStation(QString("WS%1").arg(n));
+        EXPECT_TRUE(waitFor([&] { return record(n)->ActiveWinsock() != nullptr; }));
+        return ws;
+    }
+    // LOG IN on PC n: the member detail, the member ID typed (none for a walk-in) and Enter.
+    void logIn(int n, const QString& memberID)
+    {
+        withPanel([&](frmWorkstationMenu& panel) {
+            runAction(panel, "0");
+            EXPECT_FALSE(panel.fraOpenDetail->isHidden());
+            QTest::keyClicks(&panel.txtLogin(0), memberID);
+            QTest::keyClick(&panel.txtLogin(0), Qt::Key_Return);
+            memberBox = panel.txtLogin(0).text();
+            panelStillOpen = panel.isVisible();
+        });
+        doubleClick(n);
+    }
+    QString statusLine(int n) const
+    {
+        return common::clsINI().ReadINI(data.dataPath() + "Recovery.log", "Status", QString::number(n), "");
+    }
+
+    QString memberBox;
+    bool panelStillOpen = false;
+};
+
+} // namespace
+
+TEST_F(Sessions, AWalkInOpensTheSessionUnlocksAndSendsItsStatus)
+{
+    wsim::Workstation& ws = connectPC(1);
+    player.clear();
+    logIn(1, "");
+    EXPECT_EQ(messageTexts(), QStringList({"Confirm...: Open this Workstation ?"}));
+    EXPECT_EQ(prompts.messages().first().style, platform::Msg::OKCancel | platform::Msg::Question);
+
+    const std::shared_ptr<clsPC> r = record(1);
+    EXPECT_EQ(monitor().PCPicture(1), 4);
+    EXPECT_EQ(r->Status(), pcInUseNonMember);
+    EXPECT_EQ(r->Membership(), mbNonMember);
+    EXPECT_EQ(r->MemberCode(), "");
+    EXPECT_EQ(r->StartTime(), startOfTest());
+    EXPECT_EQ(r->EndTime(), Date());
+    EXPECT_EQ(statusLine(1), "|3|12/12/2026 10:00:00 AM|12:00:00 AM||||");
+    EXPECT_FALSE(panelStillOpen);
+
+    // The unlock, one second's sleep (the fake clock's, no real wait), sound 17, then the status.
+    EXPECT_EQ(clock.slept(), QList<int>({1000}));
+    EXPECT_EQ(sounds(), QStringList({"Chimes", "Chimes", "ComputerReady"}));
+    ASSERT_TRUE(waitFor([&] { return ws.statuses().size() == 1; }));
+    EXPECT_EQ(ws.commands(), QStringList({"unlock"}));
+    const wsim::Workstation::Status s = ws.statuses().first();
+    EXPECT_EQ(QStringList({s.status, s.startTime, s.endTime, s.memberCode}),
+              QStringList({"3", "12/12/2026 10:00:00 AM", "12:00:00 AM", ""}));
+    EXPECT_EQ(forms::Loaded<frmWorkstationMenu>(), nullptr);
+}
+
+TEST_F(Sessions, AMemberOpensWithTheIDAsTypedWhileTheMembershipRunsToday)
+{
+    wsim::Workstation& ws = connectPC(2);
+    logIn(2, "m-01");
+    const std::shared_ptr<clsPC> r = record(2);
+    EXPECT_EQ(monitor().PCPicture(2), 3);
+    EXPECT_EQ(r->Status(), pcInUseMember);
+    EXPECT_EQ(r->Membership(), mbMember);
+    EXPECT_EQ(r->MemberCode(), "m-01");
+    EXPECT_EQ(r->StartTime(), startOfTest());
+    EXPECT_EQ(statusLine(2), "|2|12/12/2026 10:00:00 AM|12:00:00 AM|m-01|||");
+    ASSERT_TRUE(waitFor([&] { return ws.statuses().size() == 1; }));
+    EXPECT_EQ(ws.statuses().first().memberCode, "m-01");
+    EXPECT_EQ(ws.statuses().first().status, "2");
+}
+
+TEST_F(Sessions, WithADepositEnterGoesOnToTheAmountWhichIsNotRead)
+{
+    common::clsINI().WriteINI(data.dataPath() + "Default.chr", "Pay Method", "Pay Method", "1");
+    restart();
+    withPanel([&](frmWorkstationMenu& panel) {
+        runAction(panel, "0");
+        QTest::keyClicks(&panel.txtLogin(0), "M-01");
+        QTest::keyClick(&panel.txtLogin(0), Qt::Key_Return);
+        EXPECT_EQ(record(1)->Status(), pcAvailable);
+        EXPECT_EQ(panel.focusWidget(), &panel.txtLogin(1));
+        QTest::keyClicks(&panel.txtLogin(1), "25");
+        QTest::keyClick(&panel.txtLogin(1), Qt::Key_Return);
+    });
+    doubleClick(1);
+    EXPECT_EQ(record(1)->Status(), pcInUseMember);
+    EXPECT_EQ(record(1)->PrepaidedCredit(), platform::Currency());
+    EXPECT_EQ(clsRecovery().RecoveryPrepaidedCredit(1), platform::Currency());
+}
+
+TEST_F(Sessions, TheMemberCheckRefusesUnknownExpiredAndUndatedMembers)
+{
+    const struct {
+        const char* typed;
+        const char* message;
+    } cases[] = {{"M-99", "Invalid: Invalid Member ID"},
+                 {"M-01 ", "Invalid: Invalid Member ID"}, // a trailing blank is part of the ID
+                 {"M-02", "Expired: Membership is expired !"},
+                 {"M-03", "Expired: Membership is expired !"}};
+    for (const auto& c : cases) {
+        prompts.clear();
+        logIn(3, c.typed);
+        EXPECT_EQ(messageTexts(), QStringList({c.message})) << c.typed;
+        EXPECT_EQ(memberBox, "") << c.typed;
+        EXPECT_TRUE(panelStillOpen) << c.typed;
+        EXPECT_EQ(record(3)->Status(), pcAvailable);
+        EXPECT_EQ(statusLine(3), "");
+    }
+
+    // Declined at "Open this Workstation ?": the box is emptied and nothing opens.
+    prompts.clear();
+    prompts.answerMsgBox(platform::Msg::Cancel);
+    logIn(3, "M-01");
+    EXPECT_EQ(memberBox, "");
+    EXPECT_TRUE(panelStillOpen);
+    EXPECT_EQ(record(3)->Status(), pcAvailable);
+}
+
+TEST_F(Sessions, WithoutAConnectionOrOnAClosedOneTheSessionOpensAndTheWorkstationStaysLocked)
+{
+    logIn(1, "");
+    EXPECT_EQ(record(1)->Status(), pcInUseNonMember);
+    EXPECT_EQ(monitor().PCPicture(1), 4);
+    EXPECT_TRUE(statusLine(1).startsWith("|3|"));
+    EXPECT_EQ(messageTexts(), QStringList({"Confirm...: Open this Workstation ?",
+                                           "Network: PC is NOT currently connected to Server.\r\nYou must unlock "
+                                           "PC manually."}));
+    EXPECT_TRUE(clock.slept().isEmpty());
+    EXPECT_FALSE(sounds().contains("ComputerReady"));
+    EXPECT_EQ(forms::Loaded<frmWorkstationMenu>(), nullptr);
+
+    wsim::Workstation& ws = connectPC(2);
+    ws.close();
+    ASSERT_TRUE(waitFor([&] { return record(2)->ActiveWinsock()->State() != platform::sck::Connected; }));
+    prompts.clear();
+    logIn(2, "");
+    EXPECT_EQ(record(2)->Status(), pcInUseNonMember);
+    EXPECT_EQ(messageTexts(), QStringList({"Confirm...: Open this Workstation ?",
+                                           "Network: PC is NOT currently connected to Server.\r\nYou must unlock "
+                                           "PC manually."}));
+    EXPECT_TRUE(clock.slept().isEmpty());
+}
+
+TEST_F(Sessions, LogOutHandsTheUsageChargeToTheCashier)
+{
+    logIn(1, "");
+    clock.advanceMinutes(75);
+    const QByteArray file = data.read("Data/Recovery.log");
+
+    prompts.clear();
+    prompts.answerMsgBox(platform::Msg::No);
+    withPanel([&](frmWorkstationMenu& panel) {
+        runAction(panel, "0");
+        panelStillOpen = panel.isVisible();
+    });
+    doubleClick(1);
+    EXPECT_EQ(messageTexts(), QStringList({"LOG OUT: Log Out PC1 ?"}));
+    EXPECT_TRUE(panelStillOpen);
+    EXPECT_EQ(record(1)->EndTime(), Date());
+    EXPECT_EQ(forms::Loaded<frmCashier>(), nullptr);
+
+    withPanel([&](frmWorkstationMenu& panel) { runAction(panel, "0"); });
+    doubleClick(1);
+    EXPECT_EQ(record(1)->EndTime(), startOfTest().addMinutes(75));
+    EXPECT_EQ(data.read("Data/Recovery.log"), file); // the end time lives in memory only
+    EXPECT_EQ(record(1)->Status(), pcInUseNonMember);
+    EXPECT_EQ(monitor().PCPicture(1), 4);
+    frmCashier* cashier = forms::Loaded<frmCashier>();
+    ASSERT_NE(cashier, nullptr);
+    EXPECT_EQ(cashier->CashierAction(), caSettlement);
+    EXPECT_EQ(cashier->CashierStatus(), csSettlementPending);
+    EXPECT_EQ(cashier->StaticComputerUsage, *platform::Currency::fromDecimal("3.8"));
+    EXPECT_EQ(cashier->owner(), &main());
+    EXPECT_EQ(forms::Loaded<frmWorkstationMenu>(), nullptr);
+}
+
+TEST_F(Sessions, TheNumberBoxRunsEnabledActionsAndEscCloses)
+{
+    withPanel([&](frmWorkstationMenu& panel) {
+        EXPECT_EQ(panel.focusWidget(), panel.txtTransaction); // first in the tab order
+        runAction(panel, "2");
+        EXPECT_EQ(panel.txtTransaction->text(), "2");
+        panel.cmdTransaction_Click(0); // LOG IN acts only while the box reads 0
+        EXPECT_TRUE(panel.fraOpenDetail->isHidden());
+        runAction(panel, "x");
+        panel.cmdTransaction_Click(0); // a number box that holds no number: LOG IN ends through the trace
+        QTest::keyClick(panel.txtTransaction, Qt::Key_Escape);
+        panelStillOpen = panel.isVisible();
+    });
+    doubleClick(1);
+    EXPECT_EQ(messageTexts(), QStringList({"Log In: You must LOG IN before you can use this functions."}));
+    EXPECT_FALSE(panelStillOpen);
+    EXPECT_EQ(record(1)->Status(), pcAvailable);
+    EXPECT_TRUE(errorLog().contains("\t13\t")) << errorLog().toStdString();
+    EXPECT_TRUE(errorLog().contains("frmWorkstationMenu.cmdTransaction_Click(Index)"));
+
+    // Walk-ins need the confirmation option: without it LOG IN does nothing and the panel stays.
+    option("Enabled", "False", "Membership Options");
+    option("PromptBeforeOpenClose", "False");
+    prompts.clear();
+    withPanel([&](frmWorkstationMenu& panel) {
+        runAction(panel, "0");
+        panelStillOpen = panel.isVisible();
+    });
+    doubleClick(1);
+    EXPECT_TRUE(panelStillOpen);
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    EXPECT_EQ(record(1)->Status(), pcAvailable);
+}
+
+TEST_F(Sessions, TheOtherActionsCloseThePanelAndOpenTheirWindows)
+{
+    recovery("[Status]\r\n2=|3|12/12/2026 9:30:00 AM|12:00:00 AM||0||\r\n");
+    restart();
+    auto act = [&](const QString& number) {
+        withPanel([number](frmWorkstationMenu& panel) { runAction(panel, number); });
+        doubleClick(2);
+        EXPECT_EQ(forms::Loaded<frmWorkstationMenu>(), nullptr) << number.toStdString();
+    };
+    act("1");
+    frmCashier* cashier = forms::Loaded<frmCashier>();
+    ASSERT_NE(cashier, nullptr);
+    EXPECT_EQ(cashier->CashierAction(), caSaleOfGoods);
+    EXPECT_EQ(cashier->CashierStatus(), csEntering);
+    EXPECT_EQ(cashier->CashierType(), ctWorkstation);
+    EXPECT_EQ(cashier->lblCompName->text(), "PC2");
+    EXPECT_EQ(cashier->owner(), &monitor());
+
+    act("2");
+    ASSERT_NE(forms::Loaded<frmWorkstationPrepaid>(), nullptr);
+    EXPECT_EQ(forms::Loaded<frmWorkstationPrepaid>()->owner(), &monitor());
+
+    act("3");
+    frmWorkstationChangePC* change = forms::Loaded<frmWorkstationChangePC>();
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->lblPC->text(), "PC2");
+    EXPECT_EQ(change->imgPC->pixmap().toImage(), monitor().imgLarge->pixmap(4).toImage());
+    EXPECT_EQ(change->owner(), &main());
+
+    main().bReply = true;
+    act("4");
+    ASSERT_NE(forms::Loaded<frmWorkstationMessage>(), nullptr);
+    EXPECT_FALSE(main().bReply);
+
+    // Add Billing while CashierMenu is 0: the compact cashier inside the panel, which stays open.
+    option("CashierMenu", "0");
+    withPanel([&](frmWorkstationMenu& panel) {
+        runAction(panel, "1");
+        EXPECT_EQ(panel.lblAction->text(), "CASHIER");
+        EXPECT_FALSE(panel.fraPOS->isHidden());
+        panelStillOpen = panel.isVisible();
+    });
+    doubleClick(2);
+    EXPECT_TRUE(panelStillOpen);
+}
