@@ -1,7 +1,7 @@
 // The chat window on the running server, with simulated workstations over loopback: writing to the selected
 // workstation, a workstation that never connected or whose connection closed, typing sounds, and replies that
 // reach the workstation that wrote, whatever arrived from others meanwhile.
-#include "tests/server/shell/ConnectionFixture.h"
+#include "tests/server/monitor/MonitorFixture.h"
 
 #include "controls/advCommandButton.h"
 #include "controls/ctlControlBox.h"
@@ -15,14 +15,18 @@
 
 using namespace marlbeck;
 using namespace connection_tests;
+using namespace monitor_tests;
 
 namespace {
 
 const QString kNotConnected =
     QStringLiteral("This PC is not currently connected to Server.\r\nDo you want to send this message again ? ");
 
-class Chat : public ConnectionFixture {
+class Chat : public MonitorFixture {
 protected:
+    using MonitorFixture::click;
+    using ShellFixture::click;
+
     // Three workstations in the table; ALPHA (PC 1) and BRAVO (PC 2) connected and bound, CHARLIE (PC 3) not.
     void SetUp() override
     {
@@ -38,14 +42,16 @@ protected:
         ASSERT_EQ(record(2)->ActiveWinsock(), element(2));
     }
 
-    // The window as the action panel opens it for PC n: shown beside the monitor, then the reply flag cleared.
-    frmWorkstationMessage& openToWrite(qint16 pc)
+    // The window opened for PC n by the "Message" action of its action panel.
+    frmWorkstationMessage& openToWrite(int pc)
     {
-        SelectedPC().assign({pc});
-        frmWorkstationMessage& chat = forms::frmWorkstationMessage();
-        chat.Show(platform::ShowStyle::Modeless, forms::Loaded<frmWorkstation>());
-        main().bReply = false;
-        return chat;
+        withPanel([](frmWorkstationMenu& panel) { runAction(panel, "4"); });
+        doubleClick(pc);
+        EXPECT_EQ(SelectedPC()(1), pc);
+        frmWorkstationMessage* chat = forms::Loaded<frmWorkstationMessage>();
+        EXPECT_NE(chat, nullptr);
+        EXPECT_EQ(chat->owner(), &monitor());
+        return *chat;
     }
 
     // A chat text from a workstation and the identification after it, handled.
@@ -100,7 +106,8 @@ TEST_F(Chat, WriteModeSendsTheTypedTextOnTheConnectionOfTheWorkstationSelectedAt
         EXPECT_TRUE(chat.txtMessage->isEnabled());
         c.type(chat.txtMessage);
         // The operator picks another workstation in the monitor before pressing Send.
-        SelectedPC().assign({2});
+        click(2);
+        ASSERT_EQ(SelectedPC()(1), 2);
         player.clear();
         const qsizetype received = bravo->received().size();
         click(chat.cmdSend);

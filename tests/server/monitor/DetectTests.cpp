@@ -13,6 +13,7 @@
 #include "server/foundation/clsPolicy.h"
 #include "server/monitor/clsWorkstation.h"
 #include "server/monitor/frmDetect.h"
+#include "server/monitor/frmWorkstation.h"
 #include "server/shell/Placeholders.h"
 #include "tests/support/Screenshots.h"
 
@@ -154,6 +155,7 @@ TEST_F(Detection, NoChangesNothingAndTheOnlyRowIsAddedWithItsRowRecordAndIcon)
     EXPECT_EQ(table.Policy(3), "Evening");
     EXPECT_EQ(record(3)->MachineName(), "NEWBIE");
     EXPECT_EQ(record(3)->Policy(), "Evening");
+    EXPECT_EQ(forms::Loaded<frmWorkstation>()->PCPicture(3), 1); // available
     ASSERT_EQ(config.lvConfig->topLevelItemCount(), 1);
     const QTreeWidgetItem* row = config.lvConfig->topLevelItem(0);
     EXPECT_EQ((QStringList{row->text(0), row->text(1), row->text(2), row->text(3)}),
@@ -177,6 +179,7 @@ TEST_F(Detection, TheFirstWorkstationOfAnEmptyTableIsPCOneBesideTheCounter)
     EXPECT_EQ(WorkstationList().ID(1), 1);
     EXPECT_EQ(record(0)->Index(), 0); // the counter keeps its place
     EXPECT_EQ(record(0)->Caption(), "");
+    EXPECT_EQ(forms::Loaded<frmWorkstation>()->PCPicture(1), 1);
 }
 
 TEST_F(Detection, AddAllAddsAroundARefusedRowAndTakesTheRefusedAddBack)
