@@ -1,9 +1,9 @@
 // The Marlbeck executable on a virtual display of its own, worked through X events as an operator works it, with
 // the automatic detection on and simulated workstations on the workstations' port. A workstation that the table
-// does not know is listed in the "NEW PC" window and added there; after its next identification it is bound like
-// any other. Chat that it sends shows in the "MESSAGE" window, and the reply typed there reaches it and no other
-// workstation, although another one identified itself in between. Pictures of both windows go to
-// <build>/screenshots/.
+// does not know is listed in the "NEW PC" window and added there, with its icon in the monitor. Chat that it sends
+// shows in the "MESSAGE" window, and the reply typed there reaches it and no other workstation, although another
+// one identified itself in between; bound by the identification after its chat, it is unlocked by a session
+// opened on its icon. Pictures of both windows go to <build>/screenshots/.
 #include "tests/support/e2e/VirtualDisplay.h"
 #include "tests/support/e2e/XSession.h"
 
@@ -157,6 +157,33 @@ protected:
         return false;
     }
 
+    // A double click on PC2's icon, LOG IN in its action panel (the number box's 0 and Enter), Enter in the empty
+    // member ID box and OK to the confirmation: a walk-in's session.
+    void openSession(const e2e::XSession::Window& monitor)
+    {
+        x.doubleClick(monitor.id, pc2);
+        std::optional<e2e::XSession::Window> panel =
+            waitForDrawn(QStringLiteral("Workstation Menu"), QPoint(200, 5), QColor(41, 92, 91));
+        ASSERT_TRUE(panel) << "no action panel";
+        const QPoint memberID(130, 116);
+        const auto memberBoxShown = [&] {
+            return x.capture().copy(panel->geometry).pixelColor(memberID) == QColor(Qt::white);
+        };
+        x.click(panel->id, QPoint(197, 296));
+        ASSERT_TRUE(pressUntil(panel->id, QStringLiteral("Return"), memberBoxShown)) << "LOG IN did not start";
+        x.click(panel->id, memberID);
+        ASSERT_TRUE(pressUntil(panel->id, QStringLiteral("Return"),
+                               [&] { return x.findWindow(QStringLiteral("Confirm...")).has_value(); }));
+        std::optional<e2e::XSession::Window> confirm = waitForWindow(QStringLiteral("Confirm..."));
+        ASSERT_TRUE(confirm);
+        ASSERT_TRUE(pressUntil(confirm->id, QStringLiteral("Return"),
+                               [&] { return !x.findWindow(QStringLiteral("Confirm...")).has_value(); }));
+    }
+
+    // PC2's icon in the monitor: its picture's middle, and a point of its screen (the list's 80-pixel cells).
+    const QPoint pc2{126, 42};
+    const QPoint pc2Screen{117, 33};
+
     // The program always listens on its real port: runs of the end-to-end tests take turns, until the server ends.
     QLockFile turn{QDir::temp().filePath(QStringLiteral("marlbeck-e2e-%1.lock").arg(WorkstationPort))};
     e2e::VirtualDisplay display;
@@ -201,6 +228,16 @@ TEST_F(DetectionAndChat, AnUnknownWorkstationIsAddedFromTheNewPCWindowAndChatIsA
     ASSERT_TRUE(QTest::qWaitFor([&] { return !x.findWindow(QStringLiteral("NEW PC")).has_value(); }, Wait))
         << "the NEW PC window stayed";
     EXPECT_EQ(savedCaptions(folder), (QStringList{"PC1", "NEWWS"}));
+    // Its icon in the monitor: the available picture (a green screen) in the second cell of the list.
+    std::optional<e2e::XSession::Window> monitor = waitForWindow(QStringLiteral("Workstation"));
+    ASSERT_TRUE(monitor);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QColor c = x.capture().copy(monitor->geometry).pixelColor(pc2Screen);
+            return c.green() > 150 && c.red() < 200;
+        },
+        Wait))
+        << "no icon for the new workstation";
 
     // Its chat opens the "MESSAGE" window with the text; the identification that follows it names the sender
     // and binds the new workstation. (Sent apart: a chat text and a frame in one read would be one chat text.)
@@ -246,6 +283,12 @@ TEST_F(DetectionAndChat, AnUnknownWorkstationIsAddedFromTheNewPCWindowAndChatIsA
     EXPECT_EQ(newcomer.chats(), QStringList{"yes"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !x.findWindow(QStringLiteral("MESSAGE")).has_value(); }, Wait));
     EXPECT_TRUE(known.chats().isEmpty());
+
+    // Bound by the identification after its chat: a walk-in session opened on its icon unlocks it.
+    ASSERT_NO_FATAL_FAILURE(openSession(*monitor));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return newcomer.commands().contains(QStringLiteral("unlock")); }, Wait))
+        << "the new workstation was not unlocked";
+    EXPECT_FALSE(known.commands().contains(QStringLiteral("unlock")));
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 
