@@ -6,6 +6,7 @@
 #include "controls/ctlControlBox.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Prompts.h"
+#include "platform/ui/KeyEvents.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 #include "server/monitor/clsPCs.h"
@@ -110,6 +111,8 @@ frmWorkstationMessage::frmWorkstationMessage()
     connect(cmdReply, &advCommandButton::Click, this, &frmWorkstationMessage::cmdReply_Click);
     connect(cmdCancel, &advCommandButton::Click, this, &frmWorkstationMessage::cmdCancel_Click);
     connect(ctlMessage, &controls::ctlControlBox::CloseBox, this, &frmWorkstationMessage::ctlMessage_CloseBox);
+    connect(KeyEvents::of(txtMessage), &KeyEvents::KeyPress, this,
+            [this](int& KeyAscii) { txtMessage_KeyPress(KeyAscii); });
 }
 
 frmWorkstationMessage::~frmWorkstationMessage() = default;
@@ -210,19 +213,6 @@ void frmWorkstationMessage::txtMessage_KeyPress(int& KeyAscii)
                      }
                  },
                  {KeyAscii});
-}
-
-bool frmWorkstationMessage::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == txtMessage && event->type() == QEvent::KeyPress) {
-        int ascii = keyAscii(static_cast<QKeyEvent*>(event));
-        if (ascii != 0) {
-            txtMessage_KeyPress(ascii);
-            if (ascii == 0)
-                return true;
-        }
-    }
-    return Form::eventFilter(watched, event);
 }
 
 } // namespace marlbeck

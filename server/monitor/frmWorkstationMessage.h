@@ -50,7 +50,6 @@ public:
 
 protected:
     void Form_Load() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // True when Send answers the last sender: after Reply, or while the received text is shown.
