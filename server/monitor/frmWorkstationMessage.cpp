@@ -74,8 +74,8 @@ frmWorkstationMessage::frmWorkstationMessage()
     ctlMessage->setCloseBox(true);
     placeTwips(ctlMessage, 0, 0, FormWidth, FormHeight);
 
-    lblAction = label(ctlMessage, "lblAction", QStringLiteral(" MESSAGE"), StdFont(QStringLiteral("Arial"), 9, true),
-                      "color: white; background: black;");
+    lblAction = label(ctlMessage, "lblAction", QStringLiteral("MESSAGE"), StdFont(QStringLiteral("Arial"), 9, true),
+                      "color: white; background: black; padding-left: 4px;");
     placeTwips(lblAction, 15, 15, FormWidth - 45, 360);
     dragBy(lblAction);
     ctlMessage->cmdClose->raise(); // over the title strip
