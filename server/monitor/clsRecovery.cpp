@@ -79,8 +79,9 @@ QString clsRecovery::GetRecovery(qint16 Index, qint16 Column)
     return result;
 }
 
-void clsRecovery::SetRecovery(const QString& NewValue, qint16 Index, qint16 Column)
+bool clsRecovery::SetRecovery(const QString& NewValue, qint16 Index, qint16 Column)
 {
+    bool written = false;
     common::trap(QStringLiteral("clsRecovery.SetRecovery(NewValue,Index,Column)"),
                  [&] {
                      QString line = rtnReadValue(kStatus, QString::number(Index));
@@ -90,9 +91,10 @@ void clsRecovery::SetRecovery(const QString& NewValue, qint16 Index, qint16 Colu
                      if (Column < 0 || Column >= fields.size())
                          platform::Error::raise(platform::ErrNo::SubscriptOutOfRange);
                      fields[Column] = NewValue;
-                     m_ini.WriteINI(RecoveryFilePath(), kStatus, QString::number(Index), fields.join('|'));
+                     written = m_ini.WriteINI(RecoveryFilePath(), kStatus, QString::number(Index), fields.join('|'));
                  },
                  {NewValue, Index, Column});
+    return written;
 }
 
 QString clsRecovery::GetBilling(qint16 PCIndex, qint16 BillingIndex, qint16 Column)
@@ -142,8 +144,9 @@ std::vector<clsBilling> clsRecovery::Billings(qint16 PCIndex)
     return lines;
 }
 
-void clsRecovery::SetBilling(const QString& NewValue, qint16 PCIndex, qint16 BillingIndex, qint16 Column)
+bool clsRecovery::SetBilling(const QString& NewValue, qint16 PCIndex, qint16 BillingIndex, qint16 Column)
 {
+    bool written = false;
     common::trap(QStringLiteral("clsRecovery.SetBilling(NewValue,PCIndex,BillingIndex,Column)"),
                  [&] {
                      QString line = rtnReadValue(QString::number(PCIndex), QString::number(BillingIndex));
@@ -153,27 +156,35 @@ void clsRecovery::SetBilling(const QString& NewValue, qint16 PCIndex, qint16 Bil
                      if (Column < 0 || Column >= fields.size())
                          platform::Error::raise(platform::ErrNo::SubscriptOutOfRange);
                      fields[Column] = NewValue;
-                     m_ini.WriteINI(RecoveryFilePath(), QString::number(PCIndex), QString::number(BillingIndex),
-                                    fields.join('|'));
+                     written = m_ini.WriteINI(RecoveryFilePath(), QString::number(PCIndex),
+                                              QString::number(BillingIndex), fields.join('|'));
                  },
                  {NewValue, PCIndex, BillingIndex, Column});
+    return written;
 }
 
 // ---- plain keys ----
 
-void clsRecovery::Delete(const QString& FilePath, const QString& Section, const QString& Key,
+bool clsRecovery::Delete(const QString& FilePath, const QString& Section, const QString& Key,
                          const QString& ReplaceData)
 {
+    bool written = false;
     common::trap(QStringLiteral("clsRecovery.Delete(FilePath,Section,Key,ReplaceData)"),
-                 [&] { m_ini.WriteINI(FilePath, Section, Key, ReplaceData); }, {FilePath, Section, Key, ReplaceData});
+                 [&] { written = m_ini.WriteINI(FilePath, Section, Key, ReplaceData); },
+                 {FilePath, Section, Key, ReplaceData});
+    return written;
 }
 
-void clsRecovery::DeleteBilling(qint16 PCIndex, qint16 BillingIndex)
+bool clsRecovery::DeleteBilling(qint16 PCIndex, qint16 BillingIndex)
 {
-    common::trap(
-        QStringLiteral("clsRecovery.DeleteBilling(PCIndex,BillingIndex)"),
-        [&] { m_ini.WriteINI(RecoveryFilePath(), QString::number(PCIndex), QString::number(BillingIndex), QString()); },
-        {PCIndex, BillingIndex});
+    bool written = false;
+    common::trap(QStringLiteral("clsRecovery.DeleteBilling(PCIndex,BillingIndex)"),
+                 [&] {
+                     written = m_ini.WriteINI(RecoveryFilePath(), QString::number(PCIndex),
+                                              QString::number(BillingIndex), QString());
+                 },
+                 {PCIndex, BillingIndex});
+    return written;
 }
 
 Currency clsRecovery::TOTAL(qint16 PCIndex)
@@ -184,14 +195,16 @@ Currency clsRecovery::TOTAL(qint16 PCIndex)
     return result;
 }
 
-void clsRecovery::setTOTAL(qint16 PCIndex, Currency vData)
+bool clsRecovery::setTOTAL(qint16 PCIndex, Currency vData)
 {
+    bool written = false;
     common::trap(QStringLiteral("clsRecovery.TOTAL(PCIndex,vData)"),
                  [&] {
-                     m_ini.WriteINI(RecoveryFilePath(), QString::number(PCIndex), kTotal,
-                                    vData == Currency() ? QString() : amountText(vData));
+                     written = m_ini.WriteINI(RecoveryFilePath(), QString::number(PCIndex), kTotal,
+                                              vData == Currency() ? QString() : amountText(vData));
                  },
                  {PCIndex, vData});
+    return written;
 }
 
 // ---- the session line ----
@@ -209,11 +222,14 @@ PCStatus clsRecovery::RecoveryStatus(qint16 Index)
     return result;
 }
 
-void clsRecovery::setRecoveryStatus(qint16 Index, PCStatus vData)
+bool clsRecovery::setRecoveryStatus(qint16 Index, PCStatus vData)
 {
-    common::trap(QStringLiteral("clsRecovery.RecoveryStatus(Index,vData)"),
-                 [&] { SetRecovery(vData >= 0 && vData <= 3 ? QString::number(qint32(vData)) : QString(), Index, 1); },
-                 {Index, qint32(vData)});
+    bool written = false;
+    common::trap(
+        QStringLiteral("clsRecovery.RecoveryStatus(Index,vData)"),
+        [&] { written = SetRecovery(vData >= 0 && vData <= 3 ? QString::number(qint32(vData)) : QString(), Index, 1); },
+        {Index, qint32(vData)});
+    return written;
 }
 
 Date clsRecovery::RecoveryStartTime(qint16 Index)
@@ -229,10 +245,12 @@ Date clsRecovery::RecoveryStartTime(qint16 Index)
     return result;
 }
 
-void clsRecovery::setRecoveryStartTime(qint16 Index, Date vData)
+bool clsRecovery::setRecoveryStartTime(qint16 Index, Date vData)
 {
+    bool written = false;
     common::trap(QStringLiteral("clsRecovery.RecoveryStartTime(Index,vData)"),
-                 [&] { SetRecovery(dateText(vData), Index, 2); }, {Index, vData});
+                 [&] { written = SetRecovery(dateText(vData), Index, 2); }, {Index, vData});
+    return written;
 }
 
 Date clsRecovery::RecoveryEndTime(qint16 Index)
@@ -248,10 +266,12 @@ Date clsRecovery::RecoveryEndTime(qint16 Index)
     return result;
 }
 
-void clsRecovery::setRecoveryEndTime(qint16 Index, Date vData)
+bool clsRecovery::setRecoveryEndTime(qint16 Index, Date vData)
 {
+    bool written = false;
     common::trap(QStringLiteral("clsRecovery.RecoveryEndTime(Index,vData)"),
-                 [&] { SetRecovery(dateText(vData), Index, 3); }, {Index, vData});
+                 [&] { written = SetRecovery(dateText(vData), Index, 3); }, {Index, vData});
+    return written;
 }
 
 QString clsRecovery::RecoveryMemberCode(qint16 Index)
@@ -262,10 +282,12 @@ QString clsRecovery::RecoveryMemberCode(qint16 Index)
     return result;
 }
 
-void clsRecovery::setRecoveryMemberCode(qint16 Index, const QString& vData)
+bool clsRecovery::setRecoveryMemberCode(qint16 Index, const QString& vData)
 {
+    bool written = false;
     common::trap(QStringLiteral("clsRecovery.RecoveryMemberCode(Index,vData)"),
-                 [&] { SetRecovery(fieldText(vData), Index, 4); }, {Index, vData});
+                 [&] { written = SetRecovery(fieldText(vData), Index, 4); }, {Index, vData});
+    return written;
 }
 
 Currency clsRecovery::RecoveryPrepaidedCredit(qint16 Index)
@@ -284,10 +306,12 @@ Currency clsRecovery::RecoveryPrepaidedCredit(qint16 Index)
     return result;
 }
 
-void clsRecovery::setRecoveryPrepaidedCredit(qint16 Index, Currency vData)
+bool clsRecovery::setRecoveryPrepaidedCredit(qint16 Index, Currency vData)
 {
+    bool written = false;
     common::trap(QStringLiteral("clsRecovery.RecoveryPrepaidedCredit(Index,vData)"),
-                 [&] { SetRecovery(amountText(vData), Index, 5); }, {Index, vData});
+                 [&] { written = SetRecovery(amountText(vData), Index, 5); }, {Index, vData});
+    return written;
 }
 
 // ---- the bill lines ----
@@ -300,10 +324,13 @@ QString clsRecovery::Code(qint16 PCIndex, qint16 BillingIndex)
     return result;
 }
 
-void clsRecovery::setCode(qint16 PCIndex, qint16 BillingIndex, const QString& vData)
+bool clsRecovery::setCode(qint16 PCIndex, qint16 BillingIndex, const QString& vData)
 {
+    bool written = false;
     common::trap(QStringLiteral("clsRecovery.Code(PCIndex,BillingIndex,vData)"),
-                 [&] { SetBilling(fieldText(vData), PCIndex, BillingIndex, 1); }, {PCIndex, BillingIndex, vData});
+                 [&] { written = SetBilling(fieldText(vData), PCIndex, BillingIndex, 1); },
+                 {PCIndex, BillingIndex, vData});
+    return written;
 }
 
 QString clsRecovery::Description(qint16 PCIndex, qint16 BillingIndex)
@@ -314,10 +341,13 @@ QString clsRecovery::Description(qint16 PCIndex, qint16 BillingIndex)
     return result;
 }
 
-void clsRecovery::setDescription(qint16 PCIndex, qint16 BillingIndex, const QString& vData)
+bool clsRecovery::setDescription(qint16 PCIndex, qint16 BillingIndex, const QString& vData)
 {
+    bool written = false;
     common::trap(QStringLiteral("clsRecovery.Description(PCIndex,BillingIndex,vData)"),
-                 [&] { SetBilling(fieldText(vData), PCIndex, BillingIndex, 2); }, {PCIndex, BillingIndex, vData});
+                 [&] { written = SetBilling(fieldText(vData), PCIndex, BillingIndex, 2); },
+                 {PCIndex, BillingIndex, vData});
+    return written;
 }
 
 Currency clsRecovery::CostPrice(qint16 PCIndex, qint16 BillingIndex)
@@ -328,10 +358,13 @@ Currency clsRecovery::CostPrice(qint16 PCIndex, qint16 BillingIndex)
     return result;
 }
 
-void clsRecovery::setCostPrice(qint16 PCIndex, qint16 BillingIndex, Currency vData)
+bool clsRecovery::setCostPrice(qint16 PCIndex, qint16 BillingIndex, Currency vData)
 {
+    bool written = false;
     common::trap(QStringLiteral("clsRecovery.CostPrice(PCIndex,BillingIndex,vData)"),
-                 [&] { SetBilling(amountText(vData), PCIndex, BillingIndex, 3); }, {PCIndex, BillingIndex, vData});
+                 [&] { written = SetBilling(amountText(vData), PCIndex, BillingIndex, 3); },
+                 {PCIndex, BillingIndex, vData});
+    return written;
 }
 
 Currency clsRecovery::SellingPrice(qint16 PCIndex, qint16 BillingIndex)
@@ -342,10 +375,13 @@ Currency clsRecovery::SellingPrice(qint16 PCIndex, qint16 BillingIndex)
     return result;
 }
 
-void clsRecovery::setSellingPrice(qint16 PCIndex, qint16 BillingIndex, Currency vData)
+bool clsRecovery::setSellingPrice(qint16 PCIndex, qint16 BillingIndex, Currency vData)
 {
+    bool written = false;
     common::trap(QStringLiteral("clsRecovery.SellingPrice(PCIndex,BillingIndex,vData)"),
-                 [&] { SetBilling(amountText(vData), PCIndex, BillingIndex, 4); }, {PCIndex, BillingIndex, vData});
+                 [&] { written = SetBilling(amountText(vData), PCIndex, BillingIndex, 4); },
+                 {PCIndex, BillingIndex, vData});
+    return written;
 }
 
 qint32 clsRecovery::Unit(qint16 PCIndex, qint16 BillingIndex)
@@ -356,10 +392,13 @@ qint32 clsRecovery::Unit(qint16 PCIndex, qint16 BillingIndex)
     return result;
 }
 
-void clsRecovery::setUnit(qint16 PCIndex, qint16 BillingIndex, qint32 vData)
+bool clsRecovery::setUnit(qint16 PCIndex, qint16 BillingIndex, qint32 vData)
 {
+    bool written = false;
     common::trap(QStringLiteral("clsRecovery.Unit(PCIndex,BillingIndex,vData)"),
-                 [&] { SetBilling(QString::number(vData), PCIndex, BillingIndex, 5); }, {PCIndex, BillingIndex, vData});
+                 [&] { written = SetBilling(QString::number(vData), PCIndex, BillingIndex, 5); },
+                 {PCIndex, BillingIndex, vData});
+    return written;
 }
 
 } // namespace marlbeck

@@ -162,11 +162,12 @@ TEST_F(Chat, AWorkstationThatNeverConnectedIsAskedAboutUntilItHasIdentifiedItsel
     // The workstation connects and identifies itself while the question is open; Retry sends.
     wsim::Workstation* charlie = nullptr;
     prompts.clear();
-    prompts.whileAsked([&] {
-        charlie = &connectStation("CHARLIE", "10.0.0.3");
-        waitFor([&] { return record(3)->ActiveWinsock() != nullptr; });
-    });
-    prompts.answerMsgBox(platform::Msg::Retry);
+    prompts.answerMsgBoxAfter(
+        [&] {
+            charlie = &connectStation("CHARLIE", "10.0.0.3");
+            waitFor([&] { return record(3)->ActiveWinsock() != nullptr; });
+        },
+        platform::Msg::Retry);
     click(chat.cmdSend);
     EXPECT_EQ(prompts.messages().size(), 1);
     ASSERT_NE(charlie, nullptr);
@@ -237,7 +238,7 @@ TEST_F(Chat, AReplyAfterTheConnectionsWereRenumberedReachesNoOtherWorkstation)
     frmWorkstationMessage& chat = chatFrom(*alpha, "hello?");
     // A detection closes and removes every accepted connection; BRAVO comes back first and takes index 1.
     main().ActiveSocket = 0;
-    for (qint16 i : array().Indexes()) {
+    for (qint32 i : array().Indexes()) {
         if (i == 0)
             continue;
         element(i)->Close();

@@ -229,11 +229,13 @@ TEST_F(Detection, NoDuringAddAllLeavesTheRowAndRowsListedMeanwhileAreAskedToo)
     frmDetect& d = listed(3);
 
     // A fourth workstation is listed while the first question is open.
-    prompts.whileAsked([&] {
-        unknown("DELTA");
-        waitFor([&] { return d.lvFound->ListItems().Count() == 4; });
-    });
-    for (int answer : {Yes, No, Yes, Yes})
+    prompts.answerMsgBoxAfter(
+        [&] {
+            unknown("DELTA");
+            waitFor([&] { return d.lvFound->ListItems().Count() == 4; });
+        },
+        Yes);
+    for (int answer : {No, Yes, Yes})
         prompts.answerMsgBox(answer);
     click(d.cmdAddAll);
     EXPECT_EQ(questions(),
