@@ -1,5 +1,6 @@
 #include "platform/ini/Profile.h"
 
+#include "platform/ini/ProfileText.h"
 #include "platform/runtime/Text.h"
 
 #include <QFile>
@@ -337,6 +338,16 @@ bool deleteSection(const QString& file, const QString& section)
             kept << line;
     }
     return kept.size() == lines.size() || writeLines(file, kept);
+}
+
+bool writeKeys(const QString& file, const KeyChanges& changes)
+{
+    QStringList lines;
+    if (!readLines(file, lines))
+        return false;
+    ProfileText text(lines);
+    text.apply(changes);
+    return !text.changed() || writeLines(file, text.lines());
 }
 
 } // namespace platform::Profile
