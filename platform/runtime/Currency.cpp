@@ -41,7 +41,7 @@ std::optional<Currency> Currency::fromDecimal(const QString& text)
     const QString rest = frac.mid(4);
     if (!rest.isEmpty()) {
         const int first = rest[0].digitValue();
-        const bool beyond = rest.mid(1).contains(QRegularExpression(QStringLiteral("[1-9]")));
+        const bool beyond = std::any_of(rest.begin() + 1, rest.end(), [](QChar d) { return d > u'0'; });
         if ((first > 5 || (first == 5 && (beyond || raw % 2 == 1))) && __builtin_add_overflow(raw, 1, &raw))
             return std::nullopt;
     }

@@ -113,6 +113,9 @@ public:
     void setDataMember(const QString& member) { m_dataMember = member; }
     platform::DataSource* DataSource() const { return m_source.data(); }
     void setDataSource(platform::DataSource* source);
+    // Binds the grid to a recordset itself, without a data source (a lookup's answer): row 0 its column names, one
+    // row per record below; none unbinds it and leaves the grid as it is.
+    void setRecordset(const RecordsetPtr& recordset);
     // The recordset shown, when bound.
     RecordsetPtr boundRecordset() const { return m_recordset; }
     // Shows the bound rows again (a filter set since, for example).
@@ -153,6 +156,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     friend class FlexGridDrag;
@@ -215,6 +219,7 @@ private:
     QMetaObject::Connection m_reboundConnection;
     RecordsetPtr m_recordset;
     bool m_leftPressed = false;
+    mutable int m_defaultRowHeight = -1;
 };
 
 } // namespace platform

@@ -505,6 +505,12 @@ bool Form::handleKey(QObject* receiver, QKeyEvent* event)
 
     const int code = keyCode(event);
     if ((code == Key::Return || code == Key::Escape) && !(shift & (ShiftMask::Ctrl | ShiftMask::Alt))) {
+        // The focused control that is the default button takes Enter as its press, not as a typed key.
+        if (auto* focused = qobject_cast<UserControl*>(receiver);
+            focused && code == Key::Return && focused->isDefault() && focused->isEnabled()) {
+            focused->pressAccessKey(13);
+            return true;
+        }
         if (qobject_cast<QAbstractButton*>(receiver) || qobject_cast<UserControl*>(receiver) ||
             qobject_cast<QTextEdit*>(receiver) || qobject_cast<QPlainTextEdit*>(receiver))
             return false; // a focused button takes Enter itself, a multi-line box a new line

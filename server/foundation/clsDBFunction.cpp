@@ -93,9 +93,14 @@ RecordsetPtr clsDBFunction::FindProduct(const QString& ProductCode, const QStrin
                          query = kLookup + QStringLiteral("WHERE Code = ? ") + QStringLiteral("ORDER by  Code");
                          parameters << ProductCode;
                      } else if (ProductCode.isEmpty() && !ProductDescription.isEmpty()) {
-                         query =
-                             kLookup + QStringLiteral("WHERE Description LIKE ? ") + QStringLiteral("ORDER by  Code");
-                         parameters << QString(u'%' + ProductDescription + u'%');
+                         // The typed piece is matched as it stands: a "%" or "_" in it is no wildcard.
+                         query = kLookup + QStringLiteral("WHERE Description LIKE ? ESCAPE '!' ") +
+                                 QStringLiteral("ORDER by  Code");
+                         QString piece = ProductDescription;
+                         piece.replace(u'!', QStringLiteral("!!"))
+                             .replace(u'%', QStringLiteral("!%"))
+                             .replace(u'_', QStringLiteral("!_"));
+                         parameters << QString(u'%' + piece + u'%');
                      } else if (ProductCode.isEmpty() && ProductDescription.isEmpty()) {
                          query = kLookup + QStringLiteral("ORDER by  Code");
                      } else {

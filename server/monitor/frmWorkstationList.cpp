@@ -8,6 +8,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/PopupMenu.h"
+#include "server/cashier/frmCashier.h"
 #include "server/foundation/clsOptions.h"
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsWorkstation.h"
@@ -111,9 +112,10 @@ void frmWorkstation::lvMain_KeyDown(int& KeyCode, int Shift)
                  [&] {
                      const bool ctrl = Shift == ShiftMask::Ctrl;
                      if (KeyCode == Key::Space) {
-                         // A counter sale, whatever icon is selected.
+                         // A counter sale, whatever icon is selected, in a cashier of its own: an open one ends
+                         // its use first.
                          common::SoundPlayer().PlaySound(common::SoundEnum::Tabbing);
-                         frmCashier& cashier = forms::frmCashier();
+                         frmCashier& cashier = forms::Fresh<frmCashier>();
                          cashier.setCashierType(ctCounterSale);
                          cashier.Show(ShowStyle::Modeless, &forms::frmContainer());
                          cashier.lblCompName->setText(QString());

@@ -12,6 +12,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Twips.h"
+#include "server/cashier/frmCashier.h"
 #include "server/foundation/basEnhanceControl.h"
 #include "server/foundation/clsOptions.h"
 #include "server/monitor/clsPCs.h"
@@ -399,17 +400,18 @@ void frmWorkstationMenu::cmdTransaction_Click(qint16 Index)
 
 void frmWorkstationMenu::rtnAddBilling(qint16 W)
 {
-    frmCashier& cashier = forms::frmCashier();
-    cashier.setCashierAction(caSaleOfGoods);
-    cashier.setCashierStatus(csEntering);
     if (m_options->WSTMenuSizeCashier() != 1) {
-        // The compact cashier, inside this panel.
+        // The compact cashier, inside this panel; a cashier window open meanwhile keeps its own use.
         lblAction->setText(QStringLiteral("CASHIER"));
         fraPOS->show();
         fraPOS->raise();
         return;
     }
     rtnClose();
+    // A cashier of its own for these goods: an open one ends its use first.
+    frmCashier& cashier = forms::Fresh<frmCashier>();
+    cashier.setCashierAction(caSaleOfGoods);
+    cashier.setCashierStatus(csEntering);
     cashier.setCashierType(ctWorkstation);
     cashier.Show(ShowStyle::Modeless, &forms::frmWorkstation());
     if (const ListItem* icon = forms::frmWorkstation().PCIcon(W))

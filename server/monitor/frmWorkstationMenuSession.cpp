@@ -8,6 +8,7 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Prompts.h"
 #include "platform/ui/ListView.h"
+#include "server/cashier/frmCashier.h"
 #include "server/foundation/clsOptions.h"
 #include "server/monitor/MemberCheck.h"
 #include "server/monitor/clsPCs.h"
@@ -134,7 +135,8 @@ void frmWorkstationMenu::rtnLogOut()
                    QStringLiteral("LOG OUT")) != Msg::Yes)
             return;
         rtnClose();
-        frmCashier& cashier = forms::frmCashier();
+        // The settlement in a cashier of its own: an open one ends its use first.
+        frmCashier& cashier = forms::Fresh<frmCashier>();
         cashier.setCashierAction(caSettlement);
         cashier.setCashierStatus(csSettlementPending);
         R->setEndTime(Clock::current().now());

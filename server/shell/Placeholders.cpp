@@ -21,7 +21,6 @@ using namespace platform;
 namespace {
 // The title-strip colours of the windows: each subsystem its own, which the main window's menu head takes.
 constexpr OleColor MonitorStrip = RGB(41, 92, 91);
-constexpr OleColor CashierStrip = RGB(128, 64, 0);
 constexpr OleColor StockStrip = RGB(96, 64, 32);
 constexpr OleColor MemberStrip = RGB(64, 32, 96);
 constexpr OleColor ReportStrip = RGB(32, 80, 32);
@@ -60,21 +59,6 @@ PlaceholderForm::PlaceholderForm(const QString& name, const QString& title, OleC
     lblAwaiting->setWordWrap(true);
     lblAwaiting->setFont(StdFont(QStringLiteral("Arial"), 9.75).toQFont());
     placeTwips(lblAwaiting, 240, 600, widthTwips - 480, 1200);
-}
-
-frmCashier::frmCashier()
-    : PlaceholderForm(QStringLiteral("frmCashier"), QStringLiteral("Cashier"), CashierStrip, DataWidth, DataHeight)
-{
-    lblCompName = new QLabel(this);
-    lblCompName->setObjectName(QStringLiteral("lblCompName"));
-    placeTwips(lblCompName, 240, 1900, 4000, 285);
-}
-
-void frmCashier::Form_Load()
-{
-    // The cashier takes the size of the data windows.
-    setWidth(ChildFormWidth());
-    setHeight(ChildFormHeight());
 }
 
 frmSettingConfig::frmSettingConfig()

@@ -4,7 +4,6 @@
 // state that the shell and the monitor use of it, so that every menu opens at its place; each is marked as
 // awaiting its own window and goes when that window is built.
 
-#include "platform/runtime/Currency.h"
 #include "platform/ui/Form.h"
 
 #include <QString>
@@ -36,33 +35,6 @@ public:
     platform::Shape* shpBorder = nullptr;
     QLabel* lblAction = nullptr;
     QLabel* lblAwaiting = nullptr;
-};
-
-enum CashierActionEnum : qint32 { caSaleOfGoods = 0, caSettlement = 1 };
-enum CashierTypeEnum : qint32 { ctCounterSale = 0, ctWorkstation = 1 };
-enum CashierStatusEnum : qint32 { csEntering = 0, csSettlementPending = 1, csPaymentOpen = 2, csPaid = 3 };
-
-// Awaiting its own window: the cashier, with the state its four openers set.
-class frmCashier : public PlaceholderForm {
-    Q_OBJECT
-public:
-    frmCashier();
-    qint32 CashierAction() const { return m_action; }
-    void setCashierAction(qint32 vData) { m_action = vData; }
-    qint32 CashierType() const { return m_type; }
-    void setCashierType(qint32 vData) { m_type = vData; }
-    qint32 CashierStatus() const { return m_status; }
-    void setCashierStatus(qint32 vData) { m_status = vData; }
-    platform::Currency StaticComputerUsage;
-    QLabel* lblCompName = nullptr;
-
-protected:
-    void Form_Load() override;
-
-private:
-    qint32 m_action = caSaleOfGoods;
-    qint32 m_type = ctCounterSale;
-    qint32 m_status = csEntering;
 };
 
 // Awaiting its own window: the workstation configuration, with the members the connection handling uses.

@@ -3,6 +3,7 @@
 #include "common/clsError.h"
 #include "common/clsMultiMedia.h"
 #include "platform/ui/Form.h"
+#include "server/cashier/frmCashier.h"
 #include "server/foundation/ProgramPaths.h"
 #include "server/foundation/clsOptions.h"
 #include "server/foundation/clsPolicy.h"
@@ -38,6 +39,12 @@ template <typename T> platform::Form& Window()
 {
     return holder<T>()();
 }
+template <typename T> T& Fresh()
+{
+    if (T* open = holder<T>().peek(); open && open->isLoaded())
+        open->Unload();
+    return holder<T>()();
+}
 template <typename T> T* Loaded()
 {
     T* form = holder<T>().peek();
@@ -47,7 +54,8 @@ template <typename T> T* Loaded()
 #define MARLBECK_PROGRAM_WINDOW(T)                                                                                     \
     template marlbeck::T& Instance<marlbeck::T>();                                                                     \
     template platform::Form& Window<marlbeck::T>();                                                                    \
-    template marlbeck::T* Loaded<marlbeck::T>();
+    template marlbeck::T* Loaded<marlbeck::T>();                                                                       \
+    template marlbeck::T& Fresh<marlbeck::T>();
 
 MARLBECK_PROGRAM_WINDOW(frmLogIn)
 MARLBECK_PROGRAM_WINDOW(frmContainer)

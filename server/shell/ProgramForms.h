@@ -45,6 +45,9 @@ template <typename T> T& Instance();
 template <typename T> platform::Form& Window();
 // The instance of window T if one exists and is loaded; nullptr otherwise (nothing is created).
 template <typename T> T* Loaded();
+// A window T for a new use: a loaded instance ends its use first (its closing runs), so the opener sets its
+// choices on a window that loads afresh.
+template <typename T> T& Fresh();
 
 inline marlbeck::frmLogIn& frmLogIn()
 {

@@ -14,6 +14,7 @@
 #include "server/foundation/clsOptions.h"
 #include "server/foundation/clsPolicy.h"
 #include "server/monitor/clsPCs.h"
+#include "server/cashier/frmCashier.h"
 #include "server/monitor/frmWorkstation.h"
 #include "server/shell/Placeholders.h"
 #include "server/shell/frmLogOff.h"

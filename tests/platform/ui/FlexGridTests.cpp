@@ -4,6 +4,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Keys.h"
+#include "tests/support/ThreadTime.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -114,6 +115,51 @@ TEST(FlexGrid, EmptyMemberHasTheHeaderOnly)
     grid.setDataSource(&source);
     EXPECT_EQ(grid.Rows(), 1);
     EXPECT_EQ(grid.TextMatrix(0, 1), "Item Name");
+}
+
+TEST(FlexGrid, BoundToARecordsetItselfShowsItsRows)
+{
+    QTemporaryDir dir;
+    ItemSource source(dir.path());
+    FlexGrid grid;
+    grid.setFixedCols(0);
+    grid.setDataMember("Items");
+    grid.setDataSource(&source);
+    auto matches = std::make_shared<Recordset>();
+    matches->Open("SELECT Code, Name FROM Items WHERE Stock > 1 ORDER BY Code", source.connection(), adOpenStatic,
+                  adLockReadOnly);
+    grid.setRecordset(matches);
+    ASSERT_EQ(grid.Rows(), 3);
+    EXPECT_EQ(grid.TextMatrix(0, 1), "Name");
+    EXPECT_EQ(grid.TextMatrix(2, 0), "P002");
+    EXPECT_EQ(grid.DataSource(), nullptr);
+    // The data source no longer redraws it.
+    FlexGrid other;
+    other.setDataMember("Items");
+    other.setDataSource(&source);
+    EXPECT_EQ(grid.Rows(), 3);
+}
+
+TEST(FlexGrid, ALongGridPaintsAndFindsCellsInTheTimeOfWhatItShows)
+{
+    // The same grid with a thousand times the rows: what shows is the same, and so is the time it takes.
+    auto timeOf = [](int rows) {
+        FlexGrid grid;
+        grid.resize(300, 200);
+        grid.setRows(rows);
+        grid.setCols(4);
+        for (int r = 1; r < rows; r += 97)
+            grid.setTextMatrix(r, 1, QString::number(r));
+        grid.setTopRow(1);
+        return testing_support::threadMilliseconds([&] {
+            for (int i = 0; i < 20; ++i) {
+                grid.grab();
+                QTest::mouseMove(grid.viewport(), QPoint(150, 190));
+            }
+        });
+    };
+    const double few = timeOf(100), many = timeOf(100000);
+    EXPECT_LT(many, 5 * few + 20) << few << " ms for 100 rows, " << many << " ms for 100000";
 }
 
 TEST(FlexGrid, StructureAndRanges)

@@ -35,7 +35,8 @@ protected:
     {
         DatabaseFixture::SetUp();
         data.exec("INSERT INTO POS (Code, Description, CostPrice, SellingPrice) VALUES "
-                  "('C''1', 'Cola', 8000, 15000), ('A2', 'Diet cola', 9000, 16000), ('B3', 'Chips', 5000, 12500)");
+                  "('C''1', 'Cola', 8000, 15000), ('A2', 'Diet cola', 9000, 16000), ('B3', 'Chips', 5000, 12500), "
+                  "('J5', '50% juice!', 9000, 16000)");
     }
 };
 
@@ -47,9 +48,13 @@ TEST_F(LedgerTest, FindProductTakesTypedTextAsItIs)
     EXPECT_EQ(column(db.FindProduct("", "cola"), "Code"), (QStringList{"A2", "C'1"})); // start and end
     EXPECT_EQ(column(db.FindProduct("", "IP"), "Code"), (QStringList{"B3"}));          // middle
     EXPECT_EQ(column(db.FindProduct("", "'"), "Code"), (QStringList{}));
+    // Wildcards typed are plain characters.
+    EXPECT_EQ(column(db.FindProduct("", "%"), "Code"), (QStringList{"J5"}));
+    EXPECT_EQ(column(db.FindProduct("", "0_"), "Code"), (QStringList{}));
+    EXPECT_EQ(column(db.FindProduct("", "e!"), "Code"), (QStringList{"J5"}));
     const RecordsetPtr all = db.FindProduct("", "");
-    EXPECT_EQ(column(all, "Code"), (QStringList{"A2", "B3", "C'1"}));
-    EXPECT_EQ(column(all, "Cost Price"), (QStringList{"$0.90", "$0.50", "$0.80"})); // texts in the money format
+    EXPECT_EQ(column(all, "Code"), (QStringList{"A2", "B3", "C'1", "J5"}));
+    EXPECT_EQ(column(all, "Cost Price"), (QStringList{"$0.90", "$0.50", "$0.80", "$0.90"})); // texts in money format
     EXPECT_TRUE(all->valueAt(0, 3).isString());
 
     const RecordsetPtr none = db.FindProduct("ZZ", "");

@@ -209,7 +209,10 @@ TEST_F(Sessions, LogOutHandsTheUsageChargeToTheCashier)
     frmCashier* cashier = forms::Loaded<frmCashier>();
     ASSERT_NE(cashier, nullptr);
     EXPECT_EQ(cashier->CashierAction(), caSettlement);
+    // Once active, the cashier has set the settlement up: pending, with its usage line.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return platform::Form::activeForm() == cashier; }, Wait));
     EXPECT_EQ(cashier->CashierStatus(), csSettlementPending);
+    EXPECT_EQ(record(1)->BillingCount(), 1);
     EXPECT_EQ(cashier->StaticComputerUsage, *platform::Currency::fromDecimal("3.8"));
     EXPECT_EQ(cashier->owner(), &main());
     EXPECT_EQ(forms::Loaded<frmWorkstationMenu>(), nullptr);

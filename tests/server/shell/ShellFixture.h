@@ -5,6 +5,7 @@
 #include "platform/net/PortMapping.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Twips.h"
+#include "server/cashier/frmCashier.h"
 #include "server/monitor/frmWorkstation.h"
 #include "server/shell/Placeholders.h"
 #include "server/shell/ProgramForms.h"

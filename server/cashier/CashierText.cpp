@@ -1,0 +1,36 @@
+#include "server/cashier/CashierText.h"
+
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Regional.h"
+#include "platform/runtime/Variant.h"
+
+namespace marlbeck {
+
+using platform::Currency;
+
+qint32 UnitCount(const QString& UnitText)
+{
+    return platform::Variant(platform::val(UnitText)).toLong();
+}
+
+QString CurrencyText(Currency amount)
+{
+    return platform::Regional::current().currencyText(amount);
+}
+
+Currency RoundedAsShown(Currency amount)
+{
+    return AmountOfText(CurrencyText(amount));
+}
+
+Currency AmountOfText(const QString& text)
+{
+    return platform::Variant(text).toCurrency();
+}
+
+QString ElapsedText(qint32 hours, qint32 minutes)
+{
+    return QStringLiteral("%1:%2").arg(hours, 2, 10, QChar('0')).arg(minutes, 2, 10, QChar('0'));
+}
+
+} // namespace marlbeck

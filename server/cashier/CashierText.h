@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/runtime/Currency.h"
+
+#include <QString>
+
+namespace marlbeck {
+
+// The texts of the cashier and its payment dialog and the amounts read back from them. Money is shown in the
+// locale's currency format and read back with the locale's rules; an amount "as shown" has the decimals that
+// format shows.
+
+// The unit count of a unit-box text: the number at its start (blanks ignored, "." the decimal point whatever the
+// locale, a sign and an exponent read; 0 when the text starts with no number), rounded to the nearest whole number
+// with halves to the even one. Overflow (error 6) outside the 32-bit range.
+qint32 UnitCount(const QString& UnitText);
+
+// An amount in the locale's currency format, and that amount read back: what the operator sees.
+QString CurrencyText(platform::Currency amount);
+platform::Currency RoundedAsShown(platform::Currency amount);
+
+// The amount of a text in the locale's currency or number format (" - $5.00" and "($5.00)" are negative);
+// type mismatch (error 13) when it is none.
+platform::Currency AmountOfText(const QString& text);
+
+// The elapsed time of a usage line: the hours with at least two digits, ":", the minutes with two.
+QString ElapsedText(qint32 hours, qint32 minutes);
+
+} // namespace marlbeck

@@ -1,0 +1,270 @@
+// The cashier window: its opening, its set-up for the use its opener chose, its closing and its buttons.
+#include "server/cashier/frmCashier.h"
+
+#include "common/Trap.h"
+#include "common/clsMultiMedia.h"
+#include "controls/advCommandButton.h"
+#include "controls/ctlControlBox.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyEvents.h"
+#include "server/cashier/CashierText.h"
+#include "server/cashier/frmCashierChange.h"
+#include "server/foundation/basEnhanceControl.h"
+#include "server/foundation/clsDatabase.h"
+#include "server/monitor/clsPCs.h"
+#include "server/monitor/clsRecovery.h"
+#include "server/shell/clsCore.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace marlbeck {
+
+using namespace platform;
+
+namespace {
+// Runs a handler when a control takes the focus.
+class FocusWatch : public QObject {
+public:
+    FocusWatch(QWidget* control, std::function<void()> gotFocus) : QObject(control), m_gotFocus(std::move(gotFocus))
+    {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            m_gotFocus();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_gotFocus;
+};
+} // namespace
+
+frmCashier::frmCashier()
+{
+    setObjectName(QStringLiteral("frmCashier"));
+    setCaption(QStringLiteral("Cashier"));
+    setBorderless(true);
+    setBackColor(0x00EBF1F5);
+    setFont(StdFont(QStringLiteral("Arial"), 8.25));
+    rtnBuildControls();
+    rtnConnectEvents();
+}
+
+frmCashier::~frmCashier() = default;
+
+void frmCashier::rtnConnectEvents()
+{
+    using controls::advCommandButton;
+    connect(cmdClose, &advCommandButton::Click, this, &frmCashier::cmdClose_Click);
+    connect(cmdEnterLogOut, &advCommandButton::Click, this, &frmCashier::cmdEnterLogOut_Click);
+    connect(cmdCloseLogOut, &advCommandButton::Click, this, &frmCashier::cmdCloseLogOut_Click);
+    connect(cmdExit, &advCommandButton::Click, this, &frmCashier::cmdExit_Click);
+    connect(cmdEnter, &advCommandButton::Click, this, &frmCashier::cmdEnter_Click);
+    connect(cmdEnter, &advCommandButton::KeyPress, this, &frmCashier::cmdEnter_KeyPress);
+    // While the Add button has the focus, Enter presses it.
+    connect(cmdEnter, &advCommandButton::gotFocus, this, [this] { cmdEnter->setDefault(true); });
+    connect(cmdEnter, &advCommandButton::lostFocus, this, [this] { cmdEnter->setDefault(false); });
+    connect(KeyEvents::of(txtCode), &KeyEvents::KeyPress, this, &frmCashier::txtCode_KeyPress);
+    connect(KeyEvents::of(txtUnit), &KeyEvents::KeyPress, this, &frmCashier::txtUnit_KeyPress);
+    // The unit box selects its whole text when it takes the focus, so that a typed count replaces it.
+    new FocusWatch(txtUnit, [this] {
+        common::trap(QStringLiteral("frmCashier.txtUnit_GotFocus"), [&] { basEnhanceControl::SelectAllText(txtUnit); });
+    });
+    connect(mnuDelete, &QAction::triggered, this, &frmCashier::mnuDelete_Click);
+
+    connect(grdMajorPOS, &FlexGrid::Click, this, &frmCashier::rtnShowRowInLabels);
+    connect(grdMajorPOS, &FlexGrid::DblClick, this, &frmCashier::rtnShowRowInLabels);
+    connect(grdMajorPOS, &FlexGrid::KeyDown, this, [this](int&, int) { rtnShowRowInLabels(); });
+    connect(grdMajorPOS, &FlexGrid::KeyPress, this, &frmCashier::grdMajorPOS_KeyPress);
+    connect(grdMajorPOS, &FlexGrid::KeyUp, this, &frmCashier::grdMajorPOS_KeyUp);
+    connect(grdMajorPOS, &FlexGrid::MouseUp, this, &frmCashier::grdMajorPOS_MouseUp);
+    connect(grdMajorPOS, &FlexGrid::DragDrop, this, &frmCashier::grdMajorPOS_DragDrop);
+    connect(grdProductList, &FlexGrid::DblClick, this, &frmCashier::rtnShowProductCodeInTextBox);
+    connect(grdProductList, &FlexGrid::KeyPress, this, &frmCashier::grdProductList_KeyPress);
+    connect(grdProductList, &FlexGrid::MouseDown, this, &frmCashier::grdProductList_MouseDown);
+    connect(grdProductList, &FlexGrid::MouseUp, this, [this](int, int, double, double) { grdProductList->Drag(2); });
+}
+
+void frmCashier::Form_Load()
+{
+    common::trap(QStringLiteral("frmCashier.Form_Load"), [&] {
+        CoreCLS = std::make_unique<clsDatabase>();
+        m_status = csEntering;
+        rtnPlaceWindow();
+        rtnResizeCashier();
+    });
+}
+
+void frmCashier::Form_Activate()
+{
+    common::trap(QStringLiteral("frmCashier.Form_Activate"), [&] {
+        // A settlement under way, a payment dialog, a paid bill or a finished session: nothing to set up.
+        if (m_sessionEnded || m_status == csSettlementPending || m_status == csPaymentOpen || m_status == csPaid)
+            return;
+        TotalRowInGrid = 0;
+        if (m_action == caSettlement)
+            rtnSetUpSettlement();
+        else if (m_action == caSaleOfGoods && m_type == ctCounterSale)
+            rtnSetUpCounterSale();
+        else if (m_action == caSaleOfGoods && m_type == ctWorkstation)
+            rtnSetUpWorkstationSale();
+    });
+}
+
+void frmCashier::rtnSetUpSettlement()
+{
+    if (m_servedPC < 0)
+        m_servedPC = SelectedPC()(1);
+    // A bill that could not be shown whole gets no usage line: it would land on a line already shown.
+    const bool filled = rtnBindingPOS(true);
+    basEnhanceControl::StyleGrid(*grdMajorPOS);
+    rtnShowProductList(false);
+    if (filled && UsageLineIndex == 0)
+        AddComputerUsageToList();
+    ctlFunction->setVisible(false);
+    cmdClose->setVisible(false);
+}
+
+void frmCashier::rtnSetUpCounterSale()
+{
+    m_servedPC = 0;
+    SelectedPC()(1) = 0;
+    // The counter's bill survives closing: its lines come back, and only an empty bill opens with "-".
+    rtnBindingPOS(rtnServedRecord()->BillingCount() > 0);
+    basEnhanceControl::StyleGrid(*grdMajorPOS);
+    rtnShowProductList(true);
+    ctlFunction->setVisible(true);
+    cmdEnterLogOut->setVisible(true);
+    cmdEnterLogOut->raise();
+}
+
+void frmCashier::rtnSetUpWorkstationSale()
+{
+    if (m_servedPC < 0)
+        m_servedPC = SelectedPC()(1);
+    rtnBindingPOS(true);
+    basEnhanceControl::StyleGrid(*grdMajorPOS);
+    rtnShowProductList(true);
+    ctlFunction->setVisible(true);
+    cmdClose->setVisible(true);
+}
+
+void frmCashier::Form_Unload(int& cancel)
+{
+    common::trap(QStringLiteral("frmCashier.Form_Unload(Cancel)"),
+                 [&] {
+                     MenuState().setSubMenuSelected(21);
+                     // A paid bill is booked as its Close button books it; a closing that books nothing takes
+                     // the usage line off again, so that a later log-out adds it afresh.
+                     bool ended = m_sessionEnded;
+                     if (!ended && m_status == csPaid && m_servedPC >= 0)
+                         ended = rtnEndSession();
+                     if (!ended)
+                         rtnRemoveUsageLine();
+                     // The counter's stored total goes only with the counter's last line.
+                     if (PCs().Count() >= 0 && PCs().Item(0)->BillingCount() == 0)
+                         Recovery().setTOTAL(0, Currency());
+                 },
+                 {cancel});
+    CoreCLS.reset();
+    m_recovery.reset();
+}
+
+void frmCashier::rtnRemoveUsageLine()
+{
+    if (UsageLineIndex == 0 || m_servedPC < 0)
+        return;
+    const std::shared_ptr<clsPC> pc = rtnServedRecord();
+    if (UsageLineIndex <= pc->BillingCount() && pc->PurchasedItem(UsageLineIndex)->Code() == QLatin1String("0000"))
+        pc->RemoveBilling(UsageLineIndex);
+    UsageLineIndex = 0;
+}
+
+frmCashierChange* frmCashier::PaymentDialog() const
+{
+    return m_receipt && m_receipt->isLoaded() ? m_receipt.data() : nullptr;
+}
+
+std::shared_ptr<clsPC> frmCashier::rtnServedRecord() const
+{
+    return PCs().Item(m_servedPC < 0 ? SelectedPC()(1) : m_servedPC);
+}
+
+clsRecovery& frmCashier::Recovery()
+{
+    if (!m_recovery)
+        m_recovery = std::make_unique<clsRecovery>();
+    return *m_recovery;
+}
+
+void frmCashier::cmdClose_Click()
+{
+    common::trap(QStringLiteral("frmCashier.cmdClose_Click"), [&] {
+        if (m_type == ctCounterSale) {
+            rtnShowVirtualReceipt();
+        } else if (m_type == ctWorkstation) {
+            Unload();
+            common::SoundPlayer().PlaySound(common::SoundEnum::CashReg);
+        }
+    });
+}
+
+void frmCashier::cmdEnterLogOut_Click()
+{
+    common::trap(QStringLiteral("frmCashier.cmdEnterLogOut_Click"), [&] {
+        if (m_status == csEntering || m_status == csSettlementPending)
+            rtnShowVirtualReceipt();
+    });
+}
+
+void frmCashier::cmdCloseLogOut_Click()
+{
+    common::trap(QStringLiteral("frmCashier.cmdCloseLogOut_Click"), [&] {
+        // A session booked at its payment only closes; an unbooked one is booked first and stays open when refused.
+        if (rtnEndSession())
+            Unload();
+    });
+}
+
+void frmCashier::cmdExit_Click()
+{
+    common::trap(QStringLiteral("frmCashier.cmdExit_Click"), [&] { Unload(); });
+}
+
+void frmCashier::rtnShowChange(Currency Change)
+{
+    common::trap(QStringLiteral("frmCashier.rtnShowChange(Change)"),
+                 [&] {
+                     lblDescription->clear();
+                     lblTotal->clear();
+                     lblUnit->clear();
+                     lblTitleChange->raise();
+                     lblSubTotal->setText(CurrencyText(Change));
+                     rtnFitNumber(lblSubTotal);
+                 },
+                 {Change});
+}
+
+void frmCashier::rtnShowPaidState()
+{
+    common::trap(QStringLiteral("frmCashier.rtnShowPaidState"), [&] {
+        m_status = csPaid;
+        cmdCloseLogOut->setVisible(true);
+        cmdCloseLogOut->raise();
+        cmdEnterLogOut->setVisible(false);
+        if (m_sessionEnded) {
+            // Nothing is sold on a bill that was paid.
+            ctlFunction->setEnabled(false);
+            grdProductList->setEnabled(false);
+        }
+    });
+}
+
+} // namespace marlbeck

@@ -1,0 +1,207 @@
+#pragma once
+
+#include "platform/runtime/Currency.h"
+#include "platform/ui/ControlArray.h"
+#include "platform/ui/Form.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+
+namespace platform {
+class FlexGrid;
+class Shape;
+} // namespace platform
+
+namespace controls {
+inline namespace server_build {
+class advCommandButton;
+class ctlControlBox;
+} // namespace server_build
+} // namespace controls
+
+namespace marlbeck {
+
+class clsDatabase;
+class clsPC;
+class clsRecovery;
+class frmCashierChange;
+
+enum CashierActionEnum : qint32 { caSaleOfGoods = 0, caSettlement = 1 };
+enum CashierTypeEnum : qint32 { ctCounterSale = 0, ctWorkstation = 1 };
+enum CashierStatusEnum : qint32 { csEntering = 0, csSettlementPending = 1, csPaymentOpen = 2, csPaid = 3 };
+
+// The point of sale: sells goods at the counter (billed to the counter's record, entry 0, and paid at once), bills
+// goods to a running session, and settles a session at its log-out (its goods and usage line paid, booked to the
+// income tables, the workstation reset and sent its lock-mode command). Its openers set the public state; the
+// workstation it serves is fixed when its first activation sets it up, so a click in the monitor meanwhile
+// changes nothing here. Every bill line lives in three places that agree: the record's line, a bill-grid row
+// and a key of the record's section in the recovery file.
+class frmCashier : public platform::Form {
+    Q_OBJECT
+public:
+    frmCashier();
+    ~frmCashier() override;
+
+    // The opener's choices.
+    qint32 CashierAction() const { return m_action; }
+    void setCashierAction(qint32 vData) { m_action = vData; }
+    qint32 CashierType() const { return m_type; }
+    void setCashierType(qint32 vData) { m_type = vData; }
+    qint32 CashierStatus() const { return m_status; }
+    void setCashierStatus(qint32 vData) { m_status = vData; }
+    // The usage charge of the session being settled (set by the log-out); 0 for sales.
+    platform::Currency StaticComputerUsage;
+    // The bill lines shown in the bill grid, rows 1 to TotalRowInGrid.
+    qint16 TotalRowInGrid = 0;
+
+    // The workstation served: fixed at the first set-up (0 for a counter sale); -1 before.
+    qint16 ServedPC() const { return m_servedPC; }
+    // True once the session was booked and reset: the window then only shows what was paid.
+    bool SessionEnded() const { return m_sessionEnded; }
+
+    // Puts the usage charge on the bill as its last line (record and grid only).
+    void AddComputerUsageToList();
+    // Books the session and resets the workstation, once: false, with the operator told, when the booking was
+    // refused (nothing booked, nothing reset: the session stays payable). True at once when it already ended.
+    bool rtnEndSession();
+    // The payment was taken: the change replaces the sub total and the window shows its paid state.
+    void rtnShowChange(platform::Currency Change);
+    // The payment dialog showed the paid state (an empty cash box, or after a cash payment).
+    void rtnShowPaidState();
+
+    // The controls, named as the window names them.
+    platform::Shape* shpBorder = nullptr;
+    QLabel* lblCompName = nullptr;
+    controls::advCommandButton* cmdExit = nullptr;
+    platform::Shape* shpDescription = nullptr;
+    QLabel* lblDescription = nullptr;
+    QLabel* lblTitleUnit = nullptr;
+    platform::Shape* shpUnit = nullptr;
+    QLabel* lblUnit = nullptr;
+    QLabel* lblTitleTotal = nullptr;
+    platform::Shape* shpTotal = nullptr;
+    QLabel* lblTotal = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* lblTitleSubTotal = nullptr;
+    QLabel* lblTitleChange = nullptr;
+    platform::Shape* shpSubTotal = nullptr;
+    QLabel* lblSubTotal = nullptr;
+    platform::FlexGrid* grdMajorPOS = nullptr;
+    QFrame* fraTitle = nullptr;
+    QLabel* lblProductList = nullptr;
+    platform::ControlArray<QLabel> lblHint{QStringLiteral("lblHint"), nullptr};
+    platform::FlexGrid* grdProductList = nullptr;
+    controls::ctlControlBox* ctlFunction = nullptr;
+    QLineEdit* txtCode = nullptr;
+    QLineEdit* txtUnit = nullptr;
+    controls::advCommandButton* cmdEnter = nullptr;
+    QLabel* lblBottom = nullptr;
+    controls::advCommandButton* cmdClose = nullptr;
+    controls::advCommandButton* cmdEnterLogOut = nullptr;
+    controls::advCommandButton* cmdCloseLogOut = nullptr;
+    QMenu* mnuMenu = nullptr;
+    QAction* mnuDelete = nullptr;
+
+    // The payment dialog while it is open.
+    frmCashierChange* PaymentDialog() const;
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Unload(int& cancel) override;
+
+private:
+    // Construction and layout (frmCashierLayout.cpp).
+    void rtnBuildControls();
+    // The title band and the four boxes of the line shown and the sub total.
+    void rtnBuildDisplay();
+    void rtnBuildEntryPanel();
+    void rtnConnectEvents();
+    void rtnPlaceWindow();
+    void rtnResizeCashier();
+    void rtnResizeControls();
+    void rtnResizeGridColumns();
+    // A number label that sizes itself to its text, centred where it stands, within its box.
+    void rtnFitNumber(QLabel* label);
+
+    // Modes and buttons (frmCashier.cpp).
+    void rtnSetUpSettlement();
+    void rtnSetUpCounterSale();
+    void rtnSetUpWorkstationSale();
+    void rtnRemoveUsageLine();
+    void cmdClose_Click();
+    void cmdEnterLogOut_Click();
+    void cmdCloseLogOut_Click();
+    void cmdExit_Click();
+
+    // Bill entry (frmCashierEntry.cpp).
+    bool ProcessProductCode(bool byItself);
+    void ProcessProductUnit();
+    void AddBilling();
+    void mnuDelete_Click();
+    void rtnDeleteLine(std::shared_ptr<clsPC> pc, qint16 row);
+    void rtnDropPaymentDialog();
+    void rtnForwardKeyAscii(int KeyAscii);
+    void rtnShowProductCodeInTextBox();
+    void cmdEnter_Click();
+    void cmdEnter_KeyPress(int KeyAscii);
+    void txtCode_KeyPress(int& KeyAscii);
+    void txtUnit_KeyPress(int& KeyAscii);
+    bool rtnTakesGoods() const;
+
+    // The two grids (frmCashierGrids.cpp).
+    void rtnShowProductList(bool bol);
+    bool rtnBindingPOS(bool WithData);
+    void rtnWriteBillRow(qint16 row, const class clsBilling& line);
+    void rtnShowRowInLabels();
+    void grdMajorPOS_KeyPress(int& KeyAscii);
+    void grdMajorPOS_KeyUp(int& KeyCode, int Shift);
+    void grdMajorPOS_MouseUp(int Button, int Shift, double x, double y);
+    void grdMajorPOS_DragDrop(QWidget* Source, double x, double y);
+    void grdProductList_KeyPress(int& KeyAscii);
+    void grdProductList_MouseDown(int Button, int Shift, double x, double y);
+
+    // Settlement (frmCashierSettlement.cpp): the receipt, the booking, the reset of the record and the recovery
+    // file, and the lock-mode command, each a step of its own.
+    void rtnShowVirtualReceipt();
+    bool rtnBookSession(const clsPC& pc);
+    void rtnResetSession();
+    void rtnResetRecovery(clsPC& pc);
+    void rtnSendLockMode(const clsPC& pc);
+
+    // The record of the workstation served; error 9 when there is none.
+    std::shared_ptr<clsPC> rtnServedRecord() const;
+    clsRecovery& Recovery();
+
+    qint32 m_action = caSaleOfGoods;
+    qint32 m_type = ctCounterSale;
+    qint32 m_status = csEntering;
+
+    // The line being added (or the usage line) and the totals of the last add.
+    QString LineCode;
+    QString LineDescription;
+    platform::Currency LineCostPrice;
+    platform::Currency LineSellingPrice;
+    qint32 LineUnit = 0;
+    platform::Currency LineTotal;
+    platform::Currency SubTotal;
+    // The position of the usage line this window added to the served record's bill; 0 for none.
+    qint16 UsageLineIndex = 0;
+
+    std::unique_ptr<clsDatabase> CoreCLS;
+    std::unique_ptr<clsRecovery> m_recovery;
+    QPointer<frmCashierChange> m_receipt;
+
+    qint16 m_servedPC = -1;
+    bool m_sessionEnded = false;
+};
+
+} // namespace marlbeck

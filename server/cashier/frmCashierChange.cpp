@@ -1,0 +1,198 @@
+#include "server/cashier/frmCashierChange.h"
+
+#include "common/Trap.h"
+#include "common/clsMultiMedia.h"
+#include "controls/advCommandButton.h"
+#include "platform/runtime/Prompts.h"
+#include "platform/ui/ControlHost.h"
+#include "platform/ui/KeyEvents.h"
+#include "platform/ui/Twips.h"
+#include "server/cashier/CashierText.h"
+#include "server/cashier/frmCashier.h"
+#include "server/foundation/basEnhanceControl.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace marlbeck {
+
+using namespace platform;
+
+namespace {
+constexpr int FormWidth = 4485, FormHeight = 5880;
+constexpr OleColor Back = 0x00EFF7F7, TitleBand = 0x005B5C29;
+
+QLineEdit* amountBox(QWidget* parent, const char* name, int top)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    box->setFont(StdFont(QStringLiteral("Arial"), 24, true).toQFont());
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    placeTwips(box, 1680, top, 2640, 630);
+    return box;
+}
+
+void caption(QWidget* parent, const char* name, const QString& text, int top, int height)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setFont(StdFont(QStringLiteral("Arial"), 9, true).toQFont());
+    l->setStyleSheet(QStringLiteral("background: transparent;"));
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    placeTwips(l, 60, top, 1560, height);
+}
+
+controls::advCommandButton* button(QWidget* parent, const char* name, const QString& text, int left)
+{
+    auto* b = new controls::advCommandButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setCaption(text);
+    b->setBackColor(0x00CEDBDE);
+    b->setHighlightColor(0x00808080);
+    b->setFont(StdFont(QStringLiteral("Arial"), 8.25, true));
+    b->setAlignment(2);
+    placeTwips(b, left, 4860, 1215, 375);
+    return b;
+}
+} // namespace
+
+frmCashierChange::frmCashierChange(frmCashier* cashier) : m_cashier(cashier)
+{
+    setObjectName(QStringLiteral("frmCashierChange"));
+    setCaption(QStringLiteral("TOTAL :"));
+    setBorderless(true);
+    setBackColor(Back);
+    setFont(StdFont(QStringLiteral("Arial"), 8.25));
+    resize(twipsToPixels(FormWidth), twipsToPixels(FormHeight));
+
+    shpBorder = new Shape(this);
+    shpBorder->setObjectName(QStringLiteral("shpBorder"));
+    shpBorder->setBorderStyle(0);
+    shpBorder->setFillStyle(Fill::Solid);
+    shpBorder->setFillColor(TitleBand);
+    placeTwips(shpBorder, 0, 0, FormWidth, 345);
+    lblAction = new QLabel(QStringLiteral("TOTAL :"), this);
+    lblAction->setObjectName(QStringLiteral("lblAction"));
+    lblAction->setFont(StdFont(QStringLiteral("Arial"), 9, true).toQFont());
+    lblAction->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    placeTwips(lblAction, 120, 60, FormWidth - 240, 225);
+    dragBy(lblAction);
+
+    const int tops[] = {540, 1240, 1940, 2640, 3340};
+    caption(this, "lblUsage", QStringLiteral("Computer Usage :"), tops[0], 630);
+    txtUsage = amountBox(this, "txtUsage", tops[0]);
+    caption(this, "lblBilling", QStringLiteral("P.O.S Billing :"), tops[1], 630);
+    txtBilling = amountBox(this, "txtBilling", tops[1]);
+    caption(this, "lblDeposit", QStringLiteral("Deposit :"), tops[2], 630);
+    txtDeposit = amountBox(this, "txtDeposit", tops[2]);
+    caption(this, "lblTotal", QStringLiteral("Total :"), tops[3], 630);
+    txtTotal = amountBox(this, "txtTotal", tops[3]);
+    caption(this, "lblPay", QStringLiteral("PAY AMOUNT :"), tops[4], 630);
+    txtPay = amountBox(this, "txtPay", tops[4]);
+    caption(this, "lblCash", QStringLiteral("Cash Received :"), 4140, 330);
+    txtCash = new QLineEdit(this);
+    txtCash->setObjectName(QStringLiteral("txtCash"));
+    txtCash->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    placeTwips(txtCash, 1680, 4140, 2640, 330);
+
+    cmdOK = button(this, "cmdOK", QStringLiteral("OK"), 1680);
+    cmdCancel = button(this, "cmdCancel", QStringLiteral("Cancel"), 3105);
+
+    connect(KeyEvents::of(txtCash), &KeyEvents::KeyPress, this, &frmCashierChange::txtCash_KeyPress);
+    connect(cmdOK, &controls::advCommandButton::Click, this, &frmCashierChange::ShowChange);
+    connect(cmdCancel, &controls::advCommandButton::Click, this, &frmCashierChange::cmdCancel_Click);
+}
+
+void frmCashierChange::Form_Load()
+{
+    common::trap(QStringLiteral("frmCashierChange.Form_Load"), [&] {
+        if (!m_cashier)
+            return;
+        // Over the cashier, where it stands at its design place.
+        Move(m_cashier->Left() + 2925, m_cashier->Top() + 1635);
+        m_cashier->setCashierStatus(csPaymentOpen);
+    });
+}
+
+void frmCashierChange::Form_Unload(int& cancel)
+{
+    common::trap(QStringLiteral("frmCashierChange.Form_Unload(Cancel)"),
+                 [&] {
+                     if (m_cashier)
+                         m_cashier->setCashierStatus(csSettlementPending);
+                 },
+                 {cancel});
+}
+
+void frmCashierChange::rtnFill(Currency billing, Currency usage, Currency prepaid)
+{
+    common::trap(QStringLiteral("frmCashierChange.rtnFill"), [&] {
+        txtBilling->setText(CurrencyText(billing));
+        txtUsage->setText(CurrencyText(usage));
+        txtDeposit->setText(QStringLiteral(" - ") + CurrencyText(prepaid));
+        // Summed from the texts as shown, so each addend has the decimals the operator sees.
+        txtTotal->setText(CurrencyText(AmountOfText(txtBilling->text()) + AmountOfText(txtUsage->text())));
+        txtPay->setText(CurrencyText(AmountOfText(txtTotal->text()) + AmountOfText(txtDeposit->text())));
+        txtCash->setText(txtPay->text());
+        txtCash->setFocus();
+        basEnhanceControl::SelectAllText(txtCash);
+    });
+}
+
+Currency frmCashierChange::AmountDue() const
+{
+    return AmountOfText(txtPay->text());
+}
+
+void frmCashierChange::ShowChange()
+{
+    common::trap(QStringLiteral("frmCashierChange.ShowChange"), [&] {
+        const QPointer<frmCashier> cashier = m_cashier;
+        if (!txtCash->text().isEmpty()) {
+            const Currency cash = AmountOfText(txtCash->text());
+            const Currency due = AmountDue();
+            if (cash < due) {
+                MsgBox(QStringLiteral("Cash received is not sufficient for payment !"), Msg::Information,
+                       QStringLiteral("Insufficient"));
+                basEnhanceControl::SelectAllText(txtCash);
+                return;
+            }
+            // A refused booking keeps the dialog: the same payment can be taken again.
+            if (!cashier || !cashier->rtnEndSession()) {
+                basEnhanceControl::SelectAllText(txtCash);
+                return;
+            }
+            Unload();
+            cashier->rtnShowChange(cash - due);
+            common::SoundPlayer().PlaySound(common::SoundEnum::CashReg);
+        } else {
+            Unload();
+        }
+        if (cashier)
+            cashier->rtnShowPaidState();
+    });
+}
+
+void frmCashierChange::txtCash_KeyPress(int& KeyAscii)
+{
+    common::trap(QStringLiteral("frmCashierChange.txtCash_KeyPress(KeyAscii)"),
+                 [&] {
+                     if (KeyAscii == 13) {
+                         KeyAscii = 0;
+                         ShowChange();
+                     } else if (KeyAscii == 27) {
+                         KeyAscii = 0;
+                         Unload();
+                     }
+                 },
+                 {KeyAscii});
+}
+
+void frmCashierChange::cmdCancel_Click()
+{
+    common::trap(QStringLiteral("frmCashierChange.cmdCancel_Click"), [&] { Unload(); });
+}
+
+} // namespace marlbeck

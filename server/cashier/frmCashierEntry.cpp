@@ -1,0 +1,296 @@
+// The cashier's bill entry: a product looked up by code (or by a piece of its description) and added with its
+// unit count to the record, the recovery file and the bill grid at one stroke; a bill line deleted again.
+#include "server/cashier/frmCashier.h"
+
+#include "common/Trap.h"
+#include "common/clsMultiMedia.h"
+#include "controls/advCommandButton.h"
+#include "platform/data/Recordset.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Prompts.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Twips.h"
+#include "server/cashier/frmCashierChange.h"
+#include "server/cashier/CashierText.h"
+#include "server/foundation/ProgramPaths.h"
+#include "server/foundation/basEnhanceControl.h"
+#include "server/foundation/clsDBFunction.h"
+#include "server/monitor/clsPCs.h"
+#include "server/monitor/clsRecovery.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace marlbeck {
+
+using namespace platform;
+
+namespace {
+// A deleted bill line in the recovery file: five bars, no code.
+const QString EmptyBillLine = QStringLiteral("|||||");
+
+// The amount of a price text of the lookup (the locale's currency format).
+Currency priceOf(const Field& field)
+{
+    return AmountOfText(displayText(field.Value()));
+}
+} // namespace
+
+bool frmCashier::rtnTakesGoods() const
+{
+    return m_action == caSaleOfGoods && !m_sessionEnded && m_servedPC >= 0;
+}
+
+bool frmCashier::ProcessProductCode(bool byItself)
+{
+    bool found = false;
+    common::trap(QStringLiteral("frmCashier.ProcessProductCode"), [&] {
+        if (txtCode->text().isEmpty()) {
+            rtnShowProductList(true);
+            return;
+        }
+        const QString text = txtCode->text();
+        RecordsetPtr rs = DbHelper().FindProduct(text, QString());
+        if (!rs)
+            Error::raise(ErrNo::ObjectVariableNotSet);
+        if (!rs->isEOF()) {
+            // The current product, its prices read back from the locale's currency texts.
+            const Currency cost = priceOf(rs->Fields(QStringLiteral("Cost Price")));
+            const Currency selling = priceOf(rs->Fields(QStringLiteral("Selling Price")));
+            LineCode = displayText(rs->Fields(QStringLiteral("Code")).Value());
+            LineDescription = displayText(rs->Fields(QStringLiteral("Description")).Value());
+            LineCostPrice = cost;
+            LineSellingPrice = selling;
+            found = true;
+            if (byItself) {
+                txtUnit->setText(QStringLiteral("1"));
+                txtUnit->setFocus();
+                basEnhanceControl::SelectAllText(txtUnit);
+                basEnhanceControl::SelectAllText(txtCode);
+            }
+            return;
+        }
+        // No such code: the products whose description holds the text.
+        rs = DbHelper().FindProduct(QString(), text);
+        if (!rs)
+            Error::raise(ErrNo::ObjectVariableNotSet);
+        grdProductList->setRecordset(rs);
+        grdProductList->setVisible(true);
+        grdProductList->raise();
+        basEnhanceControl::StyleGrid(*grdProductList);
+        grdProductList->setColWidth(1, widthTwips(grdProductList) - grdProductList->ColWidth(0));
+        grdProductList->setFocus();
+        if (grdProductList->Rows() <= grdProductList->FixedRows()) {
+            MsgBox(QStringLiteral("Product not found"), Msg::Information, QStringLiteral("Product"));
+        } else {
+            qint16 first = 1;
+            basEnhanceControl::SelectGridRow(first, *grdProductList);
+        }
+    });
+    return found;
+}
+
+void frmCashier::ProcessProductUnit()
+{
+    common::trap(QStringLiteral("frmCashier.ProcessProductUnit"), [&] {
+        if (txtUnit->text().isEmpty() || !rtnTakesGoods())
+            return;
+        const std::shared_ptr<clsPC> pc = rtnServedRecord();
+        // Everything is computed before anything changes: a count or a total out of range adds nothing.
+        const qint32 unit = UnitCount(txtUnit->text());
+        const Currency total = LineSellingPrice * qint64(unit);
+        const Currency subTotal = Recovery().TOTAL(m_servedPC) + total;
+        const qint16 n = qint16(TotalRowInGrid + 1);
+        LineUnit = unit;
+        LineTotal = total;
+        SubTotal = subTotal;
+        rtnDropPaymentDialog();
+
+        pc->NewBilling(LineCode, LineDescription, LineCostPrice, LineSellingPrice, LineUnit);
+        pc->setTotalPurchased(SubTotal);
+        clsRecovery& recovery = Recovery();
+        recovery.setCode(m_servedPC, n, LineCode);
+        recovery.setDescription(m_servedPC, n, LineDescription);
+        recovery.setCostPrice(m_servedPC, n, LineCostPrice);
+        recovery.setSellingPrice(m_servedPC, n, LineSellingPrice);
+        recovery.setUnit(m_servedPC, n, LineUnit);
+        recovery.setTOTAL(m_servedPC, RoundedAsShown(SubTotal));
+
+        if (TotalRowInGrid != 0)
+            grdMajorPOS->setRows(grdMajorPOS->Rows() + 1);
+        rtnWriteBillRow(n, *pc->PurchasedItem(pc->BillingCount()));
+        TotalRowInGrid = n;
+        basEnhanceControl::StyleGrid(*grdMajorPOS);
+
+        lblDescription->setText(LineDescription);
+        lblUnit->setText(QString::number(LineUnit));
+        lblTotal->setText(CurrencyText(LineTotal));
+        lblSubTotal->setText(CurrencyText(SubTotal));
+        for (QLabel* l : {lblUnit, lblTotal, lblSubTotal})
+            rtnFitNumber(l);
+
+        common::SoundPlayer().PlaySound(common::SoundEnum::Update);
+        txtCode->clear();
+        txtUnit->clear();
+        cmdEnter->setEnabled(true);
+        m_status = csEntering;
+        rtnShowProductList(true);
+        grdProductList->setFocus();
+    });
+}
+
+void frmCashier::AddBilling()
+{
+    common::trap(QStringLiteral("frmCashier.AddBilling"), [&] {
+        if (ProcessProductCode(false))
+            ProcessProductUnit();
+    });
+}
+
+void frmCashier::cmdEnter_Click()
+{
+    common::trap(QStringLiteral("frmCashier.cmdEnter_Click"), [&] {
+        if (m_action != caSaleOfGoods || m_status != csEntering || !rtnTakesGoods())
+            return;
+        if (txtCode->text().isEmpty())
+            MsgBox(QStringLiteral("Please enter CODE of the product ."), Msg::Information, QStringLiteral("Enter"));
+        else if (txtUnit->text().isEmpty())
+            MsgBox(QStringLiteral("Please enter UNIT number ."), Msg::Information, QStringLiteral("Enter"));
+        else
+            AddBilling();
+    });
+}
+
+void frmCashier::cmdEnter_KeyPress(int KeyAscii)
+{
+    common::trap(QStringLiteral("frmCashier.cmdEnter_KeyPress(KeyAscii)"),
+                 [&] {
+                     if (KeyAscii == 27)
+                         Unload();
+                     else if (KeyAscii == '+')
+                         txtCode->setFocus();
+                     else
+                         rtnForwardKeyAscii(KeyAscii);
+                 },
+                 {KeyAscii});
+}
+
+void frmCashier::txtCode_KeyPress(int& KeyAscii)
+{
+    common::trap(QStringLiteral("frmCashier.txtCode_KeyPress(KeyAscii)"),
+                 [&] {
+                     if (KeyAscii == 27) {
+                         if (!grdProductList->isVisible())
+                             Unload();
+                     } else if (KeyAscii == 13) {
+                         KeyAscii = 0;
+                         ProcessProductCode(true);
+                     }
+                 },
+                 {KeyAscii});
+}
+
+void frmCashier::txtUnit_KeyPress(int& KeyAscii)
+{
+    common::trap(QStringLiteral("frmCashier.txtUnit_KeyPress(KeyAscii)"),
+                 [&] {
+                     if (KeyAscii == 13) {
+                         KeyAscii = 0;
+                         AddBilling();
+                     }
+                 },
+                 {KeyAscii});
+}
+
+void frmCashier::rtnDropPaymentDialog()
+{
+    // The amounts it shows no longer hold once the bill changes.
+    if (m_receipt && m_receipt->isLoaded())
+        m_receipt->Unload();
+}
+
+void frmCashier::rtnForwardKeyAscii(int KeyAscii)
+{
+    common::trap(QStringLiteral("frmCashier.rtnForwardKeyAscii(KeyAscii)"),
+                 [&] {
+                     txtCode->setFocus();
+                     txtCode->setText(QString(QChar(KeyAscii)));
+                     txtCode->setCursorPosition(int(txtCode->text().size()));
+                 },
+                 {KeyAscii});
+}
+
+void frmCashier::rtnShowProductCodeInTextBox()
+{
+    common::trap(QStringLiteral("frmCashier.rtnShowProductCodeInTextBox"), [&] {
+        txtCode->setText(grdProductList->TextMatrix(grdProductList->Row(), 0));
+        txtCode->setFocus();
+        basEnhanceControl::SelectAllText(txtCode);
+    });
+}
+
+void frmCashier::mnuDelete_Click()
+{
+    common::trap(QStringLiteral("frmCashier.mnuDelete_Click"), [&] {
+        if (!rtnTakesGoods())
+            return;
+        const qint16 r = qint16(grdMajorPOS->Row());
+        if (r < 1 || r > TotalRowInGrid || grdMajorPOS->TextMatrix(r, 0).isEmpty())
+            return;
+        if (MsgBox(QStringLiteral("Delete Billing ?"), Msg::Question | Msg::YesNo, QStringLiteral("P.O.S")) != Msg::Yes)
+            return;
+        rtnDropPaymentDialog();
+        rtnDeleteLine(rtnServedRecord(), r);
+    });
+}
+
+void frmCashier::rtnDeleteLine(std::shared_ptr<clsPC> pc, qint16 r)
+{
+    clsRecovery& recovery = Recovery();
+    const QString section = QString::number(m_servedPC);
+    recovery.Delete(RecoveryFilePath(), section, QString::number(r), EmptyBillLine);
+
+    const std::shared_ptr<clsBilling> gone = pc->PurchasedItem(r);
+    const Currency total = recovery.TOTAL(m_servedPC) - gone->SellingPrice() * qint64(gone->Unit());
+    pc->setTotalPurchased(total);
+    recovery.setTOTAL(m_servedPC, total);
+    lblSubTotal->setText(CurrencyText(total));
+    rtnFitNumber(lblSubTotal);
+
+    // The lines below move up one place in all three copies; the last place is emptied.
+    const qint16 last = TotalRowInGrid;
+    for (qint16 k = r; k <= last; ++k) {
+        if (k == pc->BillingCount()) {
+            for (int c = 0; c < grdMajorPOS->Cols(); ++c)
+                grdMajorPOS->setTextMatrix(TotalRowInGrid, c, QString());
+            pc->RemoveBilling(k);
+            recovery.Delete(RecoveryFilePath(), section, QString::number(k), EmptyBillLine);
+            break;
+        }
+        for (int c = 0; c < grdMajorPOS->Cols(); ++c)
+            grdMajorPOS->setTextMatrix(k, c, grdMajorPOS->TextMatrix(k + 1, c));
+        const std::shared_ptr<clsBilling> to = pc->PurchasedItem(k), from = pc->PurchasedItem(k + 1);
+        to->setCode(from->Code());
+        to->setDescription(from->Description());
+        to->setCostPrice(from->CostPrice());
+        to->setSellingPrice(from->SellingPrice());
+        to->setUnit(from->Unit());
+        recovery.setCode(m_servedPC, k, recovery.Code(m_servedPC, qint16(k + 1)));
+        recovery.setDescription(m_servedPC, k, recovery.Description(m_servedPC, qint16(k + 1)));
+        recovery.setCostPrice(m_servedPC, k, recovery.CostPrice(m_servedPC, qint16(k + 1)));
+        recovery.setSellingPrice(m_servedPC, k, recovery.SellingPrice(m_servedPC, qint16(k + 1)));
+        recovery.setUnit(m_servedPC, k, recovery.Unit(m_servedPC, qint16(k + 1)));
+    }
+    TotalRowInGrid = qint16(TotalRowInGrid - 1);
+    for (qint16 k = 1; k <= TotalRowInGrid; ++k)
+        grdMajorPOS->setTextMatrix(k, 0, QString::number(k));
+    const int row = grdMajorPOS->Row();
+    lblDescription->setText(grdMajorPOS->TextMatrix(row, 2));
+    lblUnit->setText(grdMajorPOS->TextMatrix(row, 5));
+    lblTotal->setText(grdMajorPOS->TextMatrix(row, 6));
+    for (QLabel* l : {lblUnit, lblTotal})
+        rtnFitNumber(l);
+    grdMajorPOS->update();
+}
+
+} // namespace marlbeck

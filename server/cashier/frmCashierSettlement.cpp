@@ -1,0 +1,201 @@
+// The settlement: the usage line on the bill, the payment dialog filled, the session booked to the income tables in
+// one piece, then the record and the recovery file reset and the workstation sent its lock-mode command.
+#include "server/cashier/frmCashier.h"
+
+#include "common/Trap.h"
+#include "common/clsMultiMedia.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Prompts.h"
+#include "platform/ui/FlexGrid.h"
+#include "server/cashier/CashierText.h"
+#include "server/cashier/frmCashierChange.h"
+#include "server/foundation/ProgramPaths.h"
+#include "server/foundation/basEnhanceControl.h"
+#include "server/foundation/clsDBFunction.h"
+#include "server/foundation/clsOptions.h"
+#include "server/foundation/clsPolicy.h"
+#include "server/monitor/clsPCs.h"
+#include "server/monitor/clsRecovery.h"
+#include "server/monitor/frmWorkstation.h"
+#include "server/shell/ProgramForms.h"
+#include "server/shell/clsServerProtocol.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace marlbeck {
+
+using namespace platform;
+
+namespace {
+const QString UsageCode = QStringLiteral("0000");
+const QString UsageDescription = QStringLiteral("COMPUTER USAGE");
+
+// The normal hourly rate of the policy in force for a membership kind; a rate not stored counts as 0.
+Currency normalRate(MembershipEnum membership)
+{
+    const Variant rate = CurrentPolicy().ChargeRate(1, 1, int(membership));
+    return displayText(rate).isEmpty() ? Currency() : rate.toCurrency();
+}
+} // namespace
+
+void frmCashier::AddComputerUsageToList()
+{
+    common::trap(QStringLiteral("frmCashier.AddComputerUsageToList"), [&] {
+        if (m_sessionEnded)
+            return;
+        const std::shared_ptr<clsPC> pc = rtnServedRecord();
+        const QString elapsed = ElapsedText(pc->TotalHour(), pc->TotalMinute());
+        LineCode = UsageCode;
+        LineDescription = UsageDescription;
+        clsPolicy& policy = CurrentPolicy();
+        if (!policy.UseDailyScheme() && !policy.UseWeeklyScheme()) {
+            const Currency rate = normalRate(pc->Membership());
+            // With the total discount the unit price shown is the discount's part of the rate; it is never booked.
+            LineSellingPrice =
+                RoundedAsShown(policy.UseTotalDiscount() ? rate * (policy.TotalDiscountPercent() / 100.0) : rate);
+        }
+        LineTotal = RoundedAsShown(StaticComputerUsage);
+        SubTotal = RoundedAsShown(pc->TotalPurchased() + StaticComputerUsage);
+
+        pc->NewBilling(LineCode, LineDescription, LineCostPrice, LineSellingPrice, LineUnit);
+        UsageLineIndex = qint16(pc->BillingCount());
+
+        if (TotalRowInGrid != 0)
+            grdMajorPOS->setRows(grdMajorPOS->Rows() + 1);
+        const int row = TotalRowInGrid + 1;
+        grdMajorPOS->setTextMatrix(row, 0, QString::number(row));
+        grdMajorPOS->setTextMatrix(row, 1, LineCode);
+        grdMajorPOS->setTextMatrix(row, 2, LineDescription);
+        grdMajorPOS->setTextMatrix(row, 3, CurrencyText(LineSellingPrice));
+        grdMajorPOS->setTextMatrix(row, 4, QString());
+        grdMajorPOS->setTextMatrix(row, 5, elapsed);
+        grdMajorPOS->setTextMatrix(row, 6, CurrencyText(StaticComputerUsage));
+
+        lblDescription->setText(UsageDescription);
+        lblUnit->setText(elapsed);
+        lblTotal->setText(CurrencyText(LineTotal));
+        lblSubTotal->setText(CurrencyText(SubTotal));
+        for (QLabel* l : {lblUnit, lblTotal, lblSubTotal})
+            rtnFitNumber(l);
+        TotalRowInGrid = qint16(TotalRowInGrid + 1);
+    });
+}
+
+void frmCashier::rtnShowVirtualReceipt()
+{
+    common::trap(QStringLiteral("frmCashier.rtnShowVirtualReceipt"), [&] {
+        if (m_sessionEnded || m_servedPC < 0)
+            return;
+        const std::shared_ptr<clsPC> pc = rtnServedRecord();
+        m_status = csPaymentOpen;
+        if (!m_receipt || !m_receipt->isLoaded()) {
+            m_receipt = new frmCashierChange(this);
+            m_receipt->setDeleteOnUnload(true);
+        }
+        m_receipt->Show(ShowStyle::Modeless, this);
+        m_receipt->rtnFill(pc->TotalPurchased(), StaticComputerUsage, pc->PrepaidedCredit());
+    });
+}
+
+bool frmCashier::rtnEndSession()
+{
+    bool ended = m_sessionEnded;
+    common::trap(QStringLiteral("frmCashier.rtnEndSession"), [&] {
+        if (ended || m_servedPC < 0)
+            return;
+        const std::shared_ptr<clsPC> pc = rtnServedRecord();
+        if (!rtnBookSession(*pc)) {
+            // Nothing was booked: the session stays as it was, to be paid again.
+            MsgBox(QStringLiteral("Can not update database ! "), Msg::Information, QStringLiteral("Update"));
+            return;
+        }
+        UsageLineIndex = 0;
+        m_sessionEnded = true;
+        ended = true;
+        rtnResetSession();
+    });
+    return ended;
+}
+
+bool frmCashier::rtnBookSession(const clsPC& pc)
+{
+    // One services row and a sales row per goods line, in bill order, saved together or not at all.
+    clsDBFunction& ledger = DbHelper();
+    if (!ledger.BeginSettlement())
+        return false;
+    try {
+        ledger.DBAddService(pc.Index(), pc.StartTime(), pc.EndTime(), pc.Policy(), pc.MemberCode(), StaticComputerUsage,
+                            pc.TotalPurchased());
+        const qint32 lines = pc.BillingCount();
+        for (qint32 r = 1; r <= lines; ++r) {
+            const std::shared_ptr<clsBilling> line = pc.PurchasedItem(r);
+            if (line->Code() != UsageCode)
+                ledger.DBAddSale(line->Code(), line->Description(), line->CostPrice(), line->SellingPrice(),
+                                 line->Unit(), Clock::current().now());
+        }
+    } catch (...) {
+        ledger.CancelSettlement();
+        throw;
+    }
+    return ledger.CommitSettlement();
+}
+
+void frmCashier::rtnResetSession()
+{
+    const std::shared_ptr<clsPC> pc = rtnServedRecord();
+    m_status = csEntering;
+    // The monitor's icon of a workstation shows it available; the counter has none.
+    if (m_servedPC >= 1)
+        if (forms::Loaded<frmWorkstation>())
+            forms::frmWorkstation().SetPCPicture(m_servedPC, 1);
+    pc->setMembership(MembershipEnum(0));
+    pc->setPrepaidedCredit(Currency());
+    pc->setMemberCode(QString());
+    pc->setStatus(pcAvailable);
+    pc->setTotalPurchased(Currency());
+    rtnResetRecovery(*pc);
+    if (m_servedPC >= 1)
+        rtnSendLockMode(*pc);
+    pc->setEndTime(Date());
+    pc->setStartTime(Date());
+}
+
+void frmCashier::rtnResetRecovery(clsPC& pc)
+{
+    clsRecovery& recovery = Recovery();
+    const QString section = QString::number(m_servedPC);
+    recovery.Delete(RecoveryFilePath(), QStringLiteral("Status"), section, QString());
+    // Every line the file still holds goes too, so that no paid line comes back with the next start.
+    const qint32 lines = pc.BillingCount();
+    const qint32 stored = qint32(recovery.Billings(m_servedPC).size());
+    for (qint32 i = 1; i <= std::max(lines, stored); ++i) {
+        recovery.Delete(RecoveryFilePath(), section, QString::number(i), QString::fromLatin1(clsRecovery::EmptyLine));
+        if (i <= lines)
+            pc.RemoveBilling(1);
+    }
+    recovery.Delete(RecoveryFilePath(), section, QStringLiteral("Total"), QStringLiteral("0"));
+}
+
+void frmCashier::rtnSendLockMode(const clsPC& pc)
+{
+    bool sent = false;
+    switch (AppOptions().WSTLockMode()) {
+    case lmLockScreen:
+        sent = ProtocolSender().Locking(pc.ActiveWinsock());
+        break;
+    case lmLogOff:
+        sent = ProtocolSender().ShutDown(sdLogOff, pc.ActiveWinsock());
+        break;
+    case lmRestart:
+        sent = ProtocolSender().ShutDown(sdRestart, pc.ActiveWinsock());
+        break;
+    default:
+        break;
+    }
+    if (sent)
+        common::SoundPlayer().PlaySound(common::SoundEnum::ExitSystem);
+}
+
+} // namespace marlbeck

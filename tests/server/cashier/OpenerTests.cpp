@@ -1,0 +1,94 @@
+// The cashier as the monitor's openers open it: the Space key, Add Billing and LOG OUT of the action panel each
+// give their use a window of its own; an open cashier ends its use first, by its own closing rules.
+#include "tests/server/monitor/MonitorFixture.h"
+
+#include "controls/advCommandButton.h"
+#include "server/cashier/frmCashier.h"
+#include "server/monitor/clsRecovery.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace marlbeck;
+using namespace monitor_tests;
+
+namespace {
+
+class CashierOpeners : public MonitorFixture {
+protected:
+    void SetUp() override
+    {
+        rows(2);
+        data.exec("INSERT INTO POS (Code, Description, CostPrice, SellingPrice) VALUES "
+                  "('A1', 'Cola can', 8000, 15000), ('B2', 'Chips', 21000, 35000)");
+        start();
+    }
+
+    // The cashier of the latest opener, once its activation has set it up.
+    frmCashier& opened()
+    {
+        frmCashier* w = forms::Loaded<frmCashier>();
+        EXPECT_NE(w, nullptr);
+        EXPECT_TRUE(waitFor([&] { return platform::Form::activeForm() == w; }));
+        return *w;
+    }
+    static void sell(frmCashier& w, const QString& code)
+    {
+        w.txtCode->setFocus();
+        QTest::keyClicks(w.txtCode, code);
+        QTest::keyClick(w.txtCode, Qt::Key_Return);
+        QTest::keyClick(w.txtUnit, Qt::Key_Return);
+    }
+};
+
+TEST_F(CashierOpeners, EachOpenerGetsAWindowOfItsOwn)
+{
+    // A walk-in on PC1 (the confirmation takes its first button).
+    withPanel([](frmWorkstationMenu& panel) {
+        runAction(panel, "0");
+        QTest::keyClick(&panel.txtLogin(0), Qt::Key_Return);
+    });
+    doubleClick(1);
+    ASSERT_EQ(record(1)->Status(), pcInUseNonMember);
+
+    // Space: a counter sale.
+    key(Qt::Key_Space);
+    QPointer<frmCashier> counter = &opened();
+    EXPECT_EQ(counter->ServedPC(), 0);
+    sell(*counter, "A1");
+    EXPECT_EQ(record(0)->BillingCount(), 1);
+
+    // Add Billing on PC1: the counter sale ends its use (its bill stays for the next one), a new window bills PC1.
+    withPanel([](frmWorkstationMenu& panel) { runAction(panel, "1"); });
+    doubleClick(1);
+    EXPECT_TRUE(!counter || !counter->isLoaded());
+    QPointer<frmCashier> billing = &opened();
+    EXPECT_EQ(billing->ServedPC(), 1);
+    EXPECT_EQ(billing->lblCompName->text(), "PC1");
+    sell(*billing, "B2");
+    EXPECT_EQ(record(1)->BillingCount(), 1);
+    EXPECT_EQ(record(0)->BillingCount(), 1);
+    EXPECT_EQ(clsRecovery().TOTAL(0), *platform::Currency::fromDecimal("1.5"));
+
+    // LOG OUT of PC1: a settlement set up in a window of its own, with the goods and the usage line.
+    clock.advanceMinutes(40);
+    withPanel([](frmWorkstationMenu& panel) { runAction(panel, "0"); });
+    doubleClick(1);
+    EXPECT_TRUE(!billing || !billing->isLoaded());
+    QPointer<frmCashier> settlement = &opened();
+    EXPECT_EQ(settlement->CashierStatus(), csSettlementPending);
+    EXPECT_EQ(settlement->TotalRowInGrid, 2);
+    EXPECT_EQ(record(1)->BillingCount(), 2);
+
+    // Space during the settlement: it ends unpaid (its usage line goes), and the counter's bill comes back.
+    key(Qt::Key_Space);
+    EXPECT_TRUE(!settlement || !settlement->isLoaded());
+    EXPECT_EQ(record(1)->BillingCount(), 1);
+    EXPECT_EQ(record(1)->Status(), pcInUseNonMember);
+    frmCashier& again = opened();
+    EXPECT_EQ(again.ServedPC(), 0);
+    EXPECT_EQ(again.TotalRowInGrid, 1);
+    EXPECT_EQ(data.scalar("SELECT COUNT(*) FROM [Profit Services]").toLong(), 0);
+}
+
+} // namespace
