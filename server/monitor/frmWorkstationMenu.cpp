@@ -18,6 +18,8 @@
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsRecovery.h"
 #include "server/monitor/frmWorkstation.h"
+#include "server/monitor/frmWorkstationChangePC.h"
+#include "server/monitor/frmWorkstationPrepaid.h"
 #include "server/shell/GlyphButton.h"
 #include "server/shell/Placeholders.h"
 #include "server/shell/ProgramForms.h"

@@ -9,6 +9,7 @@
 #include "platform/ui/Twips.h"
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsRecovery.h"
+#include "tests/support/Screenshots.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -390,4 +391,18 @@ TEST_F(CompactCashier, EscapeClosesFromEveryControlAndOKActsOnKeysOnly)
         EXPECT_TRUE(panel.isVisible());
     });
     EXPECT_TRUE(record(2)->BillingCount() == 0);
+}
+
+// Pictures for a person to look at (<build>/screenshots): the bill of three lines and the catalogue's list.
+TEST_F(CompactCashier, Pictures)
+{
+    cashier([&](frmWorkstationMenu& panel) {
+        sell(panel, "A1", "1");
+        sell(panel, "B2", "12");
+        sell(panel, "C3", "3");
+        EXPECT_TRUE(panel.grab().save(testing_support::screenshotFolder() + "/compact-cashier-bill.png"));
+        panel.txtProduct->setFocus();
+        enter(panel.txtProduct);
+        EXPECT_TRUE(panel.grab().save(testing_support::screenshotFolder() + "/compact-cashier-list.png"));
+    });
 }
