@@ -114,7 +114,7 @@ int main(int argc, char** argv)
         // Every record unbound and the accepted elements gone, as after a detection.
         for (const auto& pc : PCs())
             pc->setActiveWinsock(nullptr);
-        for (qint16 i : main.tcpServer->Indexes())
+        for (qint32 i : main.tcpServer->Indexes())
             if (i > 0)
                 main.tcpServer->Unload(i);
         main.ActiveSocket = 0;

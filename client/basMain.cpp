@@ -2,6 +2,7 @@
 
 #include "client/clsInfo.h"
 #include "client/frmClient.h"
+#include "client/frmSetting.h"
 #include "client/frmSetupWizard.h"
 #include "common/clsError.h"
 #include "platform/runtime/App.h"
@@ -26,6 +27,12 @@ platform::FormInstance<tallisk::frmClient>& clientHolder()
 platform::FormInstance<tallisk::frmSetupWizard>& wizardHolder()
 {
     static platform::FormInstance<tallisk::frmSetupWizard> holder;
+    return holder;
+}
+
+platform::FormInstance<tallisk::frmSetting>& settingHolder()
+{
+    static platform::FormInstance<tallisk::frmSetting> holder;
     return holder;
 }
 
@@ -67,6 +74,10 @@ tallisk::frmSetupWizard& frmSetupWizard()
 {
     return wizardHolder()();
 }
+tallisk::frmSetting& frmSetting()
+{
+    return settingHolder()();
+}
 tallisk::frmClient* LoadedClient()
 {
     tallisk::frmClient* form = clientHolder().peek();
@@ -75,6 +86,11 @@ tallisk::frmClient* LoadedClient()
 tallisk::frmSetupWizard* LoadedSetupWizard()
 {
     tallisk::frmSetupWizard* form = wizardHolder().peek();
+    return form && form->isLoaded() ? form : nullptr;
+}
+tallisk::frmSetting* LoadedSetting()
+{
+    tallisk::frmSetting* form = settingHolder().peek();
     return form && form->isLoaded() ? form : nullptr;
 }
 } // namespace forms

@@ -5,6 +5,7 @@
 namespace tallisk {
 
 class frmClient;
+class frmSetting;
 class frmSetupWizard;
 
 // The client's title: the name people see, the key of its one running instance, and the title that the
@@ -20,9 +21,13 @@ bool Main();
 namespace forms {
 tallisk::frmClient& frmClient();
 tallisk::frmSetupWizard& frmSetupWizard();
+// The settings dialog: each opening loads it afresh; the lock screen shows it modally
+// (frmSetting().Show(platform::ShowStyle::Modal, &frmClient())).
+tallisk::frmSetting& frmSetting();
 // The loaded instance, if any; nothing is created.
 tallisk::frmClient* LoadedClient();
 tallisk::frmSetupWizard* LoadedSetupWizard();
+tallisk::frmSetting* LoadedSetting();
 } // namespace forms
 
 // The client as before its start: every program-wide window and object released (tests reset with it).

@@ -3,6 +3,7 @@
 #include "client/basEnumWindows.h"
 #include "client/clsClientProtocol.h"
 #include "client/clsInfo.h"
+#include "client/clsPassword.h"
 #include "common/Trap.h"
 #include "common/clsError.h"
 #include "common/clsMultiMedia.h"
@@ -267,29 +268,11 @@ void frmClient::Form_Resize()
         sideBar.setEndColor(Banner);
         sideBar.Draw();
     });
+    skipOnError([&] { setBackgroundColor(OleColor(Info().BackgroundColor())); });
+    skipOnError([&] { setBackgroundPicture(Info().BackgroundPicture()); });
     skipOnError([&] {
-        const OleColor color = OleColor(Info().BackgroundColor());
-        // A new colour clears the surface; the same colour leaves what is printed on it.
-        if (color != BackColor() || color != m_canvas.BackColor()) {
-            setBackColor(color);
-            m_canvas.setBackColor(color);
-            m_printed.clear();
-        }
-    });
-    skipOnError([&] {
-        const QString path = Info().BackgroundPicture();
-        // A file that cannot be read leaves the picture as it was.
-        const Picture picture = path.isEmpty() ? Picture() : LoadPicture(path);
-        if (!(picture == m_canvas.Picture())) {
-            m_canvas.setPicture(picture);
-            m_printed.clear();
-        }
-    });
-    skipOnError([&] {
-        if (Info().ShowSideBanner()) {
-            picLogo->show();
-            lblDesign->show();
-        }
+        if (Info().ShowSideBanner())
+            setSideBannerVisible(true);
     });
     update();
     m_resizing = false;
@@ -389,6 +372,7 @@ void frmClient::Form_Unload(int& cancel)
     ReleaseInfo();
     ReleaseClientProtocol();
     common::ReleaseSoundPlayer();
+    ReleasePasswords();
     common::ReleaseWinHelper();
     common::ReleaseErrorHandler();
 }

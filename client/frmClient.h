@@ -83,6 +83,14 @@ public:
     // Slides the lock screen out to the right, then unloads it, which ends the client.
     void ExitSlide();
 
+    // The look of the lock screen, as its stored settings give it at each resize and as the settings dialog
+    // shows it before saving: the background colour; the background picture from a file (none for an empty
+    // name; a file that cannot be read raises its error and leaves the picture as it was); the side banner with
+    // its corner label.
+    void setBackgroundColor(platform::OleColor color);
+    void setBackgroundPicture(const QString& path);
+    void setSideBannerVisible(bool visible);
+
     // The lines printed on the lock screen since it was last cleared.
     const QStringList& PrintedLines() const { return m_printed; }
     const platform::Surface& Canvas() const { return m_canvas; }

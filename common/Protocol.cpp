@@ -10,26 +10,25 @@ const QString kOpen = QStringLiteral("~#");
 const QString kClose = QStringLiteral("#~");
 const QString kMeeting = QStringLiteral("#~~#");
 
-// The runtime's Mid with a length: error 5 for a negative length.
-QString mid(const QString& text, qsizetype start, qsizetype length)
-{
-    if (length < 0)
-        platform::Error::raise(platform::ErrNo::InvalidProcedureCall);
-    return text.mid(start - 1, length);
-}
-
 // InStr from a 1-based start: the 1-based position of the first bar, 0 when there is none.
 qsizetype barFrom(const QString& text, qsizetype start)
 {
     return text.indexOf(u'|', start - 1) + 1;
 }
 
-// A bar position kept in a 16-bit integer.
-qsizetype position16(qsizetype position)
+// The largest position a 16-bit integer holds.
+constexpr qsizetype kPosition16 = 32767;
+
+const QString kIdentificationHead = QStringLiteral("~#(MachineInfo)|");
+const QString kIdentificationEnd = QStringLiteral("|#~");
+
+// Whether the text is one whole identification, "~#(MachineInfo)|" name "|" address "|#~", its fields free of bars.
+bool isIdentification(QStringView text)
 {
-    if (position > 32767)
-        platform::Error::raise(platform::ErrNo::Overflow);
-    return position;
+    if (!text.startsWith(kIdentificationHead) || text.size() < kIdentificationHead.size() + kIdentificationEnd.size())
+        return false;
+    const QStringView fields = text.sliced(kIdentificationHead.size());
+    return fields.endsWith(kIdentificationEnd) && fields.count(u'|') == 2;
 }
 
 // Adds one part of a read: a part that fails the framed test but ends with a complete framed message
@@ -45,6 +44,24 @@ void addPart(QStringList& parts, const QString& read, qsizetype start, qsizetype
         }
     }
     parts << (part.size() == read.size() ? read : part.toString());
+}
+
+// Framed messages back to back ("...#~~#..."), cut where one ends and the next begins; each part starts with "~#"
+// and ends with "#~", as the read did.
+QStringList cutFramed(const QString& read)
+{
+    QStringList parts;
+    qsizetype start = 0;
+    for (qsizetype i = read.indexOf(kMeeting); i >= 0; i = read.indexOf(kMeeting, i + 1)) {
+        const qsizetype cut = i + 2;
+        // "~##~" is the shortest framed message.
+        if (cut - start >= 4) {
+            parts << read.sliced(start, cut - start);
+            start = cut;
+        }
+    }
+    parts << (start == 0 ? read : read.sliced(start));
+    return parts;
 }
 } // namespace
 
@@ -111,23 +128,49 @@ bool IsFramed(const QString& text)
     return text.startsWith(kOpen) && text.endsWith(kClose);
 }
 
-QString MessageName(const QString& text)
+long ReadMessageName(const QString& text, QString& name)
 {
     const qsizetype open = text.indexOf(u'(') + 1;
     const qsizetype close = text.indexOf(u')') + 1;
-    return mid(text, open + 1, close - open - 1);
+    // The runtime's Mid with a negative length.
+    if (close - open - 1 < 0)
+        return platform::ErrNo::InvalidProcedureCall;
+    name = text.mid(open, close - open - 1);
+    return 0;
+}
+
+long ReadMessageFields(const QString& text, int count, QStringList& fields)
+{
+    fields.clear();
+    qsizetype p = 1;
+    for (int k = 1; k <= count; ++k) {
+        const qsizetype b = barFrom(text, p);
+        if (b > kPosition16)
+            return platform::ErrNo::Overflow;
+        const qsizetype e = barFrom(text, b + 1);
+        if (e > kPosition16)
+            return platform::ErrNo::Overflow;
+        if (e - b - 1 < 0)
+            return platform::ErrNo::InvalidProcedureCall;
+        fields << text.mid(b, e - b - 1);
+        p = e;
+    }
+    return 0;
+}
+
+QString MessageName(const QString& text)
+{
+    QString name;
+    if (const long error = ReadMessageName(text, name))
+        platform::Error::raise(error);
+    return name;
 }
 
 QStringList MessageFields(const QString& text, int count)
 {
     QStringList fields;
-    qsizetype p = 1;
-    for (int k = 1; k <= count; ++k) {
-        const qsizetype b = position16(barFrom(text, p));
-        const qsizetype e = position16(barFrom(text, b + 1));
-        fields << mid(text, b + 1, e - b - 1);
-        p = e;
-    }
+    if (const long error = ReadMessageFields(text, count, fields))
+        platform::Error::raise(error);
     return fields;
 }
 
@@ -151,6 +194,23 @@ QStringList SplitReceived(const QString& read)
     }
     addPart(parts, read, start, read.size());
     return parts;
+}
+
+QStringList SplitReceivedFromWorkstation(const QString& read)
+{
+    if (IsFramed(read))
+        return cutFramed(read);
+    // Chat: whatever it ends with is chat, but for the identifications that the workstation sends right after it.
+    QStringList identifications;
+    QStringView chat(read);
+    for (qsizetype at = chat.lastIndexOf(kIdentificationHead); at > 0 && isIdentification(chat.sliced(at));
+         at = chat.lastIndexOf(kIdentificationHead)) {
+        identifications.prepend(chat.sliced(at).toString());
+        chat = chat.first(at);
+    }
+    if (identifications.isEmpty())
+        return {read};
+    return QStringList{chat.toString()} + identifications;
 }
 
 } // namespace common::Protocol

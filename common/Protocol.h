@@ -57,6 +57,10 @@ QString MessageName(const QString& text);
 // Fields 1 to count: field k lies between the k-th and the (k+1)-th "|" of the whole text. Positions are
 // 16-bit: error 6 when a bar that is needed lies beyond position 32,767; error 5 when a bar is missing.
 QStringList MessageFields(const QString& text, int count);
+// The same without raising, for a stream of many texts: the error number MessageName or MessageFields would
+// raise, or 0 with the result filled in.
+long ReadMessageName(const QString& text, QString& name);
+long ReadMessageFields(const QString& text, int count, QStringList& fields);
 
 // The messages one read holds, in order. Senders write one message at a time, but the stream keeps no
 // boundaries: the read is cut between "#~" and "~#" where framed messages meet back to back, and a part
@@ -64,6 +68,12 @@ QStringList MessageFields(const QString& text, int count);
 // framed tail. A read that holds one message comes back whole, unless that message itself reads as joined
 // ones (a chat text that ends with "~#...#~", a text with "#~~#" in it that ends with "#~").
 QStringList SplitReceived(const QString& read);
+// The messages of one read that a workstation sent, as the server takes them. Each read is one message, as the
+// protocol says, with two exceptions for what the stream may join: a read that passes the framed test is cut
+// between "#~" and "~#" where framed messages meet back to back; a read that fails it is chat, shown whole, unless
+// it ends with identifications ("~#(MachineInfo)|name|address|#~", the one framed message a workstation sends,
+// right after its chat), which are split off. Chat that merely ends like a frame ("hello ~#lock#~") stays whole.
+QStringList SplitReceivedFromWorkstation(const QString& read);
 
 } // namespace Protocol
 

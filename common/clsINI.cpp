@@ -20,20 +20,24 @@ QString clsINI::ReadINI(const QString& sINIFilePath, const QString& sSection, co
     return result;
 }
 
-void clsINI::WriteINI(const QString& sINIFilePath, const QString& sSection, const QString& sKey,
+bool clsINI::WriteINI(const QString& sINIFilePath, const QString& sSection, const QString& sKey,
                       const platform::Variant& sValue)
 {
-    trap(QStringLiteral("clsINI.WriteINI(sINIFilePath,sSection,sKey,sValue)"),
-         [&] {
-             std::optional<QString> text;
-             if (!sValue.isNull()) {
-                 text = sValue.toString();
-                 text->replace('\r', ' ').replace('\n', ' ');
-             }
-             // A write the file system refuses is not reported, as the callers expect.
-             platform::Profile::writeString(platform::nativePath(sINIFilePath), sSection, sKey, text);
-         },
-         {sINIFilePath, sSection, sKey, sValue});
+    return trap(QStringLiteral("clsINI.WriteINI(sINIFilePath,sSection,sKey,sValue)"),
+                [&] {
+                    std::optional<QString> text;
+                    if (!sValue.isNull()) {
+                        text = sValue.toString();
+                        text->replace('\r', ' ').replace('\n', ' ');
+                    }
+                    // A refused write must not pass for a done one: the caller would go on as if the value,
+                    // a running session's line for one, were safe in the file.
+                    const platform::Profile::WriteResult written =
+                        platform::Profile::writeString(platform::nativePath(sINIFilePath), sSection, sKey, text);
+                    if (!written)
+                        platform::Error::raise(written.error);
+                },
+                {sINIFilePath, sSection, sKey, sValue});
 }
 
 void clsINI::DeleteINI(const QString& sINIFilePath)

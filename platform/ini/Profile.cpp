@@ -1,72 +1,112 @@
 #include "platform/ini/Profile.h"
 
 #include "platform/ini/ProfileText.h"
+#include "platform/runtime/Error.h"
 #include "platform/runtime/Text.h"
 
-#include <QFile>
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace platform::Profile {
 
 namespace {
 
-// The file's lines; nothing when it does not exist. False when it exists but cannot be read, so that a
+// The runtime's error number for a system error of a refused write; 0 when the cause is not known.
+long errorOf(int systemError)
+{
+    switch (systemError) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return ErrNo::DiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return ErrNo::PermissionDenied;
+    case ENOENT:
+    case ENOTDIR:
+        return ErrNo::PathNotFound;
+    default:
+        return 0;
+    }
+}
+
+WriteResult refused(long number)
+{
+    return WriteResult{number ? number : long(ErrNo::PathFileAccessError)};
+}
+
+// Why the file cannot be replaced at all, before anything is written; 0 when nothing stands in the way. A file
+// without any write permission is read-only to everyone, as the read-only mark of the profile rules is.
+long obstacleTo(const QString& file)
+{
+    const QFileInfo info(file);
+    if (!info.dir().exists())
+        return ErrNo::PathNotFound;
+    if (!info.exists())
+        return 0;
+    if (info.isDir())
+        return ErrNo::PathFileAccessError;
+    // The mode's own write bits: what the current user may do says nothing for the administrator.
+    constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    if (!(info.permissions() & anyWrite))
+        return ErrNo::PermissionDenied;
+    return 0;
+}
+
+// The file's lines; nothing when it does not exist. A file that exists but cannot be read is refused, so that a
 // write never replaces a file it could not read with the one key it was given.
-bool readLines(const QString& file, QStringList& lines)
+WriteResult readLines(const QString& file, QStringList& lines)
 {
     lines.clear();
+    const QFileInfo info(file);
+    if (!info.exists())
+        return {};
+    if (info.isDir())
+        return refused(ErrNo::PathFileAccessError);
     QFile f(file);
-    if (!f.exists())
-        return true;
     if (!f.open(QIODevice::ReadOnly))
-        return false;
+        return refused(ErrNo::PermissionDenied);
     QString text = fromAnsi(f.readAll());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace('\r', '\n');
     lines = text.split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
-    return true;
+    return {};
 }
 
-bool writeLines(const QString& file, const QStringList& lines)
+// Replaces the file through a temporary one beside it: a refused write leaves the old file whole.
+WriteResult writeLines(const QString& file, const QStringList& lines)
 {
-    QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
+    if (const long obstacle = obstacleTo(file))
+        return refused(obstacle);
     QByteArray out;
     for (const QString& l : lines)
         out += toAnsi(l) + "\r\n";
-    if (f.write(out) != out.size())
-        return false;
-    return f.commit();
-}
-
-// The section name of a "[name]" line, or nothing.
-std::optional<QString> sectionOf(const QString& line)
-{
-    const QString t = line.trimmed();
-    if (!t.startsWith('['))
-        return std::nullopt;
-    const int end = t.indexOf(']');
-    return (end < 0 ? t.mid(1) : t.mid(1, end - 1)).trimmed();
-}
-
-// The key of a "key=value" line, or nothing.
-std::optional<QString> keyOf(const QString& line)
-{
-    const int eq = line.indexOf('=');
-    if (eq < 0)
-        return std::nullopt;
-    const QString k = line.left(eq).trimmed();
-    if (k.isEmpty() || k.startsWith(';'))
-        return std::nullopt;
-    return k;
+    QSaveFile f(file);
+    // Unbuffered, so that the failing step reports the system's reason itself.
+    errno = 0;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return refused(errorOf(errno));
+    errno = 0;
+    if (f.write(out) != out.size()) {
+        const int reason = errno;
+        f.cancelWriting();
+        return refused(f.error() == QFileDevice::ResourceError ? long(ErrNo::DiskFull) : errorOf(reason));
+    }
+    errno = 0;
+    if (!f.commit())
+        return refused(errorOf(errno));
+    return {};
 }
 
 bool same(const QString& a, const QString& b)
@@ -279,11 +319,12 @@ QList<std::pair<QString, QString>> readSection(const QString& file, const QStrin
     return entries;
 }
 
-bool writeString(const QString& file, const QString& section, const QString& key, const std::optional<QString>& value)
+WriteResult writeString(const QString& file, const QString& section, const QString& key,
+                        const std::optional<QString>& value)
 {
     QStringList lines;
-    if (!readLines(file, lines))
-        return false;
+    if (WriteResult read = readLines(file, lines); !read)
+        return read;
     int sectionStart = -1, sectionEnd = int(lines.size());
     for (int i = 0; i < lines.size(); ++i) {
         if (const auto s = sectionOf(lines[i])) {
@@ -298,7 +339,7 @@ bool writeString(const QString& file, const QString& section, const QString& key
     const QString newLine = value ? key + '=' + *value : QString();
     if (sectionStart < 0) {
         if (!value)
-            return true;
+            return {};
         if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
             lines << QString();
         lines << '[' + section + ']' << newLine;
@@ -315,7 +356,7 @@ bool writeString(const QString& file, const QString& section, const QString& key
         }
     }
     if (!value)
-        return true;
+        return {};
     // Append after the section's last non-blank line.
     int at = sectionEnd;
     while (at > sectionStart + 1 && lines[at - 1].trimmed().isEmpty())
@@ -324,11 +365,11 @@ bool writeString(const QString& file, const QString& section, const QString& key
     return writeLines(file, lines);
 }
 
-bool deleteSection(const QString& file, const QString& section)
+WriteResult deleteSection(const QString& file, const QString& section)
 {
     QStringList lines;
-    if (!readLines(file, lines))
-        return false;
+    if (WriteResult read = readLines(file, lines); !read)
+        return read;
     QStringList kept;
     bool skipping = false;
     for (const QString& line : lines) {
@@ -337,17 +378,21 @@ bool deleteSection(const QString& file, const QString& section)
         if (!skipping)
             kept << line;
     }
-    return kept.size() == lines.size() || writeLines(file, kept);
+    if (kept.size() == lines.size())
+        return {};
+    return writeLines(file, kept);
 }
 
-bool writeKeys(const QString& file, const KeyChanges& changes)
+WriteResult writeKeys(const QString& file, const KeyChanges& changes)
 {
     QStringList lines;
-    if (!readLines(file, lines))
-        return false;
+    if (WriteResult read = readLines(file, lines); !read)
+        return read;
     ProfileText text(lines);
     text.apply(changes);
-    return !text.changed() || writeLines(file, text.lines());
+    if (!text.changed())
+        return {};
+    return writeLines(file, text.lines());
 }
 
 } // namespace platform::Profile

@@ -24,12 +24,22 @@ QString getString(const QString& file, const QString& section, const QString& ke
 // as getString gives it, uncut. A key that occurs twice is listed twice; getString gives the first.
 QList<std::pair<QString, QString>> readSection(const QString& file, const QString& section);
 
-// Sets the key, creating file, section and key as needed; no value removes the key. Returns false
-// when the file cannot be written (missing folder, read-only file, full disk).
-bool writeString(const QString& file, const QString& section, const QString& key, const std::optional<QString>& value);
+// The outcome of a write: true when the file holds the change. A refused write leaves the file as it was and
+// tells why with the runtime's error number: 76 (path not found) for a missing folder, 70 (permission denied)
+// for a read-only file or folder, 61 (disk full) when the disk or the file-size limit is reached, 75 (path/file
+// access error) for anything else.
+struct WriteResult {
+    long error = 0;
+    explicit operator bool() const { return error == 0; }
+};
 
-// Removes a whole section; false when the file cannot be written.
-bool deleteSection(const QString& file, const QString& section);
+// Sets the key, creating file, section and key as needed; no value removes the key. A file without any
+// write permission is read-only, also for the administrator, as the profile rules treat the read-only mark.
+WriteResult writeString(const QString& file, const QString& section, const QString& key,
+                        const std::optional<QString>& value);
+
+// Removes a whole section.
+WriteResult deleteSection(const QString& file, const QString& section);
 
 // Changes of several keys, in one or more sections, that writeKeys makes in one replacement of the file. They are
 // made in the order given, so a later change of a key wins over an earlier one.
@@ -61,9 +71,9 @@ private:
 };
 
 // Makes every change on one reading of the file and replaces the file once: afterwards the file holds all of them,
-// or, when the write is refused (missing folder, read-only file, full disk), it is as it was and the result is
-// false. Nothing is written when no change alters the file.
-bool writeKeys(const QString& file, const KeyChanges& changes);
+// or, when the write is refused, it is as it was and the result tells why, as for writeString. Nothing is written
+// when no change alters the file.
+WriteResult writeKeys(const QString& file, const KeyChanges& changes);
 
 } // namespace Profile
 

@@ -4,6 +4,18 @@ namespace platform::Profile {
 
 namespace {
 
+QString folded(const QString& name)
+{
+    return name.toCaseFolded();
+}
+
+bool isBlank(const QString& line)
+{
+    return line.trimmed().isEmpty();
+}
+
+} // namespace
+
 // The section name of a "[name]" line, or nothing.
 std::optional<QString> sectionOf(const QString& line)
 {
@@ -25,18 +37,6 @@ std::optional<QString> keyOf(const QString& line)
         return std::nullopt;
     return k;
 }
-
-QString folded(const QString& name)
-{
-    return name.toCaseFolded();
-}
-
-bool isBlank(const QString& line)
-{
-    return line.trimmed().isEmpty();
-}
-
-} // namespace
 
 KeyChanges& KeyChanges::set(const QString& section, const QString& key, const std::optional<QString>& value)
 {

@@ -10,6 +10,11 @@
 
 namespace platform::Profile {
 
+// The section name of a "[name]" line, or nothing.
+std::optional<QString> sectionOf(const QString& line);
+// The key of a "key=value" line, or nothing (a line without "=", or whose key is empty or a ";" comment).
+std::optional<QString> keyOf(const QString& line);
+
 // The lines of a profile file held as sections, so that many key changes are made on one reading of the file:
 // each change finds its section and key by a lookup instead of a walk over every line. A change gives the key
 // the same place and text that a write of that one key would; the lines the rules do not understand stay.

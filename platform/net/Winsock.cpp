@@ -245,14 +245,20 @@ void Winsock::Connect(const QString& remoteHost, qint32 remotePort)
         else if (s == QAbstractSocket::ConnectingState)
             m_state = sck::Connecting;
     });
-    connect(socket, &QAbstractSocket::connected, this, [this] {
+    // The system would keep an unanswered attempt going for minutes. The wait belongs to the attempt: it ends
+    // when the connection is made and goes with the socket, so a client that reconnects again and again does not
+    // gather waits.
+    auto* wait = new QTimer(socket);
+    wait->setSingleShot(true);
+    connect(wait, &QTimer::timeout, this, [this, socket] { onConnectTimeout(socket); });
+    connect(socket, &QAbstractSocket::connected, this, [this, wait] {
+        wait->stop();
         m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         m_state = sck::Connected;
         Q_EMIT ConnectEvent();
     });
     m_state = QHostAddress(remoteHost).isNull() ? sck::ResolvingHost : sck::Connecting;
-    // The system would keep an unanswered attempt going for minutes.
-    QTimer::singleShot(m_connectTimeout, socket, [this, socket] { onConnectTimeout(socket); });
+    wait->start(m_connectTimeout);
     socket->connectToHost(remoteHost, port);
 }
 

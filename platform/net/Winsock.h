@@ -68,7 +68,7 @@ public:
     qint32 BytesReceived() const;
 
     // The element's index in its control array; -1 for a socket of its own.
-    qint16 Index() const { return m_index; }
+    qint32 Index() const { return m_index; }
     QString Tag() const { return m_tag; }
     void setTag(const QString& tag) { m_tag = tag; }
 
@@ -118,7 +118,7 @@ private:
     QString m_remoteHost;
     qint32 m_remotePort = 0;
     QString m_tag;
-    qint16 m_index = -1;
+    qint32 m_index = -1;
     int m_connectTimeout = DefaultConnectTimeout;
 
     friend class WinsockArray;

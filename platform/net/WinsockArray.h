@@ -2,16 +2,24 @@
 
 #include "platform/net/Winsock.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
+#include <QStringList>
 
 #include <map>
+#include <vector>
 
 namespace platform {
 
 // A control array of sockets: element 0 exists from the start, the others are loaded and unloaded by index.
 // The array raises each element's events with the element's index. An unloaded element is closed and
 // leaves the array; whoever still keeps it holds a closed socket.
+//
+// A server that accepts every connection on a new element keeps its closed elements loaded for the whole run, so
+// an element that is closed and kept by nobody else is folded down to its tag: it still exists, reads as closed
+// with its tag, and costs an index into the array's distinct tags instead of a socket and its buffers. Reading it
+// gives a closed socket with that tag and index.
 class WinsockArray : public QObject {
     Q_OBJECT
 public:
@@ -20,30 +28,44 @@ public:
 
     // Loads a new element; it takes element 0's LocalPort, RemoteHost and RemotePort. Error 360 when the
     // index is loaded already, 340 for an index below 0.
-    void Load(qint16 index);
+    void Load(qint32 index);
     // Closes and removes an element; error 340 when it is not loaded, 362 for element 0.
-    void Unload(qint16 index);
+    void Unload(qint32 index);
 
     // The element at the index; error 340 when it is not loaded.
-    const WinsockPtr& operator()(qint16 index) const;
-    bool Exists(qint16 index) const { return m_elements.count(index) > 0; }
-    qint32 Count() const { return qint32(m_elements.size()); }
-    qint16 LBound() const { return m_elements.begin()->first; }
-    qint16 UBound() const { return m_elements.rbegin()->first; }
+    const WinsockPtr& operator()(qint32 index);
+    bool Exists(qint32 index) const;
+    qint32 Count() const { return m_count; }
+    qint32 LBound() const { return 0; }
+    qint32 UBound() const;
     // The loaded indexes, in order.
-    QList<qint16> Indexes() const;
+    QList<qint32> Indexes() const;
+    // The elements that hold a socket object now (the others are folded down to their tags).
+    qint32 heldCount() const { return qint32(m_held.size()); }
 
 signals:
-    void ConnectionRequest(qint16 Index, qint32 requestID);
-    void ConnectEvent(qint16 Index);
-    void DataArrival(qint16 Index, qint32 bytesTotal);
-    void CloseEvent(qint16 Index);
-    void ErrorEvent(qint16 Index, qint32 Number, const QString& Description);
+    void ConnectionRequest(qint32 Index, qint32 requestID);
+    void ConnectEvent(qint32 Index);
+    void DataArrival(qint32 Index, qint32 bytesTotal);
+    void CloseEvent(qint32 Index);
+    void ErrorEvent(qint32 Index, qint32 Number, const QString& Description);
 
 private:
-    void relay(qint16 index, const WinsockPtr& element);
+    // The state of an index beyond its socket: not loaded, held as a socket, or folded down (a tag number).
+    static constexpr qint32 NotLoaded = -2;
+    static constexpr qint32 Held = -1;
 
-    std::map<qint16, WinsockPtr> m_elements;
+    void relay(qint32 index, const WinsockPtr& element);
+    WinsockPtr newElement(qint32 index);
+    // Folds down every closed element that nobody else keeps.
+    void fold();
+    qint32 tagNumber(const QString& tag);
+
+    std::map<qint32, WinsockPtr> m_held;
+    std::vector<qint32> m_slots; // by index: NotLoaded, Held, or the element's tag number
+    QStringList m_tags;          // the distinct tags of folded elements
+    QHash<QString, qint32> m_tagNumbers;
+    qint32 m_count = 0;
 };
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/runtime/Clock.h"
 
+#include "platform/runtime/EventNesting.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QThread>
@@ -29,6 +31,12 @@ void Clock::sleep(int milliseconds)
 }
 
 void Clock::doEvents()
+{
+    const EventNesting::Scope nested;
+    processPendingEvents();
+}
+
+void Clock::processPendingEvents()
 {
     if (QCoreApplication::instance())
         QCoreApplication::processEvents();

@@ -39,6 +39,10 @@ QString Error::standardDescription(long number)
         return QStringLiteral("Disk full");
     case ErrNo::PermissionDenied:
         return QStringLiteral("Permission denied");
+    case ErrNo::DiskNotReady:
+        return QStringLiteral("Disk not ready");
+    case ErrNo::PathFileAccessError:
+        return QStringLiteral("Path/File access error");
     case ErrNo::PathNotFound:
         return QStringLiteral("Path not found");
     case ErrNo::ObjectVariableNotSet:

@@ -1,6 +1,7 @@
 #include "platform/ui/DialogPrompts.h"
 
 #include "platform/runtime/App.h"
+#include "platform/runtime/EventNesting.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -79,6 +80,8 @@ int DialogPrompts::msgBox(const QString& prompt, int style, const QString& title
     const int defaultIndex = (style & 0x300) >> 8;
     if (defaultIndex < buttons.size())
         box.setDefaultButton(buttons[defaultIndex].qt);
+    // The box's own event loop: any event may run meanwhile, quitting the program included.
+    const EventNesting::Scope nested;
     const auto chosen = QMessageBox::StandardButton(box.exec());
     for (const Button& b : buttons)
         if (b.qt == chosen)
@@ -89,6 +92,7 @@ int DialogPrompts::msgBox(const QString& prompt, int style, const QString& title
 QString DialogPrompts::inputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
     bool ok = false;
+    const EventNesting::Scope nested;
     const QString text = QInputDialog::getText(QApplication::activeWindow(), title.isEmpty() ? App::exeName() : title,
                                                prompt, QLineEdit::Normal, defaultText, &ok);
     return ok ? text : QString();
@@ -99,6 +103,7 @@ std::optional<QString> DialogPrompts::fileDialog(const FileRequest& request)
     QString folder = request.initialFolder;
     if (!request.fileName.isEmpty())
         folder = folder.isEmpty() ? request.fileName : folder + '/' + request.fileName;
+    const EventNesting::Scope nested;
     const QString path = request.save ? QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title,
                                                                      folder, qtFilter(request.filter))
                                       : QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title,
@@ -112,6 +117,7 @@ std::optional<quint32> DialogPrompts::colorDialog(quint32 initialOleColor)
 {
     const QColor initial(int(initialOleColor & 0xFF), int((initialOleColor >> 8) & 0xFF),
                          int((initialOleColor >> 16) & 0xFF));
+    const EventNesting::Scope nested;
     const QColor c = QColorDialog::getColor(initial, QApplication::activeWindow());
     if (!c.isValid())
         return std::nullopt;

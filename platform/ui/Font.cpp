@@ -58,6 +58,9 @@ bool StdFont::isSymbolFont() const
 QFont StdFont::toQFont() const
 {
     QFont font(mappedFace(Name));
+    // The pictures of the symbol fonts that the common faces lack come from the symbol face.
+    if (isSymbolFont())
+        font.setFamilies({mappedFace(Name), QStringLiteral("Symbola")});
     // The size in points at 96 dots per inch, as whole pixels: the same on every screen and image.
     font.setPixelSize(std::max(1, int(std::lround(Size * 96.0 / 72.0))));
     font.setWeight(QFont::Weight(std::clamp(Weight, 1, 1000)));
@@ -104,6 +107,28 @@ QString mappedFace(const QString& faceName)
 
 QString glyphText(const QString& faceName, const QString& text)
 {
+    if (key(faceName) == QLatin1String("webdings")) {
+        // The window signs as the common faces draw them; the pictures as the Unicode symbols made for this face.
+        static const QHash<QChar, QString> glyphs = {
+            {'0', QStringLiteral("\u2581")}, // minimise
+            {'1', QStringLiteral("\u25A1")}, // maximise
+            {'2', QStringLiteral("\u2750")}, // restore
+            {'3', QStringLiteral("\u25C0")},     {'4', QStringLiteral("\u25B6")}, {'5', QStringLiteral("\u25B2")},
+            {'6', QStringLiteral("\u25BC")},     {'r', QStringLiteral("\u2715")}, // close
+            {'#', QStringLiteral("\U0001F572")},                                  // no piracy: a blocked sign
+            {'@', QStringLiteral("\U0001F6E0")},                                  // hammer and wrench
+            {'U', QStringLiteral("\U0001F56C")},                                  // bullhorn with sound waves
+            {'V', QStringLiteral("\U0001F56B")},                                  // bullhorn
+            {'a', QStringLiteral("\u2714")},                                      // heavy check mark
+            {'i', QStringLiteral("\U0001F6C8")},                                  // circled information source
+            {'n', QStringLiteral("\u26AB")},                                      // medium black circle
+            {'q', QStringLiteral("\U0001F5D8")},                                  // clockwise semicircle arrows
+        };
+        QString out;
+        for (const QChar c : text)
+            out += glyphs.value(c, QString(c));
+        return out;
+    }
     if (isCaptionGlyphFont(faceName)) {
         static const QHash<QChar, QString> glyphs = {
             {'r', QStringLiteral("\u2715")}, // close

@@ -38,7 +38,8 @@ struct StdFont {
 // The Linux face that stands for a face name of the original platform (the name itself when none is known).
 QString mappedFace(const QString& faceName);
 // The text as drawn in the given face: for a symbol font each character is replaced by its Unicode symbol
-// (Webdings/Marlett "r" -> the close cross, "0" minimise, "1" maximise, "2" restore, "3" to "6" arrows).
+// (Webdings/Marlett "r" -> the close cross, "0" minimise, "1" maximise, "2" restore, "3" to "6" arrows; Webdings
+// "U" and "V" the bullhorn with and without sound waves, "#" the blocked sign, "@" hammer and wrench, ...).
 QString glyphText(const QString& faceName, const QString& text);
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/runtime/App.h"
 
 #include "platform/runtime/Error.h"
+#include "platform/runtime/EventNesting.h"
 #include "platform/ui/ControlHost.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
@@ -144,7 +145,7 @@ Form::~Form()
 
 void Form::Load()
 {
-    if (m_loaded || m_loading)
+    if (m_loaded || m_loading || m_released)
         return;
     m_loading = true;
     m_loaded = true;
@@ -188,16 +189,20 @@ void Form::Show(int style, QWidget* owner)
     show();
     bringToFront(this);
     auto& tracker = FormTracker::instance();
-    if (tracker.m_hook) {
-        tracker.m_hook(*this);
-        if (self && m_loaded && isVisible())
-            Unload(UnloadMode::FormCode);
-    } else if (isVisible()) {
-        QEventLoop loop;
-        m_modalLoop = &loop;
-        loop.exec(QEventLoop::DialogExec);
-        if (self)
-            m_modalLoop = nullptr;
+    {
+        // The modal window's own loop: other events run meanwhile.
+        const EventNesting::Scope nested;
+        if (tracker.m_hook) {
+            tracker.m_hook(*this);
+            if (self && m_loaded && isVisible())
+                Unload(UnloadMode::FormCode);
+        } else if (isVisible()) {
+            QEventLoop loop;
+            m_modalLoop = &loop;
+            loop.exec(QEventLoop::DialogExec);
+            if (self)
+                m_modalLoop = nullptr;
+        }
     }
     if (self) {
         m_modal = false;
@@ -212,13 +217,13 @@ void Form::Hide()
 
 bool Form::Unload(int mode)
 {
-    if (m_unloading)
+    if (m_unloading || m_released)
         return true;
     if (!m_loaded) {
         // Never loaded: nothing runs, but a program-wide instance is still forgotten.
         Q_EMIT unloaded();
         if (m_deleteOnUnload)
-            deleteLater();
+            release();
         return true;
     }
     QPointer<Form> self(this);
@@ -252,8 +257,30 @@ bool Form::Unload(int mode)
     m_unloading = false;
     Q_EMIT unloaded();
     if (self && m_deleteOnUnload)
-        deleteLater();
+        release();
     return true;
+}
+
+void Form::release()
+{
+    m_released = true;
+    // deleteLater alone is not enough: called inside a box's event loop, the box's loop would delete the window
+    // before the handler that opened the box has returned.
+    EventNesting::whenSettled([form = QPointer<Form>(this)] {
+        if (form)
+            form->deleteLater();
+    });
+}
+
+void Form::discard(Form* form)
+{
+    if (!form)
+        return;
+    if (!EventNesting::active()) {
+        delete form;
+        return;
+    }
+    form->release();
 }
 
 int Form::Left() const

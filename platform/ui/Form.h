@@ -36,6 +36,10 @@ constexpr int Normal = 0, Minimized = 1, Maximized = 2;
 // the system's name as objectName; Form_Load runs when the window is loaded (explicitly or by its first Show).
 // Unloading asks Form_QueryUnload and Form_Unload (either may cancel), hides the window, unloads the windows it
 // owns and, for a program-wide instance, lets the next use create it afresh. Geometry is in twips.
+//
+// No window is destroyed while one of its handlers may still be on the stack: a window released while events run
+// inside a handler (a message box, a modal window, DoEvents; see EventNesting) is deleted only after the outermost
+// such handler has returned. Meanwhile it stays a valid, unloaded object that cannot be loaded again.
 class Form : public QWidget {
     Q_OBJECT
 public:
@@ -54,6 +58,10 @@ public:
     bool isModal() const { return m_modal; }
     // The window is deleted once it is unloaded (set for program-wide instances and windows made with new).
     void setDeleteOnUnload(bool on) { m_deleteOnUnload = on; }
+    // Unloaded and waiting to be deleted: loading and unloading it again do nothing.
+    bool isReleased() const { return m_released; }
+    // Deletes a window: at once when no handler lets events run, otherwise once the outermost has returned.
+    static void discard(Form* form);
 
     // Geometry in twips; Width and Height are the window's own size.
     int Left() const;
@@ -132,6 +140,8 @@ private:
     void activate();
     void deactivate();
     bool handleKey(QObject* receiver, QKeyEvent* event);
+    // Deletes the window once no handler that may belong to it is on the stack.
+    void release();
     QWidget* findButton(const char* role) const;
 
     bool m_loaded = false;
@@ -139,6 +149,7 @@ private:
     bool m_unloading = false;
     bool m_modal = false;
     bool m_deleteOnUnload = false;
+    bool m_released = false;
     bool m_keyPreview = false;
     bool m_resending = false;
     int m_mousePointer = Pointer::Default;
@@ -180,14 +191,15 @@ public:
     // The instance if one exists, without creating it.
     T* peek() const { return m_form.data(); }
     bool exists() const { return !m_form.isNull(); }
-    // Drops the instance at once (the program's release and tests): unloads it and deletes it.
+    // Drops the instance (the program's release and tests): unloads it and deletes it, at once unless a handler
+    // lets events run.
     void reset()
     {
         ProgramWide::withdraw(this);
         if (T* form = m_form.data()) {
             m_form.clear();
             form->Unload(UnloadMode::AppWindows);
-            delete form;
+            Form::discard(form);
         }
     }
 

@@ -296,11 +296,19 @@ void Surface::BoxFilled(double x1, double y1, double x2, double y2, std::optiona
 
 QSize Surface::textSizePixels(const QString& text) const
 {
-    const QFontMetrics fm(m_font.toQFont());
+    const QFont font = m_font.toQFont();
+    const QFontMetrics fm(font);
+    const QFontMetricsF exact(font);
     int width = 0;
     const QStringList lines = textLines(glyphText(m_font.Name, text));
-    for (const QString& line : lines)
-        width = std::max(width, fm.horizontalAdvance(line));
+    for (const QString& line : lines) {
+        // A device context measures a text as the sum of its characters' whole-pixel advances, without kerning:
+        // captions laid out by their width take the room they were designed for.
+        int advance = 0;
+        for (const char32_t c : line.toUcs4())
+            advance += int(std::lround(exact.horizontalAdvance(QString::fromUcs4(&c, 1))));
+        width = std::max(width, advance);
+    }
     return QSize(width, fm.height() * int(lines.size()));
 }
 

@@ -116,12 +116,15 @@ RecordsetPtr clsDBFunction::FindProduct(const QString& ProductCode, const QStrin
     return result;
 }
 
-void clsDBFunction::writeRow(const QString& query, const std::vector<std::pair<const char*, Variant>>& values)
+void clsDBFunction::writeRow(const QString& table, const std::vector<std::pair<const char*, Variant>>& values)
 {
     if (!m_rs)
         Error::raise(ErrNo::ObjectVariableNotSet);
     closeWorking();
-    m_rs->Open(query, m_connection, adOpenKeyset, adLockOptimistic);
+    // The new row is appended to an empty selection of its table: nothing of the table is read, so a row takes
+    // the same time in a ledger of a year as in an empty one.
+    m_rs->Open(QStringLiteral("Select * From ") + table + QStringLiteral(" Where False"), m_connection, adOpenKeyset,
+               adLockOptimistic);
     try {
         m_rs->AddNew();
         for (const auto& [field, value] : values)
@@ -144,13 +147,12 @@ bool clsDBFunction::DBAddSale(const QString& ProductCode, const QString& Product
     common::trap(QStringLiteral(
                      "clsDBFunction.DBAddSale(ProductCode,ProductDescription,CostPrice,SellingPrice,Unit,SellingDate)"),
                  [&] {
-                     writeRow(QStringLiteral("Select * From [Profit Sales]"),
-                              {{"Product Code", ProductCode},
-                               {"Product Description", ProductDescription},
-                               {"Cost Price", CostPrice},
-                               {"Selling Price", SellingPrice},
-                               {"Unit", int(Unit)},
-                               {"Date", SellingDate}});
+                     writeRow(QStringLiteral("[Profit Sales]"), {{"Product Code", ProductCode},
+                                                                 {"Product Description", ProductDescription},
+                                                                 {"Cost Price", CostPrice},
+                                                                 {"Selling Price", SellingPrice},
+                                                                 {"Unit", int(Unit)},
+                                                                 {"Date", SellingDate}});
                      saved = true;
                  },
                  {ProductCode, ProductDescription, CostPrice, SellingPrice, int(Unit), SellingDate});
@@ -166,13 +168,13 @@ bool clsDBFunction::DBAddService(qint16 Workstation, Date StartAt, Date EndAt, c
     common::trap(QStringLiteral("clsDBFunction.DBAddService(Workstation,StartAt,EndAt,Policy,MemberCode,TotalService,"
                                 "TotalPurchase)"),
                  [&] {
-                     writeRow(QStringLiteral("Select * From [Profit Services]"), {{"PC ID", Workstation},
-                                                                                  {"Policy", Policy},
-                                                                                  {"Member", MemberCode},
-                                                                                  {"Start At", StartAt},
-                                                                                  {"End At", EndAt},
-                                                                                  {"Service", TotalService},
-                                                                                  {"Purchase", TotalPurchase}});
+                     writeRow(QStringLiteral("[Profit Services]"), {{"PC ID", Workstation},
+                                                                    {"Policy", Policy},
+                                                                    {"Member", MemberCode},
+                                                                    {"Start At", StartAt},
+                                                                    {"End At", EndAt},
+                                                                    {"Service", TotalService},
+                                                                    {"Purchase", TotalPurchase}});
                      saved = true;
                  },
                  {Workstation, StartAt, EndAt, Policy, MemberCode, TotalService, TotalPurchase});
@@ -189,10 +191,10 @@ bool clsDBFunction::DBAddMemberPayment(const QString& MemberCode, Currency Amoun
         QStringLiteral("clsDBFunction.DBAddMemberPayment(MemberCode As String, Amount As Currency, MemberPaymentType "
                        "As MemberPaymentEnum, PaymentDate)"),
         [&] {
-            writeRow(QStringLiteral("Select * From [Profit Member]"), {{"Membercode", MemberCode},
-                                                                       {"Amount", Amount},
-                                                                       {"Type", int(MemberPaymentType)},
-                                                                       {"Date", PaymentDate}});
+            writeRow(QStringLiteral("[Profit Member]"), {{"Membercode", MemberCode},
+                                                         {"Amount", Amount},
+                                                         {"Type", int(MemberPaymentType)},
+                                                         {"Date", PaymentDate}});
             saved = true;
         },
         {MemberCode, Amount, int(MemberPaymentType), PaymentDate});

@@ -46,8 +46,8 @@ public:
     // text. The result is the working recordset itself: the next call on this instance closes it.
     platform::RecordsetPtr FindProduct(const QString& ProductCode, const QString& ProductDescription);
 
-    // The ledger writers: each appends one row and saves it; true when the row was saved. A failed row is dropped
-    // and traced, so that later writes go on working.
+    // The ledger writers: each appends one row and saves it, without reading the rows already there; true when the
+    // row was saved. A failed row is dropped and traced, so that later writes go on working.
     bool DBAddSale(const QString& ProductCode, const QString& ProductDescription, platform::Currency CostPrice,
                    platform::Currency SellingPrice, qint32 Unit, platform::Date SellingDate);
     bool DBAddService(qint16 Workstation, platform::Date StartAt, platform::Date EndAt, const QString& Policy,
@@ -66,7 +66,8 @@ public:
     platform::RecordsetPtr workingRecordset() const { return m_rs; }
 
 private:
-    void writeRow(const QString& query, const std::vector<std::pair<const char*, platform::Variant>>& values);
+    // Appends one row to the ledger table (a bracketed name) and saves it.
+    void writeRow(const QString& table, const std::vector<std::pair<const char*, platform::Variant>>& values);
     void closeWorking();
 
     QString m_connectionString;

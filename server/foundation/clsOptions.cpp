@@ -141,39 +141,48 @@ platform::Currency clsOptions::readCurrency(Opt o)
     return result;
 }
 
-void clsOptions::writeText(Opt o, const QString& vData)
+bool clsOptions::writeText(Opt o, const QString& vData)
 {
     const OptionEntry& e = kOptions[int(o)];
+    bool written = false;
     common::trap(QStringLiteral("clsOptions.%1(vData)").arg(e.name),
-                 [&] { m_ini.WriteINI(SettingsFilePath(), e.section, e.key, vData); }, {vData});
+                 [&] { written = m_ini.WriteINI(SettingsFilePath(), e.section, e.key, vData); }, {vData});
+    return written;
 }
 
-void clsOptions::writeBoolean(Opt o, bool vData)
+bool clsOptions::writeBoolean(Opt o, bool vData)
 {
-    writeText(o, vData ? QStringLiteral("True") : QStringLiteral("False"));
+    return writeText(o, vData ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
-void clsOptions::writeNumber(Opt o, qint32 vData)
+bool clsOptions::writeNumber(Opt o, qint32 vData)
 {
     const OptionEntry& e = kOptions[int(o)];
+    bool written = false;
     common::trap(QStringLiteral("clsOptions.%1(vData)").arg(e.name),
                  [&] {
                      // A digit option takes only its listed digits; anything else removes the key, so the default
                      // returns.
                      const bool removes = e.kind == Kind::Digits && e.digitWrite && (vData < 0 || vData > e.top);
-                     m_ini.WriteINI(SettingsFilePath(), e.section, e.key,
-                                    removes ? platform::Variant::null() : platform::Variant(QString::number(vData)));
+                     written = m_ini.WriteINI(SettingsFilePath(), e.section, e.key,
+                                              removes ? platform::Variant::null()
+                                                      : platform::Variant(QString::number(vData)));
                  },
                  {vData});
+    return written;
 }
 
-void clsOptions::writeCurrency(Opt o, platform::Currency vData)
+bool clsOptions::writeCurrency(Opt o, platform::Currency vData)
 {
     const OptionEntry& e = kOptions[int(o)];
-    common::trap(
-        QStringLiteral("clsOptions.%1(vData)").arg(e.name),
-        [&] { m_ini.WriteINI(SettingsFilePath(), e.section, e.key, platform::Regional::current().numberText(vData)); },
-        {vData});
+    bool written = false;
+    common::trap(QStringLiteral("clsOptions.%1(vData)").arg(e.name),
+                 [&] {
+                     written = m_ini.WriteINI(SettingsFilePath(), e.section, e.key,
+                                              platform::Regional::current().numberText(vData));
+                 },
+                 {vData});
+    return written;
 }
 
 } // namespace marlbeck

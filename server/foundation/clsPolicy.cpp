@@ -158,17 +158,19 @@ QString clsPolicy::PolicyDefault()
     return result;
 }
 
-void clsPolicy::setPolicyDefault(const QString& vData)
+bool clsPolicy::setPolicyDefault(const QString& vData)
 {
+    bool written = false;
     common::trap(QStringLiteral("clsPolicy.PolicyDefault(vData)"),
                  [&] {
                      // The name becomes the policy file's name; the empty name stays allowed (the editor's "Open" with
                      // nothing selected stores it).
                      if (!safeName(vData))
                          return refuse(kInvalidName);
-                     m_ini.WriteINI(SettingsFilePath(), kPolicies, QStringLiteral("Default"), vData);
+                     written = m_ini.WriteINI(SettingsFilePath(), kPolicies, QStringLiteral("Default"), vData);
                  },
                  {vData});
+    return written;
 }
 
 QString clsPolicy::PolicyList(int Index)
@@ -187,11 +189,13 @@ QString clsPolicy::PolicyList(int Index)
     return result;
 }
 
-void clsPolicy::AddPolicy(const QString& Policy)
+bool clsPolicy::AddPolicy(const QString& Policy)
 {
+    bool written = false;
     common::trap(QStringLiteral("clsPolicy.AddPolicy(Policy)"),
                  [&] {
-                     if (Policy.isEmpty() || !safeName(Policy))
+                     // The empty name meets the empty piece after the closing separator: a duplicate.
+                     if (!safeName(Policy))
                          return refuse(kInvalidName);
                      QString list = closedList(m_ini.ReadINI(SettingsFilePath(), kPolicies, kList).trimmed());
                      if (list.isEmpty())
@@ -201,29 +205,37 @@ void clsPolicy::AddPolicy(const QString& Policy)
                      const QString added = list + Policy + kSep;
                      if (added.size() > kListLimit)
                          return refuse(kListFull);
-                     m_ini.WriteINI(SettingsFilePath(), kPolicies, kList, added);
+                     written = m_ini.WriteINI(SettingsFilePath(), kPolicies, kList, added);
                  },
                  {Policy});
+    return written;
 }
 
-void clsPolicy::DeletePolicy(const QString& Policy)
+bool clsPolicy::DeletePolicy(const QString& Policy)
 {
+    bool written = false;
     common::trap(QStringLiteral("clsPolicy.DeletePolicy(Policy)"),
                  [&] {
-                     if (Policy.isEmpty() || !safeName(Policy))
+                     if (!safeName(Policy))
                          return refuse(kInvalidName);
-                     QString list = m_ini.ReadINI(SettingsFilePath(), kPolicies, kList).trimmed();
+                     const QString stored = m_ini.ReadINI(SettingsFilePath(), kPolicies, kList).trimmed();
+                     QString list = stored;
                      list.replace(kSep + Policy + kSep, kSep);
-                     m_ini.WriteINI(SettingsFilePath(), kPolicies, kList, list);
+                     // A name that is not listed (the empty one included) changes nothing.
+                     written = list == stored || m_ini.WriteINI(SettingsFilePath(), kPolicies, kList, list);
                  },
                  {Policy});
+    return written;
 }
 
-void clsPolicy::RenamePolicy(const QString& Policy, const QString& NewName)
+bool clsPolicy::RenamePolicy(const QString& Policy, const QString& NewName)
 {
+    bool written = false;
     common::trap(QStringLiteral("clsPolicy.RenamePolicy(Policy,NewName)"),
                  [&] {
-                     if (Policy.isEmpty() || !safeName(Policy) || NewName.isEmpty() || !safeName(NewName))
+                     // An empty new name is a duplicate of the empty piece after the closing separator; an empty old
+                     // name has no file to move.
+                     if (!safeName(Policy) || !safeName(NewName))
                          return refuse(kInvalidName);
                      const QString stored = m_ini.ReadINI(SettingsFilePath(), kPolicies, kList).trimmed();
                      const QString list = closedList(stored);
@@ -241,11 +253,14 @@ void clsPolicy::RenamePolicy(const QString& Policy, const QString& NewName)
                      if (QFile::exists(to))
                          platform::Error::raise(platform::ErrNo::FileAlreadyExists);
                      if (!QFile::rename(from, to))
-                         platform::Error::raise(75, QString(), QStringLiteral("Path/File access error"));
-                     if (renamed != stored)
-                         m_ini.WriteINI(SettingsFilePath(), kPolicies, kList, renamed);
+                         platform::Error::raise(platform::ErrNo::PathFileAccessError);
+                     written = renamed == stored || m_ini.WriteINI(SettingsFilePath(), kPolicies, kList, renamed);
+                     // A list that still names the old policy gets its rates back.
+                     if (!written)
+                         QFile::rename(to, from);
                  },
                  {Policy, NewName});
+    return written;
 }
 
 // ---- the policy file ----
@@ -255,9 +270,9 @@ QString clsPolicy::readPolicyFile(const QString& section, const QString& key, co
     return m_ini.ReadINI(PolicyFilePath(), section, key, defaultText).trimmed();
 }
 
-void clsPolicy::writePolicyFile(const QString& section, const QString& key, const Variant& value)
+bool clsPolicy::writePolicyFile(const QString& section, const QString& key, const Variant& value)
 {
-    m_ini.WriteINI(PolicyFilePath(), section, key, value);
+    return m_ini.WriteINI(PolicyFilePath(), section, key, value);
 }
 
 bool clsPolicy::readFlag(const QString& section, const QString& member)
@@ -269,39 +284,41 @@ bool clsPolicy::readFlag(const QString& section, const QString& member)
     return result;
 }
 
-void clsPolicy::writeFlag(const QString& section, const QString& member, bool vData)
+bool clsPolicy::writeFlag(const QString& section, const QString& member, bool vData)
 {
+    bool written = false;
     common::trap(QStringLiteral("clsPolicy.%1(vData)").arg(member),
                  [&] {
-                     writePolicyFile(section, QStringLiteral("Activated"),
-                                     vData ? QStringLiteral("True") : QStringLiteral("False"));
+                     written = writePolicyFile(section, QStringLiteral("Activated"),
+                                               vData ? QStringLiteral("True") : QStringLiteral("False"));
                  },
                  {vData});
+    return written;
 }
 
 bool clsPolicy::UseDailyScheme()
 {
     return readFlag(QStringLiteral("DailyScheme"), QStringLiteral("UseDailyScheme"));
 }
-void clsPolicy::setUseDailyScheme(bool vData)
+bool clsPolicy::setUseDailyScheme(bool vData)
 {
-    writeFlag(QStringLiteral("DailyScheme"), QStringLiteral("UseDailyScheme"), vData);
+    return writeFlag(QStringLiteral("DailyScheme"), QStringLiteral("UseDailyScheme"), vData);
 }
 bool clsPolicy::UseWeeklyScheme()
 {
     return readFlag(QStringLiteral("WeeklyScheme"), QStringLiteral("UseWeeklyScheme"));
 }
-void clsPolicy::setUseWeeklyScheme(bool vData)
+bool clsPolicy::setUseWeeklyScheme(bool vData)
 {
-    writeFlag(QStringLiteral("WeeklyScheme"), QStringLiteral("UseWeeklyScheme"), vData);
+    return writeFlag(QStringLiteral("WeeklyScheme"), QStringLiteral("UseWeeklyScheme"), vData);
 }
 bool clsPolicy::UseTotalDiscount()
 {
     return readFlag(QStringLiteral("TotalDiscount"), QStringLiteral("UseTotalDiscount"));
 }
-void clsPolicy::setUseTotalDiscount(bool vData)
+bool clsPolicy::setUseTotalDiscount(bool vData)
 {
-    writeFlag(QStringLiteral("TotalDiscount"), QStringLiteral("UseTotalDiscount"), vData);
+    return writeFlag(QStringLiteral("TotalDiscount"), QStringLiteral("UseTotalDiscount"), vData);
 }
 
 DailySchemeTypeEnum clsPolicy::DailySchemeType()
@@ -315,14 +332,16 @@ DailySchemeTypeEnum clsPolicy::DailySchemeType()
     return DailySchemeTypeEnum(result);
 }
 
-void clsPolicy::setDailySchemeType(qint32 vData)
+bool clsPolicy::setDailySchemeType(qint32 vData)
 {
+    bool written = false;
     common::trap(QStringLiteral("clsPolicy.DailySchemeType(vData)"),
                  [&] {
-                     writePolicyFile(QStringLiteral("DailyScheme"), QStringLiteral("DailySchemeType"),
-                                     QString::number(vData));
+                     written = writePolicyFile(QStringLiteral("DailyScheme"), QStringLiteral("DailySchemeType"),
+                                               QString::number(vData));
                  },
                  {vData});
+    return written;
 }
 
 PayMethodEnum clsPolicy::PayMethod()
@@ -336,12 +355,16 @@ PayMethodEnum clsPolicy::PayMethod()
     return PayMethodEnum(result);
 }
 
-void clsPolicy::setPayMethod(qint32 vData)
+bool clsPolicy::setPayMethod(qint32 vData)
 {
-    common::trap(
-        QStringLiteral("clsPolicy.PayMethod(vData)"),
-        [&] { writePolicyFile(QStringLiteral("Pay Method"), QStringLiteral("Pay Method"), QString::number(vData)); },
-        {vData});
+    bool written = false;
+    common::trap(QStringLiteral("clsPolicy.PayMethod(vData)"),
+                 [&] {
+                     written = writePolicyFile(QStringLiteral("Pay Method"), QStringLiteral("Pay Method"),
+                                               QString::number(vData));
+                 },
+                 {vData});
+    return written;
 }
 
 Variant clsPolicy::readPeriodTime(int Index, int field, const QString& member)
@@ -361,8 +384,9 @@ Variant clsPolicy::readPeriodTime(int Index, int field, const QString& member)
     return result;
 }
 
-void clsPolicy::writePeriodTime(int Index, int field, const QString& member, const Variant& vData)
+bool clsPolicy::writePeriodTime(int Index, int field, const QString& member, const Variant& vData)
 {
+    bool written = false;
     common::trap(QStringLiteral("clsPolicy.%1(Index,vData)").arg(member),
                  [&] {
                      const QString text = valueText(vData);
@@ -383,26 +407,27 @@ void clsPolicy::writePeriodTime(int Index, int field, const QString& member, con
                      QStringList fields = record.split(kSep);
                      fieldOf(fields, field);
                      fields[field] = time;
-                     writePolicyFile(kPeriodSection, key, fields.join(kSep));
+                     written = writePolicyFile(kPeriodSection, key, fields.join(kSep));
                  },
                  {Index, vData});
+    return written;
 }
 
 Variant clsPolicy::PeriodStart(int Index)
 {
     return readPeriodTime(Index, 3, QStringLiteral("PeriodStart"));
 }
-void clsPolicy::setPeriodStart(int Index, const Variant& vData)
+bool clsPolicy::setPeriodStart(int Index, const Variant& vData)
 {
-    writePeriodTime(Index, 3, QStringLiteral("PeriodStart"), vData);
+    return writePeriodTime(Index, 3, QStringLiteral("PeriodStart"), vData);
 }
 Variant clsPolicy::PeriodEnd(int Index)
 {
     return readPeriodTime(Index, 4, QStringLiteral("PeriodEnd"));
 }
-void clsPolicy::setPeriodEnd(int Index, const Variant& vData)
+bool clsPolicy::setPeriodEnd(int Index, const Variant& vData)
 {
-    writePeriodTime(Index, 4, QStringLiteral("PeriodEnd"), vData);
+    return writePeriodTime(Index, 4, QStringLiteral("PeriodEnd"), vData);
 }
 
 platform::Currency clsPolicy::MinimumCharge()
@@ -416,17 +441,20 @@ platform::Currency clsPolicy::MinimumCharge()
     return result;
 }
 
-void clsPolicy::setMinimumCharge(platform::Currency vData)
+bool clsPolicy::setMinimumCharge(platform::Currency vData)
 {
+    bool written = false;
     common::trap(QStringLiteral("clsPolicy.MinimumCharge(vData)"),
                  [&] {
                      // Through the currency text and back: the amount keeps only the decimals the currency format
                      // shows.
                      const platform::Regional& r = platform::Regional::current();
                      const platform::Currency shown = Variant(r.currencyText(vData)).toCurrency();
-                     writePolicyFile(QStringLiteral("Normal"), QStringLiteral("Minimum"), r.numberText(shown));
+                     written =
+                         writePolicyFile(QStringLiteral("Normal"), QStringLiteral("Minimum"), r.numberText(shown));
                  },
                  {vData});
+    return written;
 }
 
 Variant clsPolicy::RoundUp()
@@ -438,10 +466,13 @@ Variant clsPolicy::RoundUp()
     return result;
 }
 
-void clsPolicy::setRoundUp(const Variant& vData)
+bool clsPolicy::setRoundUp(const Variant& vData)
 {
+    bool written = false;
     common::trap(QStringLiteral("clsPolicy.RoundUp(vData)"),
-                 [&] { writePolicyFile(QStringLiteral("Normal"), QStringLiteral("RoundUp"), vData); }, {vData});
+                 [&] { written = writePolicyFile(QStringLiteral("Normal"), QStringLiteral("RoundUp"), vData); },
+                 {vData});
+    return written;
 }
 
 Variant clsPolicy::ChargeRate(int Index, int& Scheme, int& Membership)
@@ -473,8 +504,9 @@ Variant clsPolicy::ChargeRate(int Index, const int& Scheme, const int& Membershi
     return ChargeRate(Index, scheme, membership);
 }
 
-void clsPolicy::setChargeRate(int Index, int Scheme, int Membership, const Variant& vData)
+bool clsPolicy::setChargeRate(int Index, int Scheme, int Membership, const Variant& vData)
 {
+    bool written = false;
     common::trap(QStringLiteral("clsPolicy.ChargeRate(Index,Scheme,Membership,vData)"),
                  [&] {
                      const QString text = valueText(vData);
@@ -496,9 +528,10 @@ void clsPolicy::setChargeRate(int Index, int Scheme, int Membership, const Varia
                      QStringList fields = record.split(kSep);
                      fieldOf(fields, Membership);
                      fields[Membership] = Scheme == scWeekly ? signedAdjustment(text, true) : currencyFormat(vData);
-                     writePolicyFile(section, key, fields.join(kSep));
+                     written = writePolicyFile(section, key, fields.join(kSep));
                  },
                  {Index, Scheme, Membership, vData});
+    return written;
 }
 
 double clsPolicy::TotalDiscountPercent()
@@ -512,14 +545,16 @@ double clsPolicy::TotalDiscountPercent()
     return result;
 }
 
-void clsPolicy::setTotalDiscountPercent(double vData)
+bool clsPolicy::setTotalDiscountPercent(double vData)
 {
+    bool written = false;
     common::trap(QStringLiteral("clsPolicy.TotalDiscountPercent(vData)"),
                  [&] {
-                     writePolicyFile(QStringLiteral("TotalDiscount"), QStringLiteral("Discount"),
-                                     platform::Regional::current().numberText(vData));
+                     written = writePolicyFile(QStringLiteral("TotalDiscount"), QStringLiteral("Discount"),
+                                               platform::Regional::current().numberText(vData));
                  },
                  {vData});
+    return written;
 }
 
 } // namespace marlbeck

@@ -16,29 +16,30 @@ enum PayMethodEnum : qint32 { pmPlayAndPay = 0, pmDeposit = 1, pmPrepaid = 2 };
 
 // The rate-policy store: the policy list and the policy in force in [Policies] of Corda.ini, and the rates,
 // schemes and settings of the policy file named by PolicyFilePath. Nothing is cached but Scheme and
-// Membership, so every instance sees the others' writes at its next read.
+// Membership, so every instance sees the others' writes at its next read. Every write returns whether it
+// was stored: false for a refused name or a file that refused the write.
 class clsPolicy {
 public:
     // The name of the policy in force ("Default" when none is stored).
     QString PolicyDefault();
-    void setPolicyDefault(const QString& vData);
+    bool setPolicyDefault(const QString& vData);
     // The Index-th name of the list, from 1; the empty text past the last name or for an index below 1.
     QString PolicyList(int Index);
-    void AddPolicy(const QString& Policy);
-    void DeletePolicy(const QString& Policy);
+    bool AddPolicy(const QString& Policy);
+    bool DeletePolicy(const QString& Policy);
     // Renames the policy's file and then its list entry; neither changes when the other cannot.
-    void RenamePolicy(const QString& Policy, const QString& NewName);
+    bool RenamePolicy(const QString& Policy, const QString& NewName);
 
     bool UseDailyScheme();
-    void setUseDailyScheme(bool vData);
+    bool setUseDailyScheme(bool vData);
     bool UseWeeklyScheme();
-    void setUseWeeklyScheme(bool vData);
+    bool setUseWeeklyScheme(bool vData);
     bool UseTotalDiscount();
-    void setUseTotalDiscount(bool vData);
+    bool setUseTotalDiscount(bool vData);
     DailySchemeTypeEnum DailySchemeType();
-    void setDailySchemeType(qint32 vData);
+    bool setDailySchemeType(qint32 vData);
     PayMethodEnum PayMethod();
-    void setPayMethod(qint32 vData);
+    bool setPayMethod(qint32 vData);
 
     // Held by the instance (0 when created): what ChargeRate uses when it is given 0.
     qint32 Scheme() const { return m_scheme; }
@@ -48,33 +49,33 @@ public:
 
     // The start and end time of a period as text; null when the period is not stored.
     platform::Variant PeriodStart(int Index);
-    void setPeriodStart(int Index, const platform::Variant& vData);
+    bool setPeriodStart(int Index, const platform::Variant& vData);
     platform::Variant PeriodEnd(int Index);
-    void setPeriodEnd(int Index, const platform::Variant& vData);
+    bool setPeriodEnd(int Index, const platform::Variant& vData);
 
     platform::Currency MinimumCharge();
-    void setMinimumCharge(platform::Currency vData);
+    bool setMinimumCharge(platform::Currency vData);
     // The round-up digits as stored ("-1" when none).
     platform::Variant RoundUp();
-    void setRoundUp(const platform::Variant& vData);
+    bool setRoundUp(const platform::Variant& vData);
 
     // The rate text of one entry of a scheme for a membership kind; empty when none is stored. A Scheme or
     // Membership of 0 stands for the instance's own value, which the by-reference form hands back.
     platform::Variant ChargeRate(int Index, int& Scheme, int& Membership);
     platform::Variant ChargeRate(int Index, const int& Scheme, const int& Membership);
-    void setChargeRate(int Index, int Scheme, int Membership, const platform::Variant& vData);
+    bool setChargeRate(int Index, int Scheme, int Membership, const platform::Variant& vData);
 
     double TotalDiscountPercent();
-    void setTotalDiscountPercent(double vData);
+    bool setTotalDiscountPercent(double vData);
 
 private:
     bool readFlag(const QString& section, const QString& member);
-    void writeFlag(const QString& section, const QString& member, bool vData);
+    bool writeFlag(const QString& section, const QString& member, bool vData);
     platform::Variant readPeriodTime(int Index, int field, const QString& member);
-    void writePeriodTime(int Index, int field, const QString& member, const platform::Variant& vData);
+    bool writePeriodTime(int Index, int field, const QString& member, const platform::Variant& vData);
 
     QString readPolicyFile(const QString& section, const QString& key, const QString& defaultText);
-    void writePolicyFile(const QString& section, const QString& key, const platform::Variant& value);
+    bool writePolicyFile(const QString& section, const QString& key, const platform::Variant& value);
 
     qint32 m_scheme = 0;
     qint32 m_membership = 0;

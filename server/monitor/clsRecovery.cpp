@@ -83,14 +83,13 @@ QString clsRecovery::rtnReadValue(const QString& Section, const QString& Key)
     return platform::Profile::getString(RecoveryFilePath(), Section, Key, QString(), 0);
 }
 
-void clsRecovery::rtnWriteValue(const QString& Section, const QString& Key, const QString& Value)
+bool clsRecovery::rtnWriteValue(const QString& Section, const QString& Key, const QString& Value)
 {
-    if (!m_pending) {
-        m_ini.WriteINI(RecoveryFilePath(), Section, Key, Value);
-        return;
-    }
+    if (!m_pending)
+        return m_ini.WriteINI(RecoveryFilePath(), Section, Key, Value);
     rtnPendingSection(Section).insert(Key.toCaseFolded(), Value);
     m_pending->changes.set(Section, Key, Value);
+    return true;
 }
 
 QHash<QString, QString> clsRecovery::rtnSectionValues(const QString& Section)
@@ -126,8 +125,10 @@ bool clsRecovery::CommitChanges()
         const Pending pending = std::move(*m_pending);
         m_pending.reset();
         // A refused write leaves the file as it was: none of the change's keys is in it.
-        if (!platform::Profile::writeKeys(platform::nativePath(RecoveryFilePath()), pending.changes))
-            platform::Error::raise(75, QString(), QStringLiteral("Path/File access error"));
+        const platform::Profile::WriteResult result =
+            platform::Profile::writeKeys(platform::nativePath(RecoveryFilePath()), pending.changes);
+        if (!result)
+            platform::Error::raise(result.error);
         written = true;
     });
     return written;
@@ -148,8 +149,9 @@ QString clsRecovery::GetRecovery(qint16 Index, qint16 Column)
     return result;
 }
 
-void clsRecovery::SetRecovery(const QString& NewValue, qint16 Index, qint16 Column)
+bool clsRecovery::SetRecovery(const QString& NewValue, qint16 Index, qint16 Column)
 {
+    bool written = false;
     common::trap(QStringLiteral("clsRecovery.SetRecovery(NewValue,Index,Column)"),
                  [&] {
                      QString line = rtnReadValue(kStatus, QString::number(Index));
@@ -159,9 +161,10 @@ void clsRecovery::SetRecovery(const QString& NewValue, qint16 Index, qint16 Colu
                      if (Column < 0 || Column >= fields.size())
                          platform::Error::raise(platform::ErrNo::SubscriptOutOfRange);
                      fields[Column] = NewValue;
-                     rtnWriteValue(kStatus, QString::number(Index), fields.join('|'));
+                     written = rtnWriteValue(kStatus, QString::number(Index), fields.join('|'));
                  },
                  {NewValue, Index, Column});
+    return written;
 }
 
 QString clsRecovery::GetBilling(qint16 PCIndex, qint16 BillingIndex, qint16 Column)
@@ -207,8 +210,9 @@ std::vector<clsBilling> clsRecovery::Billings(qint16 PCIndex)
     return lines;
 }
 
-void clsRecovery::SetBilling(const QString& NewValue, qint16 PCIndex, qint16 BillingIndex, qint16 Column)
+bool clsRecovery::SetBilling(const QString& NewValue, qint16 PCIndex, qint16 BillingIndex, qint16 Column)
 {
+    bool written = false;
     common::trap(QStringLiteral("clsRecovery.SetBilling(NewValue,PCIndex,BillingIndex,Column)"),
                  [&] {
                      QString line = rtnReadValue(QString::number(PCIndex), QString::number(BillingIndex));
@@ -218,31 +222,36 @@ void clsRecovery::SetBilling(const QString& NewValue, qint16 PCIndex, qint16 Bil
                      if (Column < 0 || Column >= fields.size())
                          platform::Error::raise(platform::ErrNo::SubscriptOutOfRange);
                      fields[Column] = NewValue;
-                     rtnWriteValue(QString::number(PCIndex), QString::number(BillingIndex), fields.join('|'));
+                     written = rtnWriteValue(QString::number(PCIndex), QString::number(BillingIndex), fields.join('|'));
                  },
                  {NewValue, PCIndex, BillingIndex, Column});
+    return written;
 }
 
 // ---- plain keys ----
 
-void clsRecovery::Delete(const QString& FilePath, const QString& Section, const QString& Key,
+bool clsRecovery::Delete(const QString& FilePath, const QString& Section, const QString& Key,
                          const QString& ReplaceData)
 {
+    bool written = false;
     common::trap(QStringLiteral("clsRecovery.Delete(FilePath,Section,Key,ReplaceData)"),
                  [&] {
                      if (m_pending && FilePath == RecoveryFilePath())
-                         rtnWriteValue(Section, Key, ReplaceData);
+                         written = rtnWriteValue(Section, Key, ReplaceData);
                      else
-                         m_ini.WriteINI(FilePath, Section, Key, ReplaceData);
+                         written = m_ini.WriteINI(FilePath, Section, Key, ReplaceData);
                  },
                  {FilePath, Section, Key, ReplaceData});
+    return written;
 }
 
-void clsRecovery::DeleteBilling(qint16 PCIndex, qint16 BillingIndex)
+bool clsRecovery::DeleteBilling(qint16 PCIndex, qint16 BillingIndex)
 {
+    bool written = false;
     common::trap(QStringLiteral("clsRecovery.DeleteBilling(PCIndex,BillingIndex)"),
-                 [&] { rtnWriteValue(QString::number(PCIndex), QString::number(BillingIndex), QString()); },
+                 [&] { written = rtnWriteValue(QString::number(PCIndex), QString::number(BillingIndex), QString()); },
                  {PCIndex, BillingIndex});
+    return written;
 }
 
 Currency clsRecovery::TOTAL(qint16 PCIndex)
@@ -253,12 +262,16 @@ Currency clsRecovery::TOTAL(qint16 PCIndex)
     return result;
 }
 
-void clsRecovery::setTOTAL(qint16 PCIndex, Currency vData)
+bool clsRecovery::setTOTAL(qint16 PCIndex, Currency vData)
 {
-    common::trap(
-        QStringLiteral("clsRecovery.TOTAL(PCIndex,vData)"),
-        [&] { rtnWriteValue(QString::number(PCIndex), kTotal, vData == Currency() ? QString() : amountText(vData)); },
-        {PCIndex, vData});
+    bool written = false;
+    common::trap(QStringLiteral("clsRecovery.TOTAL(PCIndex,vData)"),
+                 [&] {
+                     written = rtnWriteValue(QString::number(PCIndex), kTotal,
+                                             vData == Currency() ? QString() : amountText(vData));
+                 },
+                 {PCIndex, vData});
+    return written;
 }
 
 // ---- the session line ----
@@ -276,11 +289,14 @@ PCStatus clsRecovery::RecoveryStatus(qint16 Index)
     return result;
 }
 
-void clsRecovery::setRecoveryStatus(qint16 Index, PCStatus vData)
+bool clsRecovery::setRecoveryStatus(qint16 Index, PCStatus vData)
 {
-    common::trap(QStringLiteral("clsRecovery.RecoveryStatus(Index,vData)"),
-                 [&] { SetRecovery(vData >= 0 && vData <= 3 ? QString::number(qint32(vData)) : QString(), Index, 1); },
-                 {Index, qint32(vData)});
+    bool written = false;
+    common::trap(
+        QStringLiteral("clsRecovery.RecoveryStatus(Index,vData)"),
+        [&] { written = SetRecovery(vData >= 0 && vData <= 3 ? QString::number(qint32(vData)) : QString(), Index, 1); },
+        {Index, qint32(vData)});
+    return written;
 }
 
 Date clsRecovery::RecoveryStartTime(qint16 Index)
@@ -296,10 +312,12 @@ Date clsRecovery::RecoveryStartTime(qint16 Index)
     return result;
 }
 
-void clsRecovery::setRecoveryStartTime(qint16 Index, Date vData)
+bool clsRecovery::setRecoveryStartTime(qint16 Index, Date vData)
 {
+    bool written = false;
     common::trap(QStringLiteral("clsRecovery.RecoveryStartTime(Index,vData)"),
-                 [&] { SetRecovery(dateText(vData), Index, 2); }, {Index, vData});
+                 [&] { written = SetRecovery(dateText(vData), Index, 2); }, {Index, vData});
+    return written;
 }
 
 Date clsRecovery::RecoveryEndTime(qint16 Index)
@@ -315,10 +333,12 @@ Date clsRecovery::RecoveryEndTime(qint16 Index)
     return result;
 }
 
-void clsRecovery::setRecoveryEndTime(qint16 Index, Date vData)
+bool clsRecovery::setRecoveryEndTime(qint16 Index, Date vData)
 {
+    bool written = false;
     common::trap(QStringLiteral("clsRecovery.RecoveryEndTime(Index,vData)"),
-                 [&] { SetRecovery(dateText(vData), Index, 3); }, {Index, vData});
+                 [&] { written = SetRecovery(dateText(vData), Index, 3); }, {Index, vData});
+    return written;
 }
 
 QString clsRecovery::RecoveryMemberCode(qint16 Index)
@@ -329,10 +349,12 @@ QString clsRecovery::RecoveryMemberCode(qint16 Index)
     return result;
 }
 
-void clsRecovery::setRecoveryMemberCode(qint16 Index, const QString& vData)
+bool clsRecovery::setRecoveryMemberCode(qint16 Index, const QString& vData)
 {
+    bool written = false;
     common::trap(QStringLiteral("clsRecovery.RecoveryMemberCode(Index,vData)"),
-                 [&] { SetRecovery(fieldText(vData), Index, 4); }, {Index, vData});
+                 [&] { written = SetRecovery(fieldText(vData), Index, 4); }, {Index, vData});
+    return written;
 }
 
 Currency clsRecovery::RecoveryPrepaidedCredit(qint16 Index)
@@ -351,10 +373,12 @@ Currency clsRecovery::RecoveryPrepaidedCredit(qint16 Index)
     return result;
 }
 
-void clsRecovery::setRecoveryPrepaidedCredit(qint16 Index, Currency vData)
+bool clsRecovery::setRecoveryPrepaidedCredit(qint16 Index, Currency vData)
 {
+    bool written = false;
     common::trap(QStringLiteral("clsRecovery.RecoveryPrepaidedCredit(Index,vData)"),
-                 [&] { SetRecovery(amountText(vData), Index, 5); }, {Index, vData});
+                 [&] { written = SetRecovery(amountText(vData), Index, 5); }, {Index, vData});
+    return written;
 }
 
 // ---- the bill lines ----
@@ -367,10 +391,13 @@ QString clsRecovery::Code(qint16 PCIndex, qint16 BillingIndex)
     return result;
 }
 
-void clsRecovery::setCode(qint16 PCIndex, qint16 BillingIndex, const QString& vData)
+bool clsRecovery::setCode(qint16 PCIndex, qint16 BillingIndex, const QString& vData)
 {
+    bool written = false;
     common::trap(QStringLiteral("clsRecovery.Code(PCIndex,BillingIndex,vData)"),
-                 [&] { SetBilling(fieldText(vData), PCIndex, BillingIndex, 1); }, {PCIndex, BillingIndex, vData});
+                 [&] { written = SetBilling(fieldText(vData), PCIndex, BillingIndex, 1); },
+                 {PCIndex, BillingIndex, vData});
+    return written;
 }
 
 QString clsRecovery::Description(qint16 PCIndex, qint16 BillingIndex)
@@ -381,10 +408,13 @@ QString clsRecovery::Description(qint16 PCIndex, qint16 BillingIndex)
     return result;
 }
 
-void clsRecovery::setDescription(qint16 PCIndex, qint16 BillingIndex, const QString& vData)
+bool clsRecovery::setDescription(qint16 PCIndex, qint16 BillingIndex, const QString& vData)
 {
+    bool written = false;
     common::trap(QStringLiteral("clsRecovery.Description(PCIndex,BillingIndex,vData)"),
-                 [&] { SetBilling(fieldText(vData), PCIndex, BillingIndex, 2); }, {PCIndex, BillingIndex, vData});
+                 [&] { written = SetBilling(fieldText(vData), PCIndex, BillingIndex, 2); },
+                 {PCIndex, BillingIndex, vData});
+    return written;
 }
 
 Currency clsRecovery::CostPrice(qint16 PCIndex, qint16 BillingIndex)
@@ -395,10 +425,13 @@ Currency clsRecovery::CostPrice(qint16 PCIndex, qint16 BillingIndex)
     return result;
 }
 
-void clsRecovery::setCostPrice(qint16 PCIndex, qint16 BillingIndex, Currency vData)
+bool clsRecovery::setCostPrice(qint16 PCIndex, qint16 BillingIndex, Currency vData)
 {
+    bool written = false;
     common::trap(QStringLiteral("clsRecovery.CostPrice(PCIndex,BillingIndex,vData)"),
-                 [&] { SetBilling(amountText(vData), PCIndex, BillingIndex, 3); }, {PCIndex, BillingIndex, vData});
+                 [&] { written = SetBilling(amountText(vData), PCIndex, BillingIndex, 3); },
+                 {PCIndex, BillingIndex, vData});
+    return written;
 }
 
 Currency clsRecovery::SellingPrice(qint16 PCIndex, qint16 BillingIndex)
@@ -409,10 +442,13 @@ Currency clsRecovery::SellingPrice(qint16 PCIndex, qint16 BillingIndex)
     return result;
 }
 
-void clsRecovery::setSellingPrice(qint16 PCIndex, qint16 BillingIndex, Currency vData)
+bool clsRecovery::setSellingPrice(qint16 PCIndex, qint16 BillingIndex, Currency vData)
 {
+    bool written = false;
     common::trap(QStringLiteral("clsRecovery.SellingPrice(PCIndex,BillingIndex,vData)"),
-                 [&] { SetBilling(amountText(vData), PCIndex, BillingIndex, 4); }, {PCIndex, BillingIndex, vData});
+                 [&] { written = SetBilling(amountText(vData), PCIndex, BillingIndex, 4); },
+                 {PCIndex, BillingIndex, vData});
+    return written;
 }
 
 qint32 clsRecovery::Unit(qint16 PCIndex, qint16 BillingIndex)
@@ -423,10 +459,13 @@ qint32 clsRecovery::Unit(qint16 PCIndex, qint16 BillingIndex)
     return result;
 }
 
-void clsRecovery::setUnit(qint16 PCIndex, qint16 BillingIndex, qint32 vData)
+bool clsRecovery::setUnit(qint16 PCIndex, qint16 BillingIndex, qint32 vData)
 {
+    bool written = false;
     common::trap(QStringLiteral("clsRecovery.Unit(PCIndex,BillingIndex,vData)"),
-                 [&] { SetBilling(QString::number(vData), PCIndex, BillingIndex, 5); }, {PCIndex, BillingIndex, vData});
+                 [&] { written = SetBilling(QString::number(vData), PCIndex, BillingIndex, 5); },
+                 {PCIndex, BillingIndex, vData});
+    return written;
 }
 
 } // namespace marlbeck

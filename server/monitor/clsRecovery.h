@@ -18,12 +18,14 @@ namespace marlbeck {
 
 // Typed access to the crash-recovery file "Recovery.log": the session line of every workstation in
 // [Status] and its bill in a section of its own. Nothing is kept here: each Get reads the file and each
-// Let writes one key at once, so any number of instances may work on the file in turn.
+// Let writes one key at once, so any number of instances may work on the file in turn. Every write tells
+// whether the file took it: a refused write (read-only file, full disk, missing folder) is traced and false.
 //
 // A change that spans several keys (a bill line added with its total, a line deleted with the shift of the
 // lines after it, a session moved to another workstation) is made whole or not at all: between BeginChanges and
 // CommitChanges every Let, Delete and DeleteBilling on the recovery file reads the file as the change so far
-// leaves it and adds its key to the change, and CommitChanges replaces the file once with all of them.
+// leaves it and adds its key to the change (and tells true), and CommitChanges replaces the file once with all of
+// them.
 class clsRecovery {
 public:
     // Starts collecting a change of several keys; a change already begun is dropped.
@@ -36,34 +38,34 @@ public:
     bool InChanges() const { return m_pending.has_value(); }
 
     // Overwrites one key of any profile file with ReplaceData (the key stays).
-    void Delete(const QString& FilePath, const QString& Section, const QString& Key, const QString& ReplaceData);
+    bool Delete(const QString& FilePath, const QString& Section, const QString& Key, const QString& ReplaceData);
 
     PCStatus RecoveryStatus(qint16 Index);
-    void setRecoveryStatus(qint16 Index, PCStatus vData);
+    bool setRecoveryStatus(qint16 Index, PCStatus vData);
     platform::Date RecoveryStartTime(qint16 Index);
-    void setRecoveryStartTime(qint16 Index, platform::Date vData);
+    bool setRecoveryStartTime(qint16 Index, platform::Date vData);
     platform::Date RecoveryEndTime(qint16 Index);
-    void setRecoveryEndTime(qint16 Index, platform::Date vData);
+    bool setRecoveryEndTime(qint16 Index, platform::Date vData);
     QString RecoveryMemberCode(qint16 Index);
-    void setRecoveryMemberCode(qint16 Index, const QString& vData);
+    bool setRecoveryMemberCode(qint16 Index, const QString& vData);
     platform::Currency RecoveryPrepaidedCredit(qint16 Index);
-    void setRecoveryPrepaidedCredit(qint16 Index, platform::Currency vData);
+    bool setRecoveryPrepaidedCredit(qint16 Index, platform::Currency vData);
 
     // Empties one bill line; the later lines stay where they are.
-    void DeleteBilling(qint16 PCIndex, qint16 BillingIndex);
+    bool DeleteBilling(qint16 PCIndex, qint16 BillingIndex);
 
     platform::Currency TOTAL(qint16 PCIndex);
-    void setTOTAL(qint16 PCIndex, platform::Currency vData);
+    bool setTOTAL(qint16 PCIndex, platform::Currency vData);
     QString Code(qint16 PCIndex, qint16 BillingIndex);
-    void setCode(qint16 PCIndex, qint16 BillingIndex, const QString& vData);
+    bool setCode(qint16 PCIndex, qint16 BillingIndex, const QString& vData);
     QString Description(qint16 PCIndex, qint16 BillingIndex);
-    void setDescription(qint16 PCIndex, qint16 BillingIndex, const QString& vData);
+    bool setDescription(qint16 PCIndex, qint16 BillingIndex, const QString& vData);
     platform::Currency CostPrice(qint16 PCIndex, qint16 BillingIndex);
-    void setCostPrice(qint16 PCIndex, qint16 BillingIndex, platform::Currency vData);
+    bool setCostPrice(qint16 PCIndex, qint16 BillingIndex, platform::Currency vData);
     platform::Currency SellingPrice(qint16 PCIndex, qint16 BillingIndex);
-    void setSellingPrice(qint16 PCIndex, qint16 BillingIndex, platform::Currency vData);
+    bool setSellingPrice(qint16 PCIndex, qint16 BillingIndex, platform::Currency vData);
     qint32 Unit(qint16 PCIndex, qint16 BillingIndex);
-    void setUnit(qint16 PCIndex, qint16 BillingIndex, qint32 vData);
+    bool setUnit(qint16 PCIndex, qint16 BillingIndex, qint32 vData);
 
     // The bill of a PC in one read of the file: lines 1, 2, 3 ... up to the first whose code is empty, each
     // as Code, Description, Unit, CostPrice and SellingPrice would read it (a failure is traced the same way).
@@ -74,15 +76,16 @@ public:
 
 private:
     QString GetRecovery(qint16 Index, qint16 Column);
-    void SetRecovery(const QString& NewValue, qint16 Index, qint16 Column);
+    bool SetRecovery(const QString& NewValue, qint16 Index, qint16 Column);
     QString GetBilling(qint16 PCIndex, qint16 BillingIndex, qint16 Column);
-    void SetBilling(const QString& NewValue, qint16 PCIndex, qint16 BillingIndex, qint16 Column);
+    bool SetBilling(const QString& NewValue, qint16 PCIndex, qint16 BillingIndex, qint16 Column);
 
     // The whole value of a key, without the 254-character cut of the settings-file access, so a long bill
     // line keeps its last fields; during a change, the value the change has given it.
     QString rtnReadValue(const QString& Section, const QString& Key);
-    // Writes one key of the recovery file at once, or adds it to the change being collected.
-    void rtnWriteValue(const QString& Section, const QString& Key, const QString& Value);
+    // Writes one key of the recovery file at once (false, traced, when the file refuses it), or adds it to the
+    // change being collected.
+    bool rtnWriteValue(const QString& Section, const QString& Key, const QString& Value);
     // The keys of a section (folded) and their values, the first line of each key counting: during a change, as
     // the change leaves them.
     QHash<QString, QString> rtnSectionValues(const QString& Section);

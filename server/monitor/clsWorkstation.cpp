@@ -65,9 +65,11 @@ bool clsWorkstation::rtnFindRow(const Variant& Index)
 {
     if (!m_rs || m_rs->State() != platform::adStateOpen)
         platform::Error::raise(platform::DataErr::ObjectClosed);
-    if (m_rs->RecordCount() == 0)
-        return false;
     if (Index.isString()) {
+        // The search starts on the first row, which an empty table does not have: a failure, not "not found",
+        // so that a write by caption appends no row without a caption.
+        if (m_rs->RecordCount() == 0)
+            platform::Error::raise(platform::DataErr::NoCurrentRecord);
         // Compared here rather than through a criteria text, which a caption with an apostrophe would break.
         const QString caption = Index.toString();
         for (m_rs->MoveFirst(); !m_rs->isEOF(); m_rs->MoveNext())
@@ -77,7 +79,7 @@ bool clsWorkstation::rtnFindRow(const Variant& Index)
         return false;
     }
     const qint32 n = Index.toLong();
-    if (n < 1 || n > m_rs->RecordCount())
+    if (m_rs->RecordCount() == 0 || n < 1 || n > m_rs->RecordCount())
         return false;
     m_rs->MoveFirst();
     m_rs->Move(n - 1);

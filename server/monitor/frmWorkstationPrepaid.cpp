@@ -126,7 +126,9 @@ void frmWorkstationPrepaid::cmdEnter_Click()
         const Currency amount = AmountOfText(text);
         const Currency stored = c + amount;
         const Currency shown = c + RoundedAsShown(amount);
-        clsRecovery().setRecoveryPrepaidedCredit(n, stored);
+        // A write the file refuses (traced) books nothing: the credit a restart would read stays the credit.
+        if (!clsRecovery().setRecoveryPrepaidedCredit(n, stored))
+            return;
         R->setPrepaidedCredit(shown);
         lblPrepaid->setText(CurrencyText(shown));
         common::SoundPlayer().PlaySound(common::SoundEnum::Update);

@@ -12,6 +12,8 @@ controls::advCommandButton* glyphButton(QWidget* parent, const char* name, const
     b->setObjectName(QString::fromLatin1(name));
     b->setFont(platform::StdFont(QStringLiteral("Webdings"), size));
     b->setCaption(glyph);
+    // Centred: a picture of the symbol font nearly fills its button, and from the left margin it would not fit.
+    b->setAlignment(2);
     b->setBackColor(back);
     b->setForeColor(0xFFFFFF);
     b->setHighlightColor(highlight);

@@ -9,8 +9,8 @@ class QWidget;
 
 namespace marlbeck {
 
-// A push button whose caption is a glyph of the symbol font, white on the given colour: the close boxes of the
-// windows without a title bar and the main window's small function buttons.
+// A push button whose caption is a glyph of the symbol font, white on the given colour and centred: the close boxes
+// of the windows without a title bar and the main window's small function buttons.
 controls::advCommandButton* glyphButton(QWidget* parent, const char* name, const QString& glyph, double size,
                                         platform::OleColor back, platform::OleColor highlight = 0xFFFFFF);
 

@@ -43,7 +43,7 @@ class frmSettingConfig : public PlaceholderForm {
 public:
     frmSettingConfig();
     platform::Timer* tmrDetect = nullptr;
-    qint16 bkPCAfterAutoDetect = 0;
+    qint32 bkPCAfterAutoDetect = 0;
     QTreeWidget* lvConfig = nullptr;
     // True starts the operator's detection wait, False ends it.
     void setTickTimer(bool bol);

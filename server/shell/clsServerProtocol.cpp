@@ -134,20 +134,32 @@ QString clsServerProtocol::DetectSignal(const QString& lpBuffer, bool Execute)
 {
     common::trap(QStringLiteral("clsServerProtocol.DetectSignal(lpBuffer,Execute)"),
                  [&] {
-                     if (IsMessage(lpBuffer))
-                         return;
-                     if (Protocol::MessageName(lpBuffer) != QLatin1String(Protocol::MachineInfo))
-                         return;
-                     const QStringList fields = Protocol::MessageFields(lpBuffer, 2);
-                     m_machineName = platform::upperCase(fields.at(0));
-                     m_machineIP = fields.at(1);
-                     // The handler gets its own copies: an identification parsed while it runs (events let run
-                     // in between) or the release of this object must not change or free what it was given.
-                     const QString name = m_machineName, ip = m_machineIP;
-                     Q_EMIT MachineInfoArrival(name, ip);
+                     if (const long error = ParseSignal(lpBuffer))
+                         platform::Error::raise(error);
                  },
                  {lpBuffer, Execute});
     return QString();
+}
+
+long clsServerProtocol::ParseSignal(const QString& lpBuffer)
+{
+    if (IsMessage(lpBuffer))
+        return 0;
+    QString name;
+    if (const long error = Protocol::ReadMessageName(lpBuffer, name))
+        return error;
+    if (name != QLatin1String(Protocol::MachineInfo))
+        return 0;
+    QStringList fields;
+    if (const long error = Protocol::ReadMessageFields(lpBuffer, 2, fields))
+        return error;
+    m_machineName = platform::upperCase(fields.at(0));
+    m_machineIP = fields.at(1);
+    // The handler gets its own copies: an identification parsed while it runs (events let run in between) or the
+    // release of this object must not change or free what it was given.
+    const QString machineName = m_machineName, machineIP = m_machineIP;
+    Q_EMIT MachineInfoArrival(machineName, machineIP);
+    return 0;
 }
 
 clsServerProtocol& ProtocolSender()

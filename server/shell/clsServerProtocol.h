@@ -43,6 +43,9 @@ public:
     // Parses an arrived framed text and raises MachineInfoArrival for an identification; Execute is not
     // used. Always returns the empty text.
     QString DetectSignal(const QString& lpBuffer, bool Execute);
+    // DetectSignal without its trace: the runtime's error number of a text that fails to parse, 0 otherwise, so
+    // that the caller can trace the failures of one read once and a flood of them costs no more than its parse.
+    long ParseSignal(const QString& lpBuffer);
 
     // The last identification parsed: the machine name in upper case and the address as received.
     QString MachineName() const { return m_machineName; }

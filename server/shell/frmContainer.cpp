@@ -32,6 +32,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 
 namespace marlbeck {
 
@@ -40,7 +41,9 @@ using controls::advCommandButton;
 
 namespace {
 
+// The inner area; the fixed dialog frame around it is 45 twips (3 pixels) on every side.
 constexpr int FormWidth = 11910, FormHeight = 8880;
+constexpr int DialogFrame = 45;
 constexpr int DesignLeft = 45, DesignTop = 45;
 constexpr qint32 WorkstationPort = 3114;
 constexpr OleColor MenuHeadColor = RGB(20, 60, 112);
@@ -117,7 +120,7 @@ Shape* filledShape(QWidget* parent, const char* name, OleColor color)
 } // namespace
 
 frmContainer::frmContainer()
-    : cmdSubMenu(QStringLiteral("cmdSubMenu"), [this](int) { return new advCommandButton(this); })
+    : cmdSubMenu(QStringLiteral("cmdSubMenu"), [this](int) { return new advCommandButton(m_client); })
 {
     setObjectName(QStringLiteral("frmContainer"));
     setCaption(QString::fromUtf8(ApplicationTitle));
@@ -125,36 +128,41 @@ frmContainer::frmContainer()
     setBorderless(true);
     setBackColor(RGB(0, 0, 0));
     setKeyPreview(true);
-    setGeometry(twipsToPixels(DesignLeft), twipsToPixels(DesignTop), twipsToPixels(FormWidth),
-                twipsToPixels(FormHeight));
+    setGeometry(twipsToPixels(DesignLeft), twipsToPixels(DesignTop), twipsToPixels(FormWidth + 2 * DialogFrame),
+                twipsToPixels(FormHeight + 2 * DialogFrame));
     setFixedSize(size());
+    // The controls stand in the inner area, inside the frame: the data windows placed beside the menu column fill
+    // the data area up to the inner edges.
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("InnerArea"));
+    placeTwips(m_client, DialogFrame, DialogFrame, FormWidth, FormHeight);
 
     // The data area first: the shapes lie beneath the controls placed over them.
-    shpContainer = new Shape(this);
+    shpContainer = new Shape(m_client);
     shpContainer->setObjectName(QStringLiteral("shpContainer"));
     shpContainer->setBorderColor(RGB(64, 64, 64));
     placeTwips(shpContainer, 2130, 930, 9795, 7965);
 
-    Image1 = new QLabel(this);
+    Image1 = new QLabel(m_client);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setScaledContents(true);
     Image1->setPixmap(ShellArt::banner());
     placeTwips(Image1, 2130, 1260, 9795, 2415);
 
-    shpBorder = filledShape(this, "shpBorder", MenuHeadColor);
+    shpBorder = filledShape(m_client, "shpBorder", MenuHeadColor);
     placeTwips(shpBorder, 2130, 930, 9795, 345);
 
-    shpMain = filledShape(this, "shpMain", MenuHeadColor);
+    shpMain = filledShape(m_client, "shpMain", MenuHeadColor);
     placeTwips(shpMain, 0, 330, 2145, 615);
 
-    lblMain = new QLabel(QStringLiteral("Main Menu"), this);
+    lblMain = new QLabel(QStringLiteral("Main Menu"), m_client);
     lblMain->setObjectName(QStringLiteral("lblMain"));
     lblMain->setFont(StdFont(QStringLiteral("Arial"), 15.75, true).toQFont());
     lblMain->setAlignment(Qt::AlignCenter);
     lblMain->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     placeTwips(lblMain, 60, 480, 2025, 435);
 
-    tbrFunction = new controls::advToolbar(this);
+    tbrFunction = new controls::advToolbar(m_client);
     tbrFunction->setObjectName(QStringLiteral("tbrFunction"));
     placeTwips(tbrFunction, 0, 0, FormWidth, 375);
     tbrFunction->setAlign(Align::Top);
@@ -165,12 +173,12 @@ frmContainer::frmContainer()
     cmdToolBar->setToolTipText(QStringLiteral("System Tray"));
     placeTwips(cmdToolBar, 10560, 60, 375, 285);
 
-    cmdFunction = glyphButton(this, "cmdFunction", QStringLiteral("@"), 14.25, RGB(0, 0, 0));
+    cmdFunction = glyphButton(m_client, "cmdFunction", QStringLiteral("@"), 14.25, RGB(0, 0, 0));
     cmdFunction->setToolTipText(QStringLiteral("Quick Functions"));
     placeTwips(cmdFunction, 11430, 480, 375, 345);
 
     for (int i = 0; i < 5; ++i) {
-        auto* b = new advCommandButton(this);
+        auto* b = new advCommandButton(m_client);
         b->setFont(StdFont(QStringLiteral("Arial"), 9));
         b->setBackColor(RGB(0, 0, 0));
         b->setForeColor(RGB(255, 255, 255));
@@ -234,6 +242,25 @@ void frmContainer::Form_Load()
             monitor->lvMain->setFocus();
         Screen::setMousePointer(Pointer::Default);
     });
+}
+
+void frmContainer::paintEvent(QPaintEvent* event)
+{
+    Form::paintEvent(event);
+    // The fixed dialog frame: a raised edge of two lines and a line of the button face.
+    QPainter p(this);
+    const QRect outer = rect().adjusted(0, 0, -1, -1);
+    auto edge = [&](const QRect& r, OleColor topLeft, OleColor bottomRight) {
+        p.setPen(toQColor(topLeft));
+        p.drawLine(r.topLeft(), r.topRight());
+        p.drawLine(r.topLeft(), r.bottomLeft());
+        p.setPen(toQColor(bottomRight));
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+        p.drawLine(r.topRight(), r.bottomRight());
+    };
+    edge(outer, SysColor::Light3D, SysColor::DarkShadow3D);
+    edge(outer.adjusted(1, 1, -1, -1), SysColor::Highlight3D, SysColor::ButtonShadow);
+    edge(outer.adjusted(2, 2, -2, -2), SysColor::ButtonFace, SysColor::ButtonFace);
 }
 
 void frmContainer::showEvent(QShowEvent* event)
@@ -504,7 +531,7 @@ void frmContainer::Form_Unload(int& cancel)
 {
     common::trap(QStringLiteral("frmContainer.Form_Unload(Cancel)"),
                  [&] {
-                     for (qint16 index : tcpServer->Indexes())
+                     for (qint32 index : tcpServer->Indexes())
                          if (index >= 1)
                              (*tcpServer)(index)->Close();
                      ReleaseMenuState();

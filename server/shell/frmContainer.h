@@ -18,8 +18,9 @@ class QMenu;
 class QPushButton;
 
 namespace platform {
+class RepeatedTextList;
 class Shape;
-}
+} // namespace platform
 
 namespace controls {
 inline namespace server_build {
@@ -58,8 +59,10 @@ public:
     platform::WinsockArray* tcpServer = nullptr;
     // The window's own protocol object: created at load, released when the window closes.
     std::unique_ptr<clsServerProtocol> ClientSide;
-    qint16 ActiveSocket = 0;
-    qint16 LastSenderIndex = 0;
+    // Element numbers are the server's own (no file or peer sees them): 32-bit, so that accepting goes on for the
+    // whole run however many connections come and go.
+    qint32 ActiveSocket = 0;
+    qint32 LastSenderIndex = 0;
     bool AutoDetectByUser = false;
     bool bReply = false;
 
@@ -72,9 +75,9 @@ public:
     // The workstations' connections (frmContainerConnections.cpp): a request is accepted on a new element and
     // asked for its identity; what arrives is protocol or chat; an identification binds the workstation's
     // records to its connection.
-    void tcpServer_ConnectionRequest(qint16 Index, qint32 requestID);
-    void tcpServer_DataArrival(qint16 Index, qint32 bytesTotal);
-    void tcpServer_Close(qint16 Index);
+    void tcpServer_ConnectionRequest(qint32 Index, qint32 requestID);
+    void tcpServer_DataArrival(qint32 Index, qint32 bytesTotal);
+    void tcpServer_Close(qint32 Index);
     void ClientSide_MachineInfoArrival(const QString& MachineName, const QString& MachineIP);
     void cboComputer_Click();
     void cmdSignal_Click(qint16 Index);
@@ -98,6 +101,7 @@ protected:
     void Form_KeyPress(int& keyAscii) override;
     void Form_KeyDown(int& keyCode, int shift) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // Builds the diagnostic panel and wires the socket array's events to their handlers (constructor).
@@ -120,6 +124,8 @@ private:
     void rtnRaiseOwnedWindows();
 
     QPointer<cTray> m_tray;
+    QWidget* m_client = nullptr;                       // the inner area, inside the dialog frame
+    platform::RepeatedTextList* m_addresses = nullptr; // the items of cboComputer
 };
 
 } // namespace marlbeck

@@ -5,11 +5,13 @@
 #include "platform/runtime/Text.h"
 #include "common/Protocol.h"
 #include "common/Trap.h"
+#include "common/clsError.h"
 #include "common/clsMultiMedia.h"
 #include "controls/advCommandButton.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/RepeatedTextList.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/Twips.h"
 #include "server/foundation/clsOptions.h"
@@ -58,6 +60,35 @@ void rtnStopDetectionWait()
     Screen::setMousePointer(Pointer::Default);
 }
 
+// The framed messages of one read that failed to parse: traced once, as the protocol object traces one, with the
+// number of the others.
+class ParseFailures {
+public:
+    void add(long error, const QString& message)
+    {
+        if (m_count++ == 0) {
+            m_first = error;
+            m_message = message;
+        }
+    }
+    void trace() const
+    {
+        if (m_count == 0)
+            return;
+        QString description = Error::standardDescription(m_first);
+        if (m_count > 1)
+            description += QStringLiteral(" (and %1 more in the same read)").arg(m_count - 1);
+        common::ErrorHandler().Trace(Error(m_first, QString(), description),
+                                     QStringLiteral("clsServerProtocol.DetectSignal(lpBuffer,Execute)"),
+                                     {m_message, true});
+    }
+
+private:
+    qint64 m_count = 0;
+    long m_first = 0;
+    QString m_message;
+};
+
 } // namespace
 
 QPushButton* frmContainer::rtnNewSignalButton(int)
@@ -67,13 +98,16 @@ QPushButton* frmContainer::rtnNewSignalButton(int)
 
 void frmContainer::rtnCreateConnections()
 {
-    fraDebugger = new QGroupBox(QStringLiteral("DEBUGGER"), this);
+    fraDebugger = new QGroupBox(QStringLiteral("DEBUGGER"), m_client);
     fraDebugger->setObjectName(QStringLiteral("fraDebugger"));
     fraDebugger->setStyleSheet(QStringLiteral("QGroupBox { background: black; color: white; }"));
     placeTwips(fraDebugger, 2130, 3630, 1935, 5130);
 
     cboComputer = new QComboBox(fraDebugger);
     cboComputer->setObjectName(QStringLiteral("cboComputer"));
+    // One entry per identification for the whole run: the same few addresses, each entry an index to its text.
+    m_addresses = new RepeatedTextList(cboComputer);
+    cboComputer->setModel(m_addresses);
     placeTwips(cboComputer, 120, 300, 1695, 315);
 
     Label1 = new QLabel(fraDebugger);
@@ -94,13 +128,13 @@ void frmContainer::rtnCreateConnections()
     connect(cboComputer, &QComboBox::activated, this, [this] { cboComputer_Click(); });
     fraDebugger->hide(); // nothing in the system shows it
 
-    connect(tcpServer, &WinsockArray::ConnectionRequest, this, [this](qint16 Index, qint32 requestID) {
+    connect(tcpServer, &WinsockArray::ConnectionRequest, this, [this](qint32 Index, qint32 requestID) {
         guarded([&] { tcpServer_ConnectionRequest(Index, requestID); });
     });
     connect(tcpServer, &WinsockArray::DataArrival, this,
-            [this](qint16 Index, qint32 bytesTotal) { guarded([&] { tcpServer_DataArrival(Index, bytesTotal); }); });
+            [this](qint32 Index, qint32 bytesTotal) { guarded([&] { tcpServer_DataArrival(Index, bytesTotal); }); });
     connect(tcpServer, &WinsockArray::CloseEvent, this,
-            [this](qint16 Index) { guarded([&] { tcpServer_Close(Index); }); });
+            [this](qint32 Index) { guarded([&] { tcpServer_Close(Index); }); });
 }
 
 void frmContainer::rtnConnectClientSide()
@@ -112,20 +146,21 @@ void frmContainer::rtnConnectClientSide()
             });
 }
 
-void frmContainer::tcpServer_ConnectionRequest(qint16 Index, qint32 requestID)
+void frmContainer::tcpServer_ConnectionRequest(qint32 Index, qint32 requestID)
 {
     common::trap(QStringLiteral("frmContainer.tcpServer_ConnectionRequest(Index,requestID)"),
                  [&] {
                      // The configuration's detection counts the requests that reach the server while it waits.
                      if (frmSettingConfig* config = loadedConfiguration(); config && config->isVisible()) {
-                         if (config->bkPCAfterAutoDetect == std::numeric_limits<qint16>::max())
+                         if (config->bkPCAfterAutoDetect == std::numeric_limits<qint32>::max())
                              Error::raise(ErrNo::Overflow);
                          ++config->bkPCAfterAutoDetect;
                      }
                      if (Index != 0)
                          return;
-                     // Elements are never reused: past the last index a request is refused.
-                     if (ActiveSocket == std::numeric_limits<qint16>::max())
+                     // Elements are never reused: past the last index a request is refused (a number no run of
+                     // the server reaches).
+                     if (ActiveSocket == std::numeric_limits<qint32>::max())
                          Error::raise(ErrNo::Overflow);
                      ++ActiveSocket;
                      tcpServer->Load(ActiveSocket);
@@ -138,31 +173,28 @@ void frmContainer::tcpServer_ConnectionRequest(qint16 Index, qint32 requestID)
                  {Index, requestID});
 }
 
-void frmContainer::tcpServer_DataArrival(qint16 Index, qint32 bytesTotal)
+void frmContainer::tcpServer_DataArrival(qint32 Index, qint32 bytesTotal)
 {
     common::trap(QStringLiteral("frmContainer.tcpServer_DataArrival(Index,bytesTotal)"),
                  [&] {
                      LastSenderIndex = Index;
                      const QString read = (*tcpServer)(Index)->GetData();
-                     // The stream keeps no message boundaries: a read may hold a chat text and the identification
+                     // The stream keeps no message boundaries: a read may hold a chat text and the identifications
                      // sent right after it, or framed messages back to back. Each is handled in order as if it had
-                     // come alone. A workstation sends a few messages at a time; a read that holds more is no
-                     // conversation (a flood of frames would cost a line in the error log each, and hold this
-                     // window for seconds) and is taken whole, as one text.
-                     constexpr qsizetype MostMessagesInOneRead = 64;
-                     QStringList parts = common::Protocol::SplitReceived(read);
-                     if (parts.size() > MostMessagesInOneRead)
-                         parts = QStringList{read};
-                     for (const QString& part : std::as_const(parts)) {
+                     // come alone, however many there are: a flood of frames costs each frame its parse and no
+                     // more, and its failures leave one line in the error log.
+                     ParseFailures failures;
+                     for (const QString& part : common::Protocol::SplitReceivedFromWorkstation(read)) {
                          // A window that let events run meanwhile must not lend this part another sender.
                          LastSenderIndex = Index;
                          if (!ClientSide)
-                             return;
-                         if (!ClientSide->IsMessage(part))
-                             ClientSide->DetectSignal(part, true);
-                         else
+                             break;
+                         if (ClientSide->IsMessage(part))
                              rtnShowChat(part);
+                         else if (const long error = ClientSide->ParseSignal(part))
+                             failures.add(error, part);
                      }
+                     failures.trace();
                  },
                  {Index, bytesTotal});
 }
@@ -185,7 +217,7 @@ void frmContainer::rtnShowChat(const QString& received)
     common::SoundPlayer().PlaySound(common::SoundEnum::Message);
 }
 
-void frmContainer::tcpServer_Close(qint16 Index)
+void frmContainer::tcpServer_Close(qint32 Index)
 {
     common::trap(QStringLiteral("frmContainer.tcpServer_Close(Index)"),
                  [&] {
@@ -204,7 +236,7 @@ void frmContainer::ClientSide_MachineInfoArrival(const QString& MachineName, con
     common::trap(QStringLiteral("frmContainer.ClientSide_MachineInfoArrival(MachineName,MachineIP)"),
                  [&] {
                      // The connection the identification arrived on, as it stands now.
-                     const qint16 sender = LastSenderIndex;
+                     const qint32 sender = LastSenderIndex;
                      rtnStopDetectionWait();
 
                      const WinsockPtr connection = (*tcpServer)(sender);
@@ -232,7 +264,7 @@ void frmContainer::ClientSide_MachineInfoArrival(const QString& MachineName, con
                      }
 
                      rtnStopDetectionWait();
-                     cboComputer->addItem(MachineIP);
+                     m_addresses->append(MachineIP);
 
                      // Awaiting the chat window: its sender strip names the workstation that just identified itself.
                      // The names are compared ignoring case, as the binding above does, so a name stored in lower case
@@ -268,7 +300,7 @@ void frmContainer::cboComputer_Click()
     common::trap(QStringLiteral("frmContainer.cboComputer_Click"), [&] {
         if (!ClientSide)
             return;
-        ClientSide->setActiveWinsock((*tcpServer)(qint16(cboComputer->currentIndex() + 1)));
+        ClientSide->setActiveWinsock((*tcpServer)(qint32(cboComputer->currentIndex() + 1)));
         Label1->setText(ConnectionStatus() + "\r\n\r\n");
     });
 }

@@ -135,42 +135,46 @@ void frmToolBox::rtnShowState(int Index, bool on)
     }
 }
 
-void frmToolBox::rtnWriteOption(int Index, bool on)
+bool frmToolBox::rtnWriteOption(int Index, bool on)
 {
     switch (Index) {
     case 0:
-        AppOptions().setWSTSoundEnabled(on);
+        if (!AppOptions().setWSTSoundEnabled(on))
+            return false;
         common::SoundPlayer().setSoundEnabled(on);
-        break;
+        return true;
     case 1:
-        AppOptions().setWSTMessageAccess(on);
-        break;
+        return AppOptions().setWSTMessageAccess(on);
     case 2:
-        AppOptions().setSTGAutoDetect(on);
-        break;
+        return AppOptions().setSTGAutoDetect(on);
     default:
-        break;
+        return true;
     }
+}
+
+void frmToolBox::rtnSwitch(int Index, bool on)
+{
+    rtnShowState(Index, on);
+    bool written = false;
+    try {
+        written = rtnWriteOption(Index, on);
+    } catch (...) {
+        rtnShowState(Index, !on);
+        throw;
+    }
+    // The box shows what the settings file holds, not a change it refused.
+    if (!written)
+        rtnShowState(Index, !on);
 }
 
 void frmToolBox::cmdTrue_Click(qint16 Index)
 {
-    common::trap(QStringLiteral("frmToolBox.cmdTrue_Click(Index)"),
-                 [&] {
-                     rtnShowState(Index, false);
-                     rtnWriteOption(Index, false);
-                 },
-                 {Index});
+    common::trap(QStringLiteral("frmToolBox.cmdTrue_Click(Index)"), [&] { rtnSwitch(Index, false); }, {Index});
 }
 
 void frmToolBox::cmdFalse_Click(qint16 Index)
 {
-    common::trap(QStringLiteral("frmToolBox.cmdFalse_Click(Index)"),
-                 [&] {
-                     rtnShowState(Index, true);
-                     rtnWriteOption(Index, true);
-                 },
-                 {Index});
+    common::trap(QStringLiteral("frmToolBox.cmdFalse_Click(Index)"), [&] { rtnSwitch(Index, true); }, {Index});
 }
 
 void frmToolBox::cmdExit_Click()

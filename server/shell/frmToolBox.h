@@ -47,8 +47,11 @@ protected:
 private:
     // Brings the button and label of the switch's state to the front.
     void rtnShowState(int Index, bool on);
-    // Writes the option of switch Index (and, for the sounds, the sound player's switch).
-    void rtnWriteOption(int Index, bool on);
+    // Shows the new state and writes it; a write the settings file refused shows the state it still holds.
+    void rtnSwitch(int Index, bool on);
+    // Writes the option of switch Index (and, for the sounds, the sound player's switch); false when the
+    // settings file refused it.
+    bool rtnWriteOption(int Index, bool on);
 };
 
 } // namespace marlbeck

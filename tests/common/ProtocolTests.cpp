@@ -19,7 +19,8 @@ using platform::Date;
 
 namespace {
 
-using testing_support::threadMilliseconds;
+using testing_support::eightfoldGrowth;
+using testing_support::ProportionalGrowth;
 
 long errorOf(const std::function<void()>& action)
 {
@@ -134,6 +135,56 @@ TEST(ProtocolText, BarPositionsAreSixteenBit)
               platform::ErrNo::Overflow);
 }
 
+TEST(ProtocolText, AReadFromTheWorkstationIsCutOnlyWhereTheProtocolAllows)
+{
+    const QString info = "~#(MachineInfo)|PC1|10.0.0.1|#~";
+    const QString info2 = "~#(MachineInfo)|PC2|10.0.0.2|#~";
+    const struct {
+        QString read;
+        QStringList parts;
+    } rows[] = {
+        // One message comes back whole.
+        {info, {info}},
+        {"hello there", {"hello there"}},
+        {"line one\r\nline two", {"line one\r\nline two"}},
+        {"~#|(MachineIdentity)|#~", {"~#|(MachineIdentity)|#~"}},
+        {"~#~", {"~#~"}},
+        {"", {""}},
+        {"smile #~", {"smile #~"}},
+        {"a#~~#b", {"a#~~#b"}},
+        {"see ~# and #~ here", {"see ~# and #~ here"}},
+        {"~#lock", {"~#lock"}}, // a message split by the stream: each half is its own text
+        {"#~", {"#~"}},
+        // Chat that merely ends like a frame is chat, whole.
+        {"hello ~#lock#~", {"hello ~#lock#~"}},
+        {"try this ~#(Reconnect)|0|#~", {"try this ~#(Reconnect)|0|#~"}},
+        {"bye~#(MachineInfo)|PC1|#~", {"bye~#(MachineInfo)|PC1|#~"}}, // no whole identification
+        {"x~#(MachineInfo)|a|b|c|#~", {"x~#(MachineInfo)|a|b|c|#~"}},
+        {"hi" + info + "bye", {"hi" + info + "bye"}},
+        // Joined: chat and the identification that follows it.
+        {"hello" + info, {"hello", info}},
+        {"hello ~#lock#~" + info, {"hello ~#lock#~", info}},
+        {"see ~#here" + info, {"see ~#here", info}},
+        {"x#~~#y" + info, {"x#~~#y", info}},
+        {"a #~" + info, {"a #~", info}},
+        {"hi" + info + "bye" + info2, {"hi" + info + "bye", info2}}, // one chat text holds what it holds
+        {"hi" + info + info2, {"hi", info, info2}},
+        // Joined: framed messages back to back.
+        {info + info2, {info, info2}},
+        {"~#unlock#~~#(CurrentInfo)|3|12/12/2026 10:05:00 AM|12:00:00 AM||#~",
+         {"~#unlock#~", "~#(CurrentInfo)|3|12/12/2026 10:05:00 AM|12:00:00 AM||#~"}},
+        {"~#lock#~~#lock#~~#lock#~", {"~#lock#~", "~#lock#~", "~#lock#~"}},
+        {"~#lock#~~#lock#~" + info, {"~#lock#~", "~#lock#~", info}},
+        // Framed at both ends, so it passes the framed test as a whole: one message, as the test says.
+        {info + "hi" + info2, {info + "hi" + info2}},
+        // A framed message followed by chat ends with no framed message: one text, as it came.
+        {"~#unlock#~hello", {"~#unlock#~hello"}},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(Protocol::SplitReceivedFromWorkstation(row.read), row.parts) << row.read.toStdString();
+}
+
+// What a workstation receives from the server: a framed tail of any kind is split off the chat before it.
 TEST(ProtocolText, AReadIsCutIntoTheMessagesItHolds)
 {
     const QString info = "~#(MachineInfo)|PC1|10.0.0.1|#~";
@@ -175,53 +226,72 @@ TEST(ProtocolText, AReadIsCutIntoTheMessagesItHolds)
         EXPECT_EQ(Protocol::SplitReceived(row.read), row.parts) << row.read.toStdString();
 }
 
-TEST(ProtocolText, BadReadsAreHandledInAFewMilliseconds)
+// Bad reads of any size cost time in proportion to their size: what holds the window thread for a megabyte holds it
+// eight times as long for eight, never the square of it.
+TEST(ProtocolText, BadReadsCostTimeInProportionToTheirSize)
 {
-    QByteArray binary(1 << 20, '\0');
-    quint32 seed = 7;
-    for (char& b : binary) {
-        seed = seed * 1103515245u + 12345u;
-        b = char(seed >> 24);
-    }
-    QString bars = "~#(MachineInfo)";
-    for (int i = 0; i < 10000; ++i)
-        bars += "|f";
-    bars += "|#~";
-    QString binaryText;
-    EXPECT_LT(threadMilliseconds([&] { binaryText = platform::fromAnsi(binary); }), 50); // the socket's GetData
-    EXPECT_EQ(binaryText.size(), binary.size());
+    auto binary = [](int size) {
+        QByteArray bytes(size, '\0');
+        quint32 seed = 7;
+        for (char& b : bytes) {
+            seed = seed * 1103515245u + 12345u;
+            b = char(seed >> 24);
+        }
+        return bytes;
+    };
+    auto bars = [](int size) {
+        QString text = "~#(MachineInfo)";
+        for (int i = 0; i < size / 2; ++i)
+            text += "|f";
+        return text + "|#~";
+    };
+    constexpr int Size = 128 * 1024;
+    // The socket's GetData turns the bytes into text.
+    const QByteArray small = binary(Size), large = binary(8 * Size);
+    EXPECT_LT(eightfoldGrowth([&](int scale) { platform::fromAnsi(scale == 1 ? small : large); }), ProportionalGrowth);
 
-    const QString reads[] = {
-        binaryText, binaryText + "~#(MachineInfo)|A|B|#~", QString(1 << 20, 'a'), "~#(" + QString(1 << 20, '|') + ")#~",
+    const std::function<QString(int)> kinds[] = {
+        [&](int size) { return platform::fromAnsi(binary(size)); },
+        [&](int size) { return platform::fromAnsi(binary(size)) + "~#(MachineInfo)|A|B|#~"; },
+        [](int size) { return QString(size, 'a'); },
+        [](int size) { return "~#(" + QString(size, '|') + ")#~"; },
         bars,
     };
-    for (const QString& read : reads) {
-        QStringList parts;
-        const double ms = threadMilliseconds([&] {
-            parts = Protocol::SplitReceived(read);
-            for (const QString& part : parts) {
-                if (!Protocol::IsFramed(part))
-                    continue;
-                errorOf([&] {
-                    if (Protocol::MessageName(part) == QLatin1String(Protocol::MachineInfo))
-                        Protocol::MessageFields(part, 2);
-                });
-            }
-        });
-        EXPECT_LT(ms, 50) << read.left(20).toStdString(); // about 1 ms on an idle machine
-        EXPECT_EQ(parts.join(QString()), read);           // every byte is kept, in order
+    for (const auto& kind : kinds) {
+        const QString reads[] = {kind(Size), kind(8 * Size)};
+        for (const auto split : {&Protocol::SplitReceived, &Protocol::SplitReceivedFromWorkstation}) {
+            auto handle = [split](const QString& read) {
+                const QStringList parts = split(read);
+                for (const QString& part : parts) {
+                    if (!Protocol::IsFramed(part))
+                        continue;
+                    errorOf([&] {
+                        if (Protocol::MessageName(part) == QLatin1String(Protocol::MachineInfo))
+                            Protocol::MessageFields(part, 2);
+                    });
+                }
+                return parts;
+            };
+            EXPECT_LT(eightfoldGrowth([&](int scale) { handle(reads[scale == 1 ? 0 : 1]); }), ProportionalGrowth)
+                << reads[0].left(20).toStdString();
+            EXPECT_EQ(handle(reads[1]).join(QString()), reads[1]); // every byte is kept, in order
+        }
     }
-    EXPECT_EQ(Protocol::MessageFields(bars, 2), (QStringList{"f", "f"}));
+    EXPECT_EQ(Protocol::MessageFields(bars(20000), 2), (QStringList{"f", "f"}));
 }
 
-TEST(ProtocolText, AFloodOfFramesIsCutInLinearTime)
+TEST(ProtocolText, AFloodOfFramesIsCutInProportionToItsSize)
 {
-    // A megabyte of empty frames back to back: a quarter of a million messages, cut without rescanning.
-    const QString flood =
-        "~#" + QString((1 << 20) / 4, u'#').replace(QStringLiteral("#"), QStringLiteral("#~~#")) + "#~";
-    QStringList parts;
-    EXPECT_LT(threadMilliseconds([&] { parts = Protocol::SplitReceived(flood); }), 250);
-    EXPECT_EQ(parts.size(), (1 << 20) / 4 + 1);
-    EXPECT_EQ(parts.first(), "~##~");
-    EXPECT_EQ(parts.join(QString()), flood);
+    // Empty frames back to back: a quarter of a million messages to the megabyte, cut without rescanning.
+    auto flood = [](int size) {
+        return "~#" + QString(size / 4, u'#').replace(QStringLiteral("#"), QStringLiteral("#~~#")) + "#~";
+    };
+    const QString floods[] = {flood(1 << 17), flood(1 << 20)};
+    for (const auto split : {&Protocol::SplitReceived, &Protocol::SplitReceivedFromWorkstation}) {
+        EXPECT_LT(eightfoldGrowth([&](int scale) { split(floods[scale == 1 ? 0 : 1]); }), ProportionalGrowth);
+        const QStringList parts = split(floods[1]);
+        EXPECT_EQ(parts.size(), (1 << 20) / 4 + 1);
+        EXPECT_EQ(parts.first(), "~##~");
+        EXPECT_EQ(parts.join(QString()), floods[1]);
+    }
 }

@@ -3,6 +3,7 @@
 #include "common/clsError.h"
 #include "tests/support/ProgramFolder.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -71,4 +72,26 @@ TEST_F(IniTest, DeletingAMissingFileIsTraced)
     ini.WriteINI(file, "S", "K", 1);
     ini.DeleteINI(file);
     EXPECT_FALSE(QFileInfo::exists(file));
+}
+
+TEST_F(IniTest, ARefusedWriteIsTracedAndReported)
+{
+    EXPECT_TRUE(ini.WriteINI(file, "S", "K", QStringLiteral("kept")));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    EXPECT_FALSE(ini.WriteINI(file, "S", "K", QStringLiteral("lost")));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(ini.ReadINI(file, "S", "K"), "kept");
+    const QByteArray log = folder.read("Data/Error.log");
+    EXPECT_TRUE(log.contains("\t70\t")) << log.toStdString();
+    EXPECT_TRUE(log.contains("\tclsINI.WriteINI(sINIFilePath,sSection,sKey,sValue)\tPermission denied"))
+        << log.toStdString();
+
+    // In trace mode 0 the refusal reaches the caller as the runtime's error.
+    ErrorHandler().setTraceMode(ReRaise);
+    try {
+        ini.WriteINI(folder.file("Gone/Corda.ini"), "S", "K", 1);
+        ADD_FAILURE() << "no error";
+    } catch (const platform::Error& e) {
+        EXPECT_EQ(e.number(), platform::ErrNo::PathNotFound);
+    }
 }

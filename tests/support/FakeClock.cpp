@@ -1,7 +1,5 @@
 #include "tests/support/FakeClock.h"
 
-#include <QCoreApplication>
-
 #include <cmath>
 
 namespace testing_support {
@@ -27,11 +25,6 @@ void FakeClock::sleep(int milliseconds)
     ++m_sleeps;
     m_slept << milliseconds;
     advanceSeconds(milliseconds / 1000.0);
-}
-
-void FakeClock::doEvents()
-{
-    QCoreApplication::processEvents();
 }
 
 } // namespace testing_support

@@ -15,7 +15,6 @@ public:
     platform::Date now() const override { return m_now; }
     double timer() const override;
     void sleep(int milliseconds) override;
-    void doEvents() override;
 
     void set(platform::Date when) { m_now = when; }
     void advanceSeconds(double seconds) { m_now = m_now.addSeconds(seconds); }

@@ -1,5 +1,9 @@
 #include "tests/support/ScriptedPrompts.h"
 
+#include "platform/runtime/EventNesting.h"
+
+#include <QCoreApplication>
+
 namespace testing_support {
 
 ScriptedPrompts::ScriptedPrompts()
@@ -23,8 +27,15 @@ QList<ScriptedPrompts::Shown> ScriptedPrompts::messages() const
 int ScriptedPrompts::msgBox(const QString& prompt, int style, const QString& title)
 {
     m_shown << Shown{QStringLiteral("msgbox"), prompt, title, style};
-    if (!m_msgAnswers.isEmpty())
-        return m_msgAnswers.dequeue();
+    if (!m_msgAnswers.isEmpty()) {
+        const Answer a = m_msgAnswers.dequeue();
+        if (a.meanwhile) {
+            const platform::EventNesting::Scope open;
+            a.meanwhile();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        return a.answer;
+    }
     switch (style & 0x7) {
     case platform::Msg::OKCancel:
         return platform::Msg::OK;

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QQueue>
 
+#include <functional>
+
 namespace testing_support {
 
 // Answers every prompt from a queue and records what the program asked; installs itself while alive.
@@ -21,7 +23,14 @@ public:
     ScriptedPrompts();
     ~ScriptedPrompts() override;
 
-    void answerMsgBox(int answer) { m_msgAnswers.enqueue(answer); }
+    void answerMsgBox(int answer) { m_msgAnswers.enqueue({answer, {}}); }
+    // The next message box stays open while `meanwhile` runs, as a real box lets any event run (the operator
+    // quitting from the tray, a workstation's message): marked as events running inside a handler, and what was
+    // released meanwhile is deleted by the box's loop, as a real box's loop deletes it. Then it answers.
+    void answerMsgBoxAfter(std::function<void()> meanwhile, int answer)
+    {
+        m_msgAnswers.enqueue({answer, std::move(meanwhile)});
+    }
     void answerInput(const QString& text) { m_inputAnswers.enqueue(text); }
     void answerFile(const std::optional<QString>& path) { m_fileAnswers.enqueue(path); }
     void answerColor(const std::optional<quint32>& color) { m_colorAnswers.enqueue(color); }
@@ -35,13 +44,21 @@ public:
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
     std::optional<QString> fileDialog(const platform::FileRequest& request) override;
     std::optional<quint32> colorDialog(quint32 initialOleColor) override;
+    void beep() override { ++m_beeps; }
+    // The warning sounds asked for so far.
+    int beeps() const { return m_beeps; }
 
 private:
     QList<Shown> m_shown;
-    QQueue<int> m_msgAnswers;
+    struct Answer {
+        int answer;
+        std::function<void()> meanwhile;
+    };
+    QQueue<Answer> m_msgAnswers;
     QQueue<QString> m_inputAnswers;
     QQueue<std::optional<QString>> m_fileAnswers;
     QQueue<std::optional<quint32>> m_colorAnswers;
+    int m_beeps = 0;
 };
 
 } // namespace testing_support

@@ -21,4 +21,21 @@ inline double threadMilliseconds(const std::function<void()>& action)
     return best;
 }
 
+// How the processor time of an action grows when its input grows eightfold, measured in the same run: the best of
+// three runs of action(8) over the best of three runs of action(1). Work in proportion to the input gives about 8,
+// work that grows with the square of it about 64.
+inline double eightfoldGrowth(const std::function<void(int scale)>& action)
+{
+    // Once unmeasured at the larger size: the memory it needs is then at hand for every measured run, as it is
+    // for a program that has run a while, and the first touch of fresh memory is not counted against it.
+    action(8);
+    const double one = threadMilliseconds([&] { action(1); });
+    const double eight = threadMilliseconds([&] { action(8); });
+    return eight / std::max(one, 1e-3);
+}
+
+// The growth accepted as proportional: half the square's 64, with room for the caches and the memory allocator of
+// a busy machine (a proportional cut of many small texts measures 10 to 17).
+constexpr double ProportionalGrowth = 32;
+
 } // namespace testing_support

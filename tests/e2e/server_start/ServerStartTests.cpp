@@ -121,7 +121,7 @@ TEST(ServerStart, ReachesItsLogInWindowAndListensAfterALogIn)
 
     // The main window, with the monitor beside its menu column, and the port open for the workstations.
     // On the screen: the menu head takes the monitor's colour, and the monitor's title strip stands over the
-    // data area.
+    // data area (the main window's inner area starts 3 pixels in, inside its dialog frame).
     std::optional<e2e::XSession::Window> main;
     QImage shown;
     ASSERT_TRUE(QTest::qWaitFor(
@@ -130,7 +130,8 @@ TEST(ServerStart, ReachesItsLogInWindowAndListensAfterALogIn)
             if (!main)
                 return false;
             shown = x.capture().copy(main->geometry);
-            return shown.pixelColor(66, 26) == QColor(41, 92, 91) && shown.pixelColor(400, 68) == QColor(41, 92, 91);
+            return shown.pixelColor(3 + 66, 3 + 26) == QColor(41, 92, 91) &&
+                   shown.pixelColor(400, 68) == QColor(41, 92, 91);
         },
         Wait))
         << "no main window with its monitor after the log-in";

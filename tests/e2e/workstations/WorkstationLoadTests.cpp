@@ -22,7 +22,7 @@ protected:
     void expectAFreshWorkstationIsServed()
     {
         const int before = main().cboComputer->count();
-        const qint16 active = main().ActiveSocket;
+        const qint32 active = main().ActiveSocket;
         wsim::Workstation& ws = connectStation("CHECK");
         ASSERT_TRUE(waitFor([&] { return ws.identityRequests() >= 1 && main().cboComputer->count() >= before + 2; }));
         EXPECT_GT(main().ActiveSocket, active);
@@ -97,7 +97,7 @@ TEST_F(Workstations, BadInputNeverCrashesTheServerNorStopsItAccepting)
     {
         wsim::Workstation& ws = connectStation("NOISE");
         ASSERT_TRUE(waitFor([&] { return ws.identityRequests() == 1; }));
-        const qint16 noise = main().ActiveSocket;
+        const qint32 noise = main().ActiveSocket;
         QElapsedTimer clock;
         clock.start();
         ws.sendBytes(randomBytes(1 << 20));
@@ -142,7 +142,7 @@ TEST_F(Workstations, BadInputNeverCrashesTheServerNorStopsItAccepting)
     wsim::Workstation burst("BURST", "10.0.0.99");
     burst.identifyOnConnect = false;
     burst.answerIdentityRequests = false;
-    const qint16 first = main().ActiveSocket;
+    const qint32 first = main().ActiveSocket;
     for (int i = 1; i <= 1000; ++i) {
         burst.connectTo(QStringLiteral("127.0.0.1"), 3114);
         ASSERT_TRUE(waitFor([&] { return burst.identityRequests() == i; })) << i;

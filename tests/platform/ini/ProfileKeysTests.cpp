@@ -2,6 +2,7 @@
 // them or none.
 #include "platform/ini/Profile.h"
 
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/ProgramFolder.h"
 
 #include <QDir>
@@ -120,8 +121,20 @@ TEST_F(ProfileKeys, ALineBreakInAValueBecomesABlank)
 
 TEST_F(ProfileKeys, ARefusedWriteLeavesTheFileWholeAndSaysSo)
 {
+    put("[A]\r\nk=1\r\n" + QByteArray(4000, ';') + "\r\n");
+    const QByteArray before = contents();
     Profile::KeyChanges changes;
     changes.set("A", "k", QStringLiteral("2")).set("B", "j", QStringLiteral("3"));
+
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    EXPECT_EQ(Profile::writeKeys(file, changes).error, 70); // read-only, also for the administrator
+    EXPECT_EQ(contents(), before);
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        testing_support::FileSizeLimit full(1000); // a full disk
+        EXPECT_EQ(Profile::writeKeys(file, changes).error, 61);
+    }
+    EXPECT_EQ(contents(), before);
     EXPECT_FALSE(Profile::writeKeys(folder.file("NoSuchFolder/x.ini"), changes));
     EXPECT_FALSE(QFileInfo::exists(folder.file("NoSuchFolder/x.ini")));
     QDir().mkpath(folder.file("Data/folder.ini"));

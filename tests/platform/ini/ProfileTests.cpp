@@ -1,5 +1,6 @@
 #include "platform/ini/Profile.h"
 
+#include "platform/runtime/Error.h"
 #include "tests/support/ProgramFolder.h"
 
 #include <QDir>
@@ -73,14 +74,27 @@ TEST_F(ProfileTest, GarbageLinesSurviveAWrite)
     EXPECT_EQ(Profile::getString(file, "B", "x", ""), "1");
 }
 
-TEST_F(ProfileTest, RefusedWriteReportsAndLeavesNothingHalfWritten)
+TEST_F(ProfileTest, RefusedWriteReportsWhyAndLeavesNothingHalfWritten)
 {
     // A path that exists but cannot be read as a file is refused, not replaced by the one key.
     QDir().mkpath(folder.file("Data/folder.ini"));
-    EXPECT_FALSE(Profile::writeString(folder.file("Data/folder.ini"), "A", "k", QStringLiteral("v")));
+    EXPECT_EQ(Profile::writeString(folder.file("Data/folder.ini"), "A", "k", QStringLiteral("v")).error,
+              ErrNo::PathFileAccessError);
     EXPECT_FALSE(Profile::deleteSection(folder.file("Data/folder.ini"), "A"));
     EXPECT_TRUE(QFileInfo(folder.file("Data/folder.ini")).isDir());
 
-    EXPECT_FALSE(Profile::writeString(folder.file("NoSuchFolder/x.ini"), "A", "k", QStringLiteral("v")));
+    EXPECT_EQ(Profile::writeString(folder.file("NoSuchFolder/x.ini"), "A", "k", QStringLiteral("v")).error,
+              ErrNo::PathNotFound);
     EXPECT_FALSE(QFileInfo::exists(folder.file("NoSuchFolder/x.ini")));
+    // Removing what is not there changes nothing and needs no file.
+    EXPECT_TRUE(Profile::writeString(folder.file("NoSuchFolder/x.ini"), "A", "k", std::nullopt));
+
+    // Read-only for everyone, the administrator included, as the read-only mark is.
+    put("[A]\r\nk=old\r\n");
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    EXPECT_EQ(Profile::writeString(file, "A", "k", QStringLiteral("new")).error, ErrNo::PermissionDenied);
+    EXPECT_EQ(Profile::deleteSection(file, "A").error, ErrNo::PermissionDenied);
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(contents(), "[A]\r\nk=old\r\n");
+    EXPECT_EQ(QDir(folder.dataPath()).entryList(QDir::Files).join(' '), "test.ini"); // no temporary file left
 }

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -45,14 +48,14 @@ class Loopback : public ::testing::Test {
 protected:
     PortMapping mapping;
     WinsockArray server;
-    qint16 active = 0;
+    qint32 active = 0;
     bool acceptRequests = true;
-    QMap<qint16, QByteArray> received;
-    QList<qint16> closed;
+    QMap<qint32, QByteArray> received;
+    QList<qint32> closed;
 
     void SetUp() override
     {
-        QObject::connect(&server, &WinsockArray::ConnectionRequest, [this](qint16 index, qint32 requestID) {
+        QObject::connect(&server, &WinsockArray::ConnectionRequest, [this](qint32 index, qint32 requestID) {
             if (index != 0 || !acceptRequests)
                 return;
             ++active;
@@ -60,8 +63,8 @@ protected:
             server(active)->Accept(requestID);
         });
         QObject::connect(&server, &WinsockArray::DataArrival,
-                         [this](qint16 index, qint32) { received[index] += server(index)->GetBytes(); });
-        QObject::connect(&server, &WinsockArray::CloseEvent, [this](qint16 index) { closed << index; });
+                         [this](qint32 index, qint32) { received[index] += server(index)->GetBytes(); });
+        QObject::connect(&server, &WinsockArray::CloseEvent, [this](qint32 index) { closed << index; });
         server(0)->setLocalPort(kServerPort);
         server(0)->Listen();
     }
@@ -221,7 +224,7 @@ TEST_F(Loopback, ElementsAreLoadedAndUnloadedByIndexAndRaiseTheirEvents)
     auto second = connectClient();
     ASSERT_TRUE(waitFor([&] { return server.Exists(2) && second->socket->State() == sck::Connected; }));
     EXPECT_EQ(errorOf([&] { server.Load(2); }), 360);
-    EXPECT_EQ(server.Indexes(), (QList<qint16>{0, 1, 2}));
+    EXPECT_EQ(server.Indexes(), (QList<qint32>{0, 1, 2}));
     EXPECT_EQ(server(2)->LocalPort(), kServerPort);
 
     first->socket->SendData(QStringLiteral("from one"));
@@ -246,6 +249,40 @@ TEST_F(Loopback, ElementsAreLoadedAndUnloadedByIndexAndRaiseTheirEvents)
     ASSERT_TRUE(waitFor([&] { return server.Exists(1) && third->socket->State() == sck::Connected; }));
     third->socket->SendData(QStringLiteral("again"));
     ASSERT_TRUE(waitFor([&] { return received[1] == "again"; }));
+}
+
+// Elements that came and went stay loaded but hold no socket: one kept by nobody folds down to its tag when the
+// next element loads, and reads back as closed with that tag; one that someone keeps stays that very socket.
+TEST_F(Loopback, ClosedElementsKeepOnlyTheirTags)
+{
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int i = 1; i <= 3; ++i) {
+        clients.push_back(connectClient());
+        ASSERT_TRUE(waitFor([&] { return server.Exists(i) && clients.back()->socket->State() == sck::Connected; }));
+        server(i)->setTag(QStringLiteral("PC-%1").arg(i % 2));
+    }
+    const WinsockPtr kept = server(2); // as a workstation record keeps its connection
+    for (int i = 1; i <= 3; ++i)
+        server(i)->Close();
+    EXPECT_EQ(server.heldCount(), 4);
+
+    clients.push_back(connectClient());
+    ASSERT_TRUE(waitFor([&] { return server.Exists(4); }));
+    EXPECT_EQ(server.heldCount(), 3); // the listener, the kept one and the new one
+    EXPECT_EQ(server.Count(), 5);
+    EXPECT_EQ(server.Indexes(), (QList<qint32>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(server.UBound(), 4);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(server(i)->State(), sck::Closed) << i;
+        EXPECT_EQ(server(i)->Tag(), QStringLiteral("PC-%1").arg(i % 2)) << i;
+        EXPECT_EQ(server(i)->Index(), i);
+        EXPECT_EQ(errorOf([&] { server(i)->SendData(QStringLiteral("x")); }), sckErr::BadState);
+    }
+    EXPECT_EQ(server(2), kept);
+    // A folded element unloads like any other.
+    server.Unload(1);
+    EXPECT_FALSE(server.Exists(1));
+    EXPECT_EQ(errorOf([&] { server(1); }), 340);
 }
 
 TEST(PortMappingHook, IsOffUnlessATestTurnsItOn)

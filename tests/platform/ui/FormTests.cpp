@@ -1,17 +1,24 @@
 // Windows built on Form: life cycle, modality, program-wide instances, keys, dragging, pointers.
+#include "platform/runtime/Clock.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/Prompts.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/ControlHost.h"
+#include "platform/ui/DialogPrompts.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Timer.h"
+#include "tests/support/ScriptedPrompts.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -310,6 +317,113 @@ TEST(Form, GeometryInTwipsAndPointers)
     f.setMousePointer(Pointer::Hourglass);
     EXPECT_EQ(f.cursor().shape(), Qt::WaitCursor);
     frmTestInstance.reset();
+}
+
+// A window whose handler lets events run (a message box, DoEvents, a modal window) and notes, when that returns,
+// whether it is still there.
+class frmBusy : public Form {
+public:
+    frmBusy() { setObjectName("frmBusy"); }
+    std::function<void()> lettingEventsRun;
+    QStringList* seen = nullptr; // outlives the window
+
+    void cmdGo_Click()
+    {
+        QPointer<frmBusy> self(this);
+        lettingEventsRun();
+        *seen << (self ? "alive" : "gone");
+        if (self)
+            *seen << objectName() + (isLoaded() ? " loaded" : " unloaded"); // its own members, after the box
+    }
+};
+
+// No window is deleted while one of its handlers is on the stack: released while events run inside the handler,
+// it goes once the handler has returned, whoever released it (its own unloading, the program's release).
+TEST(Form, NoWindowGoesWhileItsHandlerLetsEventsRun)
+{
+    testing_support::ScriptedPrompts prompts;
+    FormInstance<frmBusy> instance;
+    frmTest other; // shown modally by one of the handlers
+    ModalScript script;
+    struct Case {
+        const char* what;
+        std::function<void(frmBusy&)> arrange;
+    };
+    const Case cases[] = {
+        {"a box while the window unloads",
+         [&](frmBusy& w) {
+             prompts.answerMsgBoxAfter([&w] { w.Unload(); }, Msg::OK);
+             w.lettingEventsRun = [] { MsgBox("Wait"); };
+         }},
+        {"a box while the program releases its windows",
+         [&](frmBusy& w) {
+             prompts.answerMsgBoxAfter([] { ProgramWide::releaseAll(); }, Msg::OK);
+             w.lettingEventsRun = [] { MsgBox("Wait"); };
+         }},
+        {"a modal window while the window unloads",
+         [&](frmBusy& w) {
+             script.answer([&w](Form&) {
+                 w.Unload();
+                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // what the modal loop does
+             });
+             w.lettingEventsRun = [&other] { other.Show(ShowStyle::Modal); };
+         }},
+        {"DoEvents while the window unloads",
+         [&](frmBusy& w) {
+             w.lettingEventsRun = [&w] {
+                 QTimer::singleShot(0, &w, [&w] { w.Unload(); });
+                 Clock::current().doEvents();
+             };
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList seen;
+        frmBusy& w = instance();
+        w.seen = &seen;
+        w.Show();
+        c.arrange(w);
+        QPointer<frmBusy> window(&w);
+        w.cmdGo_Click();
+        EXPECT_EQ(seen, (QStringList{"alive", "frmBusy unloaded"}));
+        ASSERT_FALSE(window.isNull());
+        EXPECT_TRUE(window->isReleased());
+        window->Show(); // on its way out: not loaded again
+        EXPECT_FALSE(window->isLoaded());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull());
+        EXPECT_FALSE(instance.exists());
+    }
+}
+
+// The same with the program's real message box and its own event loop.
+TEST(Form, AWindowReleasedWhileARealBoxIsOpenGoesAfterTheHandler)
+{
+    DialogPrompts dialogs;
+    Prompts::install(&dialogs);
+    QStringList seen;
+    auto* w = new frmBusy;
+    w->setDeleteOnUnload(true);
+    w->seen = &seen;
+    w->Show();
+    QPointer<frmBusy> window(w);
+    w->lettingEventsRun = [w] {
+        QTimer::singleShot(0, w, [w] {
+            w->Unload();
+            // The box's loop goes on a while, as it does while the operator reads it, then the box is answered.
+            QTimer::singleShot(20, [] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                    box->accept();
+            });
+        });
+        MsgBox("Wait");
+    };
+    w->cmdGo_Click();
+    Prompts::install(nullptr);
+    EXPECT_EQ(seen, (QStringList{"alive", "frmBusy unloaded"}));
+    ASSERT_FALSE(window.isNull());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
 }
 
 TEST(Form, UnloadAllUnloadsEveryLoadedWindow)

@@ -5,6 +5,7 @@
 #include "platform/ui/Surface.h"
 #include "platform/ui/Twips.h"
 
+#include <QRawFont>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -171,6 +172,35 @@ TEST(Surface, FontsMapToLinuxFacesAndSymbols)
     f.setSize(8.123456);
     EXPECT_DOUBLE_EQ(f.Size, 8.1235);
     EXPECT_EQ(StdFont("Webdings", 8.25).Charset, 2);
+}
+
+// The pictures of the symbol font are the symbols its characters stand for, and a face on the machine draws each.
+TEST(Surface, WebdingsPicturesAreTheirOwnSymbols)
+{
+    const struct {
+        const char* character;
+        char32_t symbol;
+    } rows[] = {
+        {"U", 0x1F56C}, // bullhorn with sound waves: sound on
+        {"V", 0x1F56B}, // bullhorn: sound off
+        {"#", 0x1F572}, // the blocked sign
+        {"@", 0x1F6E0}, // hammer and wrench: the quick functions
+        {"i", 0x1F6C8}, // circled information source
+        {"q", 0x1F5D8}, // clockwise semicircle arrows
+        {"6", 0x25BC},  // down-pointing triangle
+        {"r", 0x2715},  // the close cross
+    };
+    const QFont webdings = StdFont("Webdings", 15.75).toQFont();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.character);
+        const QString shown = glyphText("Webdings", QString::fromLatin1(row.character));
+        EXPECT_EQ(shown.toUcs4(), QList<uint>{uint(row.symbol)});
+        bool drawn = false;
+        for (const QString& family : webdings.families())
+            drawn = drawn || QRawFont::fromFont(QFont(family)).supportsCharacter(row.symbol);
+        EXPECT_TRUE(drawn) << "no face of " << webdings.families().join(", ").toStdString() << " has it";
+    }
+    EXPECT_EQ(glyphText("Webdings", "A"), "A"); // a character without a picture of ours stays itself
 }
 
 TEST(Surface, SymbolGlyphIsDrawn)

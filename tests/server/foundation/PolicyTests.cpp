@@ -3,6 +3,8 @@
 #include "platform/runtime/Prompts.h"
 #include "tests/server/foundation/OptionsFixture.h"
 
+#include <functional>
+
 using marlbeck::clsPolicy;
 using platform::Currency;
 using platform::Variant;
@@ -66,7 +68,6 @@ TEST_F(PolicyStore, AddingAppendsOrRefuses)
         {"|A|B|", "a", "|A|B|a|", ""},
         {"|A|B|", "A", "|A|B|", "Policy: " + kDuplicate},
         {"|A|B", "C", "|A|B|C|", ""}, // a list edited by hand keeps its last name
-        {"|A|B|", "", "|A|B|", invalid},
         {"|A|B|", "x|y", "|A|B|", invalid},
         {"|A|B|", "../Corda", "|A|B|", invalid},
         {"|A|B|", "a\\b", "|A|B|", invalid},
@@ -93,6 +94,56 @@ TEST_F(PolicyStore, AddingAppendsOrRefuses)
         prompts.clear();
     }
     EXPECT_FALSE(QFile::exists(folder.file("Data/C.chr"))); // adding creates no policy file
+}
+
+// What each call on the list shows: the box the store's own rules give (the empty name meets the empty piece
+// after the closing separator), a silence where they change nothing, and the invalid-name box only for names
+// that would break the list or a file name.
+TEST_F(PolicyStore, EachListCallShowsItsBox)
+{
+    const QString duplicate = "Policy: " + kDuplicate;
+    const QString invalid = QStringLiteral("Policy: Invalid Policy Name.");
+    struct Case {
+        const char* call;
+        std::function<bool(clsPolicy&)> run;
+        QString after;
+        QString box; // the title and the start of the text; empty when none is shown
+        bool stored;
+    };
+    const Case cases[] = {
+        {"AddPolicy(\"\")", [](clsPolicy& p) { return p.AddPolicy(""); }, "|A|B|", duplicate, false},
+        {"AddPolicy(A)", [](clsPolicy& p) { return p.AddPolicy("A"); }, "|A|B|", duplicate, false},
+        {"AddPolicy(C)", [](clsPolicy& p) { return p.AddPolicy("C"); }, "|A|B|C|", "", true},
+        {"AddPolicy(x|y)", [](clsPolicy& p) { return p.AddPolicy("x|y"); }, "|A|B|", invalid, false},
+        {"RenamePolicy(A, \"\")", [](clsPolicy& p) { return p.RenamePolicy("A", ""); }, "|A|B|", duplicate, false},
+        {"RenamePolicy(A, B)", [](clsPolicy& p) { return p.RenamePolicy("A", "B"); }, "|A|B|", duplicate, false},
+        {"RenamePolicy(A, ../X)", [](clsPolicy& p) { return p.RenamePolicy("A", "../X"); }, "|A|B|", invalid, false},
+        {"DeletePolicy(\"\")", [](clsPolicy& p) { return p.DeletePolicy(""); }, "|A|B|", "", true},
+        {"DeletePolicy(D)", [](clsPolicy& p) { return p.DeletePolicy("D"); }, "|A|B|", "", true},
+        {"DeletePolicy(B)", [](clsPolicy& p) { return p.DeletePolicy("B"); }, "|A|", "", true},
+        {"DeletePolicy(A|B)", [](clsPolicy& p) { return p.DeletePolicy("A|B"); }, "|A|B|", invalid, false},
+    };
+    folder.write("Data/A.chr", "[Normal]\r\nMinimum=1\r\n");
+    for (const Case& c : cases) {
+        setList("|A|B|");
+        EXPECT_EQ(c.run(store), c.stored) << c.call;
+        EXPECT_EQ(list(), c.after) << c.call;
+        const auto shown = prompts.messages();
+        if (c.box.isEmpty()) {
+            EXPECT_TRUE(shown.isEmpty()) << c.call;
+        } else {
+            ASSERT_EQ(shown.size(), 1) << c.call;
+            EXPECT_TRUE((shown[0].title + ": " + shown[0].prompt).startsWith(c.box)) << c.call;
+            EXPECT_EQ(shown[0].style, kCriticalOK) << c.call;
+        }
+        prompts.clear();
+        EXPECT_TRUE(QFile::exists(folder.file("Data/A.chr"))) << c.call; // no refused rename moved a file
+    }
+    // An empty old name has no file to move: traced, nothing shown, the list as it was.
+    EXPECT_FALSE(store.RenamePolicy("", "X"));
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    EXPECT_TRUE(errorLog().contains("\t53\t"));
+    EXPECT_EQ(list(), "|A|B|");
 }
 
 TEST_F(PolicyStore, TheListNeverGrowsPastWhatCanBeReadBack)
@@ -123,9 +174,6 @@ TEST_F(PolicyStore, DeletingLeavesTheFileAndTheDefault)
     EXPECT_EQ(list(), "|A|C|");
     store.DeletePolicy("D");
     EXPECT_EQ(list(), "|A|C|");
-    store.DeletePolicy("A|C");
-    EXPECT_EQ(list(), "|A|C|");
-    EXPECT_TRUE(lastMessage().startsWith("Policy: Invalid Policy Name."));
     EXPECT_TRUE(QFile::exists(folder.file("Data/B.chr")));
     EXPECT_EQ(store.PolicyDefault(), "B");
 }
@@ -169,6 +217,18 @@ TEST_F(PolicyStore, ARenameThatCannotMoveTheFileKeepsTheList)
     EXPECT_TRUE(errorLog().contains("\tclsPolicy.RenamePolicy(Policy,NewName)\t"));
     EXPECT_EQ(folder.read("Data/X.chr"), "[Normal]\r\nMinimum=9\r\n");
     EXPECT_TRUE(QFile::exists(folder.file("Data/A.chr")));
+
+    // A list the settings file will not take: the rates go back to the file the list still names.
+    clearErrorLog();
+    QFile::remove(folder.file("Data/X.chr"));
+    const QString settingsFile = folder.file("Data/Corda.ini");
+    QFile::setPermissions(settingsFile, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    EXPECT_FALSE(store.RenamePolicy("A", "X"));
+    QFile::setPermissions(settingsFile, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(list(), "|A|B|");
+    EXPECT_EQ(folder.read("Data/A.chr"), "[Normal]\r\nMinimum=1\r\n");
+    EXPECT_FALSE(QFile::exists(folder.file("Data/X.chr")));
+    EXPECT_TRUE(errorLog().contains("\t70\t"));
 }
 
 TEST_F(PolicyStore, ThePolicyInForceMustBeAUsableFileName)

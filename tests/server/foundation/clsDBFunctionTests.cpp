@@ -86,6 +86,22 @@ TEST_F(LedgerTest, EachWriterSavesItsRowAsReceived)
     EXPECT_EQ(data.scalar("Select Amount from [Profit Member]").toCurrency(), Currency::fromUnits(10));
 }
 
+// A writer reads none of the rows already in its table: the working recordset holds the new row alone, so a row
+// costs the same in a ledger of a year as in an empty one.
+TEST_F(LedgerTest, AWriterAppendsWithoutReadingTheLedger)
+{
+    data.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+              "INSERT INTO [Profit Sales] ([Product Code], Unit) SELECT 'OLD', i FROM n");
+    clsDBFunction db;
+    EXPECT_TRUE(db.DBAddSale("B3", "Chips", Currency(), Currency::fromUnits(2), 7, Date()));
+    const RecordsetPtr rs = db.workingRecordset();
+    EXPECT_EQ(rs->State(), adStateOpen);
+    ASSERT_EQ(rs->RecordCount(), 1);
+    EXPECT_EQ(displayText(rs->valueAt(0, rs->fieldIndex("Product Code"))), "B3");
+    EXPECT_EQ(data.scalar("Select count(*) from [Profit Sales]").toLong(), 501);
+    EXPECT_EQ(data.scalar("Select Unit from [Profit Sales] Where [Product Code] = 'B3'").toLong(), 7);
+}
+
 TEST_F(LedgerTest, AFailedWriteIsTracedDroppedAndLaterWritesGoOn)
 {
     clsDBFunction db;

@@ -9,6 +9,7 @@
 #include "server/monitor/clsRecovery.h"
 #include "tests/support/Screenshots.h"
 
+#include <QFile>
 #include <QLabel>
 
 using namespace marlbeck;
@@ -255,4 +256,21 @@ TEST_F(ChangePC, ASourceWithoutARunningSessionIsRefused)
     EXPECT_EQ(record(5)->Status(), pcAvailable);
     EXPECT_EQ(record(6)->Status(), pcAvailable);
     EXPECT_EQ(pictures(5), QList<int>({1, 1}));
+}
+
+TEST_F(ChangePC, AMoveTheFileRefusesMovesNothing)
+{
+    const QString path = data.dataPath() + "Recovery.log";
+    const QByteArray before = data.read("Data/Recovery.log");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    moveTo(open(2), 5);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    EXPECT_EQ(data.read("Data/Recovery.log"), before);
+    EXPECT_EQ(record(2)->Status(), pcInUseNonMember);
+    EXPECT_EQ(record(2)->BillingCount(), 3);
+    EXPECT_EQ(record(5)->Status(), pcAvailable);
+    EXPECT_EQ(pictures(2), QList<int>({4, 4}));
+    EXPECT_EQ(pictures(5), QList<int>({1, 1}));
+    EXPECT_TRUE(errorLog().contains("clsRecovery.CommitChanges")) << errorLog().toStdString();
 }

@@ -11,6 +11,7 @@
 #include "server/monitor/clsRecovery.h"
 #include "tests/support/Screenshots.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -391,6 +392,30 @@ TEST_F(CompactCashier, EscapeClosesFromEveryControlAndOKActsOnKeysOnly)
         EXPECT_TRUE(panel.isVisible());
     });
     EXPECT_TRUE(record(2)->BillingCount() == 0);
+}
+
+TEST_F(CompactCashier, ABillChangeTheFileRefusesChangesNothing)
+{
+    cashier([&](frmWorkstationMenu& panel) { sell(panel, "A1", "1"); });
+    const QString path = data.dataPath() + "Recovery.log";
+    const QByteArray before = data.read("Data/Recovery.log");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    cashier([&](frmWorkstationMenu& panel) {
+        player.clear();
+        sell(panel, "B2", "2");
+        EXPECT_EQ(gridRows(panel), QStringList({"Cola can x1"}));
+        EXPECT_TRUE(panel.POSUnitEntry()); // the count is still there to try again
+        EXPECT_TRUE(sounds().isEmpty());
+        prompts.answerMsgBox(platform::Msg::Yes);
+        panel.grdMinorPOS->setRow(1);
+        QTest::keyClick(panel.grdMinorPOS, Qt::Key_Delete);
+        EXPECT_EQ(gridRows(panel), QStringList({"Cola can x1"}));
+    });
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(data.read("Data/Recovery.log"), before);
+    EXPECT_EQ(recordRows(2), QStringList({"Cola can x1"}));
+    EXPECT_EQ(record(2)->TotalPurchased(), money("1.5"));
+    EXPECT_EQ(errorLog().count("clsRecovery.CommitChanges"), 2) << errorLog().toStdString();
 }
 
 // Pictures for a person to look at (<build>/screenshots): the bill of three lines and the catalogue's list.

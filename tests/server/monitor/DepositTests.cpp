@@ -8,6 +8,7 @@
 #include "server/monitor/clsRecovery.h"
 #include "tests/support/Screenshots.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -156,4 +157,19 @@ TEST_F(Deposit, EnterInTheBoxAndTheCloseGlyphChangeNothingAltTBooks)
     QTest::keyClick(other.txtAmount, Qt::Key_T, Qt::AltModifier);
     EXPECT_FALSE(dialogOpen());
     EXPECT_EQ(record(2)->PrepaidedCredit(), money("13"));
+}
+
+TEST_F(Deposit, ADepositTheFileRefusesIsNotBooked)
+{
+    const QString path = data.dataPath() + "Recovery.log";
+    const QByteArray before = data.read("Data/Recovery.log");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    deposit(open(2), "5");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_TRUE(dialogOpen());
+    EXPECT_TRUE(sounds().isEmpty());
+    EXPECT_EQ(record(2)->PrepaidedCredit(), money("10"));
+    EXPECT_EQ(data.read("Data/Recovery.log"), before);
+    EXPECT_TRUE(errorLog().contains("clsINI.WriteINI(sINIFilePath,sSection,sKey,sValue)\tPermission denied"))
+        << errorLog().toStdString();
 }

@@ -4,9 +4,17 @@
 
 #include "common/clsError.h"
 #include "platform/runtime/Regional.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/ProgramFolder.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 using namespace marlbeck;
 using platform::Currency;
@@ -258,4 +266,51 @@ TEST_F(RecoveryTest, TheWholeBillReadsEachLineAsItsOwnKeyReadsIt)
     EXPECT_EQ(bill[0].Code(), rec.Code(2, 1));
     EXPECT_EQ(bill[0].Unit(), rec.Unit(2, 1));
     EXPECT_EQ(bill[1].Code(), "P002");
+}
+
+// A session's line that the file refuses (read-only file, full disk, missing folder) is traced with the runtime's
+// error, the caller is told, and the file is left exactly as it was.
+TEST_F(RecoveryTest, ARefusedWriteIsTracedToldAndChangesNothing)
+{
+    QByteArray before = "[Status]\r\n1=|3|12/12/2026 10:00:00 AM||||||\r\n[1]\r\n";
+    for (int line = 1; line <= 60; ++line)
+        before += QByteArray::number(line) + "=|P" + QByteArray::number(line) + "|Coffee with milk|1|2|1|||\r\n";
+    const QString readOnly = folder.file("Data/Recovery.log");
+    struct Case {
+        const char* what;
+        QString path;
+        std::function<std::unique_ptr<testing_support::FileSizeLimit>()> arrange;
+        const char* number;
+    };
+    const Case cases[] = {
+        {"read-only file", readOnly,
+         [&] {
+             QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+             return nullptr;
+         },
+         "\t70\t"},
+        // The new file would be larger than the limit; the error log's line still fits.
+        {"full disk", readOnly, [&] { return std::make_unique<testing_support::FileSizeLimit>(before.size() / 2); },
+         "\t61\t"},
+        {"missing folder", folder.file("Gone/Recovery.log"), [] { return nullptr; }, "\t76\t"},
+    };
+    for (const Case& c : cases) {
+        writeFile(before);
+        QFile::remove(folder.file("Data/Error.log"));
+        setRecoveryFilePath(c.path);
+        bool written = true, billed = true;
+        {
+            const auto limit = c.arrange();
+            written = rec.setRecoveryStatus(1, pcInUseMember);
+            billed = rec.setCode(1, 61, "P61");
+        }
+        QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_FALSE(written) << c.what;
+        EXPECT_FALSE(billed) << c.what;
+        EXPECT_EQ(folder.read("Data/Recovery.log"), before) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(folder.file("Gone"))) << c.what;
+        EXPECT_EQ(QDir(folder.dataPath()).entryList(QDir::Files).join(' '), "Error.log Recovery.log") << c.what;
+        EXPECT_EQ(errorLog().count(c.number), 2) << c.what;
+        EXPECT_EQ(errorLog().count("\tclsINI.WriteINI(sINIFilePath,sSection,sKey,sValue)\t"), 2) << c.what;
+    }
 }

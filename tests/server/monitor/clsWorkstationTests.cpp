@@ -135,6 +135,23 @@ TEST_F(WorkstationTableTest, AWriteToNoRowAppendsARowWithOnlyThatColumn)
     EXPECT_EQ(rowsInFile(), 5);
 }
 
+TEST_F(WorkstationTableTest, OnAnEmptyTableACaptionFindsNothingAndIsTraced)
+{
+    clsWorkstation& table = WorkstationList();
+    EXPECT_EQ(table.Caption("PC1"), "");
+    EXPECT_TRUE(table.MachineName("PC1").isEmpty());
+    table.setCaption("PC1", "Renamed");
+    table.setMachineName("PC1", "HOST1");
+    table.setMarkAsDamaged("PC1", true);
+    EXPECT_EQ(table.Count(), 0);
+    EXPECT_EQ(rowsInFile(), 0);
+    EXPECT_EQ(errorLog().count("\tclsWorkstation.GetData(Index,Column)\t"), 2);
+    EXPECT_EQ(errorLog().count("\tclsWorkstation.SetData(NewValue,Index,Column)\t"), 3);
+    EXPECT_EQ(errorLog().count("\t3021\t"), 5);
+    EXPECT_EQ(table.LastDllError, 3021.0);
+    EXPECT_EQ(duplicateMessages(), 0);
+}
+
 TEST_F(WorkstationTableTest, AnEmptyTableTakesItsFirstRowFromAWriteByNumber)
 {
     clsWorkstation& table = WorkstationList();

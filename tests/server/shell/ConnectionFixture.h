@@ -59,7 +59,7 @@ protected:
 
     marlbeck::frmContainer& main() const { return marlbeck::forms::frmContainer(); }
     platform::WinsockArray& array() const { return *main().tcpServer; }
-    platform::WinsockPtr element(qint16 index) const { return array()(index); }
+    platform::WinsockPtr element(qint32 index) const { return array()(index); }
     std::shared_ptr<marlbeck::clsPC> record(int n) const { return marlbeck::PCs().Item(n); }
 
     // Waits until the workstation's connection has been accepted, asked for its identity and its identification

@@ -53,6 +53,28 @@ TEST_F(Connections, EachConnectionGetsANewElementAndIsAskedForItsIdentity)
     EXPECT_EQ(a.received(), QStringList(2, common::Protocol::MachineIdentityMessage()));
 }
 
+// Element numbers are the server's own: past the 32,767th connection of a run the server goes on accepting and
+// binding.
+TEST_F(Connections, AcceptingGoesOnPastTheSixteenBitElementNumbers)
+{
+    addWorkstation(1, "PC-01", "ALPHA");
+    frmContainer& w = start();
+    w.ActiveSocket = 32766; // as after a long run without a detection
+    for (int i = 1; i <= 3; ++i) {
+        wsim::Workstation& ws = connectStation("ALPHA");
+        ASSERT_TRUE(identified(2 * i)) << i;
+        EXPECT_EQ(w.ActiveSocket, 32766 + i);
+        EXPECT_EQ(record(1)->ActiveWinsock(), element(32766 + i));
+        EXPECT_EQ(element(32766 + i)->Tag(), "ALPHA");
+        ws.sendChat("hello");
+        ASSERT_TRUE(identified(2 * i + 1));
+        EXPECT_EQ(w.LastSenderIndex, 32766 + i);
+        ws.close();
+        ASSERT_TRUE(waitFor([&] { return element(32766 + i)->State() == Closed; }));
+    }
+    EXPECT_EQ(errorLog(), QString());
+}
+
 TEST_F(Connections, AnIdentificationBindsEveryRecordOfThatMachineInAnyCase)
 {
     addWorkstation(1, "PC-01", "pc-one", "10.0.0.1");
@@ -161,7 +183,7 @@ TEST_F(Connections, ADetectionRenumbersTheElementsFromOne)
     config.setTickTimer(true);
     ASSERT_TRUE(w.AutoDetectByUser);
     w.ActiveSocket = 0;
-    for (qint16 i : array().Indexes()) {
+    for (qint32 i : array().Indexes()) {
         if (i == 0)
             continue;
         if (element(i)->State() != Closed)
@@ -174,7 +196,7 @@ TEST_F(Connections, ADetectionRenumbersTheElementsFromOne)
     ASSERT_TRUE(waitFor([&] { return a.connections() == 2 && b.connections() == 2; }));
     ASSERT_TRUE(identified(8));
     EXPECT_EQ(w.ActiveSocket, 2);
-    EXPECT_EQ(array().Indexes(), (QList<qint16>{0, 1, 2}));
+    EXPECT_EQ(array().Indexes(), (QList<qint32>{0, 1, 2}));
     EXPECT_EQ(config.bkPCAfterAutoDetect, 2);  // the requests counted while the window was showing
     EXPECT_FALSE(config.tmrDetect->Enabled()); // any identification ends the wait
     // Both records are bound again, each to its new element.
@@ -210,7 +232,7 @@ TEST_F(Connections, ChatOpensTheChatWindowAndTheFollowingIdentificationNamesTheS
         wsim::Workstation* from;
         bool joined; // the chat and its identification in one read
         QString caption;
-        qint16 element;
+        qint32 element;
     };
     const Case cases[] = {{&lower, false, "Front desk", 1},
                           {&upper, false, "Corner", 2},
@@ -269,6 +291,65 @@ TEST_F(Connections, ASplitFrameIsTwoChatTextsAndIdentifiesNobody)
     EXPECT_EQ(chat->ArrivalCount(), 2);
     EXPECT_EQ(errorLog().count("DetectSignal"), 1);
     EXPECT_EQ(record(1)->ActiveWinsock(), element(1));
+}
+
+// Reads as the window handles them: chat shown whole whatever it ends with, a framed read parsed as the protocol
+// says, identifications after chat or after a flood of frames bound, and one error-log line per read that held
+// framed text that does not parse.
+TEST_F(Connections, EveryReadIsHandledAsTheProtocolSays)
+{
+    addWorkstation(1, "PC-01", "ALPHA");
+    frmContainer& w = start();
+    wsim::Workstation& a = connectStation("ALPHA");
+    ASSERT_TRUE(identified(2));
+    a.clearReceived();
+    const QString info = wsim::Workstation::identification("ALPHA", "10.0.0.1");
+    QString flood;
+    for (int i = 0; i < 2000; ++i)
+        flood += "~#lock#~";
+    struct Case {
+        QString read;
+        QString chat; // the chat text shown; empty when none
+        bool identifies;
+        QString logged; // the error-log line's procedure and description; empty when none
+    };
+    const QString detect = QStringLiteral("clsServerProtocol.DetectSignal(lpBuffer,Execute)\t");
+    const Case cases[] = {
+        {"hello ~#lock#~", "hello ~#lock#~", false, ""},
+        {"come back ~#(Reconnect)|0|#~", "come back ~#(Reconnect)|0|#~", false, ""},
+        {"smile #~", "smile #~", false, ""},
+        {"~#lock#~", "", false, detect + "Invalid procedure call or argument"},
+        {"need help" + info, "need help", true, ""},
+        {"hello ~#lock#~" + info, "hello ~#lock#~", true, ""},
+        {info, "", true, ""},
+        {flood + info, "", true, detect + "Invalid procedure call or argument (and 1999 more in the same read)"},
+    };
+    int shown = 0, identifications = 2, lines = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.read.left(40).toStdString());
+        record(1)->setActiveWinsock(nullptr);
+        ASSERT_TRUE(a.sendText(c.read));
+        if (!c.chat.isEmpty())
+            ++shown;
+        if (c.identifies)
+            ++identifications;
+        if (!c.logged.isEmpty())
+            ++lines;
+        ASSERT_TRUE(waitFor([&] {
+            const frmWorkstationMessage* chat = forms::Loaded<frmWorkstationMessage>();
+            return (chat ? chat->ArrivalCount() : 0) == shown && w.cboComputer->count() == identifications &&
+                   errorLog().count("DetectSignal") == lines;
+        }));
+        if (!c.chat.isEmpty()) {
+            EXPECT_EQ(forms::Loaded<frmWorkstationMessage>()->Arrivals().last(), c.chat);
+        }
+        EXPECT_EQ(record(1)->ActiveWinsock(), c.identifies ? element(1) : nullptr);
+        if (!c.logged.isEmpty()) {
+            EXPECT_TRUE(errorLog().trimmed().endsWith(c.logged)) << errorLog().toStdString();
+        }
+        EXPECT_EQ(w.LastSenderIndex, 1);
+    }
+    EXPECT_TRUE(a.received().isEmpty()); // nothing was answered
 }
 
 TEST_F(Connections, ChatReplacesWhatTheOperatorWasTyping)
@@ -340,7 +421,7 @@ TEST_F(Connections, AnErrorPassedOnInTraceModeZeroDoesNotEndTheServer)
     start();
     common::ErrorHandler().setTraceMode(common::ReRaise);
     int identifications = 0;
-    qint16 index = 0;
+    qint32 index = 0;
     for (const char* bad : {"~#lock#~", "~#(MachineInfo)#~", "~#)x(#~"}) {
         SCOPED_TRACE(bad);
         wsim::Workstation& ws = connectStation("ALPHA");

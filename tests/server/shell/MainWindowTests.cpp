@@ -6,12 +6,16 @@
 #include "platform/net/Winsock.h"
 #include "platform/ui/ControlHost.h"
 #include "server/shell/clsCore.h"
+#include "server/shell/frmToolBox.h"
 #include "tests/support/Screenshots.h"
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 
 using namespace marlbeck;
 using namespace shell_tests;
@@ -222,6 +226,32 @@ TEST_F(MainWindow, QuittingAsksAndNoLeavesEverythingAsItWas)
     EXPECT_EQ(MenuState().SubMenuSelected(), 0);
 }
 
+// The operator asks to quit with the tool bar's Close and, while that box is open, quits from the tray: the second
+// question closes the server, and the first handler, when its box returns, still runs on its window to its end.
+TEST_F(MainWindow, QuittingFromTheTrayWhileAHandlersBoxIsOpenLetsTheHandlerEndNormally)
+{
+    frmContainer& main = startAndLogIn();
+    QPointer<frmContainer> window(&main);
+    bool aliveWhenTheBoxReturned = false;
+    prompts.answerMsgBoxAfter(
+        [&] {
+            main.mnuExit->trigger(); // the tray menu's exit, answered Yes below
+            aliveWhenTheBoxReturned = !window.isNull();
+            EXPECT_FALSE(window && window->isLoaded());
+        },
+        platform::Msg::Yes);
+    prompts.answerMsgBox(platform::Msg::Yes);
+    clickToolbar(main, 9);
+    EXPECT_TRUE(aliveWhenTheBoxReturned);
+    ASSERT_EQ(prompts.messages().size(), 2);
+    EXPECT_EQ(programEnds, 1); // the first handler's Yes finds the window closed already
+    EXPECT_TRUE(platform::Form::loadedForms().isEmpty());
+    EXPECT_EQ(platform::Screen::MousePointer(), platform::Pointer::Default); // the handler's last step ran
+    EXPECT_FALSE(QFileInfo::exists(data.dataPath() + "Error.log"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull()); // released once the handler had returned
+}
+
 // A window whose unloading fails in a trapped procedure.
 class frmProbe : public platform::Form {
 protected:
@@ -243,8 +273,8 @@ TEST_F(MainWindow, ErrorsWhileTheWindowsUnloadAreStillTraced)
     EXPECT_TRUE(QString::fromLatin1(data.read("Data/Error.log")).contains("frmProbe.Form_Unload(Cancel)"));
 }
 
-// Pictures of the two windows for a person to look at: <build>/screenshots/.
-TEST_F(MainWindow, SavesScreenshotsOfTheLogInAndMainWindows)
+// Pictures of the windows for a person to look at: <build>/screenshots/.
+TEST_F(MainWindow, SavesScreenshotsOfTheLogInAndMainWindowsAndTheQuickFunctionBox)
 {
     const QString folder = testing_support::screenshotFolder();
     ASSERT_TRUE(Main());
@@ -254,6 +284,10 @@ TEST_F(MainWindow, SavesScreenshotsOfTheLogInAndMainWindows)
     const QImage logIn = logInWindow.grab().toImage();
     EXPECT_EQ(logIn.size(), QSize(twipsToPixels(5280), twipsToPixels(3300)));
     EXPECT_TRUE(logIn.save(folder + "/login-window.png"));
+    // The "LOG IN" watermark stands whole inside its label, and the label inside the window.
+    const QLabel& watermark = *logInWindow.lblBack;
+    EXPECT_LE(QFontMetrics(watermark.font()).boundingRect(watermark.text()).width(), watermark.width());
+    EXPECT_TRUE(logInWindow.rect().contains(watermark.geometry()));
 
     click(logInWindow.cmdEnter);
     frmContainer& main = forms::frmContainer();
@@ -266,8 +300,37 @@ TEST_F(MainWindow, SavesScreenshotsOfTheLogInAndMainWindows)
             painter.drawPixmap(f->pos() - main.pos(), f->grab());
     painter.end();
     // The menu head takes the colour of the monitor's title strip.
-    EXPECT_EQ(shot.pixelColor(twipsToPixels(1000), twipsToPixels(400)), QColor(41, 92, 91));
+    EXPECT_EQ(shot.pixelColor(main.shpMain->mapTo(&main, QPoint(twipsToPixels(1000), twipsToPixels(100)))),
+              QColor(41, 92, 91));
     EXPECT_TRUE(shot.save(folder + "/main-window.png"));
+    // Nothing stands past the inner area of the window, inside its dialog frame of 3 pixels: not the data windows
+    // placed beside the menu column, not the tool bar's last button.
+    const QRect inner = main.rect().adjusted(3, 3, -3, -3);
+    EXPECT_EQ(main.size(), QSize(twipsToPixels(11910 + 90), twipsToPixels(8880 + 90)));
+    for (platform::Form* f : platform::Form::loadedForms()) {
+        if (f != &main && f->isVisible()) {
+            EXPECT_TRUE(inner.contains(QRect(f->pos() - main.pos(), f->size()))) << f->objectName().toStdString();
+        }
+    }
+    EXPECT_TRUE(inner.contains(QRect(main.tbrFunction->mapTo(&main, QPoint(0, 0)), main.tbrFunction->size())));
+    EXPECT_LE(main.tbrFunction->ButtonClientLeft(9) + main.tbrFunction->ButtonClientWidth(9),
+              platform::pixelsToTwips(main.tbrFunction->width()));
+
+    // The quick-function box with its switches on, then off: the bullhorn with sound waves, the bullhorn, no
+    // glyph and the blocked sign.
+    click(main.cmdFunction);
+    frmToolBox& box = forms::frmToolBox();
+    const QImage on = box.grab().toImage();
+    for (int i = 0; i < 3; ++i)
+        click(&box.cmdTrue(i));
+    const QImage off = box.grab().toImage();
+    QImage both(on.width() * 2 + 10, on.height(), QImage::Format_RGB32);
+    both.fill(Qt::white);
+    QPainter boxes(&both);
+    boxes.drawImage(0, 0, on);
+    boxes.drawImage(on.width() + 10, 0, off);
+    boxes.end();
+    EXPECT_TRUE(both.save(folder + "/quick-function-box.png"));
 }
 
 } // namespace

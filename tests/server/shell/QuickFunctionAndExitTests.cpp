@@ -131,6 +131,24 @@ TEST_F(QuickFunctions, EachSwitchWritesItsOptionAtOnceAndTheBoxShowsItAgainAfter
     EXPECT_TRUE(common::SoundPlayer().SoundEnabled());
 }
 
+// A switch whose option the settings file refuses shows what the file still holds, and the sounds stay as they are.
+TEST_F(QuickFunctions, ASwitchTheSettingsFileRefusesKeepsItsState)
+{
+    start();
+    frmToolBox& box = open();
+    const QString settings = data.dataPath() + "Corda.ini";
+    const QByteArray before = data.read("Data/Corda.ini");
+    QFile::setPermissions(settings, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    for (int i = 0; i < 3; ++i) {
+        clickSwitch(box, i);
+        EXPECT_TRUE(shownOn(box, i)) << i;
+    }
+    QFile::setPermissions(settings, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(data.read("Data/Corda.ini"), before);
+    EXPECT_TRUE(common::SoundPlayer().SoundEnabled());
+    EXPECT_EQ(errorLog().count("\tclsINI.WriteINI(sINIFilePath,sSection,sKey,sValue)\t"), 3);
+}
+
 TEST_F(QuickFunctions, AnyKeyThatReachesTheBoxClosesIt)
 {
     start();

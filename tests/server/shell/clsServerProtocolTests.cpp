@@ -39,7 +39,8 @@ bool waitFor(const std::function<bool()>& condition)
     return QTest::qWaitFor(condition, 5000);
 }
 
-using testing_support::threadMilliseconds;
+using testing_support::eightfoldGrowth;
+using testing_support::ProportionalGrowth;
 
 struct Identification {
     QString name, ip;
@@ -82,7 +83,7 @@ protected:
     // One read as the main window handles it: cut into its messages, chat shown, framed text parsed.
     void arrive(const QString& read)
     {
-        for (const QString& part : Protocol::SplitReceived(read)) {
+        for (const QString& part : Protocol::SplitReceivedFromWorkstation(read)) {
             if (ClientSide.IsMessage(part))
                 chats << part;
             else
@@ -97,7 +98,7 @@ class LoopbackTest : public ProtocolTest {
 protected:
     platform::PortMapping mapping;
     platform::WinsockArray tcpServer;
-    qint16 ActiveSocket = 0;
+    qint32 ActiveSocket = 0;
 
     struct Workstation {
         WinsockPtr tcpClient = Winsock::create();
@@ -109,7 +110,7 @@ protected:
     {
         ProtocolTest::SetUp();
         QObject::connect(&tcpServer, &platform::WinsockArray::ConnectionRequest,
-                         [this](qint16 Index, qint32 requestID) {
+                         [this](qint32 Index, qint32 requestID) {
                              if (Index != 0)
                                  return;
                              ++ActiveSocket;
@@ -119,7 +120,7 @@ protected:
                              ClientSide.DemandMachineIdentity(tcpServer(ActiveSocket));
                          });
         QObject::connect(&tcpServer, &platform::WinsockArray::DataArrival,
-                         [this](qint16 Index, qint32) { arrive(tcpServer(Index)->GetData()); });
+                         [this](qint32 Index, qint32) { arrive(tcpServer(Index)->GetData()); });
         tcpServer(0)->setLocalPort(kServerPort);
         tcpServer(0)->Listen();
     }
@@ -134,7 +135,7 @@ protected:
             p->bytes += bytes;
             p->messages += Protocol::SplitReceived(platform::fromAnsi(bytes));
         });
-        const qint16 expected = ActiveSocket + 1;
+        const qint32 expected = ActiveSocket + 1;
         p->tcpClient->Connect(QStringLiteral("127.0.0.1"), kServerPort);
         EXPECT_TRUE(waitFor([&] { return tcpServer.Exists(expected) && p->messages.size() == 1; }));
         EXPECT_EQ(p->messages.value(0), "~#|(MachineIdentity)|#~");
@@ -262,34 +263,44 @@ TEST_F(ProtocolTest, AFailedParseKeepsTheLastIdentificationAndRaisesNothing)
     EXPECT_FALSE(ClientSide.IsMessage("~#~"));
 }
 
-TEST_F(ProtocolTest, BadReadsAreHandledWithoutHoldingTheWindowThread)
+// Bad reads hold the window thread in proportion to their size, never the square of it, and an identification
+// among them is still found.
+TEST_F(ProtocolTest, BadReadsHoldTheWindowThreadInProportionToTheirSize)
 {
-    QByteArray binary(1 << 20, '\0');
-    quint32 seed = 11;
-    for (char& b : binary) {
-        seed = seed * 1103515245u + 12345u;
-        b = char(seed >> 24);
-    }
-    QString bars = "~#(MachineInfo)|pc-bars|10.0.0.9";
-    for (int i = 0; i < 10000; ++i)
-        bars += "|f";
-    bars += "|#~";
+    auto binary = [](int size) {
+        QByteArray bytes(size, '\0');
+        quint32 seed = 11;
+        for (char& b : bytes) {
+            seed = seed * 1103515245u + 12345u;
+            b = char(seed >> 24);
+        }
+        return bytes;
+    };
+    auto bars = [](int size) {
+        QByteArray text = "~#(MachineInfo)|pc-bars|10.0.0.9";
+        for (int i = 0; i < size / 2; ++i)
+            text += "|f";
+        return text + "|#~";
+    };
     const struct {
-        QByteArray wire;
+        std::function<QByteArray(int)> wire;
         int identified;
     } rows[] = {
         {binary, 0},
-        {QByteArray(1 << 20, 'a'), 0},
-        {"~#" + QByteArray(1 << 20, 'a') + "#~", 0},
-        {binary + "~#(MachineInfo)|PC1|10.0.0.1|#~", 1},
-        {platform::toAnsi(bars), 1},
+        {[](int size) { return QByteArray(size, 'a'); }, 0},
+        {[](int size) { return "~#" + QByteArray(size, 'a') + "#~"; }, 0},
+        {[&](int size) { return binary(size) + "~#(MachineInfo)|PC1|10.0.0.1|#~"; }, 1},
+        {bars, 1},
     };
+    constexpr int Size = 128 * 1024;
     for (const auto& row : rows) {
-        const double ms = threadMilliseconds([&] {
-            identifications.clear();
-            arrive(platform::fromAnsi(row.wire)); // GetData's decoding included
-        });
-        EXPECT_LT(ms, 50) << "row " << (&row - rows); // 1 to 3 ms on an idle machine
+        SCOPED_TRACE(&row - rows);
+        const QByteArray wires[] = {row.wire(Size), row.wire(8 * Size)};
+        // GetData's decoding included.
+        EXPECT_LT(eightfoldGrowth([&](int scale) { arrive(platform::fromAnsi(wires[scale == 1 ? 0 : 1])); }),
+                  ProportionalGrowth);
+        identifications.clear();
+        arrive(platform::fromAnsi(wires[1]));
         EXPECT_EQ(identifications.size(), row.identified);
     }
     EXPECT_EQ(ClientSide.MachineName(), "PC-BARS");

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include <X11/Xlib.h>
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 
 namespace e2e {
@@ -106,7 +107,7 @@ void XSession::doubleClick(unsigned long window, QPoint at)
     flush();
 }
 
-void XSession::keyEvent(unsigned long window, unsigned int keycode, bool press)
+void XSession::keyEvent(unsigned long window, unsigned int keycode, bool press, unsigned int state)
 {
     Display* d = dpy(m_display);
     XEvent event{};
@@ -118,24 +119,36 @@ void XSession::keyEvent(unsigned long window, unsigned int keycode, bool press)
     event.xkey.time = m_time;
     event.xkey.same_screen = True;
     event.xkey.keycode = keycode;
-    event.xkey.state = 0;
+    event.xkey.state = state;
     XSendEvent(d, window, False, 0, &event);
     m_time += 20;
 }
 
 void XSession::type(unsigned long window, const QString& text)
 {
+    // The keysym of a printable ASCII character is its code.
     for (QChar c : text)
-        key(window, QString(c));
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7F)
+            keysym(window, c.unicode());
+    flush();
 }
 
 void XSession::key(unsigned long window, const QString& keyName)
 {
-    Display* d = dpy(m_display);
-    const KeyCode code = XKeysymToKeycode(d, XStringToKeysym(keyName.toLatin1().constData()));
-    keyEvent(window, code, true);
-    keyEvent(window, code, false);
+    keysym(window, XStringToKeysym(keyName.toLatin1().constData()));
     flush();
+}
+
+void XSession::keysym(unsigned long window, unsigned long sym)
+{
+    Display* d = dpy(m_display);
+    const KeyCode code = XKeysymToKeycode(d, KeySym(sym));
+    if (code == 0)
+        return;
+    // A sign on the shifted level of its key ("!" over "1") is typed with Shift.
+    const unsigned int state = XkbKeycodeToKeysym(d, code, 0, 0) == KeySym(sym) ? 0 : ShiftMask;
+    keyEvent(window, code, true, state);
+    keyEvent(window, code, false, state);
 }
 
 QImage XSession::capture(unsigned long window)

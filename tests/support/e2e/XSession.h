@@ -30,7 +30,8 @@ public:
     void click(unsigned long window, QPoint at, unsigned int button = 1);
     // Two left clicks at one point, close enough in time to make a double click.
     void doubleClick(unsigned long window, QPoint at);
-    // Types plain letters and digits into the window's focused control.
+    // Types printable ASCII text (letters, digits, blanks and signs, shifted where the keyboard needs it) into
+    // the window's focused control.
     void type(unsigned long window, const QString& text);
     // Presses and releases one key by its X name ("Return", "Escape", "space", "F2") on the window's focused
     // control.
@@ -41,7 +42,9 @@ public:
 private:
     void flush();
     void button(unsigned long window, QPoint at, unsigned int button, bool press);
-    void keyEvent(unsigned long window, unsigned int keycode, bool press);
+    void keyEvent(unsigned long window, unsigned int keycode, bool press, unsigned int state);
+    // Presses and releases the key of a keysym, with Shift when the keysym is on its key's shifted level.
+    void keysym(unsigned long window, unsigned long sym);
 
     void* m_display = nullptr;
     // The time stamp of the events sent, in milliseconds: it moves on with every event.
