@@ -11,7 +11,9 @@
 #include "server/monitor/clsRecovery.h"
 #include "tests/support/Screenshots.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -58,6 +60,15 @@ protected:
         doubleClick(2);
     }
     static void enter(QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }
+    // The Delete key as X sends it, with the character 127 on its press, pressed and released on the bill grid.
+    static void pressDelete(frmWorkstationMenu& panel)
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(127)));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier, QString(QChar(127)));
+        QApplication::sendEvent(panel.grdMinorPOS, &press);
+        EXPECT_EQ(panel.txtProduct->text(), ""); // the press types nothing
+        QApplication::sendEvent(panel.grdMinorPOS, &release);
+    }
     // A product code (or any text) typed into an empty product box and Enter, then a unit count and Enter.
     static void sell(frmWorkstationMenu& panel, const QString& code, const QString& unit = QString())
     {
@@ -248,7 +259,7 @@ TEST_F(CompactCashier, DeletingMovesTheLaterLinesUpInAllThreePlaces)
         EXPECT_EQ(panel.POSLineCount(), 3);
         // Yes: the release of the Delete key deletes the current row.
         prompts.answerMsgBox(platform::Msg::Yes);
-        QTest::keyClick(panel.grdMinorPOS, Qt::Key_Delete);
+        pressDelete(panel);
         EXPECT_EQ(gridRows(panel), QStringList({"Cola can x1", "Coffee cup x3"}));
         EXPECT_EQ(panel.grdMinorPOS->TextMatrix(3, 0), "");
     });
