@@ -139,7 +139,6 @@ QString glyphText(const QString& faceName, const QString& text)
             {'6', QStringLiteral("\u25BC")}, {'a', QStringLiteral("\u2713")}, // check mark
             {'n', QStringLiteral("\u25A0")},                                  // filled square
             {'=', QStringLiteral("\u2261")}, {'i', QStringLiteral("\u2139")}, // information
-            {'q', QStringLiteral("\u21C4")},                                  // exchange
         };
         QString out;
         for (const QChar c : text)
