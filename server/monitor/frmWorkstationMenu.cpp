@@ -19,6 +19,7 @@
 #include "server/monitor/clsRecovery.h"
 #include "server/monitor/frmWorkstation.h"
 #include "server/monitor/frmWorkstationChangePC.h"
+#include "server/monitor/frmWorkstationMessage.h"
 #include "server/monitor/frmWorkstationPrepaid.h"
 #include "server/shell/GlyphButton.h"
 #include "server/shell/Placeholders.h"
