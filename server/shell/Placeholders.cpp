@@ -1,7 +1,6 @@
 #include "server/shell/Placeholders.h"
 
 #include "common/Trap.h"
-#include "controls/advCommandButton.h"
 #include "platform/ui/ControlHost.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/Twips.h"
@@ -11,7 +10,6 @@
 #include "server/shell/frmContainer.h"
 
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QTreeWidget>
 
 namespace marlbeck {
@@ -103,77 +101,6 @@ void frmSettingConfig::BindingPCList()
     });
 }
 
-frmDetect::frmDetect() : PlaceholderForm(QStringLiteral("frmDetect"), QStringLiteral("NEW PC"), DialogStrip, 5985, 2880)
-{
-    lvFound = new QTreeWidget(this);
-    lvFound->setObjectName(QStringLiteral("lvFound"));
-    lvFound->setHeaderLabels({QStringLiteral("Client Name"), QStringLiteral("Client IP")});
-    lvFound->setRootIsDecorated(false);
-    placeTwips(lvFound, 240, 1000, 5985 - 480, 1680);
-}
-
-void frmDetect::AddFound(const QString& Key, const QString& SubItem1)
-{
-    for (int i = 0; i < lvFound->topLevelItemCount(); ++i)
-        if (lvFound->topLevelItem(i)->data(0, Qt::UserRole).toString().compare(Key, Qt::CaseInsensitive) == 0)
-            Error::raise(35602, QString(), QStringLiteral("Key is not unique in collection"));
-    auto* row = new QTreeWidgetItem(lvFound, {Key, SubItem1});
-    row->setData(0, Qt::UserRole, Key);
-}
-
-void frmDetect::Form_Unload(int& cancel)
-{
-    common::trap(QStringLiteral("frmDetect.Form_Unload(Cancel)"),
-                 [&] {
-                     if (frmContainer* main = forms::Loaded<frmContainer>())
-                         main->AutoDetectByUser = false;
-                 },
-                 {cancel});
-}
-
-frmWorkstationMessage::frmWorkstationMessage()
-    : PlaceholderForm(QStringLiteral("frmWorkstationMessage"), QStringLiteral("MESSAGE"), DialogStrip, 5400, 3600)
-{
-    auto* lblSender = new QLabel(QStringLiteral("SENDER :"), this);
-    lblSender->setObjectName(QStringLiteral("lblSender"));
-    placeTwips(lblSender, 240, 1900, 900, 255);
-    lblSenderName = new QLabel(this);
-    lblSenderName->setObjectName(QStringLiteral("lblSenderName"));
-    placeTwips(lblSenderName, 1200, 1900, 3960, 255);
-    txtMessage = new QPlainTextEdit(this);
-    txtMessage->setObjectName(QStringLiteral("txtMessage"));
-    placeTwips(txtMessage, 240, 2200, 4920, 800);
-    cmdSend = new controls::advCommandButton(this);
-    cmdSend->setObjectName(QStringLiteral("cmdSend"));
-    cmdSend->setCaption(QStringLiteral("&Send"));
-    placeTwips(cmdSend, 2640, 3120, 1215, 375);
-    cmdReply = new controls::advCommandButton(this);
-    cmdReply->setObjectName(QStringLiteral("cmdReply"));
-    cmdReply->setCaption(QStringLiteral("Reply"));
-    cmdReply->setVisible(false);
-    placeTwips(cmdReply, 2640, 3120, 1215, 375);
-}
-
-void frmWorkstationMessage::RecordArrival(const QString& text)
-{
-    constexpr int Kept = 100;
-    m_arrivals << text;
-    if (m_arrivals.size() > Kept)
-        m_arrivals.removeFirst();
-    ++m_arrivalCount;
-}
-
-frmWorkstationChangePC::frmWorkstationChangePC()
-    : PlaceholderForm(QStringLiteral("frmWorkstationChangePC"), QStringLiteral("Change PC"), MonitorStrip, 7770, 5805)
-{
-    imgPC = new QLabel(this);
-    imgPC->setObjectName(QStringLiteral("imgPC"));
-    placeTwips(imgPC, 240, 1900, 480, 480);
-    lblPC = new QLabel(this);
-    lblPC->setObjectName(QStringLiteral("lblPC"));
-    placeTwips(lblPC, 840, 1990, 4000, 285);
-}
-
 #define MARLBECK_PLACEHOLDER(Name, Title, Strip, Width, Height)                                                        \
     Name::Name() : PlaceholderForm(QStringLiteral(#Name), QStringLiteral(Title), Strip, Width, Height) {}
 MARLBECK_PLACEHOLDER(frmWorkstationOptions, "Workstation Options", MonitorStrip, OptionWidth, OptionHeight)
@@ -189,7 +116,6 @@ MARLBECK_PLACEHOLDER(frmSettingPolicy, "Policy", SettingStrip, DataWidth, DataHe
 MARLBECK_PLACEHOLDER(frmSettingPassword, "Password", SettingStrip, DataWidth, DataHeight)
 MARLBECK_PLACEHOLDER(frmSettingInfo, "Company Info", SettingStrip, DataWidth, DataHeight)
 MARLBECK_PLACEHOLDER(frmAnalyst, "Echo Console", DialogStrip, 11910, 3000)
-MARLBECK_PLACEHOLDER(frmWorkstationPrepaid, "Add Deposit", MonitorStrip, 4500, 3000)
 MARLBECK_PLACEHOLDER(frmWorkstationFind, "Find PC...", MonitorStrip, 4980, 2790)
 MARLBECK_PLACEHOLDER(frmWorkstationLegend, "LEGEND", MonitorStrip, 2775, 5175)
 MARLBECK_PLACEHOLDER(frmWorkstationDebugger, "Object Viewer", MonitorStrip, 6975, 5535)
