@@ -6,6 +6,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPalette>
 #include <QTextCursor>
 
 namespace tallisk {
@@ -28,6 +29,11 @@ QString typedText(const QKeyEvent* event)
 ChatTextBox::ChatTextBox(QWidget* parent) : QPlainTextEdit(parent)
 {
     setTabChangesFocus(true);
+    // A message from the counter shows in the read-only box: it reads as dark as typed text, on a paler ground.
+    QPalette received = palette();
+    received.setColor(QPalette::Disabled, QPalette::Text, QColor(0, 0, 0));
+    received.setColor(QPalette::Disabled, QPalette::Base, QColor(240, 240, 240));
+    setPalette(received);
 }
 
 bool ChatTextBox::Takes(const QString& inserted) const

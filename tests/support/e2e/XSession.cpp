@@ -64,6 +64,30 @@ std::optional<XSession::Window> XSession::findWindow(const QString& title)
     return found;
 }
 
+std::optional<XSession::Window> XSession::windowAt(QPoint at)
+{
+    if (!m_display)
+        return std::nullopt;
+    Display* d = dpy(m_display);
+    ::Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    std::optional<Window> found;
+    if (!XQueryTree(d, root, &root, &parent, &children, &count))
+        return std::nullopt;
+    // The children come bottom first.
+    for (unsigned int i = count; i > 0 && !found; --i) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(d, children[i - 1], &attributes) || attributes.map_state != IsViewable)
+            continue;
+        const QRect geometry(attributes.x, attributes.y, attributes.width, attributes.height);
+        if (geometry.contains(at))
+            found = Window{children[i - 1], geometry};
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
 void XSession::button(unsigned long window, QPoint at, unsigned int button, bool press)
 {
     Display* d = dpy(m_display);
@@ -94,6 +118,12 @@ void XSession::click(unsigned long window, QPoint at, unsigned int buttonNumber)
     button(window, at, buttonNumber, true);
     button(window, at, buttonNumber, false);
     m_time += 2000; // the next click is a click of its own
+    flush();
+}
+
+void XSession::movePointer(unsigned long window, QPoint at)
+{
+    XWarpPointer(dpy(m_display), None, window, 0, 0, 0, 0, at.x(), at.y());
     flush();
 }
 

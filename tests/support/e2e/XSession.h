@@ -25,9 +25,13 @@ public:
     };
     // A shown top-level window with that title.
     std::optional<Window> findWindow(const QString& title);
+    // The topmost shown top-level window at a point of the screen, titled or not (a menu that has popped up).
+    std::optional<Window> windowAt(QPoint at);
     // A click at a point of the window, in its pixels: button 1 left, 3 right. Clicks are far enough apart in
     // time that two of them never make a double click.
     void click(unsigned long window, QPoint at, unsigned int button = 1);
+    // Moves the pointer to a point of the window, as the hand does before a click whose menu opens at the pointer.
+    void movePointer(unsigned long window, QPoint at);
     // Two left clicks at one point, close enough in time to make a double click.
     void doubleClick(unsigned long window, QPoint at);
     // Types printable ASCII text (letters, digits, blanks and signs, shifted where the keyboard needs it) into
