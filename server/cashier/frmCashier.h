@@ -172,7 +172,8 @@ private:
     // Settlement (frmCashierSettlement.cpp): the receipt, the booking, the reset of the record and the recovery
     // file, and the lock-mode command, each a step of its own.
     void rtnShowVirtualReceipt();
-    bool rtnBookSession(const clsPC& pc);
+    enum class Booking { Booked, BookedBefore, LedgerRefused, FileRefused };
+    Booking rtnBookSession(const clsPC& pc);
     void rtnResetSession();
     void rtnResetRecovery(clsPC& pc);
     void rtnSendLockMode(const clsPC& pc);

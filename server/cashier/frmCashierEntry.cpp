@@ -8,6 +8,7 @@
 #include "platform/data/Recordset.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Prompts.h"
+#include "platform/runtime/StopPoint.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Twips.h"
 #include "server/cashier/frmCashierChange.h"
@@ -109,12 +110,14 @@ void frmCashier::ProcessProductUnit()
         pc->NewBilling(LineCode, LineDescription, LineCostPrice, LineSellingPrice, LineUnit);
         pc->setTotalPurchased(SubTotal);
         clsRecovery& recovery = Recovery();
+        StopPoint("bill.add.before");
         recovery.setCode(m_servedPC, n, LineCode);
         recovery.setDescription(m_servedPC, n, LineDescription);
         recovery.setCostPrice(m_servedPC, n, LineCostPrice);
         recovery.setSellingPrice(m_servedPC, n, LineSellingPrice);
         recovery.setUnit(m_servedPC, n, LineUnit);
         recovery.setTOTAL(m_servedPC, RoundedAsShown(SubTotal));
+        StopPoint("bill.add.after");
 
         if (TotalRowInGrid != 0)
             grdMajorPOS->setRows(grdMajorPOS->Rows() + 1);
@@ -248,6 +251,7 @@ void frmCashier::rtnDeleteLine(std::shared_ptr<clsPC> pc, qint16 r)
 {
     clsRecovery& recovery = Recovery();
     const QString section = QString::number(m_servedPC);
+    StopPoint("bill.delete.before");
     recovery.Delete(RecoveryFilePath(), section, QString::number(r), EmptyBillLine);
 
     const std::shared_ptr<clsBilling> gone = pc->PurchasedItem(r);
@@ -281,6 +285,7 @@ void frmCashier::rtnDeleteLine(std::shared_ptr<clsPC> pc, qint16 r)
         recovery.setSellingPrice(m_servedPC, k, recovery.SellingPrice(m_servedPC, qint16(k + 1)));
         recovery.setUnit(m_servedPC, k, recovery.Unit(m_servedPC, qint16(k + 1)));
     }
+    StopPoint("bill.delete.after");
     TotalRowInGrid = qint16(TotalRowInGrid - 1);
     for (qint16 k = 1; k <= TotalRowInGrid; ++k)
         grdMajorPOS->setTextMatrix(k, 0, QString::number(k));
