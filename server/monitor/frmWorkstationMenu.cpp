@@ -18,6 +18,7 @@
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsRecovery.h"
 #include "server/monitor/frmWorkstation.h"
+#include "server/monitor/frmWorkstationMessage.h"
 #include "server/shell/GlyphButton.h"
 #include "server/shell/Placeholders.h"
 #include "server/shell/ProgramForms.h"

@@ -1,7 +1,6 @@
 #include "server/shell/Placeholders.h"
 
 #include "common/Trap.h"
-#include "controls/advCommandButton.h"
 #include "platform/ui/ControlHost.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/Twips.h"
@@ -11,7 +10,6 @@
 #include "server/shell/frmContainer.h"
 
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QTreeWidget>
 
 namespace marlbeck {
@@ -101,66 +99,6 @@ void frmSettingConfig::BindingPCList()
             row->setText(3, pc->ActiveWinsock() ? QStringLiteral("Connected") : QStringLiteral("Not Connected"));
         }
     });
-}
-
-frmDetect::frmDetect() : PlaceholderForm(QStringLiteral("frmDetect"), QStringLiteral("NEW PC"), DialogStrip, 5985, 2880)
-{
-    lvFound = new QTreeWidget(this);
-    lvFound->setObjectName(QStringLiteral("lvFound"));
-    lvFound->setHeaderLabels({QStringLiteral("Client Name"), QStringLiteral("Client IP")});
-    lvFound->setRootIsDecorated(false);
-    placeTwips(lvFound, 240, 1000, 5985 - 480, 1680);
-}
-
-void frmDetect::AddFound(const QString& Key, const QString& SubItem1)
-{
-    for (int i = 0; i < lvFound->topLevelItemCount(); ++i)
-        if (lvFound->topLevelItem(i)->data(0, Qt::UserRole).toString().compare(Key, Qt::CaseInsensitive) == 0)
-            Error::raise(35602, QString(), QStringLiteral("Key is not unique in collection"));
-    auto* row = new QTreeWidgetItem(lvFound, {Key, SubItem1});
-    row->setData(0, Qt::UserRole, Key);
-}
-
-void frmDetect::Form_Unload(int& cancel)
-{
-    common::trap(QStringLiteral("frmDetect.Form_Unload(Cancel)"),
-                 [&] {
-                     if (frmContainer* main = forms::Loaded<frmContainer>())
-                         main->AutoDetectByUser = false;
-                 },
-                 {cancel});
-}
-
-frmWorkstationMessage::frmWorkstationMessage()
-    : PlaceholderForm(QStringLiteral("frmWorkstationMessage"), QStringLiteral("MESSAGE"), DialogStrip, 5400, 3600)
-{
-    auto* lblSender = new QLabel(QStringLiteral("SENDER :"), this);
-    lblSender->setObjectName(QStringLiteral("lblSender"));
-    placeTwips(lblSender, 240, 1900, 900, 255);
-    lblSenderName = new QLabel(this);
-    lblSenderName->setObjectName(QStringLiteral("lblSenderName"));
-    placeTwips(lblSenderName, 1200, 1900, 3960, 255);
-    txtMessage = new QPlainTextEdit(this);
-    txtMessage->setObjectName(QStringLiteral("txtMessage"));
-    placeTwips(txtMessage, 240, 2200, 4920, 800);
-    cmdSend = new controls::advCommandButton(this);
-    cmdSend->setObjectName(QStringLiteral("cmdSend"));
-    cmdSend->setCaption(QStringLiteral("&Send"));
-    placeTwips(cmdSend, 2640, 3120, 1215, 375);
-    cmdReply = new controls::advCommandButton(this);
-    cmdReply->setObjectName(QStringLiteral("cmdReply"));
-    cmdReply->setCaption(QStringLiteral("Reply"));
-    cmdReply->setVisible(false);
-    placeTwips(cmdReply, 2640, 3120, 1215, 375);
-}
-
-void frmWorkstationMessage::RecordArrival(const QString& text)
-{
-    constexpr int Kept = 100;
-    m_arrivals << text;
-    if (m_arrivals.size() > Kept)
-        m_arrivals.removeFirst();
-    ++m_arrivalCount;
 }
 
 frmWorkstationChangePC::frmWorkstationChangePC()

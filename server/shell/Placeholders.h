@@ -9,19 +9,12 @@
 #include <QString>
 
 class QLabel;
-class QPlainTextEdit;
 class QTreeWidget;
 
 namespace platform {
 class Shape;
 class Timer;
 } // namespace platform
-
-namespace controls {
-inline namespace server_build {
-class advCommandButton;
-}
-} // namespace controls
 
 namespace marlbeck {
 
@@ -49,42 +42,6 @@ public:
     void setTickTimer(bool bol);
     // Adds one row per workstation record to lvConfig.
     void BindingPCList();
-};
-
-// Awaiting its own window: the new-workstation window, with the list that the identification handler fills.
-class frmDetect : public PlaceholderForm {
-    Q_OBJECT
-public:
-    frmDetect();
-    // The detected workstations: text and key the machine name, column 1 the address.
-    QTreeWidget* lvFound = nullptr;
-    // Adds a row to lvFound as the list does: error 35602 when a row has that key already (keys ignore case).
-    void AddFound(const QString& Key, const QString& SubItem1);
-
-protected:
-    // The detection that the operator started ends with the window.
-    void Form_Unload(int& cancel) override;
-};
-
-// Awaiting its own window: the chat window, with the controls that the main window sets when chat text arrives
-// and the sender strip it writes; it records every text handed to it.
-class frmWorkstationMessage : public PlaceholderForm {
-    Q_OBJECT
-public:
-    frmWorkstationMessage();
-    QLabel* lblSenderName = nullptr;
-    QPlainTextEdit* txtMessage = nullptr;
-    controls::advCommandButton* cmdSend = nullptr;
-    controls::advCommandButton* cmdReply = nullptr;
-
-    // The texts that arrived, the last ones kept (a flood of chat must not grow without end), and their count.
-    void RecordArrival(const QString& text);
-    const QStringList& Arrivals() const { return m_arrivals; }
-    qint64 ArrivalCount() const { return m_arrivalCount; }
-
-private:
-    QStringList m_arrivals;
-    qint64 m_arrivalCount = 0;
 };
 
 // Awaiting its own window: the change of workstation, with the caption and picture that the action panel gives it.

@@ -9,6 +9,8 @@
 #include "server/foundation/clsPolicy.h"
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsWorkstation.h"
+#include "server/monitor/frmDetect.h"
+#include "server/monitor/frmWorkstationMessage.h"
 #include "server/monitor/frmWorkstation.h"
 #include "server/monitor/frmWorkstationMenu.h"
 #include "server/shell/Placeholders.h"

@@ -108,7 +108,7 @@ private:
     void rtnCreateConnections();
     // Wires the protocol object's identification event (load, once ClientSide exists).
     void rtnConnectClientSide();
-    void rtnShowChat(const QString& text);
+    void rtnShowChat(const QString& text, const platform::WinsockPtr& connection);
     void rtnListForDetection(const QString& MachineName, const QString& MachineIP, QWidget* owner);
     QString ConnectionStatus();
     static QPushButton* rtnNewSignalButton(int index);

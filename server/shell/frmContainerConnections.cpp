@@ -17,6 +17,9 @@
 #include "server/foundation/clsOptions.h"
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsWorkstation.h"
+#include "platform/ui/ListView.h"
+#include "server/monitor/frmDetect.h"
+#include "server/monitor/frmWorkstationMessage.h"
 #include "server/shell/Placeholders.h"
 #include "server/shell/ProgramForms.h"
 #include "server/shell/clsServerProtocol.h"
@@ -190,7 +193,7 @@ void frmContainer::tcpServer_DataArrival(qint32 Index, qint32 bytesTotal)
                          if (!ClientSide)
                              break;
                          if (ClientSide->IsMessage(part))
-                             rtnShowChat(part);
+                             rtnShowChat(part, (*tcpServer)(Index));
                          else if (const long error = ClientSide->ParseSignal(part))
                              failures.add(error, part);
                      }
@@ -199,21 +202,21 @@ void frmContainer::tcpServer_DataArrival(qint32 Index, qint32 bytesTotal)
                  {Index, bytesTotal});
 }
 
-void frmContainer::rtnShowChat(const QString& received)
+void frmContainer::rtnShowChat(const QString& received, const WinsockPtr& connection)
 {
     // A workstation's chat is a few lines typed by a customer. Laying out megabytes of text without a line
     // break would hold this window for minutes, so what is shown is cut to the longest text the protocol's
     // 16-bit positions can address.
     constexpr qsizetype LongestShown = 32767;
     const QString text = received.size() > LongestShown ? received.left(LongestShown) : received;
-    // Awaiting the chat window: the stand-in takes the text as the chat window does in reply mode.
     frmWorkstationMessage& chat = forms::frmWorkstationMessage();
     chat.Show(ShowStyle::Modeless, this);
     chat.cmdReply->setVisible(true);
     chat.cmdSend->setVisible(false);
     chat.txtMessage->setEnabled(false);
     chat.txtMessage->setPlainText(text);
-    chat.RecordArrival(text);
+    // The answer goes back on this connection, whatever arrives on others (or renumbers them) meanwhile.
+    chat.setReplyWinsock(connection);
     common::SoundPlayer().PlaySound(common::SoundEnum::Message);
 }
 
@@ -266,11 +269,12 @@ void frmContainer::ClientSide_MachineInfoArrival(const QString& MachineName, con
                      rtnStopDetectionWait();
                      m_addresses->append(MachineIP);
 
-                     // Awaiting the chat window: its sender strip names the workstation that just identified itself.
-                     // The names are compared ignoring case, as the binding above does, so a name stored in lower case
-                     // is found.
+                     // The chat window's sender strip names the workstation that just identified itself, when that
+                     // is the one the window would send to: an identification of another workstation names nobody
+                     // there. The names are compared ignoring case, as the binding above does, so a name stored in
+                     // lower case is found.
                      frmWorkstationMessage* chat = forms::Loaded<frmWorkstationMessage>();
-                     if (chat && chat->isVisible()) {
+                     if (chat && chat->isVisible() && chat->SendsTo() == connection) {
                          const clsPCs& records = PCs();
                          for (qint32 n = 1; n <= records.Count(); ++n) {
                              const bool match = MachineName.isEmpty()
@@ -287,12 +291,15 @@ void frmContainer::ClientSide_MachineInfoArrival(const QString& MachineName, con
 
 void frmContainer::rtnListForDetection(const QString& MachineName, const QString& MachineIP, QWidget* owner)
 {
-    // Awaiting the new-workstation window: the stand-in lists the machine as that window does.
     common::SoundPlayer().PlaySound(common::SoundEnum::Reminder);
     frmDetect& detect = forms::frmDetect();
     detect.Show(ShowStyle::Modeless, owner);
     // A machine listed already is refused by the list's key, which ends the identification here.
-    detect.AddFound(MachineName, MachineIP);
+    ListItem* row = detect.lvFound->ListItems().Add(0, MachineName, MachineName);
+    row->setSubItems(1, MachineIP);
+    // The first row is the selected one, as the list gives it.
+    if (!detect.lvFound->SelectedItem())
+        detect.lvFound->setSelectedItem(row);
 }
 
 void frmContainer::cboComputer_Click()

@@ -5,7 +5,11 @@
 
 #include "common/Protocol.h"
 #include "platform/data/Connection.h"
+#include "server/monitor/frmDetect.h"
+#include "server/monitor/frmWorkstationMessage.h"
 #include "server/shell/Placeholders.h"
+
+#include <QPlainTextEdit>
 
 #include <QComboBox>
 #include <QRandomGenerator>
@@ -115,9 +119,8 @@ TEST_F(Workstations, BadInputNeverCrashesTheServerNorStopsItAccepting)
         // frame.
         frmWorkstationMessage* chat = forms::Loaded<frmWorkstationMessage>();
         ASSERT_NE(chat, nullptr);
-        EXPECT_GT(chat->ArrivalCount(), 0);
-        for (const QString& text : chat->Arrivals())
-            EXPECT_LE(text.size(), 32767);
+        EXPECT_GT(sounds().count("Message"), 0);
+        EXPECT_LE(chat->txtMessage->toPlainText().size(), 32767);
         EXPECT_GE(errorLog().count("DetectSignal"), 2);
         EXPECT_LT(errorLog().count("DetectSignal"), 200);
     }

@@ -7,6 +7,9 @@
 #include "controls/advCommandButton.h"
 #include "platform/ui/Timer.h"
 #include "server/foundation/clsOptions.h"
+#include "platform/ui/ListView.h"
+#include "server/monitor/frmDetect.h"
+#include "server/monitor/frmWorkstationMessage.h"
 #include "server/shell/Placeholders.h"
 #include "server/shell/clsServerProtocol.h"
 
@@ -15,7 +18,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTreeWidget>
 
 using namespace marlbeck;
 using namespace connection_tests;
@@ -150,13 +152,15 @@ TEST_F(Connections, AMachineNotInTheTableIsListedForDetectionWhenDetectionIsOn)
         ASSERT_NE(detect, nullptr);
         EXPECT_TRUE(detect->isVisible());
         EXPECT_EQ(detect->owner(), c.ownedByMain ? &w : nullptr);
-        ASSERT_EQ(detect->lvFound->topLevelItemCount(), 1);
-        EXPECT_EQ(detect->lvFound->topLevelItem(0)->text(0), ws.machineName().toUpper());
-        EXPECT_EQ(detect->lvFound->topLevelItem(0)->text(1), "10.9.9.9");
+        ASSERT_EQ(detect->lvFound->ListItems().Count(), 1);
+        EXPECT_EQ(detect->lvFound->ListItems().Item(1)->Text(), ws.machineName().toUpper());
+        EXPECT_EQ(detect->lvFound->ListItems().Item(1)->Key(), ws.machineName().toUpper());
+        EXPECT_EQ(detect->lvFound->ListItems().Item(1)->SubItems(1), "10.9.9.9");
         // The repeated identification is refused by the list's key: one row, and the handler ends before the
         // address is added to the diagnostic list.
         ASSERT_TRUE(waitFor([&] { return sounds().count("Reminder") == 2; }));
-        EXPECT_EQ(detect->lvFound->topLevelItemCount(), 1);
+        EXPECT_EQ(detect->lvFound->ListItems().Count(), 1);
+        EXPECT_TRUE(detect->isVisible());
         EXPECT_EQ(w.cboComputer->count(), identifications);
         EXPECT_EQ(errorLog().count("frmContainer.ClientSide_MachineInfoArrival(MachineName,MachineIP)"),
                   c.ownedByMain ? 1 : 2);
@@ -252,11 +256,10 @@ TEST_F(Connections, ChatOpensTheChatWindowAndTheFollowingIdentificationNamesTheS
         frmWorkstationMessage* chat = forms::Loaded<frmWorkstationMessage>();
         ASSERT_NE(chat, nullptr);
         expectReplyMode(*chat, text);
-        EXPECT_EQ(chat->Arrivals().last(), text);
-        EXPECT_EQ(chat->ArrivalCount(), chats);
+        EXPECT_EQ(chat->ReplyWinsock(), element(c.element));
         EXPECT_EQ(chat->lblSenderName->text(), c.caption);
         EXPECT_EQ(w.LastSenderIndex, c.element);
-        EXPECT_EQ(sounds().first(), "Message");
+        EXPECT_EQ(sounds(), QStringList{"Message"});
     }
     EXPECT_EQ(errorLog(), QString());
 }
@@ -271,12 +274,13 @@ TEST_F(Connections, ASplitFrameIsTwoChatTextsAndIdentifiesNobody)
 
     const QString whole = wsim::Workstation::identification("ALPHA", "10.0.0.1");
     const QString head = whole.left(20), tail = whole.mid(20);
+    player.clear();
     a.sendText(head);
     ASSERT_TRUE(waitFor([&] { return forms::Loaded<frmWorkstationMessage>() != nullptr; }));
-    a.sendText(tail);
     frmWorkstationMessage* chat = forms::Loaded<frmWorkstationMessage>();
-    ASSERT_TRUE(waitFor([&] { return chat->ArrivalCount() == 2; }));
-    EXPECT_EQ(chat->Arrivals(), (QStringList{head, tail}));
+    expectReplyMode(*chat, head);
+    a.sendText(tail);
+    ASSERT_TRUE(waitFor([&] { return sounds().count("Message") == 2; }));
     expectReplyMode(*chat, tail);
     EXPECT_EQ(record(1)->ActiveWinsock(), nullptr);
     EXPECT_EQ(w.cboComputer->count(), 2);
@@ -288,7 +292,7 @@ TEST_F(Connections, ASplitFrameIsTwoChatTextsAndIdentifiesNobody)
     a.sendText(common::Protocol::ReconnectMessage(0));
     a.sendText(whole);
     ASSERT_TRUE(identified(3));
-    EXPECT_EQ(chat->ArrivalCount(), 2);
+    EXPECT_EQ(sounds().count("Message"), 2);
     EXPECT_EQ(errorLog().count("DetectSignal"), 1);
     EXPECT_EQ(record(1)->ActiveWinsock(), element(1));
 }
@@ -324,6 +328,7 @@ TEST_F(Connections, EveryReadIsHandledAsTheProtocolSays)
         {info, "", true, ""},
         {flood + info, "", true, detect + "Invalid procedure call or argument (and 1999 more in the same read)"},
     };
+    player.clear();
     int shown = 0, identifications = 2, lines = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.read.left(40).toStdString());
@@ -336,12 +341,11 @@ TEST_F(Connections, EveryReadIsHandledAsTheProtocolSays)
         if (!c.logged.isEmpty())
             ++lines;
         ASSERT_TRUE(waitFor([&] {
-            const frmWorkstationMessage* chat = forms::Loaded<frmWorkstationMessage>();
-            return (chat ? chat->ArrivalCount() : 0) == shown && w.cboComputer->count() == identifications &&
+            return sounds().count("Message") == shown && w.cboComputer->count() == identifications &&
                    errorLog().count("DetectSignal") == lines;
         }));
         if (!c.chat.isEmpty()) {
-            EXPECT_EQ(forms::Loaded<frmWorkstationMessage>()->Arrivals().last(), c.chat);
+            EXPECT_EQ(forms::Loaded<frmWorkstationMessage>()->txtMessage->toPlainText(), c.chat);
         }
         EXPECT_EQ(record(1)->ActiveWinsock(), c.identifies ? element(1) : nullptr);
         if (!c.logged.isEmpty()) {

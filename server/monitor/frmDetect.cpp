@@ -1,0 +1,394 @@
+#include "server/monitor/frmDetect.h"
+
+#include "common/Trap.h"
+#include "controls/advCommandButton.h"
+#include "controls/clsSideBar.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Prompts.h"
+#include "platform/ui/ControlHost.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/Twips.h"
+#include "server/foundation/clsOptions.h"
+#include "server/foundation/clsPolicy.h"
+#include "server/monitor/clsPCs.h"
+#include "server/monitor/clsWorkstation.h"
+#include "server/monitor/frmWorkstation.h"
+#include "server/shell/Placeholders.h"
+#include "server/shell/ProgramForms.h"
+#include "server/shell/frmContainer.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QTreeWidget>
+
+#include <limits>
+
+namespace marlbeck {
+
+using namespace platform;
+using controls::advCommandButton;
+
+namespace {
+
+constexpr int FormWidth = 5985, FormHeight = 2880;
+constexpr OleColor FormColor = RGB(247, 247, 239);
+constexpr int PictureSize = 480;
+// The error number with which the table refuses a write (another row has that caption).
+constexpr double Refused = -2147467259.0;
+
+// A workstation's screen, lit or dark: the two pictures that take turns at the top right.
+QPixmap pcPicture(bool lit)
+{
+    const int size = twipsToPixels(PictureSize);
+    QPixmap picture(size, size);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(48, 48, 48), 1));
+    p.setBrush(QColor(200, 200, 192));
+    p.drawRoundedRect(QRectF(2.5, 2.5, size - 5, size * 0.68), 2, 2); // the cabinet
+    p.setBrush(lit ? QColor(0, 160, 224) : QColor(24, 40, 56));
+    p.drawRect(QRectF(5.5, 5.5, size - 11, size * 0.68 - 6)); // the screen
+    if (lit) {
+        p.setPen(QPen(QColor(255, 255, 255), 1.5));
+        p.drawLine(QPointF(9, 10), QPointF(size * 0.55, 10)); // a line of text on it
+    }
+    p.setPen(QPen(QColor(48, 48, 48), 1));
+    p.setBrush(QColor(200, 200, 192));
+    p.drawRect(QRectF(size * 0.42, size * 0.68 + 2.5, size * 0.16, size * 0.12));                // the neck
+    p.drawRoundedRect(QRectF(size * 0.22, size * 0.8 + 2.5, size * 0.56, size * 0.1), 1.5, 1.5); // the foot
+    return picture;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, const StdFont& font)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setFont(font.toQFont());
+    l->setStyleSheet(QStringLiteral("background: transparent; color: black;"));
+    return l;
+}
+
+advCommandButton* button(QWidget* parent, const char* name, const QString& caption, int top, bool clickSound)
+{
+    auto* b = new advCommandButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setCaption(caption);
+    b->setPlaySound(clickSound);
+    b->setBackColor(RGB(64, 64, 64));
+    b->setForeColor(RGB(255, 255, 255));
+    b->setHighlightColor(RGB(255, 255, 0));
+    placeTwips(b, 4545, top, 1275, 375);
+    return b;
+}
+
+} // namespace
+
+frmDetect::frmDetect() : imgPC(QStringLiteral("imgPC"), [this](int) { return new QLabel(this); })
+{
+    setObjectName(QStringLiteral("frmDetect"));
+    setCaption(QStringLiteral("NEW PC"));
+    setBorderless(true);
+    // Not in the task bar: a tool window beside the program's own.
+    setWindowFlag(Qt::Tool, true);
+    setBackColor(FormColor);
+    setFont(StdFont(QStringLiteral("Arial"), 8.25));
+    resize(twipsToPixels(FormWidth), twipsToPixels(FormHeight));
+    setFixedSize(size());
+    move(twipsToPixels(4545), twipsToPixels(3240));
+
+    picLogo = new PictureBox(this);
+    picLogo->setObjectName(QStringLiteral("picLogo"));
+    picLogo->surface().setAutoRedraw(true);
+    placeTwips(picLogo, 0, 0, 390, FormHeight);
+
+    StdFont heading(QStringLiteral("Arial"), 12, true);
+    heading.Underline = true;
+    lblDetect = label(this, "lblDetect", QStringLiteral("NEW PC"), heading);
+    placeTwips(lblDetect, 525, 105, 3000, 330);
+    lblBrief = label(this, "lblBrief", QStringLiteral("Server has detected new Client(s) connected ......"),
+                     StdFont(QStringLiteral("Arial"), 8.25));
+    placeTwips(lblBrief, 525, 465, 4700, 240);
+
+    for (int i = 0; i < 2; ++i) {
+        imgPC.Add(i, new QLabel(this));
+        imgPC(i).setPixmap(pcPicture(i == 0));
+        placeTwips(&imgPC(i), FormWidth - PictureSize - 165, 120, PictureSize, PictureSize);
+    }
+
+    lvFound = new ListView(this);
+    lvFound->setObjectName(QStringLiteral("lvFound"));
+    lvFound->setView(ListViewStyle::Report);
+    lvFound->setHideSelection(false);
+    lvFound->setLabelEdit(ListLabelEdit::Manual);
+    lvFound->setFont(StdFont(QStringLiteral("Arial"), 8.25));
+    lvFound->ColumnHeaders().Add(0, QString(), QStringLiteral("Client Name"), 2100);
+    lvFound->ColumnHeaders().Add(0, QString(), QStringLiteral("Client IP"), 1650);
+    placeTwips(lvFound, 525, 780, 3870, 1545);
+
+    cmdAddAll = button(this, "cmdAddAll", QStringLiteral("Add A&ll"), 780, false);
+    cmdAdd = button(this, "cmdAdd", QStringLiteral("&Add"), 1215, false);
+    cmdClose = button(this, "cmdClose", QStringLiteral("&Cancel"), 1950, true);
+
+    chkAutoDetect = new QCheckBox(QStringLiteral("Auto Detect for new PC when Cordavel Server System launch."), this);
+    chkAutoDetect->setObjectName(QStringLiteral("chkAutoDetect"));
+    chkAutoDetect->setFont(StdFont(QStringLiteral("Arial"), 8.25).toQFont());
+    placeTwips(chkAutoDetect, 525, 2430, FormWidth - 645, 330);
+
+    tmrBlink = new Timer(this, QStringLiteral("tmrBlink"));
+    tmrBlink->setInterval(500);
+
+    setTabOrder(lvFound, cmdAddAll);
+    setTabOrder(cmdAddAll, cmdAdd);
+    setTabOrder(cmdAdd, cmdClose);
+    setTabOrder(cmdClose, chkAutoDetect);
+
+    connect(cmdAddAll, &advCommandButton::Click, this, &frmDetect::cmdAddAll_Click);
+    connect(cmdAdd, &advCommandButton::Click, this, &frmDetect::cmdAdd_Click);
+    connect(cmdClose, &advCommandButton::Click, this, &frmDetect::cmdClose_Click);
+    connect(lvFound, &ListView::DblClick, this, &frmDetect::lvFound_DblClick);
+    // A click of the operator's, not the check that the load gives the box.
+    connect(chkAutoDetect, &QCheckBox::clicked, this, &frmDetect::chkAutoDetect_Click);
+    connect(tmrBlink, &Timer::timer, this, &frmDetect::tmrBlink_Timer);
+}
+
+frmDetect::~frmDetect() = default;
+
+void frmDetect::paintEvent(QPaintEvent* event)
+{
+    Form::paintEvent(event);
+    // The fixed dialog frame.
+    QPainter p(this);
+    p.setPen(QColor(128, 128, 128));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void frmDetect::Form_Load()
+{
+    common::trap(QStringLiteral("frmDetect.Form_Load"), [&] {
+        controls::clsSideBar sideBar;
+        sideBar.setDrawingObject(picLogo);
+        sideBar.setStartColor(0);
+        sideBar.setEndColor(RGB(210, 198, 153));
+        sideBar.Draw();
+        chkAutoDetect->setChecked(AppOptions().STGAutoDetect());
+        // The detection that the operator started in the configuration window ends here.
+        if (frmSettingConfig* config = forms::Loaded<frmSettingConfig>())
+            config->setTickTimer(false);
+    });
+}
+
+void frmDetect::Form_Unload(int& cancel)
+{
+    common::trap(QStringLiteral("frmDetect.Form_Unload(Cancel)"),
+                 [&] {
+                     tmrBlink->setEnabled(false);
+                     if (frmContainer* main = forms::Loaded<frmContainer>())
+                         main->AutoDetectByUser = false;
+                 },
+                 {cancel});
+}
+
+void frmDetect::Form_Deactivate()
+{
+    common::trap(QStringLiteral("frmDetect.Form_Deactivate"), [&] {
+        // Closing while an add is under way would pull the window from under it: it closes once the add is done.
+        if (m_adding)
+            m_closeWhenDone = true;
+        else
+            Unload();
+    });
+}
+
+template <typename Command> void frmDetect::rtnAdding(Command&& command)
+{
+    QPointer<frmDetect> self(this);
+    const bool outer = !m_adding;
+    m_adding = true;
+    command();
+    if (!self || !outer)
+        return;
+    m_adding = false;
+    if (m_closeWhenDone && isLoaded() && Form::activeForm() != this)
+        Unload();
+    m_closeWhenDone = false;
+}
+
+bool frmDetect::rtnListed(const ListItem* row) const
+{
+    for (const auto& item : lvFound->ListItems())
+        if (item.get() == row)
+            return true;
+    return false;
+}
+
+ListItem* frmDetect::rtnRowToAdd() const
+{
+    if (ListItem* selected = lvFound->SelectedItem())
+        return selected;
+    return lvFound->ListItems().Count() > 0 ? lvFound->ListItems().Item(1) : nullptr;
+}
+
+bool frmDetect::AddPC()
+{
+    bool added = false;
+    common::trap(QStringLiteral("frmDetect.AddPC"), [&] {
+        ListItem* row = rtnRowToAdd();
+        if (!row)
+            return;
+        const QString name = row->Text();
+        const QString address = row->SubItems(1);
+        QPointer<frmDetect> self(this);
+        if (MsgBox(QStringLiteral("Add ") + name + QStringLiteral(" to the workstation list ?"),
+                   Msg::Question | Msg::YesNo, QStringLiteral("Add...")) != Msg::Yes)
+            return;
+        // Rows may have been listed while the question was open; the one asked about is still there.
+        if (!self || !isLoaded() || !rtnListed(row))
+            return;
+        Screen::setMousePointer(Pointer::Hourglass);
+        try {
+            added = rtnAddWorkstation(name, address);
+        } catch (...) {
+            Screen::setMousePointer(Pointer::Default);
+            throw;
+        }
+        if (added) {
+            const int at = row->Index();
+            lvFound->ListItems().Remove(at);
+            const int left = lvFound->ListItems().Count();
+            if (left == 0) {
+                Unload();
+                if (frmSettingConfig* config = forms::Loaded<frmSettingConfig>())
+                    config->lvConfig->viewport()->update();
+            } else {
+                // The next row takes the place of the added one, ready for the next Add.
+                lvFound->setSelectedItem(lvFound->ListItems().Item(std::min(at, left)));
+            }
+        }
+        Screen::setMousePointer(Pointer::Default);
+    });
+    return added;
+}
+
+bool frmDetect::rtnAddWorkstation(const QString& name, const QString& address)
+{
+    clsWorkstation& table = WorkstationList();
+    const qint16 count = table.Count();
+    if (count == std::numeric_limits<qint16>::max())
+        Error::raise(ErrNo::Overflow);
+    const qint16 n = qint16(count + 1);
+
+    // Each check below reads the outcome of its own write, never a refusal left by an earlier one.
+    table.LastDllError = 0;
+    table.setID(n, n);
+    if (table.LastDllError != 0 || table.Count() != n) {
+        // Nothing was appended. Any other failure than a refusal has been traced by the table.
+        if (table.LastDllError == Refused)
+            rtnRefuse();
+        return false;
+    }
+
+    table.setMachineName(n, name);
+    // A caption that another workstation has is refused: the row goes again, so that the table, the records
+    // and the icons keep one PC number each.
+    table.LastDllError = 0;
+    table.setCaption(n, name);
+    if (table.LastDllError != 0) {
+        table.Delete(n);
+        rtnRefuse();
+        return false;
+    }
+    table.setMachineIP(n, address);
+    table.setPolicy(n, CurrentPolicy().PolicyDefault());
+
+    // The records refuse a caption that one of them has (457), also one that the table no longer holds.
+    try {
+        PCs().Add(n);
+    } catch (const Error& e) {
+        table.Delete(n);
+        if (e.number() != 457)
+            common::ErrorHandler().Trace(e, QStringLiteral("frmDetect.AddPC"));
+        rtnRefuse();
+        return false;
+    }
+
+    if (frmWorkstation* monitor = forms::Loaded<frmWorkstation>())
+        if (monitor->lvMain->ListItems().Count() != PCs().Count())
+            monitor->AddWorkstation(qint16(PCs().Count()));
+
+    if (frmSettingConfig* config = forms::Loaded<frmSettingConfig>()) {
+        new QTreeWidgetItem(config->lvConfig, {name, name, address, QStringLiteral("Connected")});
+        config->lvConfig->viewport()->update();
+    }
+    return true;
+}
+
+void frmDetect::rtnRefuse()
+{
+    MsgBox(QStringLiteral("You have a PC with the same name."), Msg::Information | Msg::OKOnly, QStringLiteral("Add"));
+    ++AddError;
+    Screen::setMousePointer(Pointer::Default);
+}
+
+void frmDetect::cmdAddAll_Click()
+{
+    common::trap(QStringLiteral("frmDetect.cmdAddAll_Click"), [&] {
+        rtnAdding([&] {
+            QPointer<frmDetect> self(this);
+            AddError = 0;
+            // Rows left in the list (refused, declined or failed) stay at the top; the next try is the row after
+            // them. It ends when only such rows are left or the window has closed with its last row.
+            int left = 0;
+            while (self && isLoaded() && lvFound->ListItems().Count() > left) {
+                lvFound->setSelectedItem(lvFound->ListItems().Item(left + 1));
+                if (!AddPC())
+                    ++left;
+            }
+        });
+    });
+}
+
+void frmDetect::cmdAdd_Click()
+{
+    common::trap(QStringLiteral("frmDetect.cmdAdd_Click"), [&] { rtnAdding([&] { AddPC(); }); });
+}
+
+void frmDetect::lvFound_DblClick()
+{
+    common::trap(QStringLiteral("frmDetect.lvFound_DblClick"), [&] {
+        rtnAdding([&] { AddPC(); });
+        if (frmSettingConfig* config = forms::Loaded<frmSettingConfig>()) {
+            config->lvConfig->clear();
+            config->BindingPCList();
+        }
+    });
+}
+
+void frmDetect::cmdClose_Click()
+{
+    common::trap(QStringLiteral("frmDetect.cmdClose_Click"), [&] { Unload(); });
+}
+
+void frmDetect::chkAutoDetect_Click()
+{
+    common::trap(QStringLiteral("frmDetect.chkAutoDetect_Click"),
+                 [&] { AppOptions().setSTGAutoDetect(chkAutoDetect->isChecked()); });
+}
+
+void frmDetect::tmrBlink_Timer()
+{
+    common::trap(QStringLiteral("frmDetect.tmrBlink_Timer"), [&] {
+        if (!imgPC(0).isHidden()) {
+            imgPC(1).setVisible(true);
+            imgPC(0).setVisible(false);
+        } else if (!imgPC(1).isHidden()) {
+            imgPC(1).setVisible(false);
+            imgPC(0).setVisible(true);
+        }
+    });
+}
+
+} // namespace marlbeck
