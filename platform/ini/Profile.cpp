@@ -1,5 +1,6 @@
 #include "platform/ini/Profile.h"
 
+#include "platform/ini/ProfileText.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Text.h"
 
@@ -106,28 +107,6 @@ WriteResult writeLines(const QString& file, const QStringList& lines)
     if (!f.commit())
         return refused(errorOf(errno));
     return {};
-}
-
-// The section name of a "[name]" line, or nothing.
-std::optional<QString> sectionOf(const QString& line)
-{
-    const QString t = line.trimmed();
-    if (!t.startsWith('['))
-        return std::nullopt;
-    const int end = t.indexOf(']');
-    return (end < 0 ? t.mid(1) : t.mid(1, end - 1)).trimmed();
-}
-
-// The key of a "key=value" line, or nothing.
-std::optional<QString> keyOf(const QString& line)
-{
-    const int eq = line.indexOf('=');
-    if (eq < 0)
-        return std::nullopt;
-    const QString k = line.left(eq).trimmed();
-    if (k.isEmpty() || k.startsWith(';'))
-        return std::nullopt;
-    return k;
 }
 
 bool same(const QString& a, const QString& b)
@@ -402,6 +381,18 @@ WriteResult deleteSection(const QString& file, const QString& section)
     if (kept.size() == lines.size())
         return {};
     return writeLines(file, kept);
+}
+
+WriteResult writeKeys(const QString& file, const KeyChanges& changes)
+{
+    QStringList lines;
+    if (WriteResult read = readLines(file, lines); !read)
+        return read;
+    ProfileText text(lines);
+    text.apply(changes);
+    if (!text.changed())
+        return {};
+    return writeLines(file, text.lines());
 }
 
 } // namespace platform::Profile

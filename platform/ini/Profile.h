@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -39,6 +40,40 @@ WriteResult writeString(const QString& file, const QString& section, const QStri
 
 // Removes a whole section.
 WriteResult deleteSection(const QString& file, const QString& section);
+
+// Changes of several keys, in one or more sections, that writeKeys makes in one replacement of the file. They are
+// made in the order given, so a later change of a key wins over an earlier one.
+class KeyChanges {
+public:
+    // One change: a key set, or removed when it has no value; or, as a RemoveKeys change, every key of the section
+    // that `which` accepts (every key when it is empty).
+    struct Change {
+        enum Kind { Set, RemoveKeys } kind = Set;
+        QString section;
+        QString key;
+        std::optional<QString> value;
+        std::function<bool(const QString& key)> which;
+    };
+
+    // Sets the key as writeString does, creating file, section and key as needed; no value removes the key. A line
+    // break in the value becomes a blank, so that one value never splits into lines of their own.
+    KeyChanges& set(const QString& section, const QString& key, const std::optional<QString>& value);
+    // Removes every key of the first section of that name whose name `which` accepts, every key when no test is
+    // given; the section's header and its other lines stay.
+    KeyChanges& removeKeys(const QString& section, std::function<bool(const QString& key)> which = {});
+
+    bool isEmpty() const { return m_changes.isEmpty(); }
+    qsizetype size() const { return m_changes.size(); }
+    const QList<Change>& changes() const { return m_changes; }
+
+private:
+    QList<Change> m_changes;
+};
+
+// Makes every change on one reading of the file and replaces the file once: afterwards the file holds all of them,
+// or, when the write is refused, it is as it was and the result tells why, as for writeString. Nothing is written
+// when no change alters the file.
+WriteResult writeKeys(const QString& file, const KeyChanges& changes);
 
 } // namespace Profile
 

@@ -118,6 +118,8 @@ int keyAscii(const QKeyEvent* event)
         return 8;
     case Qt::Key_Tab:
         return 9;
+    case Qt::Key_Delete:
+        return 0; // X gives it the character 127, but it types nothing: it is a key, as the arrows are
     default:
         break;
     }

@@ -5,6 +5,7 @@
 #include "server/foundation/ProgramPaths.h"
 
 #include "common/Trap.h"
+#include "platform/runtime/App.h"
 #include "platform/runtime/Regional.h"
 #include "platform/runtime/Variant.h"
 
@@ -62,11 +63,80 @@ QString fieldOf(const QString& line, qint16 Column)
     return fields[Column];
 }
 
+// The keys of a section of the recovery file (folded) and their values; the first line of a key counts, as a
+// read of that one key would find it.
+QHash<QString, QString> sectionOfFile(const QString& Section)
+{
+    QHash<QString, QString> values;
+    for (const auto& [key, value] : platform::Profile::readSection(RecoveryFilePath(), Section))
+        if (const QString k = key.toCaseFolded(); !values.contains(k))
+            values.insert(k, value);
+    return values;
+}
+
 } // namespace
 
 QString clsRecovery::rtnReadValue(const QString& Section, const QString& Key)
 {
+    if (m_pending)
+        return rtnPendingSection(Section).value(Key.toCaseFolded());
     return platform::Profile::getString(RecoveryFilePath(), Section, Key, QString(), 0);
+}
+
+bool clsRecovery::rtnWriteValue(const QString& Section, const QString& Key, const QString& Value)
+{
+    if (!m_pending)
+        return m_ini.WriteINI(RecoveryFilePath(), Section, Key, Value);
+    rtnPendingSection(Section).insert(Key.toCaseFolded(), Value);
+    m_pending->changes.set(Section, Key, Value);
+    return true;
+}
+
+QHash<QString, QString> clsRecovery::rtnSectionValues(const QString& Section)
+{
+    if (m_pending)
+        return rtnPendingSection(Section);
+    return sectionOfFile(Section);
+}
+
+QHash<QString, QString>& clsRecovery::rtnPendingSection(const QString& Section)
+{
+    // Each section is read once in a change, when the change first looks at it; nothing outlives the change.
+    const QString name = Section.toCaseFolded();
+    auto it = m_pending->sections.find(name);
+    if (it == m_pending->sections.end())
+        it = m_pending->sections.insert(name, sectionOfFile(Section));
+    return *it;
+}
+
+// ---- changes of several keys ----
+
+void clsRecovery::BeginChanges()
+{
+    m_pending.emplace();
+}
+
+bool clsRecovery::CommitChanges()
+{
+    bool written = false;
+    common::trap(QStringLiteral("clsRecovery.CommitChanges"), [&] {
+        if (!m_pending)
+            return;
+        const Pending pending = std::move(*m_pending);
+        m_pending.reset();
+        // A refused write leaves the file as it was: none of the change's keys is in it.
+        const platform::Profile::WriteResult result =
+            platform::Profile::writeKeys(platform::nativePath(RecoveryFilePath()), pending.changes);
+        if (!result)
+            platform::Error::raise(result.error);
+        written = true;
+    });
+    return written;
+}
+
+void clsRecovery::CancelChanges()
+{
+    m_pending.reset();
 }
 
 // ---- the field lines ----
@@ -91,7 +161,7 @@ bool clsRecovery::SetRecovery(const QString& NewValue, qint16 Index, qint16 Colu
                      if (Column < 0 || Column >= fields.size())
                          platform::Error::raise(platform::ErrNo::SubscriptOutOfRange);
                      fields[Column] = NewValue;
-                     written = m_ini.WriteINI(RecoveryFilePath(), kStatus, QString::number(Index), fields.join('|'));
+                     written = rtnWriteValue(kStatus, QString::number(Index), fields.join('|'));
                  },
                  {NewValue, Index, Column});
     return written;
@@ -110,11 +180,7 @@ QString clsRecovery::GetBilling(qint16 PCIndex, qint16 BillingIndex, qint16 Colu
 std::vector<clsBilling> clsRecovery::Billings(qint16 PCIndex)
 {
     std::vector<clsBilling> lines;
-    // The first key line of each name counts, as a read of that one key would find it.
-    QHash<QString, QString> values;
-    for (const auto& [key, value] : platform::Profile::readSection(RecoveryFilePath(), QString::number(PCIndex)))
-        if (const QString k = key.toCaseFolded(); !values.contains(k))
-            values.insert(k, value);
+    const QHash<QString, QString> values = rtnSectionValues(QString::number(PCIndex));
     for (qint16 BillingIndex = 1; BillingIndex > 0; ++BillingIndex) {
         const QString line = values.value(QString::number(BillingIndex));
         auto field = [&](qint16 Column) {
@@ -156,8 +222,7 @@ bool clsRecovery::SetBilling(const QString& NewValue, qint16 PCIndex, qint16 Bil
                      if (Column < 0 || Column >= fields.size())
                          platform::Error::raise(platform::ErrNo::SubscriptOutOfRange);
                      fields[Column] = NewValue;
-                     written = m_ini.WriteINI(RecoveryFilePath(), QString::number(PCIndex),
-                                              QString::number(BillingIndex), fields.join('|'));
+                     written = rtnWriteValue(QString::number(PCIndex), QString::number(BillingIndex), fields.join('|'));
                  },
                  {NewValue, PCIndex, BillingIndex, Column});
     return written;
@@ -170,7 +235,12 @@ bool clsRecovery::Delete(const QString& FilePath, const QString& Section, const 
 {
     bool written = false;
     common::trap(QStringLiteral("clsRecovery.Delete(FilePath,Section,Key,ReplaceData)"),
-                 [&] { written = m_ini.WriteINI(FilePath, Section, Key, ReplaceData); },
+                 [&] {
+                     if (m_pending && FilePath == RecoveryFilePath())
+                         written = rtnWriteValue(Section, Key, ReplaceData);
+                     else
+                         written = m_ini.WriteINI(FilePath, Section, Key, ReplaceData);
+                 },
                  {FilePath, Section, Key, ReplaceData});
     return written;
 }
@@ -179,10 +249,7 @@ bool clsRecovery::DeleteBilling(qint16 PCIndex, qint16 BillingIndex)
 {
     bool written = false;
     common::trap(QStringLiteral("clsRecovery.DeleteBilling(PCIndex,BillingIndex)"),
-                 [&] {
-                     written = m_ini.WriteINI(RecoveryFilePath(), QString::number(PCIndex),
-                                              QString::number(BillingIndex), QString());
-                 },
+                 [&] { written = rtnWriteValue(QString::number(PCIndex), QString::number(BillingIndex), QString()); },
                  {PCIndex, BillingIndex});
     return written;
 }
@@ -200,8 +267,8 @@ bool clsRecovery::setTOTAL(qint16 PCIndex, Currency vData)
     bool written = false;
     common::trap(QStringLiteral("clsRecovery.TOTAL(PCIndex,vData)"),
                  [&] {
-                     written = m_ini.WriteINI(RecoveryFilePath(), QString::number(PCIndex), kTotal,
-                                              vData == Currency() ? QString() : amountText(vData));
+                     written = rtnWriteValue(QString::number(PCIndex), kTotal,
+                                             vData == Currency() ? QString() : amountText(vData));
                  },
                  {PCIndex, vData});
     return written;

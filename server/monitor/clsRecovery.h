@@ -4,9 +4,11 @@
 #include "server/monitor/clsBilling.h"
 
 #include "common/clsINI.h"
+#include "platform/ini/Profile.h"
 #include "platform/runtime/Currency.h"
 #include "platform/runtime/Date.h"
 
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -18,8 +20,23 @@ namespace marlbeck {
 // [Status] and its bill in a section of its own. Nothing is kept here: each Get reads the file and each
 // Let writes one key at once, so any number of instances may work on the file in turn. Every write tells
 // whether the file took it: a refused write (read-only file, full disk, missing folder) is traced and false.
+//
+// A change that spans several keys (a bill line added with its total, a line deleted with the shift of the
+// lines after it, a session moved to another workstation) is made whole or not at all: between BeginChanges and
+// CommitChanges every Let, Delete and DeleteBilling on the recovery file reads the file as the change so far
+// leaves it and adds its key to the change (and tells true), and CommitChanges replaces the file once with all of
+// them.
 class clsRecovery {
 public:
+    // Starts collecting a change of several keys; a change already begun is dropped.
+    void BeginChanges();
+    // Writes every key collected since BeginChanges in one replacement of the file and ends the change. False
+    // when the file refuses it (traced as "clsRecovery.CommitChanges"): the file is then as it was before.
+    bool CommitChanges();
+    // Ends the change without writing anything of it.
+    void CancelChanges();
+    bool InChanges() const { return m_pending.has_value(); }
+
     // Overwrites one key of any profile file with ReplaceData (the key stays).
     bool Delete(const QString& FilePath, const QString& Section, const QString& Key, const QString& ReplaceData);
 
@@ -79,10 +96,24 @@ private:
     bool SetBilling(const QString& NewValue, qint16 PCIndex, qint16 BillingIndex, qint16 Column);
 
     // The whole value of a key, without the 254-character cut of the settings-file access, so a long bill
-    // line keeps its last fields.
+    // line keeps its last fields; during a change, the value the change has given it.
     QString rtnReadValue(const QString& Section, const QString& Key);
+    // Writes one key of the recovery file at once (false, traced, when the file refuses it), or adds it to the
+    // change being collected.
+    bool rtnWriteValue(const QString& Section, const QString& Key, const QString& Value);
+    // The keys of a section (folded) and their values, the first line of each key counting: during a change, as
+    // the change leaves them.
+    QHash<QString, QString> rtnSectionValues(const QString& Section);
+
+    // A change being collected: its keys in order, and the sections it has read with its own keys applied.
+    struct Pending {
+        platform::Profile::KeyChanges changes;
+        QHash<QString, QHash<QString, QString>> sections;
+    };
+    QHash<QString, QString>& rtnPendingSection(const QString& Section);
 
     common::clsINI m_ini;
+    std::optional<Pending> m_pending;
 };
 
 } // namespace marlbeck

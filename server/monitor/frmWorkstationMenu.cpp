@@ -18,7 +18,9 @@
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsRecovery.h"
 #include "server/monitor/frmWorkstation.h"
+#include "server/monitor/frmWorkstationChangePC.h"
 #include "server/monitor/frmWorkstationMessage.h"
+#include "server/monitor/frmWorkstationPrepaid.h"
 #include "server/shell/GlyphButton.h"
 #include "server/shell/Placeholders.h"
 #include "server/shell/ProgramForms.h"
@@ -150,11 +152,7 @@ frmWorkstationMenu::frmWorkstationMenu()
     rtnBuildMemberDetail();
 
     fraPOS = frame(this, "fraPOS");
-    lblPOSAwaiting = label(fraPOS, QStringLiteral("The compact cashier is not available in this version."), 150, 600,
-                           FrameWidth - 300, 900);
-    lblPOSAwaiting->setObjectName(QStringLiteral("lblPOSAwaiting"));
-    lblPOSAwaiting->setWordWrap(true);
-    lblPOSAwaiting->setAlignment(Qt::AlignCenter);
+    rtnBuildPOS();
     fraPOS->hide();
 
     // A thin border around the whole window, over everything else.
@@ -403,9 +401,11 @@ void frmWorkstationMenu::rtnAddBilling(qint16 W)
 {
     if (m_options->WSTMenuSizeCashier() != 1) {
         // The compact cashier, inside this panel; a cashier window open meanwhile keeps its own use.
+        rtnBindingPOS();
         lblAction->setText(QStringLiteral("CASHIER"));
         fraPOS->show();
         fraPOS->raise();
+        txtProduct->setFocus();
         return;
     }
     rtnClose();

@@ -1,18 +1,24 @@
 #pragma once
 
+#include "platform/runtime/Currency.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/Form.h"
 
+#include <QString>
 #include <QtGlobal>
 
 #include <memory>
 
+class QAction;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
 
 namespace platform {
+class FlexGrid;
 class PictureBox;
+class Recordset;
 class Shape;
 } // namespace platform
 
@@ -34,6 +40,10 @@ class clsRecovery;
 // recovery file and the icon change, the workstation is unlocked and told its session status) or LOG OUT (the
 // end time and the usage charge go to the cashier), 1 Add Billing, 2 Add Deposit, 3 Change PC and 4 Message,
 // which close the panel and open their windows. The number box takes an action's number and Enter.
+//
+// With the option CashierMenu 0, Add Billing turns the panel into the compact cashier (fraPOS): goods billed to the
+// session by code and unit count, or picked from the catalogue; each line added or deleted reaches the record,
+// the recovery file and the bill grid at once.
 class frmWorkstationMenu : public platform::Form {
     Q_OBJECT
 public:
@@ -56,7 +66,13 @@ public:
     platform::ControlArray<QLineEdit> txtLogin;
     controls::advCommandButton* cmdDone = nullptr;
     QFrame* fraPOS = nullptr;
-    QLabel* lblPOSAwaiting = nullptr;
+    platform::FlexGrid* grdMinorPOS = nullptr;
+    platform::FlexGrid* grdProductList = nullptr;
+    QLabel* lblHint = nullptr;
+    QLineEdit* txtProduct = nullptr;
+    controls::advCommandButton* cmdOK = nullptr;
+    QMenu* mnuMenu = nullptr;
+    QAction* mnuDelete = nullptr;
 
     void cmdTransaction_Click(qint16 Index);
     void txtTransaction_GotFocus();
@@ -65,6 +81,19 @@ public:
     void txtLogin_KeyPress(qint16 Index, int& KeyAscii);
     void cmdDone_Click();
     void cmdExit_Click();
+
+    // The compact cashier (frmWorkstationMenuPOS.cpp).
+    void txtProduct_KeyPress(int& KeyAscii);
+    void grdProductList_KeyPress(int& KeyAscii);
+    void grdMinorPOS_KeyPress(int& KeyAscii);
+    void grdMinorPOS_KeyUp(int& KeyCode, int Shift);
+    void grdMinorPOS_MouseUp(int Button, int Shift, double x, double y);
+    void cmdOK_KeyPress(int KeyAscii);
+    void mnuDelete_Click();
+    // The bill lines shown in the bill grid, rows 1 to this.
+    qint16 POSLineCount() const { return m_lineCount; }
+    // True while the cashier waits for the unit count of a product found by its code.
+    bool POSUnitEntry() const { return m_unitEntry; }
 
 protected:
     void Form_Load() override;
@@ -87,10 +116,28 @@ private:
     // Empties the member ID box and gives it the focus (an ID that opened no session).
     void rtnRetryMemberID();
     void rtnClose();
+    // The compact cashier (frmWorkstationMenuPOS.cpp).
+    void rtnBuildPOS();
+    void rtnBindingPOS();
+    void rtnProductEntry();
+    void rtnUnitEntry();
+    void rtnShowProducts(const std::shared_ptr<platform::Recordset>& rs, bool hideCost);
+    bool rtnAddLine(qint16 W, clsPC& R, qint32 unit);
+    void rtnDeleteLine(qint16 W, clsPC& R, qint16 r);
+    // A character typed in a list, the bill grid or on "OK !": the product box takes it as its text.
+    void rtnTypeIntoProduct(int KeyAscii);
 
     std::unique_ptr<controls::clsSideBar> m_sideBar;
     std::unique_ptr<clsOptions> m_options;
     std::unique_ptr<clsRecovery> m_recovery;
+
+    // The compact cashier's entry state: product entry, or unit entry for the product found by its code.
+    bool m_unitEntry = false;
+    QString m_code;
+    QString m_description;
+    platform::Currency m_costPrice;
+    platform::Currency m_sellingPrice;
+    qint16 m_lineCount = 0;
 };
 
 } // namespace marlbeck

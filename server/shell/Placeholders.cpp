@@ -101,17 +101,6 @@ void frmSettingConfig::BindingPCList()
     });
 }
 
-frmWorkstationChangePC::frmWorkstationChangePC()
-    : PlaceholderForm(QStringLiteral("frmWorkstationChangePC"), QStringLiteral("Change PC"), MonitorStrip, 7770, 5805)
-{
-    imgPC = new QLabel(this);
-    imgPC->setObjectName(QStringLiteral("imgPC"));
-    placeTwips(imgPC, 240, 1900, 480, 480);
-    lblPC = new QLabel(this);
-    lblPC->setObjectName(QStringLiteral("lblPC"));
-    placeTwips(lblPC, 840, 1990, 4000, 285);
-}
-
 #define MARLBECK_PLACEHOLDER(Name, Title, Strip, Width, Height)                                                        \
     Name::Name() : PlaceholderForm(QStringLiteral(#Name), QStringLiteral(Title), Strip, Width, Height) {}
 MARLBECK_PLACEHOLDER(frmWorkstationOptions, "Workstation Options", MonitorStrip, OptionWidth, OptionHeight)
@@ -127,7 +116,6 @@ MARLBECK_PLACEHOLDER(frmSettingPolicy, "Policy", SettingStrip, DataWidth, DataHe
 MARLBECK_PLACEHOLDER(frmSettingPassword, "Password", SettingStrip, DataWidth, DataHeight)
 MARLBECK_PLACEHOLDER(frmSettingInfo, "Company Info", SettingStrip, DataWidth, DataHeight)
 MARLBECK_PLACEHOLDER(frmAnalyst, "Echo Console", DialogStrip, 11910, 3000)
-MARLBECK_PLACEHOLDER(frmWorkstationPrepaid, "Add Deposit", MonitorStrip, 4500, 3000)
 MARLBECK_PLACEHOLDER(frmWorkstationFind, "Find PC...", MonitorStrip, 4980, 2790)
 MARLBECK_PLACEHOLDER(frmWorkstationLegend, "LEGEND", MonitorStrip, 2775, 5175)
 MARLBECK_PLACEHOLDER(frmWorkstationDebugger, "Object Viewer", MonitorStrip, 6975, 5535)

@@ -44,17 +44,8 @@ public:
     void BindingPCList();
 };
 
-// Awaiting its own window: the change of workstation, with the caption and picture that the action panel gives it.
-class frmWorkstationChangePC : public PlaceholderForm {
-    Q_OBJECT
-public:
-    frmWorkstationChangePC();
-    QLabel* lblPC = nullptr;
-    QLabel* imgPC = nullptr;
-};
-
 // Awaiting their own windows: the data and options windows of the command map, the echo console, and the
-// monitor's deposit dialog, find dialog, legend and object viewer.
+// monitor's find dialog, legend and object viewer.
 #define MARLBECK_PLACEHOLDER(Name)                                                                                     \
     class Name : public PlaceholderForm {                                                                              \
     public:                                                                                                            \
@@ -73,7 +64,6 @@ MARLBECK_PLACEHOLDER(frmSettingPolicy)
 MARLBECK_PLACEHOLDER(frmSettingPassword)
 MARLBECK_PLACEHOLDER(frmSettingInfo)
 MARLBECK_PLACEHOLDER(frmAnalyst)
-MARLBECK_PLACEHOLDER(frmWorkstationPrepaid)
 MARLBECK_PLACEHOLDER(frmWorkstationFind)
 MARLBECK_PLACEHOLDER(frmWorkstationLegend)
 MARLBECK_PLACEHOLDER(frmWorkstationDebugger)

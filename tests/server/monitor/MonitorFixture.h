@@ -8,7 +8,9 @@
 #include "server/foundation/ProgramPaths.h"
 #include "server/monitor/clsWorkstation.h"
 #include "server/monitor/frmWorkstation.h"
+#include "server/monitor/frmWorkstationChangePC.h"
 #include "server/monitor/frmWorkstationMenu.h"
+#include "server/monitor/frmWorkstationPrepaid.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/QtPrinters.h"
 

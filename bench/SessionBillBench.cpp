@@ -1,0 +1,264 @@
+// Times the bill changes of a running session with Recovery.log holding running sessions on 500 workstations (each
+// with a bill of 10 lines, the one worked on with 100), through the windows as the operator works them, beside raw
+// baselines measured in the same run:
+//   - a line added in the compact cashier (the Enter of the unit count) and line 1 of the 100-line bill deleted,
+//     each one read of the file and one replacement of it;
+//   - a session with 100 lines moved to a free workstation by the change of workstation;
+//   - the same add and delete written one key at a time, as each field used to be written;
+//   - raw baselines: the file read and replaced whole once (read, temporary file, rename), and once read only.
+// Nothing is cached between two changes: each reads the file anew.
+//
+//   bench_session_bill [workstations] [runs]
+#include "server/monitor/clsPCs.h"
+#include "server/monitor/clsRecovery.h"
+#include "server/monitor/clsWorkstation.h"
+#include "server/monitor/frmWorkstation.h"
+#include "server/monitor/frmWorkstationChangePC.h"
+#include "server/monitor/frmWorkstationMenu.h"
+
+#include "common/clsError.h"
+#include "common/clsINI.h"
+#include "platform/data/Connection.h"
+#include "platform/runtime/Prompts.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/ListView.h"
+#include "server/foundation/DefaultData.h"
+#include "server/foundation/ProgramPaths.h"
+#include "server/foundation/clsDatabase.h"
+#include "server/shell/ProgramForms.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace marlbeck;
+
+namespace {
+
+constexpr qint16 Worked = 1; // the workstation whose 100-line bill is changed and moved
+
+// The median of `runs` timings of `body`, in milliseconds; `prepare` runs untimed before each.
+double median(int runs, const std::function<void()>& body, const std::function<void()>& prepare = {})
+{
+    std::vector<double> ms;
+    for (int r = 0; r < runs; ++r) {
+        if (prepare)
+            prepare();
+        const auto t0 = std::chrono::steady_clock::now();
+        body();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+// Workstations 1 to count; all but the last two in a running session with a bill of 10 lines, PC 1's of 100.
+void seed(int count)
+{
+    platform::Connection cn;
+    cn.Open(DatabaseConnectionString());
+    cn.BeginTrans();
+    for (int n = 1; n <= count; ++n)
+        cn.Execute("INSERT INTO [SETTING Workstation] ([ID],[Caption],[MachineName],[MachineIP],[Policy]) "
+                   "VALUES (?,?,?,?,'Default')",
+                   {qint16(n), QStringLiteral("PC%1").arg(n, 3, 10, QChar('0')), QStringLiteral("CAFE-PC%1").arg(n),
+                    QStringLiteral("192.168.%1.%2").arg(n / 250).arg(n % 250 + 1)});
+    cn.Execute("INSERT INTO POS (Code, Description, CostPrice, SellingPrice) VALUES ('P9', 'Cola can', 0.8, 1.5)");
+    cn.CommitTrans();
+    QByteArray text = "[Status]\r\n";
+    for (int n = 1; n <= count - 2; ++n)
+        text += QByteArray::number(n) + "=|3|12/12/2026 9:15:00 AM|12:00:00 AM||5||\r\n";
+    for (int n = 1; n <= count - 2; ++n) {
+        const int lines = n == Worked ? 100 : 10;
+        text += "\r\n[" + QByteArray::number(n) + "]\r\nTotal=" + QByteArray::number(lines * 2) + ".5\r\n";
+        for (int k = 1; k <= lines; ++k)
+            text += QByteArray::number(k) + "=|P" + QByteArray::number(1000 + k) + "|Snack number " +
+                    QByteArray::number(k) + ", 50 g bag|0.45|1.25|2||\r\n";
+    }
+    QFile f(RecoveryFilePath());
+    if (f.open(QIODevice::WriteOnly))
+        f.write(text);
+}
+
+// The operator's answers: Yes to "Delete Billing ?", OK to the message of a move; nothing printed.
+class Operator : public platform::Prompts {
+public:
+    int msgBox(const QString&, int style, const QString&) override
+    {
+        return (style & 7) == platform::Msg::YesNo ? platform::Msg::Yes : platform::Msg::OK;
+    }
+    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<QString> fileDialog(const platform::FileRequest&) override { return std::nullopt; }
+    std::optional<quint32> colorDialog(quint32) override { return std::nullopt; }
+};
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// The compact cashier of PC n, loaded and shown in its panel (not on the screen).
+frmWorkstationMenu& compactCashier(qint16 n)
+{
+    SelectedPC().assign({n});
+    frmWorkstationMenu& panel = forms::frmWorkstationMenu();
+    panel.Load();
+    panel.cmdTransaction_Click(1);
+    return panel;
+}
+
+// Adds one unit of P9 and deletes line 1, run after run, so the bill stays at 100 lines; each step timed alone.
+int benchCashier(int runs, double& add, double& remove)
+{
+    frmWorkstationMenu& panel = compactCashier(Worked);
+    auto enter = [&](const QString& text) {
+        panel.txtProduct->setText(text);
+        int key = 13;
+        panel.txtProduct_KeyPress(key);
+    };
+    add = median(
+        runs, [&] { enter(QStringLiteral("1")); }, [&] { enter(QStringLiteral("P9")); });
+    const int afterAdds = panel.POSLineCount();
+    remove = median(
+        runs, [&] { panel.mnuDelete_Click(); }, [&] { panel.grdMinorPOS->setRow(1); });
+    const int failures = afterAdds != 100 + runs || panel.POSLineCount() != 100 ||
+                                 PCs().Item(Worked)->BillingCount() != 100 ||
+                                 clsRecovery().Billings(Worked).size() != 100
+                             ? 1
+                             : 0;
+    panel.Unload();
+    settle();
+    return failures;
+}
+
+// The same add and delete written one key at a time, through the same accessor.
+void benchKeyByKey(int runs, double& add, double& remove)
+{
+    clsRecovery r;
+    qint16 n = qint16(r.Billings(Worked).size());
+    add = median(runs, [&] {
+        ++n;
+        r.setTOTAL(Worked, platform::Currency::fromUnits(n));
+        r.setCode(Worked, n, QStringLiteral("P9"));
+        r.setDescription(Worked, n, QStringLiteral("Cola can"));
+        r.setCostPrice(Worked, n, platform::Currency::fromUnits(1));
+        r.setSellingPrice(Worked, n, platform::Currency::fromUnits(2));
+        r.setUnit(Worked, n, 1);
+    });
+    remove = median(runs, [&] {
+        r.Delete(RecoveryFilePath(), QString::number(Worked), QStringLiteral("1"), QStringLiteral("|||||"));
+        r.setTOTAL(Worked, platform::Currency::fromUnits(n));
+        for (qint16 i = 1; i < n; ++i) {
+            r.setCode(Worked, i, r.Code(Worked, qint16(i + 1)));
+            r.setDescription(Worked, i, r.Description(Worked, qint16(i + 1)));
+            r.setCostPrice(Worked, i, r.CostPrice(Worked, qint16(i + 1)));
+            r.setSellingPrice(Worked, i, r.SellingPrice(Worked, qint16(i + 1)));
+            r.setUnit(Worked, i, r.Unit(Worked, qint16(i + 1)));
+        }
+        r.Delete(RecoveryFilePath(), QString::number(Worked), QString::number(n), QStringLiteral("|||||"));
+        --n;
+    });
+}
+
+// The session of PC 1 moved to the last workstation (free) and back again, run after run.
+int benchMove(int workstations, int runs, double& move)
+{
+    frmWorkstation& monitor = forms::frmWorkstation();
+    qint16 from = Worked, to = qint16(workstations);
+    move = median(
+        runs,
+        [&] {
+            forms::frmWorkstationChangePC().cmdApply_Click();
+            std::swap(from, to);
+        },
+        [&] {
+            settle();
+            monitor.lvMain->setSelectedItem(monitor.PCIcon(from));
+            frmWorkstationChangePC& dialog = forms::frmWorkstationChangePC();
+            dialog.Load();
+            dialog.lvChangePC->setSelectedItem(dialog.lvChangePC->ListItems().Item(to));
+        });
+    settle();
+    return PCs().Item(from)->BillingCount() != 100 || clsRecovery().Billings(from).size() != 100 ||
+                   PCs().Item(to)->Status() != pcAvailable
+               ? 1
+               : 0;
+}
+
+// The raw baselines: the file read and replaced whole once, and read once.
+void benchRaw(int runs, double& replace, double& read)
+{
+    const QString path = RecoveryFilePath();
+    replace = median(runs, [&] {
+        QFile in(path);
+        in.open(QIODevice::ReadOnly);
+        const QByteArray bytes = in.readAll();
+        QSaveFile out(path);
+        out.open(QIODevice::WriteOnly);
+        out.write(bytes);
+        out.commit();
+    });
+    read = median(runs, [&] {
+        QFile in(path);
+        in.open(QIODevice::ReadOnly);
+        in.readAll();
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Operator answers;
+    platform::Prompts::install(&answers);
+    const int workstations = argc > 1 ? std::max(3, atoi(argv[1])) : 500;
+    const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 21;
+
+    QTemporaryDir dir;
+    const QString data = dir.path() + "/Data/";
+    QDir().mkpath(data);
+    BuildDefaultData(data);
+    setDataPath(data);
+    setDatabasePath(data + "Corda.mdb");
+    setSettingsFilePath(data + "Corda.ini");
+    setPolicyFilePath(data + "Default.chr");
+    setRecoveryFilePath(data + "Recovery.log");
+    setErrorLogPath(data + "Error.log");
+    common::ErrorHandler().setTraceMode(common::LogOnly);
+    seed(workstations);
+    common::clsINI().WriteINI(SettingsFilePath(), "Workstation Options", "CashierMenu", "0"); // the compact cashier
+    forms::frmWorkstation().Load();
+    const qint64 size = QFile(RecoveryFilePath()).size();
+
+    double add = 0, remove = 0, move = 0, keyAdd = 0, keyRemove = 0, replace = 0, read = 0;
+    int failures = benchCashier(runs, add, remove);
+    failures += benchMove(workstations, runs, move);
+    benchKeyByKey(std::max(1, runs / 4), keyAdd, keyRemove);
+    benchRaw(runs, replace, read);
+    std::printf("Recovery.log of %lld KB, %d workstations in a session; medians of %d runs:\n",
+                static_cast<long long>(size / 1024), workstations - 2, runs);
+    std::printf("  compact cashier, a line added to the 100-line bill: %.2f ms\n", add);
+    std::printf("  compact cashier, line 1 of 100 deleted (99 lines moved up): %.2f ms\n", remove);
+    std::printf("  change of workstation, a session with 100 lines moved: %.2f ms\n", move);
+    std::printf("  the same add written one key at a time: %.2f ms; the same delete: %.2f ms\n", keyAdd, keyRemove);
+    std::printf("  raw baseline, the file read and replaced whole once: %.2f ms; read once: %.2f ms\n", replace, read);
+    forms::frmWorkstation().Unload();
+    settle();
+    platform::Prompts::install(nullptr);
+    if (failures)
+        std::printf("%d checks failed\n", failures);
+    return failures ? 1 : 0;
+}

@@ -1,0 +1,282 @@
+#include "server/monitor/frmWorkstationChangePC.h"
+
+#include "common/Trap.h"
+#include "common/clsMultiMedia.h"
+#include "controls/advCommandButton.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Prompts.h"
+#include "platform/ui/ControlHost.h"
+#include "platform/ui/ImageList.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/Twips.h"
+#include "server/monitor/clsPCs.h"
+#include "server/monitor/clsRecovery.h"
+#include "server/monitor/frmWorkstation.h"
+#include "server/shell/ProgramForms.h"
+
+#include <QLabel>
+
+namespace marlbeck {
+
+using namespace platform;
+using controls::advCommandButton;
+
+namespace {
+
+constexpr int FormWidth = 7770, FormHeight = 5805;
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, const StdFont& font, int left, int top, int width,
+              int height)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setFont(font.toQFont());
+    l->setStyleSheet(QStringLiteral("background: transparent;"));
+    placeTwips(l, left, top, width, height);
+    return l;
+}
+
+advCommandButton* button(QWidget* parent, const char* name, const QString& caption, int left)
+{
+    auto* b = new advCommandButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setCaption(caption);
+    b->setFont(StdFont(QStringLiteral("Arial"), 8.25));
+    b->setBackColor(RGB(0xDE, 0xDB, 0xCE));
+    b->setAlignment(2); // centred
+    b->setPlaySound(false);
+    placeTwips(b, left, 5340, 915, 285);
+    return b;
+}
+
+bool runningSession(const clsPC& record)
+{
+    return record.Status() == pcInUseMember || record.Status() == pcInUseNonMember;
+}
+
+} // namespace
+
+frmWorkstationChangePC::frmWorkstationChangePC()
+{
+    setObjectName(QStringLiteral("frmWorkstationChangePC"));
+    setCaption(QStringLiteral("Change PC"));
+    setBorderless(true);
+    setBackColor(RGB(0xF7, 0xF7, 0xEF));
+    resize(twipsToPixels(FormWidth), twipsToPixels(FormHeight));
+    setFixedSize(size());
+
+    shpBorder = new Shape(this);
+    shpBorder->setObjectName(QStringLiteral("shpBorder"));
+    shpBorder->setBorderStyle(0);
+    shpBorder->setFillStyle(Fill::Solid);
+    shpBorder->setFillColor(RGB(0x29, 0x5C, 0x5B));
+    placeTwips(shpBorder, 0, 0, 9840, 345);
+    lblWorkstationChangePC =
+        label(this, "lblWorkstationChangePC", QString(), StdFont(QStringLiteral("Arial"), 9), 0, 0, 9795, 315);
+    dragBy(lblWorkstationChangePC);
+    cmdExit = new advCommandButton(this);
+    cmdExit->setObjectName(QStringLiteral("cmdExit"));
+    cmdExit->setFont(StdFont(QStringLiteral("Webdings"), 8.25));
+    cmdExit->setCaption(QStringLiteral("r"));
+    cmdExit->setBackColor(RGB(0xC6, 0xBE, 0xB5));
+    cmdExit->setAlignment(2); // centred: the box is barely wider than its glyph
+    placeTwips(cmdExit, 7500, 60, 225, 225);
+
+    Shape1 = new Shape(this);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setBorderColor(RGB(0x40, 0x40, 0x40));
+    placeTwips(Shape1, 90, 420, 7605, 4755);
+    StdFont heading(QStringLiteral("Arial"), 9, true);
+    heading.Underline = true;
+    Label4 = label(this, "Label4", QStringLiteral("CHANGE PC"), heading, 360, 600, 1665, 255);
+    imgPC = label(this, "imgPC", QString(), StdFont(), 1200, 1860, 480, 480);
+    lblPC = label(this, "lblPC", QStringLiteral("Station1"), StdFont(QStringLiteral("Arial"), 9, true), 570, 2490, 1695,
+                  270);
+    lblPC->setAlignment(Qt::AlignCenter);
+    lblPC->setStyleSheet(QStringLiteral("background: #FFFFC0; border: 1px solid black;"));
+    Label3 = label(this, "Label3", glyphText(QStringLiteral("Webdings"), QStringLiteral("q")),
+                   StdFont(QStringLiteral("Webdings"), 60), 2580, 1800, 1335, 1215);
+    Label3->setStyleSheet(QStringLiteral("color: #404040; background: transparent;"));
+    Label3->setAlignment(Qt::AlignCenter);
+    Label1 = label(this, "Label1", QStringLiteral("PC list :"), StdFont(QStringLiteral("Arial"), 8.25, true), 4200, 570,
+                   1665, 255);
+    lvChangePC = new ListView(this);
+    lvChangePC->setObjectName(QStringLiteral("lvChangePC"));
+    lvChangePC->setLabelEdit(ListLabelEdit::Manual);
+    placeTwips(lvChangePC, 4170, 840, 2745, 3555);
+    Label2 = label(this, "Label2", QStringLiteral("CHANGE PC"), StdFont(QStringLiteral("Arial"), 15.75, true), 5490,
+                   4710, 1935, 345);
+    Label2->setStyleSheet(QStringLiteral("color: #C6BEB5; background: #F7F7EF;"));
+    cmdApply = button(this, "cmdApply", QStringLiteral("&OK"), 5490);
+    cmdCancel = button(this, "cmdCancel", QStringLiteral("&Cancel"), 6510);
+
+    connect(cmdApply, &advCommandButton::Click, this, &frmWorkstationChangePC::cmdApply_Click);
+    connect(cmdCancel, &advCommandButton::Click, this, &frmWorkstationChangePC::cmdCancel_Click);
+    connect(cmdExit, &advCommandButton::Click, this, &frmWorkstationChangePC::cmdExit_Click);
+    connect(lvChangePC, &ListView::DblClick, this, &frmWorkstationChangePC::lvChangePC_DblClick);
+    connect(lvChangePC, &ListView::KeyPress, this, &frmWorkstationChangePC::lvChangePC_KeyPress);
+}
+
+frmWorkstationChangePC::~frmWorkstationChangePC() = default;
+
+void frmWorkstationChangePC::Form_Load()
+{
+    common::trap(QStringLiteral("frmWorkstationChangePC.Form_Load"), [&] {
+        m_recovery = std::make_unique<clsRecovery>();
+        LoadList();
+    });
+}
+
+void frmWorkstationChangePC::Form_Unload(int& cancel)
+{
+    m_recovery.reset();
+}
+
+// One item per workstation in PC-number order, with the picture of its state; its tag is its PC number.
+void frmWorkstationChangePC::LoadList()
+{
+    common::trap(QStringLiteral("frmWorkstationChangePC.LoadList"), [&] {
+        const frmWorkstation& monitor = forms::frmWorkstation();
+        lvChangePC->setIcons(monitor.imgLarge);
+        lvChangePC->setSmallIcons(monitor.imgSmall);
+        const clsPCs& records = PCs();
+        for (qint32 i = 1; i <= records.Count(); ++i) {
+            const std::shared_ptr<clsPC> record = records.Item(i);
+            const qint16 picture = frmWorkstation::PictureOf(*record);
+            ListItem* item = lvChangePC->ListItems().Add(0, record->Caption(), record->Caption(), picture, picture);
+            item->setTag(qint16(i));
+        }
+    });
+}
+
+void frmWorkstationChangePC::cmdApply_Click()
+{
+    common::trap(QStringLiteral("frmWorkstationChangePC.cmdApply_Click"), [&] { ChangePC(); });
+}
+
+void frmWorkstationChangePC::cmdCancel_Click()
+{
+    common::trap(QStringLiteral("frmWorkstationChangePC.cmdCancel_Click"),
+                 [&] { common::SoundPlayer().PlaySound(common::SoundEnum::Cancel); });
+}
+
+void frmWorkstationChangePC::cmdExit_Click()
+{
+    common::trap(QStringLiteral("frmWorkstationChangePC.cmdExit_Click"), [&] { Unload(); });
+}
+
+void frmWorkstationChangePC::lvChangePC_DblClick()
+{
+    common::trap(QStringLiteral("frmWorkstationChangePC.lvChangePC_DblClick"), [&] { ChangePC(); });
+}
+
+// Any character key starts the move: Enter, Escape, Space, letters and digits alike.
+void frmWorkstationChangePC::lvChangePC_KeyPress(int& KeyAscii)
+{
+    common::trap(QStringLiteral("frmWorkstationChangePC.lvChangePC_KeyPress(KeyAscii)"), [&] { ChangePC(); },
+                 {KeyAscii});
+}
+
+// The source is the workstation of the monitor's selected icon at this moment, the target the one picked in the
+// list; both are found by their PC numbers, whatever order the monitor's list is sorted in.
+void frmWorkstationChangePC::ChangePC()
+{
+    common::trap(QStringLiteral("frmWorkstationChangePC.ChangePC"), [&] {
+        Hide();
+        frmWorkstation& monitor = forms::frmWorkstation();
+        const ListItem* picked = lvChangePC->SelectedItem();
+        const ListItem* sourceIcon = monitor.lvMain->SelectedItem();
+        if (!picked || !sourceIcon)
+            Error::raise(ErrNo::ObjectVariableNotSet);
+        const qint16 s = frmWorkstation::PCNumberOf(sourceIcon);
+        const qint16 t = qint16(picked->Tag().toInt());
+        const ListItem* targetIcon = monitor.PCIcon(t);
+        if (!targetIcon)
+            Error::raise(ErrNo::ObjectVariableNotSet);
+        const std::shared_ptr<clsPC> source = PCs().Item(s), target = PCs().Item(t);
+        // A selection moved meanwhile to a workstation without a session must not move a free or damaged state.
+        if (!runningSession(*source)) {
+            MsgBox(QStringLiteral("You must LOG IN before you can use this functions."), Msg::Information,
+                   QStringLiteral("Log In"));
+            return;
+        }
+        if (target->Status() != pcAvailable) {
+            MsgBox(QStringLiteral("This PC is NOT Available !"), Msg::Information | Msg::OKOnly,
+                   QStringLiteral("Change PC"));
+            return;
+        }
+        // The file first, in one write: a refusal (traced) moves nothing, so memory never differs from the file.
+        if (!rtnMoveInFile(s, t, source->BillingCount()))
+            return;
+        rtnMoveInMemory(*source, *target);
+        monitor.SetPCPicture(t, monitor.PCPicture(s));
+        monitor.SetPCPicture(s, 1);
+        MsgBox(sourceIcon->Text().toUpper() + QStringLiteral(" has successfully changed to ") +
+                   targetIcon->Text().toUpper() + QStringLiteral(" !"),
+               Msg::Information | Msg::OKOnly, QStringLiteral("PC Changed"));
+        Unload();
+    });
+}
+
+bool frmWorkstationChangePC::rtnMoveInFile(qint16 s, qint16 t, qint32 lines)
+{
+    clsRecovery& r = *m_recovery;
+    r.BeginChanges();
+    // The session line and the total, as the file holds them for the source.
+    r.setRecoveryMemberCode(t, r.RecoveryMemberCode(s));
+    r.setRecoveryStartTime(t, r.RecoveryStartTime(s));
+    r.setRecoveryEndTime(t, r.RecoveryEndTime(s));
+    r.setRecoveryStatus(t, r.RecoveryStatus(s));
+    r.setTOTAL(t, r.TOTAL(s));
+    r.setRecoveryPrepaidedCredit(t, r.RecoveryPrepaidedCredit(s));
+    r.setRecoveryMemberCode(s, QString());
+    r.setRecoveryStartTime(s, Date());
+    r.setRecoveryEndTime(s, Date());
+    r.setRecoveryStatus(s, pcAvailable);
+    r.setTOTAL(s, Currency());
+    r.setRecoveryPrepaidedCredit(s, Currency());
+    for (qint16 i = 1; i <= lines; ++i) {
+        r.setCode(t, i, r.Code(s, i));
+        r.setDescription(t, i, r.Description(s, i));
+        r.setUnit(t, i, r.Unit(s, i));
+        r.setCostPrice(t, i, r.CostPrice(s, i));
+        r.setSellingPrice(t, i, r.SellingPrice(s, i));
+    }
+    for (qint16 j = 1; j <= lines; ++j)
+        r.DeleteBilling(s, j);
+    return r.CommitChanges();
+}
+
+// The session and its bill lines go to the target, exact copies; the source is left free with none.
+void frmWorkstationChangePC::rtnMoveInMemory(clsPC& source, clsPC& target)
+{
+    target.setMemberCode(source.MemberCode());
+    target.setMembership(source.Membership());
+    target.setStatus(source.Status());
+    target.setStartTime(source.StartTime());
+    target.setEndTime(source.EndTime());
+    target.setTotalPurchased(source.TotalPurchased());
+    target.setPrepaidedCredit(source.PrepaidedCredit());
+    source.setMemberCode(QString());
+    source.setMembership(MembershipEnum(0));
+    source.setStatus(pcAvailable);
+    source.setStartTime(Date());
+    source.setEndTime(Date());
+    source.setTotalPurchased(Currency());
+    source.setPrepaidedCredit(Currency());
+    const qint32 n = source.BillingCount();
+    for (qint32 i = 1; i <= n; ++i) {
+        if (i > target.BillingCount())
+            target.NewBilling(QString(), QString(), Currency(), Currency(), 0);
+        const std::shared_ptr<clsBilling> from = source.PurchasedItem(i), to = target.PurchasedItem(i);
+        to->setCode(from->Code());
+        to->setDescription(from->Description());
+        to->setUnit(from->Unit());
+        to->setCostPrice(from->CostPrice());
+        to->setSellingPrice(from->SellingPrice());
+    }
+    for (qint32 j = 1; j <= n; ++j)
+        source.RemoveBilling(1);
+}
+
+} // namespace marlbeck

@@ -1,0 +1,276 @@
+// The change of workstation: the running session of the monitor's selected workstation, with its bill, moved to a
+// free workstation picked from the list, in the records, the recovery file and both icons (large and small
+// pictures); refused for a target that is not free and for a source without a running session.
+#include "tests/server/monitor/MonitorFixture.h"
+
+#include "controls/advCommandButton.h"
+#include "platform/ini/Profile.h"
+#include "server/monitor/clsPCs.h"
+#include "server/monitor/clsRecovery.h"
+#include "tests/support/Screenshots.h"
+
+#include <QFile>
+#include <QLabel>
+
+using namespace marlbeck;
+using namespace monitor_tests;
+using platform::Currency;
+using platform::Date;
+
+namespace {
+
+Currency money(const char* text)
+{
+    return *Currency::fromDecimal(QString::fromLatin1(text));
+}
+
+// PC 2 in a walk-in's session with credit and three bill lines, PC 3 in a member's session, PC 4 marked as
+// damaged, PCs 1, 5 and 6 free.
+const QByteArray kSessions = "[Status]\r\n2=|3|12/12/2026 9:30:00 AM|12:00:00 AM||7.5||\r\n"
+                             "3=|2|12/12/2026 9:00:00 AM|12:00:00 AM|M-01|0||\r\n"
+                             "[2]\r\nTotal=8.5\r\n1=|A1|Cola can|0.8|1.5|1||\r\n2=|B2|Chips|2.1|3.5|2||\r\n"
+                             "3=|F6|Free gift|0|0|1||\r\n";
+
+class ChangePC : public MonitorFixture {
+protected:
+    using MonitorFixture::click;
+    using shell_tests::ShellFixture::click;
+
+    void SetUp() override
+    {
+        for (int n = 1; n <= 6; ++n)
+            row(n, n == 5 ? QString("back room") : QString(), 0, 0, n == 4);
+        recovery(kSessions);
+        start();
+    }
+    // The dialog opened from PC n's action panel (the icon double-clicked, so it is the monitor's selected one).
+    frmWorkstationChangePC& open(int n)
+    {
+        withPanel([](frmWorkstationMenu& panel) { runAction(panel, "3"); });
+        doubleClick(n);
+        frmWorkstationChangePC* dialog = forms::Loaded<frmWorkstationChangePC>();
+        EXPECT_NE(dialog, nullptr);
+        return *dialog;
+    }
+    static platform::ListItem* item(frmWorkstationChangePC& dialog, int n)
+    {
+        return dialog.lvChangePC->ListItems().Item(n);
+    }
+    // PC n picked in the list with a click, then OK.
+    void moveTo(frmWorkstationChangePC& dialog, int n)
+    {
+        pick(dialog, n);
+        click(dialog.cmdApply);
+    }
+    static void pick(frmWorkstationChangePC& dialog, int n)
+    {
+        QTest::mouseClick(dialog.lvChangePC->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          dialog.lvChangePC->itemRect(item(dialog, n)).center());
+    }
+    QString file(const QString& section, const QString& key) const
+    {
+        return platform::Profile::getString(data.dataPath() + "Recovery.log", section, key, "(none)", 0);
+    }
+    QStringList billLines(int pc) const
+    {
+        QStringList lines;
+        for (const auto& [key, value] :
+             platform::Profile::readSection(data.dataPath() + "Recovery.log", QString::number(pc)))
+            if (key != "Total")
+                lines << key + "=" + value;
+        return lines;
+    }
+    static QStringList lines(const clsPC& pc)
+    {
+        QStringList t;
+        for (const auto& l : pc)
+            t << QString("%1|%2|%3|%4|%5")
+                     .arg(l->Code(), l->Description(), QString::number(l->CostPrice().raw()),
+                          QString::number(l->SellingPrice().raw()))
+                     .arg(l->Unit());
+        return t;
+    }
+    QList<int> pictures(int n) const { return {icon(n)->Icon().toInt(), icon(n)->SmallIcon().toInt()}; }
+    bool dialogLoaded() const { return forms::Loaded<frmWorkstationChangePC>() != nullptr; }
+};
+
+} // namespace
+
+TEST_F(ChangePC, TheSessionWithItsBillMovesInMemoryFileAndIcons)
+{
+    frmWorkstationChangePC& dialog = open(2);
+    EXPECT_EQ(dialog.lblPC->text(), "PC2");
+    EXPECT_EQ(dialog.owner(), &main());
+    ASSERT_EQ(dialog.lvChangePC->ListItems().Count(), 6);
+    EXPECT_EQ(item(dialog, 5)->Text(), "back room");
+    const QList<int> listed = {item(dialog, 1)->Icon().toInt(), item(dialog, 2)->Icon().toInt(),
+                               item(dialog, 3)->Icon().toInt(), item(dialog, 4)->Icon().toInt()};
+    EXPECT_EQ(listed, QList<int>({1, 4, 3, 2}));
+    EXPECT_TRUE(dialog.grab().save(testing_support::screenshotFolder() + "/change-pc.png"));
+    const std::shared_ptr<clsPC> before = record(2);
+    const QStringList bill = lines(*before);
+    const platform::WinsockPtr sourceLink = before->ActiveWinsock();
+
+    moveTo(dialog, 5);
+    EXPECT_EQ(messageTexts(), QStringList({"PC Changed: PC2 has successfully changed to BACK ROOM !"}));
+    EXPECT_EQ(prompts.messages().first().style, platform::Msg::Information);
+    EXPECT_FALSE(dialogLoaded());
+
+    const std::shared_ptr<clsPC> t = record(5), s = record(2);
+    EXPECT_EQ(t->Status(), pcInUseNonMember);
+    EXPECT_EQ(t->Membership(), mbNonMember);
+    EXPECT_EQ(t->MemberCode(), "");
+    EXPECT_EQ(t->StartTime(), Date::fromDate(2026, 12, 12, 9, 30, 0));
+    EXPECT_EQ(t->EndTime(), Date());
+    EXPECT_EQ(t->TotalPurchased(), money("8.5"));
+    EXPECT_EQ(t->PrepaidedCredit(), money("7.5"));
+    EXPECT_EQ(lines(*t), bill);
+    EXPECT_EQ(lines(*t).size(), 3);
+    EXPECT_EQ(s->Status(), pcAvailable);
+    EXPECT_EQ(s->Membership(), MembershipEnum(0));
+    EXPECT_EQ(s->StartTime(), Date());
+    EXPECT_EQ(s->TotalPurchased(), Currency());
+    EXPECT_EQ(s->PrepaidedCredit(), Currency());
+    EXPECT_EQ(s->BillingCount(), 0);
+    // Each record keeps its own identity and connection.
+    EXPECT_EQ(t->Caption(), "back room");
+    EXPECT_EQ(s->ActiveWinsock(), sourceLink);
+
+    EXPECT_EQ(file("Status", "5"), "|3|12/12/2026 9:30:00 AM|12:00:00 AM||7.5||");
+    EXPECT_EQ(file("5", "Total"), "8.5");
+    EXPECT_EQ(billLines(5),
+              QStringList({"1=|A1|Cola can|0.8|1.5|1||", "2=|B2|Chips|2.1|3.5|2||", "3=|F6|Free gift|0|0|1||"}));
+    EXPECT_EQ(file("Status", "2"), "|0|12:00:00 AM|12:00:00 AM||0||");
+    EXPECT_EQ(file("2", "Total"), "");
+    EXPECT_EQ(billLines(2), QStringList({"1=", "2=", "3="}));
+
+    // Both pictures of both icons, so every view shows the move.
+    EXPECT_EQ(pictures(5), QList<int>({4, 4}));
+    EXPECT_EQ(pictures(2), QList<int>({1, 1}));
+
+    restart();
+    EXPECT_EQ(record(5)->Status(), pcInUseNonMember);
+    EXPECT_EQ(lines(*record(5)), bill);
+    EXPECT_EQ(record(5)->PrepaidedCredit(), money("7.5"));
+    EXPECT_EQ(record(2)->Status(), pcAvailable);
+    EXPECT_EQ(record(2)->BillingCount(), 0);
+    EXPECT_EQ(monitor().PCPicture(5), 4);
+}
+
+TEST_F(ChangePC, ATargetThatIsNotFreeIsRefusedAndTheListStaysAsLoaded)
+{
+    const QByteArray file = data.read("Data/Recovery.log");
+    for (int target : {2, 3, 4}) { // the source itself, one in use, one marked as damaged
+        frmWorkstationChangePC& dialog = open(2);
+        prompts.clear();
+        moveTo(dialog, target);
+        EXPECT_EQ(messageTexts(), QStringList({"Change PC: This PC is NOT Available !"})) << target;
+        EXPECT_TRUE(dialogLoaded());
+        EXPECT_FALSE(dialog.isVisible());
+    }
+    EXPECT_EQ(data.read("Data/Recovery.log"), file);
+    EXPECT_EQ(record(2)->Status(), pcInUseNonMember);
+    EXPECT_EQ(record(2)->BillingCount(), 3);
+    EXPECT_EQ(pictures(2), QList<int>({4, 4}));
+
+    // A session opened on PC 1 meanwhile: the list, loaded once, still shows it free; the move checks it live.
+    data.write("Data/Recovery.log", file); // unchanged
+    record(1)->setStatus(pcInUseMember);
+    frmWorkstationChangePC& dialog = open(2);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(item(dialog, 1)->Icon().toInt(), 1);
+    prompts.clear();
+    moveTo(dialog, 1);
+    EXPECT_EQ(messageTexts(), QStringList({"Change PC: This PC is NOT Available !"}));
+}
+
+TEST_F(ChangePC, ASessionWithoutLinesTouchesNoBillLine)
+{
+    frmWorkstationChangePC& dialog = open(3);
+    moveTo(dialog, 6);
+    EXPECT_EQ(record(6)->MemberCode(), "M-01");
+    EXPECT_EQ(record(6)->Membership(), mbMember);
+    EXPECT_EQ(file("Status", "6"), "|2|12/12/2026 9:00:00 AM|12:00:00 AM|M-01|0||");
+    EXPECT_TRUE(billLines(6).isEmpty());
+    EXPECT_TRUE(billLines(3).isEmpty());
+    EXPECT_EQ(pictures(6), QList<int>({3, 3}));
+}
+
+TEST_F(ChangePC, CancelSoundsAndStaysTheCloseGlyphCloses)
+{
+    frmWorkstationChangePC& dialog = open(2);
+    player.clear();
+    click(dialog.cmdCancel);
+    EXPECT_EQ(sounds(), QStringList({"Cancel"}));
+    EXPECT_TRUE(dialog.isVisible());
+    click(dialog.cmdExit);
+    EXPECT_FALSE(dialogLoaded());
+    EXPECT_EQ(record(2)->Status(), pcInUseNonMember);
+}
+
+TEST_F(ChangePC, AnyCharacterKeyInTheListStartsTheMoveAsADoubleClickDoes)
+{
+    frmWorkstationChangePC& first = open(2);
+    pick(first, 5);
+    QTest::keyClick(first.lvChangePC, Qt::Key_Escape);
+    EXPECT_EQ(record(5)->Status(), pcInUseNonMember);
+
+    frmWorkstationChangePC& second = open(5);
+    pick(second, 6);
+    QTest::keyClick(second.lvChangePC, Qt::Key_X);
+    EXPECT_EQ(record(6)->Status(), pcInUseNonMember);
+
+    frmWorkstationChangePC& third = open(6);
+    QTest::mouseDClick(third.lvChangePC->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       third.lvChangePC->itemRect(item(third, 1)).center());
+    EXPECT_EQ(record(1)->Status(), pcInUseNonMember);
+    EXPECT_EQ(lines(*record(1)).size(), 3);
+    EXPECT_EQ(billLines(1).size(), 3);
+}
+
+TEST_F(ChangePC, TheMonitorsSelectionWhenTheMoveStartsIsTheSourceFoundByItsNumber)
+{
+    // The detail view sorted descending: icons no longer stand at their PC numbers' places.
+    monitor().mnuViewDetail_Click();
+    monitor().lvmain_ColumnClick(list().ColumnHeaders().Item(1));
+    ASSERT_NE(list().ListItems().Item(2), icon(2));
+    frmWorkstationChangePC& dialog = open(2);
+    click(3); // PC 3's member session becomes the source
+    moveTo(dialog, 1);
+    EXPECT_EQ(record(1)->MemberCode(), "M-01");
+    EXPECT_EQ(record(3)->Status(), pcAvailable);
+    EXPECT_EQ(pictures(1), QList<int>({3, 3}));
+    EXPECT_EQ(pictures(3), QList<int>({1, 1}));
+    EXPECT_EQ(record(2)->Status(), pcInUseNonMember);
+    EXPECT_EQ(pictures(2), QList<int>({4, 4}));
+}
+
+TEST_F(ChangePC, ASourceWithoutARunningSessionIsRefused)
+{
+    const QByteArray file = data.read("Data/Recovery.log");
+    frmWorkstationChangePC& dialog = open(2);
+    click(6); // a free workstation selected meanwhile
+    moveTo(dialog, 5);
+    EXPECT_EQ(messageTexts(), QStringList({"Log In: You must LOG IN before you can use this functions."}));
+    EXPECT_EQ(data.read("Data/Recovery.log"), file);
+    EXPECT_EQ(record(5)->Status(), pcAvailable);
+    EXPECT_EQ(record(6)->Status(), pcAvailable);
+    EXPECT_EQ(pictures(5), QList<int>({1, 1}));
+}
+
+TEST_F(ChangePC, AMoveTheFileRefusesMovesNothing)
+{
+    const QString path = data.dataPath() + "Recovery.log";
+    const QByteArray before = data.read("Data/Recovery.log");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    moveTo(open(2), 5);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    EXPECT_EQ(data.read("Data/Recovery.log"), before);
+    EXPECT_EQ(record(2)->Status(), pcInUseNonMember);
+    EXPECT_EQ(record(2)->BillingCount(), 3);
+    EXPECT_EQ(record(5)->Status(), pcAvailable);
+    EXPECT_EQ(pictures(2), QList<int>({4, 4}));
+    EXPECT_EQ(pictures(5), QList<int>({1, 1}));
+    EXPECT_TRUE(errorLog().contains("clsRecovery.CommitChanges")) << errorLog().toStdString();
+}

@@ -1,0 +1,175 @@
+// The deposit dialog: an amount added to the prepaid credit of the session selected in the monitor when Enter is
+// pressed, in the recovery file to four decimals and in the record as the currency format shows it; refused for a
+// workstation without a running session.
+#include "tests/server/monitor/MonitorFixture.h"
+
+#include "controls/advCommandButton.h"
+#include "server/monitor/clsPCs.h"
+#include "server/monitor/clsRecovery.h"
+#include "tests/support/Screenshots.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace marlbeck;
+using namespace monitor_tests;
+using platform::Currency;
+
+namespace {
+
+Currency money(const char* text)
+{
+    return *Currency::fromDecimal(QString::fromLatin1(text));
+}
+
+class Deposit : public MonitorFixture {
+protected:
+    using MonitorFixture::click;
+    using shell_tests::ShellFixture::click;
+
+    void SetUp() override
+    {
+        rows(3);
+        recovery("[Status]\r\n2=|3|12/12/2026 9:30:00 AM|12:00:00 AM||10||\r\n"
+                 "3=|2|12/12/2026 9:00:00 AM|12:00:00 AM|M-01|0||\r\n");
+        start();
+    }
+    // The dialog opened from PC n's action panel.
+    frmWorkstationPrepaid& open(int n)
+    {
+        withPanel([](frmWorkstationMenu& panel) { runAction(panel, "2"); });
+        doubleClick(n);
+        frmWorkstationPrepaid* dialog = forms::Loaded<frmWorkstationPrepaid>();
+        EXPECT_NE(dialog, nullptr);
+        return *dialog;
+    }
+    // An amount typed and the Enter button clicked.
+    void deposit(frmWorkstationPrepaid& dialog, const QString& amount)
+    {
+        dialog.txtAmount->clear();
+        QTest::keyClicks(dialog.txtAmount, amount);
+        player.clear();
+        click(dialog.cmdEnter);
+    }
+    QString statusLine(int n) const
+    {
+        return common::clsINI().ReadINI(data.dataPath() + "Recovery.log", "Status", QString::number(n), "");
+    }
+    bool dialogOpen() const { return forms::Loaded<frmWorkstationPrepaid>() != nullptr; }
+};
+
+} // namespace
+
+TEST_F(Deposit, AnAmountAddsToTheCreditInFileAndRecordWithTheUpdateSound)
+{
+    frmWorkstationPrepaid& dialog = open(2);
+    EXPECT_EQ(dialog.lblPrepaid->text(), "$10.00");
+    EXPECT_EQ(dialog.lblAction->text(), " Add Deposit");
+    EXPECT_EQ(dialog.owner(), &monitor());
+    deposit(dialog, "5");
+    EXPECT_FALSE(dialogOpen());
+    EXPECT_EQ(sounds(), QStringList({"Update"}));
+    EXPECT_EQ(record(2)->PrepaidedCredit(), money("15"));
+    EXPECT_EQ(statusLine(2), "|3|12/12/2026 9:30:00 AM|12:00:00 AM||15||");
+
+    // A second deposit adds up; a negative one lowers the credit.
+    deposit(open(2), "2.5");
+    EXPECT_EQ(record(2)->PrepaidedCredit(), money("17.5"));
+    EXPECT_EQ(clsRecovery().RecoveryPrepaidedCredit(2), money("17.5"));
+    deposit(open(2), "-5");
+    EXPECT_EQ(record(2)->PrepaidedCredit(), money("12.5"));
+    EXPECT_EQ(statusLine(2), "|3|12/12/2026 9:30:00 AM|12:00:00 AM||12.5||");
+
+    restart();
+    EXPECT_EQ(record(2)->PrepaidedCredit(), money("12.5"));
+}
+
+TEST_F(Deposit, ExtraDecimalsReachTheFileToFourAndTheRecordAsShown)
+{
+    deposit(open(2), "1.23456");
+    EXPECT_EQ(statusLine(2), "|3|12/12/2026 9:30:00 AM|12:00:00 AM||11.2346||");
+    EXPECT_EQ(record(2)->PrepaidedCredit(), money("11.23"));
+    // After a restart the file's value is the credit, read as the currency format shows it.
+    restart();
+    EXPECT_EQ(record(2)->PrepaidedCredit(), money("11.23"));
+}
+
+TEST_F(Deposit, AnEmptyBoxClosesSilentlyAndTextThatIsNoAmountIsTracedAndKeepsTheDialog)
+{
+    const QByteArray file = data.read("Data/Recovery.log");
+    deposit(open(2), "");
+    EXPECT_FALSE(dialogOpen());
+    EXPECT_TRUE(sounds().isEmpty());
+
+    frmWorkstationPrepaid& dialog = open(2);
+    deposit(dialog, "abc");
+    EXPECT_TRUE(dialogOpen());
+    EXPECT_EQ(dialog.txtAmount->text(), "abc");
+    EXPECT_TRUE(sounds().isEmpty());
+    EXPECT_TRUE(errorLog().contains("frmWorkstationPrepaid.cmdEnter_Click")) << errorLog().toStdString();
+    EXPECT_TRUE(errorLog().contains("\t13\t"));
+    EXPECT_EQ(record(2)->PrepaidedCredit(), money("10"));
+    EXPECT_EQ(data.read("Data/Recovery.log"), file);
+}
+
+TEST_F(Deposit, EnterBooksOnTheSelectionAsItStandsThenAndOnlyOnARunningSession)
+{
+    frmWorkstationPrepaid& dialog = open(2);
+    click(3); // another running session, selected while the dialog is open
+    deposit(dialog, "4");
+    EXPECT_FALSE(dialogOpen());
+    EXPECT_EQ(record(3)->PrepaidedCredit(), money("4"));
+    EXPECT_EQ(clsRecovery().RecoveryPrepaidedCredit(3), money("4"));
+    EXPECT_EQ(record(2)->PrepaidedCredit(), money("10"));
+
+    // A free workstation, or the counter, would hand the credit to the next session there: refused.
+    const QByteArray file = data.read("Data/Recovery.log");
+    frmWorkstationPrepaid& again = open(2);
+    click(1);
+    deposit(again, "4");
+    SelectedPC().assign({0});
+    deposit(again, "4");
+    EXPECT_EQ(messageTexts(), QStringList({"Log In: You must LOG IN before you can use this functions.",
+                                           "Log In: You must LOG IN before you can use this functions."}));
+    EXPECT_TRUE(dialogOpen());
+    EXPECT_TRUE(sounds().isEmpty());
+    EXPECT_EQ(record(1)->PrepaidedCredit(), Currency());
+    EXPECT_EQ(record(0)->PrepaidedCredit(), Currency());
+    EXPECT_EQ(data.read("Data/Recovery.log"), file);
+}
+
+TEST_F(Deposit, EnterInTheBoxAndTheCloseGlyphChangeNothingAltTBooks)
+{
+    const QByteArray file = data.read("Data/Recovery.log");
+    frmWorkstationPrepaid& dialog = open(2);
+    QTest::keyClicks(dialog.txtAmount, "3");
+    QTest::keyClick(dialog.txtAmount, Qt::Key_Return); // no default button
+    EXPECT_TRUE(dialogOpen());
+    EXPECT_TRUE(dialog.grab().save(testing_support::screenshotFolder() + "/deposit-dialog.png"));
+    click(dialog.cmdExit);
+    EXPECT_FALSE(dialogOpen());
+    EXPECT_EQ(data.read("Data/Recovery.log"), file);
+    EXPECT_EQ(record(2)->PrepaidedCredit(), money("10"));
+
+    frmWorkstationPrepaid& other = open(2);
+    QTest::keyClicks(other.txtAmount, "3");
+    QTest::keyClick(other.txtAmount, Qt::Key_T, Qt::AltModifier);
+    EXPECT_FALSE(dialogOpen());
+    EXPECT_EQ(record(2)->PrepaidedCredit(), money("13"));
+}
+
+TEST_F(Deposit, ADepositTheFileRefusesIsNotBooked)
+{
+    const QString path = data.dataPath() + "Recovery.log";
+    const QByteArray before = data.read("Data/Recovery.log");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    deposit(open(2), "5");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_TRUE(dialogOpen());
+    EXPECT_TRUE(sounds().isEmpty());
+    EXPECT_EQ(record(2)->PrepaidedCredit(), money("10"));
+    EXPECT_EQ(data.read("Data/Recovery.log"), before);
+    EXPECT_TRUE(errorLog().contains("clsINI.WriteINI(sINIFilePath,sSection,sKey,sValue)\tPermission denied"))
+        << errorLog().toStdString();
+}
