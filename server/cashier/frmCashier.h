@@ -148,6 +148,7 @@ private:
     void AddBilling();
     void mnuDelete_Click();
     void rtnDeleteLine(std::shared_ptr<clsPC> pc, qint16 row);
+    bool rtnDeleteLineInFile(const clsPC& pc, qint16 r, platform::Currency total);
     void rtnDropPaymentDialog();
     void rtnForwardKeyAscii(int KeyAscii);
     void rtnShowProductCodeInTextBox();

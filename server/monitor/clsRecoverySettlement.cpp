@@ -5,6 +5,9 @@
 #include "server/foundation/ProgramPaths.h"
 
 #include "common/Trap.h"
+#include "platform/ini/Profile.h"
+#include "platform/runtime/App.h"
+#include "platform/runtime/Error.h"
 #include "platform/runtime/Variant.h"
 
 namespace marlbeck {
@@ -60,16 +63,20 @@ bool clsRecovery::ResetSession(qint16 PCIndex, qint32 Lines)
     common::trap(QStringLiteral("clsRecovery.ResetSession(PCIndex,Lines)"),
                  [&] {
                      const QString section = QString::number(PCIndex);
+                     platform::Profile::KeyChanges changes;
+                     changes.set(QStringLiteral("Status"), section, QString());
                      // Every line the file still holds goes too, so that no paid line comes back with a start.
                      const qint32 stored = qint32(Billings(PCIndex).size());
-                     written = m_ini.WriteINI(RecoveryFilePath(), QStringLiteral("Status"), section, QString());
-                     for (qint32 i = 1; written && i <= std::max(Lines, stored); ++i)
-                         written = m_ini.WriteINI(RecoveryFilePath(), section, QString::number(i),
-                                                  QString::fromLatin1(EmptyLine));
-                     written = written && m_ini.WriteINI(RecoveryFilePath(), section, QStringLiteral("Total"),
-                                                         QStringLiteral("0"));
-                     // The mark goes last: a reset cut short is completed by the next start.
-                     written = written && m_ini.WriteINI(RecoveryFilePath(), section, kMark, platform::Variant::null());
+                     for (qint32 i = 1; i <= std::max(Lines, stored); ++i)
+                         changes.set(section, QString::number(i), QString::fromLatin1(EmptyLine));
+                     changes.set(section, QStringLiteral("Total"), QStringLiteral("0"));
+                     changes.set(section, kMark, std::nullopt);
+                     // One replacement of the file: the reset is there whole, or the mark is there to complete it.
+                     const platform::Profile::WriteResult result =
+                         platform::Profile::writeKeys(platform::nativePath(RecoveryFilePath()), changes);
+                     if (!result)
+                         platform::Error::raise(result.error);
+                     written = true;
                  },
                  {PCIndex, Lines});
     return written;

@@ -100,7 +100,7 @@ TEST_F(SettlementFault, RefusedBeforeTheCommitNothingIsBookedOrResetUntilTheFaul
         {"a full disk",
          [this] {
              return std::shared_ptr<void>(
-                 std::make_shared<testing_support::FileSizeLimit>(rlim_t(recoveryFile().size())));
+                 std::make_shared<testing_support::FileSizeLimit>(rlim_t(recoveryFile().size() / 2)));
          },
          kRecoveryRefused},
     };
