@@ -1,5 +1,6 @@
 // The settlement: the usage line on the bill, the payment dialog filled, the session booked to the income tables in
-// one piece, then the record and the recovery file reset and the workstation sent its lock-mode command.
+// one piece under a mark in the recovery file, then the record and the recovery file reset and the workstation sent
+// its lock-mode command. The named steps (StopPoint) are where the crash tests stop the server.
 #include "server/cashier/frmCashier.h"
 
 #include "common/Trap.h"
