@@ -109,14 +109,14 @@ protected:
     QColor colourAt(const e2e::XSession::Window& w, QPoint at) { return x.capture().copy(w.geometry).pixelColor(at); }
 
     // Presses a key until what it does shows: a key sent while a window is still coming up can be lost.
+    // One key press and its effect. Never pressed twice: a second Space or Enter would close the window the
+    // first one opened and open another, leaving the test typing into a window that is gone.
     bool pressUntil(unsigned long window, const QString& key, const std::function<bool()>& done)
     {
-        for (int attempt = 0; attempt < 4; ++attempt) {
-            x.key(window, key);
-            if (QTest::qWaitFor(done, Wait / 4))
-                return true;
-        }
-        return false;
+        if (!x.waitForFocus(window, Wait))
+            return false;
+        x.key(window, key);
+        return QTest::qWaitFor(done, Wait);
     }
 
     void logIn()
@@ -171,13 +171,19 @@ protected:
     }
 
     // A product by its code in the cashier's code box, Enter, the count over the selected "1", Enter.
-    void sell(const e2e::XSession::Window& cashier, const QString& code, const QString& units)
+    // One line sold: the code and Enter, the units and Enter; done when the line stands in the recovery file,
+    // so that the next line starts on a settled window.
+    void sell(const e2e::XSession::Window& cashier, const QString& code, const QString& units, const QString& pc,
+              int line)
     {
+        ASSERT_TRUE(x.waitForFocus(cashier.id, Wait)) << "the cashier window is not active";
         x.click(cashier.id, codeBox);
         x.type(cashier.id, code);
         x.key(cashier.id, QStringLiteral("Return"));
         x.type(cashier.id, units);
         x.key(cashier.id, QStringLiteral("Return"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return recovery(pc, QString::number(line)).startsWith("|" + code); }, Wait))
+            << "line " << line << " was not billed";
     }
 
     void picture(const e2e::XSession::Window& w, const QString& name)
@@ -247,8 +253,8 @@ TEST_F(CashierEndToEnd, ASessionWithGoodsPaidThenACounterSaleBySpace)
     std::optional<e2e::XSession::Window> cashier;
     ASSERT_NO_FATAL_FAILURE(
         runAction("1", [&] { return (cashier = x.findWindow(QStringLiteral("Cashier"))).has_value(); }));
-    sell(*cashier, QStringLiteral("A1"), QStringLiteral("2"));
-    sell(*cashier, QStringLiteral("B2"), QStringLiteral("1"));
+    sell(*cashier, QStringLiteral("A1"), QStringLiteral("2"), QStringLiteral("1"), 1);
+    sell(*cashier, QStringLiteral("B2"), QStringLiteral("1"), QStringLiteral("1"), 2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return recovery("1", "Total") == "6.5"; }, Wait)) << "the goods were not billed";
     EXPECT_TRUE(recovery("1", "1").startsWith("|A1|Cola can|0.8|1.5|2"));
     picture(*cashier, "e2e-cashier-goods.png");
@@ -291,7 +297,7 @@ TEST_F(CashierEndToEnd, ASessionWithGoodsPaidThenACounterSaleBySpace)
     x.click(monitor->id, QPoint(400, 400));
     ASSERT_TRUE(pressUntil(monitor->id, QStringLiteral("space"),
                            [&] { return (cashier = x.findWindow(QStringLiteral("Cashier"))).has_value(); }));
-    sell(*cashier, QStringLiteral("B2"), QStringLiteral("3"));
+    sell(*cashier, QStringLiteral("B2"), QStringLiteral("3"), QStringLiteral("0"), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return recovery("0", "Total") == "10.5"; }, Wait)) << "no counter line";
     picture(*cashier, "e2e-cashier-counter-sale.png");
     x.click(cashier->id, saleButton);

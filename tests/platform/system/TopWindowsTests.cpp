@@ -5,6 +5,7 @@
 #include "tests/support/e2e/VirtualDisplay.h"
 
 #include <QRect>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,12 @@ using Handle = platform::system::TopWindows::Handle;
 // The test's own connection to the display, making and inspecting windows.
 class XWindows {
 public:
-    explicit XWindows(const QString& display) : d(XOpenDisplay(display.toLatin1().constData())) {}
+    // A loaded machine can be slow to take a new client of a display that already answered: try for a while.
+    explicit XWindows(const QString& display)
+    {
+        const QByteArray name = display.toLatin1();
+        (void)QTest::qWaitFor([&] { return (d = XOpenDisplay(name.constData())) != nullptr; }, 10000);
+    }
     ~XWindows()
     {
         if (d)
@@ -75,7 +81,7 @@ public:
         return found;
     }
 
-    Display* d;
+    Display* d = nullptr;
 };
 
 class TopWindowsOnX : public ::testing::Test {

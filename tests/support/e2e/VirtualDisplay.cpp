@@ -21,6 +21,9 @@ VirtualDisplay::VirtualDisplay(const QString& screen)
     if (xvfb.isEmpty())
         return;
     endWithTheTest(m_server);
+    // Its warnings go nowhere: read by nobody while the test waits in a blocking X call, they would fill the
+    // pipe, stop the server in mid-write and hang the test's next connection to it.
+    m_server.setStandardErrorFile(QProcess::nullDevice());
     // -displayfd 1: the server chooses a free number and writes it to its standard output once it listens.
     m_server.start(xvfb, {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"});
     if (!m_server.waitForStarted(5000))

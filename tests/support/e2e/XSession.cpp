@@ -151,6 +151,36 @@ void XSession::keysym(unsigned long window, unsigned long sym)
     keyEvent(window, code, false, state);
 }
 
+unsigned long XSession::focusedWindow()
+{
+    if (!m_display)
+        return 0;
+    Display* d = dpy(m_display);
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    const ::Window root = DefaultRootWindow(d);
+    if (focus == None || focus == PointerRoot || focus == root)
+        return 0;
+    // Up to the child of the root: the program's top-level window.
+    for (;;) {
+        ::Window rootOut = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(d, focus, &rootOut, &parent, &children, &count))
+            return 0;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            return focus;
+        focus = parent;
+    }
+}
+
+bool XSession::waitForFocus(unsigned long window, int timeoutMs)
+{
+    return QTest::qWaitFor([&] { return focusedWindow() == window; }, timeoutMs);
+}
+
 QImage XSession::capture(unsigned long window)
 {
     Display* d = dpy(m_display);

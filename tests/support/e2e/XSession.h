@@ -38,6 +38,10 @@ public:
     void key(unsigned long window, const QString& keyName);
     // The window's pixels; the root window (the whole screen) for 0.
     QImage capture(unsigned long window = 0);
+    // The top-level window that holds the keyboard focus (0 when none): a window that the program has not yet
+    // activated takes no typing, so a test waits for it before it types.
+    unsigned long focusedWindow();
+    bool waitForFocus(unsigned long window, int timeoutMs);
 
 private:
     void flush();
