@@ -164,6 +164,10 @@ struct SettlementStop {
     const char* step;
     bool booked; // the step comes after the commit
 };
+void PrintTo(const SettlementStop& stop, std::ostream* os)
+{
+    *os << stop.step;
+}
 
 const SettlementStop kSettlementStops[] = {
     {"settlement.mark.before", false},   {"settlement.mark.after", false},  {"settlement.row.1", false},
@@ -230,6 +234,10 @@ struct BillStop {
     QStringList work; // what the child does
     bool changed;     // the step comes after the change reached the file
 };
+void PrintTo(const BillStop& stop, std::ostream* os)
+{
+    *os << stop.step;
+}
 
 class BillChangeStopped : public Crash, public ::testing::WithParamInterface<BillStop> {};
 
