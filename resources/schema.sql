@@ -79,6 +79,12 @@ CREATE TABLE [Profit Sales] (
     [Date] DATETIME
 );
 
+-- One key per settlement booked: the token that the workstation's mark in Recovery.log names while its reset is
+-- under way, so that a start of the server tells a booked settlement from one that was not booked.
+CREATE TABLE [Settlement Tokens] (
+    [Token] TEXT(16) PRIMARY KEY
+);
+
 -- Operators; the database numbers them, UserName is the log-in name.
 CREATE TABLE [SETTING Password] (
     [ID] INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -1,6 +1,61 @@
 #include "platform/ui/Keys.h"
 
+#include <QHash>
+
 namespace platform {
+
+namespace {
+// Qt's key -> the key code, for the keys whose code is the same on the keypad and off it.
+const QHash<int, int>& plainKeyCodes()
+{
+    static const QHash<int, int> codes = {
+        {Qt::Key_Backspace, Key::Back},
+        {Qt::Key_Tab, Key::Tab},
+        {Qt::Key_Backtab, Key::Tab},
+        {Qt::Key_Return, Key::Return},
+        {Qt::Key_Enter, Key::Return},
+        {Qt::Key_Shift, Key::Shift},
+        {Qt::Key_Control, Key::Control},
+        {Qt::Key_Alt, Key::Menu},
+        {Qt::Key_Pause, Key::Pause},
+        {Qt::Key_CapsLock, Key::Capital},
+        {Qt::Key_Escape, Key::Escape},
+        {Qt::Key_Space, Key::Space},
+        {Qt::Key_PageUp, Key::PageUp},
+        {Qt::Key_PageDown, Key::PageDown},
+        {Qt::Key_End, Key::End},
+        {Qt::Key_Home, Key::Home},
+        {Qt::Key_Left, Key::Left},
+        {Qt::Key_Up, Key::Up},
+        {Qt::Key_Right, Key::Right},
+        {Qt::Key_Down, Key::Down},
+        {Qt::Key_Insert, Key::Insert},
+        {Qt::Key_Delete, Key::Delete},
+        {Qt::Key_Menu, 93},
+        {Qt::Key_NumLock, 144},
+        {Qt::Key_ScrollLock, 145},
+        {Qt::Key_Semicolon, 186},
+        {Qt::Key_Equal, 187},
+        {Qt::Key_Comma, 188},
+        {Qt::Key_QuoteLeft, 192},
+        {Qt::Key_BracketLeft, 219},
+        {Qt::Key_Backslash, 220},
+        {Qt::Key_BracketRight, 221},
+        {Qt::Key_Apostrophe, 222},
+    };
+    return codes;
+}
+
+// The signs that have a key of their own on the keypad: {key, keypad code, main keyboard code}.
+struct SignKey {
+    int key, keypad, main;
+};
+constexpr SignKey kSignKeys[] = {{Qt::Key_Asterisk, 106, 56},
+                                 {Qt::Key_Plus, 107, 187},
+                                 {Qt::Key_Minus, 109, 189},
+                                 {Qt::Key_Period, 110, 190},
+                                 {Qt::Key_Slash, 111, 191}};
+} // namespace
 
 int keyCode(const QKeyEvent* event)
 {
@@ -14,84 +69,10 @@ int keyCode(const QKeyEvent* event)
         return 48 + (k - Qt::Key_0);
     if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
         return 112 + (k - Qt::Key_F1);
-    switch (k) {
-    case Qt::Key_Backspace:
-        return Key::Back;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return Key::Tab;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return Key::Return;
-    case Qt::Key_Shift:
-        return Key::Shift;
-    case Qt::Key_Control:
-        return Key::Control;
-    case Qt::Key_Alt:
-        return Key::Menu;
-    case Qt::Key_Pause:
-        return Key::Pause;
-    case Qt::Key_CapsLock:
-        return Key::Capital;
-    case Qt::Key_Escape:
-        return Key::Escape;
-    case Qt::Key_Space:
-        return Key::Space;
-    case Qt::Key_PageUp:
-        return Key::PageUp;
-    case Qt::Key_PageDown:
-        return Key::PageDown;
-    case Qt::Key_End:
-        return Key::End;
-    case Qt::Key_Home:
-        return Key::Home;
-    case Qt::Key_Left:
-        return Key::Left;
-    case Qt::Key_Up:
-        return Key::Up;
-    case Qt::Key_Right:
-        return Key::Right;
-    case Qt::Key_Down:
-        return Key::Down;
-    case Qt::Key_Insert:
-        return Key::Insert;
-    case Qt::Key_Delete:
-        return Key::Delete;
-    case Qt::Key_Menu:
-        return 93;
-    case Qt::Key_NumLock:
-        return 144;
-    case Qt::Key_ScrollLock:
-        return 145;
-    case Qt::Key_Asterisk:
-        return keypad ? 106 : 56;
-    case Qt::Key_Plus:
-        return keypad ? 107 : 187;
-    case Qt::Key_Minus:
-        return keypad ? 109 : 189;
-    case Qt::Key_Period:
-        return keypad ? 110 : 190;
-    case Qt::Key_Slash:
-        return keypad ? 111 : 191;
-    case Qt::Key_Semicolon:
-        return 186;
-    case Qt::Key_Equal:
-        return 187;
-    case Qt::Key_Comma:
-        return 188;
-    case Qt::Key_QuoteLeft:
-        return 192;
-    case Qt::Key_BracketLeft:
-        return 219;
-    case Qt::Key_Backslash:
-        return 220;
-    case Qt::Key_BracketRight:
-        return 221;
-    case Qt::Key_Apostrophe:
-        return 222;
-    default:
-        return 0;
-    }
+    for (const SignKey& sign : kSignKeys)
+        if (sign.key == k)
+            return keypad ? sign.keypad : sign.main;
+    return plainKeyCodes().value(k, 0);
 }
 
 int shiftState(Qt::KeyboardModifiers modifiers)

@@ -33,4 +33,9 @@ QString ElapsedText(qint32 hours, qint32 minutes)
     return QStringLiteral("%1:%2").arg(hours, 2, 10, QChar('0')).arg(minutes, 2, 10, QChar('0'));
 }
 
+QString RecoveryRefusedText()
+{
+    return QStringLiteral("Can not update recovery file ! \r\nNothing has been changed.");
+}
+
 } // namespace marlbeck

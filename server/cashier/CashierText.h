@@ -23,6 +23,10 @@ platform::Currency RoundedAsShown(platform::Currency amount);
 // type mismatch (error 13) when it is none.
 platform::Currency AmountOfText(const QString& text);
 
+// What the operator is told when Recovery.log refuses a bill change or the mark of a settlement: nothing changed,
+// nothing was booked.
+QString RecoveryRefusedText();
+
 // The elapsed time of a usage line: the hours with at least two digits, ":", the minutes with two.
 QString ElapsedText(qint32 hours, qint32 minutes);
 

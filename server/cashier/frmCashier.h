@@ -148,6 +148,7 @@ private:
     void AddBilling();
     void mnuDelete_Click();
     void rtnDeleteLine(std::shared_ptr<clsPC> pc, qint16 row);
+    bool rtnDeleteLineInFile(const clsPC& pc, qint16 r, platform::Currency total);
     void rtnDropPaymentDialog();
     void rtnForwardKeyAscii(int KeyAscii);
     void rtnShowProductCodeInTextBox();
@@ -172,7 +173,8 @@ private:
     // Settlement (frmCashierSettlement.cpp): the receipt, the booking, the reset of the record and the recovery
     // file, and the lock-mode command, each a step of its own.
     void rtnShowVirtualReceipt();
-    bool rtnBookSession(const clsPC& pc);
+    enum class Booking { Booked, BookedBefore, LedgerRefused, FileRefused };
+    Booking rtnBookSession(const clsPC& pc);
     void rtnResetSession();
     void rtnResetRecovery(clsPC& pc);
     void rtnSendLockMode(const clsPC& pc);

@@ -8,6 +8,7 @@
 #include "platform/data/Recordset.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Prompts.h"
+#include "platform/runtime/StopPoint.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Twips.h"
 #include "server/cashier/frmCashierChange.h"
@@ -101,20 +102,34 @@ void frmCashier::ProcessProductUnit()
         const Currency total = LineSellingPrice * qint64(unit);
         const Currency subTotal = Recovery().TOTAL(m_servedPC) + total;
         const qint16 n = qint16(TotalRowInGrid + 1);
+        rtnDropPaymentDialog();
+
+        // The line goes to the recovery file first, with the new total, in one write: a write the file refuses adds
+        // the line nowhere, so the record and the grid never show what a restart would lose.
+        clsRecovery& recovery = Recovery();
+        recovery.BeginChanges();
+        try {
+            recovery.setCode(m_servedPC, n, LineCode);
+            recovery.setDescription(m_servedPC, n, LineDescription);
+            recovery.setCostPrice(m_servedPC, n, LineCostPrice);
+            recovery.setSellingPrice(m_servedPC, n, LineSellingPrice);
+            recovery.setUnit(m_servedPC, n, unit);
+            recovery.setTOTAL(m_servedPC, RoundedAsShown(subTotal));
+        } catch (...) {
+            recovery.CancelChanges();
+            throw;
+        }
+        StopPoint("bill.add.before");
+        if (!recovery.CommitChanges()) {
+            MsgBox(RecoveryRefusedText(), Msg::Information, QStringLiteral("Update"));
+            return;
+        }
+        StopPoint("bill.add.after");
         LineUnit = unit;
         LineTotal = total;
         SubTotal = subTotal;
-        rtnDropPaymentDialog();
-
         pc->NewBilling(LineCode, LineDescription, LineCostPrice, LineSellingPrice, LineUnit);
         pc->setTotalPurchased(SubTotal);
-        clsRecovery& recovery = Recovery();
-        recovery.setCode(m_servedPC, n, LineCode);
-        recovery.setDescription(m_servedPC, n, LineDescription);
-        recovery.setCostPrice(m_servedPC, n, LineCostPrice);
-        recovery.setSellingPrice(m_servedPC, n, LineSellingPrice);
-        recovery.setUnit(m_servedPC, n, LineUnit);
-        recovery.setTOTAL(m_servedPC, RoundedAsShown(SubTotal));
 
         if (TotalRowInGrid != 0)
             grdMajorPOS->setRows(grdMajorPOS->Rows() + 1);
@@ -246,25 +261,24 @@ void frmCashier::mnuDelete_Click()
 
 void frmCashier::rtnDeleteLine(std::shared_ptr<clsPC> pc, qint16 r)
 {
-    clsRecovery& recovery = Recovery();
-    const QString section = QString::number(m_servedPC);
-    recovery.Delete(RecoveryFilePath(), section, QString::number(r), EmptyBillLine);
-
     const std::shared_ptr<clsBilling> gone = pc->PurchasedItem(r);
-    const Currency total = recovery.TOTAL(m_servedPC) - gone->SellingPrice() * qint64(gone->Unit());
+    const Currency total = Recovery().TOTAL(m_servedPC) - gone->SellingPrice() * qint64(gone->Unit());
+    // The recovery file first, in one write: a write the file refuses deletes nothing anywhere.
+    if (!rtnDeleteLineInFile(*pc, r, total)) {
+        MsgBox(RecoveryRefusedText(), Msg::Information, QStringLiteral("Update"));
+        return;
+    }
     pc->setTotalPurchased(total);
-    recovery.setTOTAL(m_servedPC, total);
     lblSubTotal->setText(CurrencyText(total));
     rtnFitNumber(lblSubTotal);
 
-    // The lines below move up one place in all three copies; the last place is emptied.
+    // The lines below move up one place in the record and the grid; the last place is emptied.
     const qint16 last = TotalRowInGrid;
     for (qint16 k = r; k <= last; ++k) {
         if (k == pc->BillingCount()) {
             for (int c = 0; c < grdMajorPOS->Cols(); ++c)
                 grdMajorPOS->setTextMatrix(TotalRowInGrid, c, QString());
             pc->RemoveBilling(k);
-            recovery.Delete(RecoveryFilePath(), section, QString::number(k), EmptyBillLine);
             break;
         }
         for (int c = 0; c < grdMajorPOS->Cols(); ++c)
@@ -275,11 +289,6 @@ void frmCashier::rtnDeleteLine(std::shared_ptr<clsPC> pc, qint16 r)
         to->setCostPrice(from->CostPrice());
         to->setSellingPrice(from->SellingPrice());
         to->setUnit(from->Unit());
-        recovery.setCode(m_servedPC, k, recovery.Code(m_servedPC, qint16(k + 1)));
-        recovery.setDescription(m_servedPC, k, recovery.Description(m_servedPC, qint16(k + 1)));
-        recovery.setCostPrice(m_servedPC, k, recovery.CostPrice(m_servedPC, qint16(k + 1)));
-        recovery.setSellingPrice(m_servedPC, k, recovery.SellingPrice(m_servedPC, qint16(k + 1)));
-        recovery.setUnit(m_servedPC, k, recovery.Unit(m_servedPC, qint16(k + 1)));
     }
     TotalRowInGrid = qint16(TotalRowInGrid - 1);
     for (qint16 k = 1; k <= TotalRowInGrid; ++k)
@@ -291,6 +300,39 @@ void frmCashier::rtnDeleteLine(std::shared_ptr<clsPC> pc, qint16 r)
     for (QLabel* l : {lblUnit, lblTotal})
         rtnFitNumber(l);
     grdMajorPOS->update();
+}
+
+bool frmCashier::rtnDeleteLineInFile(const clsPC& pc, qint16 r, Currency total)
+{
+    // Line r emptied, the total lowered, each later line moved up one key and the last key emptied, collected key
+    // by key as the file's fields and written in one replacement of the file.
+    clsRecovery& recovery = Recovery();
+    const QString section = QString::number(m_servedPC);
+    recovery.BeginChanges();
+    try {
+        recovery.Delete(RecoveryFilePath(), section, QString::number(r), EmptyBillLine);
+        recovery.setTOTAL(m_servedPC, total);
+        for (qint16 k = r; k <= TotalRowInGrid; ++k) {
+            if (k == pc.BillingCount()) {
+                recovery.Delete(RecoveryFilePath(), section, QString::number(k), EmptyBillLine);
+                break;
+            }
+            const qint16 next = qint16(k + 1);
+            recovery.setCode(m_servedPC, k, recovery.Code(m_servedPC, next));
+            recovery.setDescription(m_servedPC, k, recovery.Description(m_servedPC, next));
+            recovery.setCostPrice(m_servedPC, k, recovery.CostPrice(m_servedPC, next));
+            recovery.setSellingPrice(m_servedPC, k, recovery.SellingPrice(m_servedPC, next));
+            recovery.setUnit(m_servedPC, k, recovery.Unit(m_servedPC, next));
+        }
+    } catch (...) {
+        recovery.CancelChanges();
+        throw;
+    }
+    StopPoint("bill.delete.before");
+    const bool written = recovery.CommitChanges();
+    if (written)
+        StopPoint("bill.delete.after");
+    return written;
 }
 
 } // namespace marlbeck

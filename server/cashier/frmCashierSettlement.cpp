@@ -1,5 +1,6 @@
 // The settlement: the usage line on the bill, the payment dialog filled, the session booked to the income tables in
-// one piece, then the record and the recovery file reset and the workstation sent its lock-mode command.
+// one piece under a mark in the recovery file, then the record and the recovery file reset and the workstation sent
+// its lock-mode command. The named steps (StopPoint) are where the crash tests stop the server.
 #include "server/cashier/frmCashier.h"
 
 #include "common/Trap.h"
@@ -7,6 +8,7 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Prompts.h"
+#include "platform/runtime/StopPoint.h"
 #include "platform/ui/FlexGrid.h"
 #include "server/cashier/CashierText.h"
 #include "server/cashier/frmCashierChange.h"
@@ -31,6 +33,8 @@ using namespace platform;
 namespace {
 const QString UsageCode = QStringLiteral("0000");
 const QString UsageDescription = QStringLiteral("COMPUTER USAGE");
+const QString ResetRefusedText = QStringLiteral("The payment is booked, but the recovery file can not be updated !\r\n"
+                                                "The workstation is cleared at the next start of the server.");
 
 // The normal hourly rate of the policy in force for a membership kind; a rate not stored counts as 0.
 Currency normalRate(MembershipEnum membership)
@@ -106,10 +110,17 @@ bool frmCashier::rtnEndSession()
         if (ended || m_servedPC < 0)
             return;
         const std::shared_ptr<clsPC> pc = rtnServedRecord();
-        if (!rtnBookSession(*pc)) {
-            // Nothing was booked: the session stays as it was, to be paid again.
+        // Refused, nothing was booked: the session stays as it was, to be paid again.
+        switch (rtnBookSession(*pc)) {
+        case Booking::LedgerRefused:
             MsgBox(QStringLiteral("Can not update database ! "), Msg::Information, QStringLiteral("Update"));
             return;
+        case Booking::FileRefused:
+            MsgBox(RecoveryRefusedText(), Msg::Information, QStringLiteral("Update"));
+            return;
+        case Booking::Booked:
+        case Booking::BookedBefore:
+            break;
         }
         UsageLineIndex = 0;
         m_sessionEnded = true;
@@ -119,27 +130,54 @@ bool frmCashier::rtnEndSession()
     return ended;
 }
 
-bool frmCashier::rtnBookSession(const clsPC& pc)
+// The commit of the ledger's transaction is the settlement's commit point. Before it, the workstation's section of
+// the recovery file gets a mark naming the settlement's token, which the commit saves with the rows: a start of the
+// server that finds the mark completes the reset when the token was saved, and drops the mark when it was not, so a
+// crash anywhere leaves the session either booked once and reset, or not booked and still to be paid.
+frmCashier::Booking frmCashier::rtnBookSession(const clsPC& pc)
 {
-    // One services row and a sales row per goods line, in bill order, saved together or not at all.
     clsDBFunction& ledger = DbHelper();
+    clsRecovery& recovery = Recovery();
+    // A mark that outlived its booking (its reset never reached the file): the session was paid already.
+    if (const auto mark = recovery.SettlementMark(m_servedPC))
+        if (ledger.SettlementCommitted(mark->Token) == true)
+            return Booking::BookedBefore;
     if (!ledger.BeginSettlement())
-        return false;
+        return Booking::LedgerRefused;
+    StopPoint("settlement.mark.before");
+    if (!recovery.setSettlementMark(m_servedPC, ledger.SettlementToken(), pc.BillingCount())) {
+        ledger.CancelSettlement();
+        return Booking::FileRefused;
+    }
+    StopPoint("settlement.mark.after");
     try {
+        // One services row and a sales row per goods line, in bill order.
+        int row = 1;
+        StopPoint("settlement.row", row++);
         ledger.DBAddService(pc.Index(), pc.StartTime(), pc.EndTime(), pc.Policy(), pc.MemberCode(), StaticComputerUsage,
                             pc.TotalPurchased());
         const qint32 lines = pc.BillingCount();
         for (qint32 r = 1; r <= lines; ++r) {
             const std::shared_ptr<clsBilling> line = pc.PurchasedItem(r);
-            if (line->Code() != UsageCode)
-                ledger.DBAddSale(line->Code(), line->Description(), line->CostPrice(), line->SellingPrice(),
-                                 line->Unit(), Clock::current().now());
+            if (line->Code() == UsageCode)
+                continue;
+            StopPoint("settlement.row", row++);
+            ledger.DBAddSale(line->Code(), line->Description(), line->CostPrice(), line->SellingPrice(), line->Unit(),
+                             Clock::current().now());
         }
     } catch (...) {
         ledger.CancelSettlement();
+        recovery.RemoveSettlementMark(m_servedPC);
         throw;
     }
-    return ledger.CommitSettlement();
+    StopPoint("settlement.commit.before");
+    if (!ledger.CommitSettlement()) {
+        // A mark left behind names a token that was never saved: harmless, and the next start drops it.
+        recovery.RemoveSettlementMark(m_servedPC);
+        return Booking::LedgerRefused;
+    }
+    StopPoint("settlement.commit.after");
+    return Booking::Booked;
 }
 
 void frmCashier::rtnResetSession()
@@ -156,6 +194,8 @@ void frmCashier::rtnResetSession()
     pc->setStatus(pcAvailable);
     pc->setTotalPurchased(Currency());
     rtnResetRecovery(*pc);
+    // The settlement is durable before any command goes out; one that cannot be sent undoes nothing.
+    StopPoint("settlement.lock");
     if (m_servedPC >= 1)
         rtnSendLockMode(*pc);
     pc->setEndTime(Date());
@@ -164,18 +204,13 @@ void frmCashier::rtnResetSession()
 
 void frmCashier::rtnResetRecovery(clsPC& pc)
 {
-    clsRecovery& recovery = Recovery();
-    const QString section = QString::number(m_servedPC);
-    recovery.Delete(RecoveryFilePath(), QStringLiteral("Status"), section, QString());
-    // Every line the file still holds goes too, so that no paid line comes back with the next start.
-    const qint32 lines = pc.BillingCount();
-    const qint32 stored = qint32(recovery.Billings(m_servedPC).size());
-    for (qint32 i = 1; i <= std::max(lines, stored); ++i) {
-        recovery.Delete(RecoveryFilePath(), section, QString::number(i), QString::fromLatin1(clsRecovery::EmptyLine));
-        if (i <= lines)
-            pc.RemoveBilling(1);
-    }
-    recovery.Delete(RecoveryFilePath(), section, QStringLiteral("Total"), QStringLiteral("0"));
+    StopPoint("settlement.reset.before");
+    if (!Recovery().ResetSession(m_servedPC, pc.BillingCount()))
+        MsgBox(ResetRefusedText, Msg::Information, QStringLiteral("Update"));
+    StopPoint("settlement.reset.after");
+    // The record is reset all the same: the session was paid, and the next start completes the file's reset.
+    while (pc.BillingCount() > 0)
+        pc.RemoveBilling(1);
 }
 
 void frmCashier::rtnSendLockMode(const clsPC& pc)

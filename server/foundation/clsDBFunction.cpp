@@ -5,6 +5,8 @@
 #include "platform/runtime/Format.h"
 #include "server/foundation/clsDatabase.h"
 
+#include <QRandomGenerator>
+
 #include <memory>
 
 namespace marlbeck {
@@ -18,6 +20,16 @@ const QString kLookup = QStringLiteral(
     "[Selling Price] from POS ");
 
 constinit platform::ProgramObject<clsDBFunction> helper{"DbHelper"};
+
+// The tokens of the settlements booked, one key each; a data folder made before it existed gets it at first use.
+const QString kTokens = QStringLiteral("[Settlement Tokens]");
+const QString kCreateTokens =
+    QStringLiteral("CREATE TABLE IF NOT EXISTS [Settlement Tokens] ([Token] TEXT(16) PRIMARY KEY)");
+
+QString drawToken()
+{
+    return QStringLiteral("%1").arg(QRandomGenerator::system()->generate64(), 16, 16, QChar('0')).toUpper();
+}
 
 } // namespace
 
@@ -43,6 +55,12 @@ clsDBFunction::clsDBFunction()
         m_rs->setLockType(adLockOptimistic);
         m_rs->setActiveConnection(m_connection);
     });
+    // A database that cannot take the table (read-only) books no settlement either: nothing to report here.
+    try {
+        if (m_connection && m_connection->State() == adStateOpen)
+            m_connection->Execute(kCreateTokens);
+    } catch (const std::exception&) {
+    }
 }
 
 clsDBFunction::~clsDBFunction()
@@ -214,6 +232,7 @@ bool clsDBFunction::BeginSettlement()
         m_connection->BeginTrans();
         m_inSettlement = true;
         m_settlementFailed = false;
+        m_token = drawToken();
         begun = true;
     });
     return begun;
@@ -231,6 +250,8 @@ bool clsDBFunction::CommitSettlement()
             m_connection->RollbackTrans();
             return;
         }
+        m_connection->Execute(QStringLiteral("INSERT INTO ") + kTokens + QStringLiteral(" ([Token]) VALUES (?)"),
+                              {m_token});
         m_connection->CommitTrans();
         committed = true;
     });
@@ -242,6 +263,7 @@ bool clsDBFunction::CommitSettlement()
     }
     m_inSettlement = false;
     m_settlementFailed = false;
+    m_token.clear();
     return committed;
 }
 
@@ -250,10 +272,28 @@ void clsDBFunction::CancelSettlement()
     common::trap(QStringLiteral("clsDBFunction.CancelSettlement"), [&] {
         m_inSettlement = false;
         m_settlementFailed = false;
+        m_token.clear();
         closeWorking();
         if (m_connection && m_connection->InTransaction())
             m_connection->RollbackTrans();
     });
+}
+
+std::optional<bool> clsDBFunction::SettlementCommitted(const QString& Token)
+{
+    std::optional<bool> committed;
+    common::trap(QStringLiteral("clsDBFunction.SettlementCommitted(Token)"),
+                 [&] {
+                     if (!m_connection)
+                         Error::raise(ErrNo::ObjectVariableNotSet);
+                     // A recordset of its own: the working one may be the product list a cashier shows.
+                     Recordset rs;
+                     rs.Open(QStringLiteral("SELECT [Token] FROM ") + kTokens + QStringLiteral(" WHERE [Token] = ?"),
+                             m_connection, adOpenForwardOnly, adLockReadOnly, {Token});
+                     committed = !rs.isEOF();
+                 },
+                 {Token});
+    return committed;
 }
 
 } // namespace marlbeck

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace marlbeck {
 
@@ -62,6 +63,14 @@ public:
     bool CommitSettlement();
     void CancelSettlement();
 
+    // The token of the settlement begun: 16 hexadecimal digits drawn at random for it, which CommitSettlement saves
+    // with its rows. The recovery file names it in the workstation's mark before the commit, so that a start of the
+    // server can tell a settlement that was booked from one that was not. Empty outside a settlement.
+    QString SettlementToken() const { return m_token; }
+    // Whether the settlement of that token was booked: one look-up of the key. Nothing when the database cannot
+    // tell (traced).
+    std::optional<bool> SettlementCommitted(const QString& Token);
+
     // The working recordset (tests and the cashier's product list read it).
     platform::RecordsetPtr workingRecordset() const { return m_rs; }
 
@@ -75,6 +84,7 @@ private:
     platform::RecordsetPtr m_rs;
     bool m_inSettlement = false;
     bool m_settlementFailed = false;
+    QString m_token;
 };
 
 // The program-wide ledger object, created at first use; it lives until the process ends (tests release it).

@@ -74,6 +74,22 @@ public:
     // The template of a field line that does not exist yet: eight empty fields.
     static constexpr const char* EmptyLine = "|||||||";
 
+    // A settlement under way: the mark in the PC's section (key "Settlement", the token and the number of bill
+    // lines the record held, as "token|lines"), written before the booking is committed and removed by the reset
+    // that follows. Readers of the bill ignore the key. Each of these is a write of its own, outside any change.
+    struct SettlementMarkValue {
+        QString Token;
+        qint32 Lines = 0;
+    };
+    std::optional<SettlementMarkValue> SettlementMark(qint16 PCIndex);
+    bool setSettlementMark(qint16 PCIndex, const QString& Token, qint32 Lines);
+    // Removes the mark of a settlement that was not booked.
+    bool RemoveSettlementMark(qint16 PCIndex);
+    // The reset after payment: the PC's [Status] value empty, its bill lines 1 to Lines (and any further line the
+    // file holds) "|||||||", its "Total" "0" and its mark removed, in one replacement of the file. False when the
+    // file refused it: the file is then as it was.
+    bool ResetSession(qint16 PCIndex, qint32 Lines);
+
 private:
     QString GetRecovery(qint16 Index, qint16 Column);
     bool SetRecovery(const QString& NewValue, qint16 Index, qint16 Column);

@@ -10,6 +10,7 @@
 #include "platform/data/Recordset.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Prompts.h"
+#include "platform/runtime/StopPoint.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyEvents.h"
 #include "platform/ui/Keys.h"
@@ -215,21 +216,30 @@ void frmWorkstationMenu::rtnUnitEntry()
     cmdOK->setFocus();
 }
 
-// The line goes to the file first, with the new total, in one write; a write the file refuses (traced) adds the
-// line nowhere, so the record and the grid never show what a restart would lose.
+// The line goes to the file first, with the new total, in one write; a write the file refuses (traced, and the
+// operator told) adds the line nowhere, so the record and the grid never show what a restart would lose.
 bool frmWorkstationMenu::rtnAddLine(qint16 W, clsPC& R, qint32 unit)
 {
     const Currency total = R.TotalPurchased() + m_sellingPrice * qint64(unit);
     const qint16 n = qint16(m_lineCount + 1);
     m_recovery->BeginChanges();
-    m_recovery->setTOTAL(W, RoundedAsShown(total));
-    m_recovery->setCode(W, n, m_code);
-    m_recovery->setDescription(W, n, m_description);
-    m_recovery->setCostPrice(W, n, m_costPrice);
-    m_recovery->setSellingPrice(W, n, m_sellingPrice);
-    m_recovery->setUnit(W, n, unit);
-    if (!m_recovery->CommitChanges())
+    try {
+        m_recovery->setTOTAL(W, RoundedAsShown(total));
+        m_recovery->setCode(W, n, m_code);
+        m_recovery->setDescription(W, n, m_description);
+        m_recovery->setCostPrice(W, n, m_costPrice);
+        m_recovery->setSellingPrice(W, n, m_sellingPrice);
+        m_recovery->setUnit(W, n, unit);
+    } catch (...) {
+        m_recovery->CancelChanges();
+        throw;
+    }
+    StopPoint("bill.add.before");
+    if (!m_recovery->CommitChanges()) {
+        MsgBox(RecoveryRefusedText(), Msg::Information, QStringLiteral("Update"));
         return false;
+    }
+    StopPoint("bill.add.after");
 
     R.NewBilling(m_code, m_description, m_costPrice, m_sellingPrice, unit);
     R.setTotalPurchased(total);
@@ -335,7 +345,7 @@ void frmWorkstationMenu::mnuDelete_Click()
 
 // Line r goes and the lines after it move up one place, in one write of the file; then in the record and the grid.
 // A row below the last line holds no line of the record: the deletion ends before anything is written, as it does
-// when the file refuses the write (traced).
+// when the file refuses the write (traced, and the operator told).
 void frmWorkstationMenu::rtnDeleteLine(qint16 W, clsPC& R, qint16 r)
 {
     const qint16 n = m_lineCount;
@@ -358,8 +368,12 @@ void frmWorkstationMenu::rtnDeleteLine(qint16 W, clsPC& R, qint16 r)
             m_recovery->setSellingPrice(W, i, m_recovery->SellingPrice(W, next));
             m_recovery->setUnit(W, i, m_recovery->Unit(W, next));
         }
-        if (!m_recovery->CommitChanges())
+        StopPoint("bill.delete.before");
+        if (!m_recovery->CommitChanges()) {
+            MsgBox(RecoveryRefusedText(), Msg::Information, QStringLiteral("Update"));
             return;
+        }
+        StopPoint("bill.delete.after");
         R.setTotalPurchased(total);
     } catch (...) {
         m_recovery->CancelChanges();

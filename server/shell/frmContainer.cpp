@@ -137,6 +137,18 @@ frmContainer::frmContainer()
     m_client->setObjectName(QStringLiteral("InnerArea"));
     placeTwips(m_client, DialogFrame, DialogFrame, FormWidth, FormHeight);
 
+    buildDataArea();
+    buildToolBar();
+    buildSubMenus();
+    buildTrayMenu();
+    tcpServer = new WinsockArray(this);
+    tcpServer->setObjectName(QStringLiteral("tcpServer"));
+    rtnCreateConnections();
+    connectEvents();
+}
+
+void frmContainer::buildDataArea()
+{
     // The data area first: the shapes lie beneath the controls placed over them.
     shpContainer = new Shape(m_client);
     shpContainer->setObjectName(QStringLiteral("shpContainer"));
@@ -161,7 +173,10 @@ frmContainer::frmContainer()
     lblMain->setAlignment(Qt::AlignCenter);
     lblMain->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     placeTwips(lblMain, 60, 480, 2025, 435);
+}
 
+void frmContainer::buildToolBar()
+{
     tbrFunction = new controls::advToolbar(m_client);
     tbrFunction->setObjectName(QStringLiteral("tbrFunction"));
     placeTwips(tbrFunction, 0, 0, FormWidth, 375);
@@ -176,7 +191,10 @@ frmContainer::frmContainer()
     cmdFunction = glyphButton(m_client, "cmdFunction", QStringLiteral("@"), 14.25, RGB(0, 0, 0));
     cmdFunction->setToolTipText(QStringLiteral("Quick Functions"));
     placeTwips(cmdFunction, 11430, 480, 375, 345);
+}
 
+void frmContainer::buildSubMenus()
+{
     for (int i = 0; i < 5; ++i) {
         auto* b = new advCommandButton(m_client);
         b->setFont(StdFont(QStringLiteral("Arial"), 9));
@@ -192,7 +210,10 @@ frmContainer::frmContainer()
         connect(b, &advCommandButton::KeyDown, this,
                 [this, i](int keyCode, int shift) { cmdSubMenu_KeyDown(qint16(i), keyCode, shift); });
     }
+}
 
+void frmContainer::buildTrayMenu()
+{
     mnuSystemTray = new QMenu(this);
     mnuSystemTray->setObjectName(QStringLiteral("mnuSystemTray"));
     mnuOpen = mnuSystemTray->addAction(QStringLiteral("&Restore Cordavel Server System"));
@@ -200,11 +221,10 @@ frmContainer::frmContainer()
     mnuSystemTray->addSeparator();
     mnuExit = mnuSystemTray->addAction(QStringLiteral("E&xit"));
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
+}
 
-    tcpServer = new WinsockArray(this);
-    tcpServer->setObjectName(QStringLiteral("tcpServer"));
-    rtnCreateConnections();
-
+void frmContainer::connectEvents()
+{
     connect(tbrFunction, &controls::advToolbar::ButtonClick, this,
             [this](qint16 index, const QString& key) { tbrFunction_ButtonClick(index, key); });
     connect(cmdToolBar, &advCommandButton::Click, this, &frmContainer::cmdToolBar_Click);

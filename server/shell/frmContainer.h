@@ -104,6 +104,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The construction's steps, in their order.
+    void buildDataArea();
+    void buildToolBar();
+    void buildSubMenus();
+    void buildTrayMenu();
+    void connectEvents();
     // Builds the diagnostic panel and wires the socket array's events to their handlers (constructor).
     void rtnCreateConnections();
     // Wires the protocol object's identification event (load, once ClientSide exists).

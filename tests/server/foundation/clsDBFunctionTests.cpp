@@ -123,6 +123,8 @@ TEST_F(LedgerTest, ASettlementIsBookedWholeOrNotAtAll)
     data.exec("CREATE TRIGGER refuse BEFORE INSERT ON [Profit Sales] WHEN NEW.Unit < 0 "
               "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     ASSERT_TRUE(db.BeginSettlement());
+    const QString refused = db.SettlementToken();
+    EXPECT_EQ(refused.size(), 16);
     EXPECT_TRUE(db.DBAddService(1, Date(), Date(), "Default", "", Currency(), Currency::fromUnits(3)));
     EXPECT_TRUE(db.DBAddSale("A2", "Diet cola", Currency(), Currency::fromUnits(1), 1, Date()));
     EXPECT_FALSE(db.DBAddSale("B3", "Chips", Currency(), Currency::fromUnits(2), -1, Date()));
@@ -131,16 +133,38 @@ TEST_F(LedgerTest, ASettlementIsBookedWholeOrNotAtAll)
     EXPECT_EQ(data.scalar("Select count(*) from [Profit Sales]").toLong(), 0);
 
     ASSERT_TRUE(db.BeginSettlement());
+    const QString booked = db.SettlementToken();
+    EXPECT_NE(booked, refused);
     EXPECT_TRUE(db.DBAddService(1, Date(), Date(), "Default", "", Currency(), Currency::fromUnits(3)));
     EXPECT_TRUE(db.DBAddSale("A2", "Diet cola", Currency(), Currency::fromUnits(1), 1, Date()));
     EXPECT_TRUE(db.CommitSettlement());
+    EXPECT_TRUE(db.SettlementToken().isEmpty());
     EXPECT_EQ(data.scalar("Select count(*) from [Profit Services]").toLong(), 1);
     EXPECT_EQ(data.scalar("Select count(*) from [Profit Sales]").toLong(), 1);
 
     ASSERT_TRUE(db.BeginSettlement());
+    const QString cancelled = db.SettlementToken();
     EXPECT_TRUE(db.DBAddService(2, Date(), Date(), "Default", "", Currency(), Currency()));
     db.CancelSettlement();
     EXPECT_EQ(data.scalar("Select count(*) from [Profit Services]").toLong(), 1);
+
+    // Only the booked settlement's token was saved, and another connection finds it.
+    clsDBFunction other;
+    EXPECT_EQ(other.SettlementCommitted(booked), true);
+    EXPECT_EQ(other.SettlementCommitted(refused), false);
+    EXPECT_EQ(other.SettlementCommitted(cancelled), false);
+}
+
+TEST_F(LedgerTest, AnOlderDataFolderGetsTheTokensAtFirstUse)
+{
+    data.exec("DROP TABLE [Settlement Tokens]");
+    clsDBFunction db;
+    ASSERT_TRUE(db.BeginSettlement());
+    const QString token = db.SettlementToken();
+    EXPECT_TRUE(db.DBAddService(1, Date(), Date(), "Default", "", Currency(), Currency()));
+    EXPECT_TRUE(db.CommitSettlement());
+    EXPECT_EQ(db.SettlementCommitted(token), true);
+    EXPECT_TRUE(traced().isEmpty());
 }
 
 TEST_F(LedgerTest, LevelNumbersOfAnOperatorGridBecomeLevelNames)

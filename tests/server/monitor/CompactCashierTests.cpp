@@ -427,6 +427,12 @@ TEST_F(CompactCashier, ABillChangeTheFileRefusesChangesNothing)
     EXPECT_EQ(recordRows(2), QStringList({"Cola can x1"}));
     EXPECT_EQ(record(2)->TotalPurchased(), money("1.5"));
     EXPECT_EQ(errorLog().count("clsRecovery.CommitChanges"), 2) << errorLog().toStdString();
+    // The operator is told each time.
+    QStringList told;
+    for (const auto& m : prompts.messages())
+        if (m.title == "Update")
+            told << m.prompt;
+    EXPECT_EQ(told, QStringList(2, "Can not update recovery file ! \r\nNothing has been changed."));
 }
 
 // Pictures for a person to look at (<build>/screenshots): the bill of three lines and the catalogue's list.

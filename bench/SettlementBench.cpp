@@ -1,0 +1,212 @@
+// Times the settlement of a session with 10 goods lines and its usage line, as the payment runs it (the booking to
+// the income tables, the reset of the record and of Recovery.log), with the income tables empty and with a year of a
+// big café in them: 1,000,000 rows in [Profit Sales] and 500,000 in [Profit Services]. Beside it, measured in the
+// same run on the same file: the floor of the booking, one services row and ten sales rows inserted by the engine
+// itself and committed. The cashier is the real window on a fresh data folder; prints medians over the samples.
+// The database lies in a temporary folder (TMPDIR chooses the disk).
+//
+//   bench_settlement [samples]
+#include "server/cashier/frmCashier.h"
+#include "server/foundation/DefaultData.h"
+#include "server/foundation/ProgramPaths.h"
+#include "server/foundation/clsDatabase.h"
+#include "server/monitor/clsPCs.h"
+#include "server/monitor/clsRecovery.h"
+#include "server/shell/ProgramForms.h"
+#include "server/shell/basMain.h"
+
+#include "common/clsError.h"
+#include "platform/data/Connection.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/Currency.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace marlbeck;
+using platform::Currency;
+
+namespace {
+
+constexpr int kLines = 10;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+bool waitFor(const std::function<bool()>& condition, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+qint64 rows(const platform::ConnectionPtr& cn, const char* table)
+{
+    platform::Recordset rs;
+    rs.Open(QStringLiteral("SELECT count(*) AS n FROM %1").arg(QString::fromLatin1(table)), cn, platform::adOpenStatic,
+            platform::adLockReadOnly);
+    return qint64(rs.Fields("n").Value().toDouble());
+}
+
+// Fills the two income tables up to the given sizes in one transaction.
+void grow(const platform::ConnectionPtr& cn, qint64 sales, qint64 services)
+{
+    const qint64 moreSales = sales - rows(cn, "[Profit Sales]");
+    const qint64 moreServices = services - rows(cn, "[Profit Services]");
+    cn->BeginTrans();
+    if (moreSales > 0)
+        cn->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                   "INSERT INTO [Profit Sales] SELECT 'P' || (i % 500), 'Snack number ' || (i % 500), "
+                                   "4567, 12500, 1 + i % 3, '2026-01-01 10:00:00' FROM n")
+                        .arg(moreSales));
+    if (moreServices > 0)
+        cn->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                   "INSERT INTO [Profit Services] SELECT 1 + i % 50, 'Default', '', "
+                                   "'2026-01-01 09:00:00', '2026-01-01 10:00:00', 30000, 12500 FROM n")
+                        .arg(moreServices));
+    cn->CommitTrans();
+}
+
+// Back to the sizes measured, so that every sample sees the same tables.
+void trim(const platform::ConnectionPtr& cn, qint64 sales, qint64 services)
+{
+    cn->Execute(QStringLiteral("DELETE FROM [Profit Sales] WHERE rowid > %1").arg(sales));
+    cn->Execute(QStringLiteral("DELETE FROM [Profit Services] WHERE rowid > %1").arg(services));
+}
+
+// A running walk-in session of PC 1 with ten goods lines and a prepaid credit, in Recovery.log and in the record.
+void openSession()
+{
+    const platform::Date start = platform::Clock::current().now().addMinutes(-95);
+    clsRecovery recovery;
+    recovery.setRecoveryStartTime(1, start);
+    recovery.setRecoveryEndTime(1, platform::Date());
+    recovery.setRecoveryStatus(1, pcInUseNonMember);
+    recovery.setRecoveryPrepaidedCredit(1, Currency::fromUnits(5));
+    Currency total;
+    for (qint16 k = 1; k <= kLines; ++k) {
+        recovery.setCode(1, k, QStringLiteral("P%1").arg(1000 + k));
+        recovery.setDescription(1, k, QStringLiteral("Snack number %1").arg(k));
+        recovery.setCostPrice(1, k, Currency::fromRaw(4567));
+        recovery.setSellingPrice(1, k, Currency::fromRaw(12500));
+        recovery.setUnit(1, k, 1 + k % 3);
+        total += Currency::fromRaw(12500) * qint64(1 + k % 3);
+    }
+    recovery.setTOTAL(1, total);
+    ReleasePCs(); // the record rebuilt from the file, as at a start of the server
+}
+
+// The engine alone: the services row and ten sales rows inserted and committed.
+double rawBooking(const QString& file)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    QElapsedTimer clock;
+    clock.start();
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_exec(db,
+                 "INSERT INTO [Profit Services] VALUES (1, 'Default', '', '2026-12-12 09:00:00', "
+                 "'2026-12-12 10:35:00', 47000, 250000)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* sale = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO [Profit Sales] VALUES (?, 'Snack number', 4567, 12500, 2, ?)", -1, &sale,
+                       nullptr);
+    for (int k = 1; k <= kLines; ++k) {
+        const QByteArray code = "P" + QByteArray::number(1000 + k);
+        sqlite3_bind_text(sale, 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(sale, 2, "2026-12-12 10:35:00", -1, SQLITE_STATIC);
+        sqlite3_step(sale);
+        sqlite3_reset(sale);
+    }
+    sqlite3_finalize(sale);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    const double ms = clock.nsecsElapsed() / 1e6;
+    sqlite3_close(db);
+    return ms;
+}
+
+// One settlement at the cashier, opened as the log-out opens it; the time of the payment's work only.
+double settle(bool& whole)
+{
+    openSession();
+    SelectedPC().assign({1});
+    frmCashier& w = forms::Fresh<frmCashier>();
+    w.setCashierAction(caSettlement);
+    w.setCashierStatus(csSettlementPending);
+    const std::shared_ptr<clsPC> pc = PCs().Item(1);
+    pc->setEndTime(platform::Clock::current().now());
+    w.StaticComputerUsage = pc->TotalUsage(pc->Membership());
+    w.Show(platform::ShowStyle::Modeless);
+    if (!waitFor([&] { return platform::Form::activeForm() == &w; }, 20000) || pc->BillingCount() != kLines + 1) {
+        whole = false;
+        return 0;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const bool ended = w.rtnEndSession();
+    const double ms = clock.nsecsElapsed() / 1e6;
+    whole =
+        whole && ended && pc->BillingCount() == 0 && pc->Status() == pcAvailable && clsRecovery().Billings(1).empty();
+    w.Unload();
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("CAFE_DRY_RUN", "1");
+    QApplication app(argc, argv);
+    const int samples = argc > 1 ? std::clamp(atoi(argv[1]), 1, 500) : 15;
+
+    QTemporaryDir dir;
+    const QString data = dir.path() + "/Data/";
+    QDir().mkpath(data);
+    BuildDefaultData(data);
+    setDataPath(data);
+    InitPaths();
+    common::ErrorHandler().setTraceMode(common::LogOnly);
+    auto cn = std::make_shared<platform::Connection>();
+    cn->Open(DatabaseConnectionString());
+    cn->Execute("INSERT INTO [SETTING Workstation] ([ID],[Caption],[MachineName],[MachineIP],[Policy]) "
+                "VALUES (1, 'PC-01', 'CAFE-PC1', '192.168.0.2', 'Default')");
+
+    bool whole = true;
+    std::printf("%12s %12s %16s %16s %8s\n", "sales rows", "services", "settlement ms", "raw booking ms", "ratio");
+    for (const auto& [sales, services] : {std::pair<qint64, qint64>{0, 0}, {1000000, 500000}}) {
+        grow(cn, sales, services);
+        std::vector<double> settlements, raws;
+        for (int i = 0; i < samples; ++i) {
+            settlements.push_back(settle(whole));
+            trim(cn, sales, services);
+            raws.push_back(rawBooking(DatabasePath()));
+            trim(cn, sales, services);
+        }
+        const double ms = median(settlements), raw = median(raws);
+        std::printf("%12lld %12lld %16.2f %16.2f %8.1f\n", static_cast<long long>(sales),
+                    static_cast<long long>(services), ms, raw, ms / raw);
+        std::fflush(stdout);
+    }
+    if (!whole)
+        std::printf("a settlement was not booked and reset whole\n");
+    ReleaseProgram();
+    return whole ? 0 : 1;
+}
