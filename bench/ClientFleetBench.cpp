@@ -125,6 +125,7 @@ int serveReal(const QString& data, int workstations)
 int serveRaw()
 {
     QTcpServer server;
+    server.setMaxPendingConnections(1000); // the whole fleet at once, as the real server takes it
     if (!server.listen(QHostAddress::Any, WorkstationPort))
         return 2;
     QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {

@@ -29,7 +29,9 @@ void CollectWindows(const QList<WindowHandle>& order, QList<WindowHandle>& list)
     for (WindowHandle hwnd : order) {
         if (!IsApplicationWindow(hwnd, false, false, true))
             continue;
-        if (!IsExcludedTitle(GetWindowTitle(hwnd)) && !windows().isDesktop(hwnd))
+        // The client's own windows stay: on X a collapse of the lock screen itself takes effect after its activation
+        // and can outlast the resize meant to undo it, leaving a locked workstation with a one-pixel lock screen.
+        if (!IsExcludedTitle(GetWindowTitle(hwnd)) && !windows().isDesktop(hwnd) && !windows().isOwn(hwnd))
             list.append(hwnd);
     }
 }

@@ -9,8 +9,8 @@ namespace tallisk {
 
 // Pushes every other application window out of the way of the lock screen: each visible, titled top-level
 // window is collapsed into the top-left corner and taken out of the topmost band. Only windows whose titles
-// hold the client's own title or the desktop shell's, and the desktop's own windows (background, docks), are
-// spared. Nothing restores the windows afterwards.
+// hold the client's own title or the desktop shell's, the desktop's own windows (background, docks) and the
+// client's own windows (the lock screen itself) are spared. Nothing restores the windows afterwards.
 namespace basEnumWindows {
 
 using WindowHandle = platform::system::TopWindows::Handle;

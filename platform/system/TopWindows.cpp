@@ -4,6 +4,7 @@
 #include "platform/system/WindowServices.h"
 
 #include <QGuiApplication>
+#include <QWindow>
 
 #include <algorithm>
 #include <optional>
@@ -197,6 +198,14 @@ bool TopWindows::isDesktop(Handle window)
     const QList<unsigned long> types = longs(d, ::Window(window), atom(d, "_NET_WM_WINDOW_TYPE"), XA_ATOM);
     const Atom desktop = atom(d, "_NET_WM_WINDOW_TYPE_DESKTOP"), dock = atom(d, "_NET_WM_WINDOW_TYPE_DOCK");
     return std::any_of(types.begin(), types.end(), [&](unsigned long t) { return t == desktop || t == dock; });
+}
+
+bool TopWindows::isOwn(Handle window)
+{
+    const QList<QWindow*> own = QGuiApplication::allWindows();
+    // Only windows that have their platform window already: asking another for its id would create one.
+    return window &&
+           std::any_of(own.begin(), own.end(), [&](QWindow* w) { return w->handle() && Handle(w->winId()) == window; });
 }
 
 void TopWindows::collapse(Handle window)

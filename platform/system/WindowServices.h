@@ -80,6 +80,8 @@ public:
     virtual Handle owner(Handle window);
     // The desktop's own windows: the desktop background and docks (panels, task bars).
     virtual bool isDesktop(Handle window);
+    // Whether the window is one of this program's own.
+    virtual bool isOwn(Handle window);
     // Moves the window to 0,0 at 1 x 1 pixel (X allows no smaller size) and out of the topmost band.
     virtual void collapse(Handle window);
 

@@ -93,8 +93,8 @@ TEST_F(Connection, UnlockHidesAndLockShowsAtTheLeftEdgeWithDemotionKeyBlockAndTo
     EXPECT_EQ(form.Left(), 0);
     EXPECT_FALSE(form.tmrHide->isRunning());
     EXPECT_TRUE(waitFor([&] { return keyboard.calls.contains(true) && windowStack.onTop.contains(&form); }));
-    // Every titled window is pushed aside, the lock screen's own too, which then fills the screen again.
-    EXPECT_EQ(windows.collapsed, (QList<quint64>{11, 12}));
+    // Every other titled window is pushed aside; the lock screen itself keeps the whole screen.
+    EXPECT_EQ(windows.collapsed, (QList<quint64>{11}));
     EXPECT_EQ(form.size(), QSize(1024, 768));
     EXPECT_TRUE(form.tmrGlobal->isRunning());
 }

@@ -3,6 +3,8 @@
 
 #include "tests/support/RecordingSystem.h"
 
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,7 +24,9 @@ TEST_F(Demotion, CollapsesEveryVisibleTitledWindowOwnedOrNotInStackingOrder)
     windows.add(3, QString());                // no title
     windows.add(4, QStringLiteral("Hidden")).visible = false;
     windows.add(5, QStringLiteral("Save As")).owner = 2; // another program's dialog
-    windows.add(6, QStringLiteral("Client"));            // the lock screen itself is not spared
+    windows.add(6, QStringLiteral("Client"));            // another program's window of that title
+    QWidget lockScreen;
+    windows.add(7, QStringLiteral("Client")).widget = &lockScreen; // the client's own lock screen stays
     demotion::DemoteOtherWindows();
     EXPECT_EQ(windows.collapsed, (QList<Handle>{1, 2, 5, 6}));
     EXPECT_EQ(windows.find(1)->geometry, QRect(0, 0, 1, 1));

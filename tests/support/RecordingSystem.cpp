@@ -179,6 +179,12 @@ bool FakeTopWindows::isDesktop(Handle window)
     return w && w->desktop;
 }
 
+bool FakeTopWindows::isOwn(Handle window)
+{
+    const Window* w = find(window);
+    return w && w->widget;
+}
+
 void FakeTopWindows::collapse(Handle window)
 {
     collapsed << window;

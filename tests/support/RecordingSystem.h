@@ -136,6 +136,8 @@ public:
     QString title(Handle window) override;
     Handle owner(Handle window) override;
     bool isDesktop(Handle window) override;
+    // A window that stands for a real window of this program is the program's own.
+    bool isOwn(Handle window) override;
     void collapse(Handle window) override;
 
     // Adds a window below those there; returns it for the test to shape.

@@ -187,4 +187,39 @@ TEST(ClientStart, OnADisplayItCoversTheScreenPushesWindowsAsideAndKeepsASecondSt
     EXPECT_EQ(process.state(), QProcess::Running);
 }
 
+TEST(ClientStart, UnlockedAndLockedAgainAtOnceTheLockScreenCoversTheWholeScreenEachTime)
+{
+    e2e::VirtualDisplay display;
+    if (display.name().isEmpty())
+        GTEST_SKIP() << "no virtual display (is Xvfb installed?)";
+    e2e::XSession x(display.name());
+    ASSERT_TRUE(x.connected());
+    Counter counter;
+    ASSERT_TRUE(counter.server.listen(QHostAddress::LocalHost));
+    Installed client(counter.server.serverPort());
+    ASSERT_TRUE(client.valid) << "build the Tallisk target first";
+    QProcess process;
+    client.start(process, QStringLiteral("xcb"), display.name());
+    ASSERT_TRUE(process.waitForStarted(Wait));
+    auto end = qScopeGuard([&] { stop(process); });
+    ASSERT_TRUE(counter.accepted());
+    std::optional<e2e::XSession::Window> lock;
+    const auto covers = [&] {
+        lock = x.findWindow(QStringLiteral("Client"));
+        return lock && lock->geometry == QRect(0, 0, 1280, 800);
+    };
+    ASSERT_TRUE(QTest::qWaitFor(covers, Wait)) << "no lock screen over the whole screen";
+
+    // The lock comes while the unlock's slide is still under way: each time the lock screen shows, pushes the
+    // other windows aside and covers the whole screen again, itself not pushed aside.
+    for (int cycle = 0; cycle < 5; ++cycle) {
+        counter.connection->write("~#unlock#~");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !x.findWindow(QStringLiteral("Client")).has_value(); }, Wait));
+        counter.connection->write("~#lock#~");
+        EXPECT_TRUE(QTest::qWaitFor(covers, Wait))
+            << "cycle " << cycle << ": the lock screen is at " << (lock ? lock->geometry.width() : 0) << " x "
+            << (lock ? lock->geometry.height() : 0);
+    }
+}
+
 } // namespace

@@ -260,7 +260,21 @@ std::optional<Window> MainRoad::lockScreen()
 std::optional<Window> MainRoad::waitLockScreen()
 {
     std::optional<Window> lock;
-    (void)QTest::qWaitFor([&] { return (lock = lockScreen()).has_value(); }, Wait);
+    if (!QTest::qWaitFor([&] { return (lock = lockScreen()).has_value(); }, Wait)) {
+        // What shows instead, for the failure's report.
+        const std::optional<Window> shown = xc.findWindow(QStringLiteral("Client"));
+        std::printf("no lock screen over the whole screen: %s; the server shows%s%s\n",
+                    shown ? qPrintable(QStringLiteral("the window is at %1,%2 %3 x %4")
+                                           .arg(shown->geometry.x())
+                                           .arg(shown->geometry.y())
+                                           .arg(shown->geometry.width())
+                                           .arg(shown->geometry.height()))
+                          : "the window is hidden",
+                    xs.findWindow(QStringLiteral("Workstation")) ? " the monitor" : "",
+                    xs.findWindow(QStringLiteral("Find PC...")) ? " and the find window" : "");
+        picture(xs, QStringLiteral("e2e-road-failure-server.png"));
+        picture(xc, QStringLiteral("e2e-road-failure-client.png"));
+    }
     return lock;
 }
 
