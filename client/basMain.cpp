@@ -5,6 +5,7 @@
 #include "client/frmSetting.h"
 #include "client/frmSetupWizard.h"
 #include "common/clsError.h"
+#include "platform/ui/ProgramRun.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/ProgramWide.h"
 #include "platform/system/Services.h"
@@ -12,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QThread>
 
 namespace tallisk {
 
@@ -36,12 +36,6 @@ platform::FormInstance<tallisk::frmSetting>& settingHolder()
     return holder;
 }
 
-std::function<void()>& programEndHook()
-{
-    static std::function<void()> hook;
-    return hook;
-}
-
 // A second start asks the running client to come forward: whichever of its windows is shown.
 void comeForward()
 {
@@ -60,7 +54,7 @@ void endWithWindow(platform::Form& form)
     if (form.property("endsProgram").toBool())
         return;
     form.setProperty("endsProgram", true);
-    QObject::connect(&form, &platform::Form::unloaded, qApp, [] { EndProgramWhenNoWindowIsLeft(); });
+    QObject::connect(&form, &platform::Form::unloaded, qApp, [] { platform::EndProgramWhenNoWindowIsLeft(); });
 }
 
 } // namespace
@@ -98,21 +92,6 @@ tallisk::frmSetting* LoadedSetting()
 void ReleaseClient()
 {
     platform::ProgramWide::releaseAll();
-}
-
-void setProgramEnd(std::function<void()> end)
-{
-    programEndHook() = std::move(end);
-}
-
-void EndProgramWhenNoWindowIsLeft()
-{
-    if (!platform::Form::loadedForms().isEmpty())
-        return;
-    if (programEndHook())
-        programEndHook()();
-    else if (QThread::currentThread()->loopLevel() > 0)
-        QCoreApplication::exit(0); // outside a running loop (tests) it would only stop the next loop at once
 }
 
 bool Main()

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 namespace tallisk {
 
 class frmClient;
@@ -32,10 +30,5 @@ tallisk::frmSetting* LoadedSetting();
 
 // The client as before its start: every program-wide window and object released (tests reset with it).
 void ReleaseClient();
-
-// Ends the program once no window of it is loaded any more.
-void EndProgramWhenNoWindowIsLeft();
-// What ending the program does: leaves the event loop; tests count it instead (an empty function restores it).
-void setProgramEnd(std::function<void()> end);
 
 } // namespace tallisk

@@ -330,8 +330,12 @@ bool matchesValue(const Comparison& c, const Variant& v)
         return false;
     if (c.op == Comparison::Op::Like)
         return c.pattern.match(displayText(v)).hasMatch();
-    const int r = compareValues(v, c.value);
-    switch (c.op) {
+    return holds(c.op, compareValues(v, c.value));
+}
+
+bool holds(Comparison::Op op, int r)
+{
+    switch (op) {
     case Comparison::Op::Eq:
         return r == 0;
     case Comparison::Op::Ne:

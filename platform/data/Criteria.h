@@ -45,6 +45,9 @@ bool matches(const Node& node, const std::function<Variant(int)>& value);
 // Whether a field value meets one comparison.
 bool matchesValue(const Comparison& c, const Variant& v);
 
+// Whether an order (below, at or above 0, as compareValues gives it) meets a comparison other than LIKE.
+bool holds(Comparison::Op op, int order);
+
 // Order of two field values for Sort: nulls first, text ignoring case, numbers, money and dates by value.
 int compareValues(const Variant& a, const Variant& b);
 

@@ -19,31 +19,6 @@ struct RowMatcher::Step {
     QByteArray bytes; // the value's or the pattern's characters
 };
 
-namespace {
-
-bool holds(Comparison::Op op, int r)
-{
-    switch (op) {
-    case Comparison::Op::Eq:
-        return r == 0;
-    case Comparison::Op::Ne:
-        return r != 0;
-    case Comparison::Op::Lt:
-        return r < 0;
-    case Comparison::Op::Gt:
-        return r > 0;
-    case Comparison::Op::Le:
-        return r <= 0;
-    case Comparison::Op::Ge:
-        return r >= 0;
-    case Comparison::Op::Like:
-        break;
-    }
-    return false;
-}
-
-} // namespace
-
 RowMatcher::RowMatcher(const criteria::Node& criteria, const RowTable& rows)
     : m_criteria(criteria), m_rows(rows), m_root(prepare(criteria))
 {

@@ -1,4 +1,5 @@
 #include "platform/system/Services.h"
+#include "platform/system/ServiceSlot.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -7,21 +8,11 @@ namespace platform::system {
 
 namespace {
 
-// One program-wide service: the real one unless a test has installed its own.
-template <typename Service> struct Slot {
-    Service* installed = nullptr;
-    Service& get()
-    {
-        static Service real;
-        return installed ? *installed : real;
-    }
-};
-
-Slot<Programs> g_programs;
-Slot<Session> g_session;
-Slot<Host> g_host;
-Slot<Files> g_files;
-Slot<Instance> g_instance;
+ServiceSlot<Programs> g_programs;
+ServiceSlot<Session> g_session;
+ServiceSlot<Host> g_host;
+ServiceSlot<Files> g_files;
+ServiceSlot<Instance> g_instance;
 
 } // namespace
 

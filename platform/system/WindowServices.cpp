@@ -1,22 +1,14 @@
 #include "platform/system/WindowServices.h"
+#include "platform/system/ServiceSlot.h"
 
 namespace platform::system {
 
 namespace {
-// One program-wide service: the real one unless a test has installed its own.
-template <typename Service> struct Slot {
-    Service* installed = nullptr;
-    Service& get()
-    {
-        static Service real;
-        return installed ? *installed : real;
-    }
-};
 
-Slot<WindowStack> g_windowStack;
-Slot<Keyboard> g_keyboard;
-Slot<Desktop> g_desktop;
-Slot<TopWindows> g_topWindows;
+ServiceSlot<WindowStack> g_windowStack;
+ServiceSlot<Keyboard> g_keyboard;
+ServiceSlot<Desktop> g_desktop;
+ServiceSlot<TopWindows> g_topWindows;
 } // namespace
 
 WindowStack& windowStack()

@@ -178,7 +178,7 @@ QString clsPolicy::PolicyList(int Index)
     QString result;
     common::trap(QStringLiteral("clsPolicy.PolicyList(Index)"),
                  [&] {
-                     const QString list = m_ini.ReadINI(SettingsFilePath(), kPolicies, kList).trimmed();
+                     const QString list = storedPolicies();
                      if (list.isEmpty())
                          return;
                      const QStringList entries = list.split(kSep);
@@ -197,7 +197,7 @@ bool clsPolicy::AddPolicy(const QString& Policy)
                      // The empty name meets the empty piece after the closing separator: a duplicate.
                      if (!safeName(Policy))
                          return refuse(kInvalidName);
-                     QString list = closedList(m_ini.ReadINI(SettingsFilePath(), kPolicies, kList).trimmed());
+                     QString list = closedList(storedPolicies());
                      if (list.isEmpty())
                          list = kSep;
                      if (listHolds(list, Policy))
@@ -205,7 +205,7 @@ bool clsPolicy::AddPolicy(const QString& Policy)
                      const QString added = list + Policy + kSep;
                      if (added.size() > kListLimit)
                          return refuse(kListFull);
-                     written = m_ini.WriteINI(SettingsFilePath(), kPolicies, kList, added);
+                     written = writePolicies(added);
                  },
                  {Policy});
     return written;
@@ -218,11 +218,11 @@ bool clsPolicy::DeletePolicy(const QString& Policy)
                  [&] {
                      if (!safeName(Policy))
                          return refuse(kInvalidName);
-                     const QString stored = m_ini.ReadINI(SettingsFilePath(), kPolicies, kList).trimmed();
+                     const QString stored = storedPolicies();
                      QString list = stored;
                      list.replace(kSep + Policy + kSep, kSep);
                      // A name that is not listed (the empty one included) changes nothing.
-                     written = list == stored || m_ini.WriteINI(SettingsFilePath(), kPolicies, kList, list);
+                     written = list == stored || writePolicies(list);
                  },
                  {Policy});
     return written;
@@ -237,7 +237,7 @@ bool clsPolicy::RenamePolicy(const QString& Policy, const QString& NewName)
                      // name has no file to move.
                      if (!safeName(Policy) || !safeName(NewName))
                          return refuse(kInvalidName);
-                     const QString stored = m_ini.ReadINI(SettingsFilePath(), kPolicies, kList).trimmed();
+                     const QString stored = storedPolicies();
                      const QString list = closedList(stored);
                      if (listHolds(list, NewName))
                          return refuse(kDuplicateName);
@@ -254,7 +254,7 @@ bool clsPolicy::RenamePolicy(const QString& Policy, const QString& NewName)
                          platform::Error::raise(platform::ErrNo::FileAlreadyExists);
                      if (!QFile::rename(from, to))
                          platform::Error::raise(platform::ErrNo::PathFileAccessError);
-                     written = renamed == stored || m_ini.WriteINI(SettingsFilePath(), kPolicies, kList, renamed);
+                     written = renamed == stored || writePolicies(renamed);
                      // A list that still names the old policy gets its rates back.
                      if (!written)
                          QFile::rename(to, from);
@@ -264,6 +264,16 @@ bool clsPolicy::RenamePolicy(const QString& Policy, const QString& NewName)
 }
 
 // ---- the policy file ----
+
+QString clsPolicy::storedPolicies()
+{
+    return m_ini.ReadINI(SettingsFilePath(), kPolicies, kList).trimmed();
+}
+
+bool clsPolicy::writePolicies(const QString& list)
+{
+    return m_ini.WriteINI(SettingsFilePath(), kPolicies, kList, list);
+}
 
 QString clsPolicy::readPolicyFile(const QString& section, const QString& key, const QString& defaultText)
 {

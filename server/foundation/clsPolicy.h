@@ -74,6 +74,9 @@ private:
     platform::Variant readPeriodTime(int Index, int field, const QString& member);
     bool writePeriodTime(int Index, int field, const QString& member, const platform::Variant& vData);
 
+    // The list of policy names in the settings file (separated by "|", as stored) and its writing.
+    QString storedPolicies();
+    bool writePolicies(const QString& list);
     QString readPolicyFile(const QString& section, const QString& key, const QString& defaultText);
     bool writePolicyFile(const QString& section, const QString& key, const platform::Variant& value);
 

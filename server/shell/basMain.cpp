@@ -1,6 +1,7 @@
 #include "server/shell/basMain.h"
 
 #include "common/clsError.h"
+#include "platform/ui/ProgramRun.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/ProgramWide.h"
@@ -18,7 +19,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QThread>
 
 namespace marlbeck {
 
@@ -206,30 +206,6 @@ void InitFormGeometry(const frmContainer& main)
     state.optionHeight = 5950;
 }
 
-namespace {
-// A seam of the tests rather than a state of the program: it outlives the program's release.
-std::function<void()>& programEndHook()
-{
-    static std::function<void()> hook;
-    return hook;
-}
-} // namespace
-
-void setProgramEnd(std::function<void()> end)
-{
-    programEndHook() = std::move(end);
-}
-
-void EndProgramWhenNoWindowIsLeft()
-{
-    if (!platform::Form::loadedForms().isEmpty())
-        return;
-    if (programEndHook())
-        programEndHook()();
-    else if (QThread::currentThread()->loopLevel() > 0)
-        QCoreApplication::exit(0); // outside a running loop (tests) it would only stop the next loop at once
-}
-
 bool Main()
 {
     // A second start brings the running server forward and ends: two servers cannot both listen on the
@@ -260,7 +236,7 @@ bool Main()
     setConfirmQuit(true);
 
     frmLogIn& logIn = forms::frmLogIn();
-    QObject::connect(&logIn, &platform::Form::unloaded, qApp, [] { EndProgramWhenNoWindowIsLeft(); });
+    QObject::connect(&logIn, &platform::Form::unloaded, qApp, [] { platform::EndProgramWhenNoWindowIsLeft(); });
     logIn.Show(platform::ShowStyle::Modeless);
     return true;
 }

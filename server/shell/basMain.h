@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <functional>
-
 namespace platform {
 class Form;
 }
@@ -70,10 +68,5 @@ bool CheckDataFiles();
 void InitPaths();
 // Fixes where the data windows of the command map stand, from the main window's place and its menu column.
 void InitFormGeometry(const frmContainer& main);
-
-// Ends the program once no window of it is loaded any more (after the log-in window or the main window went).
-void EndProgramWhenNoWindowIsLeft();
-// What ending the program does: leaves the event loop; tests count it instead (an empty function restores it).
-void setProgramEnd(std::function<void()> end);
 
 } // namespace marlbeck

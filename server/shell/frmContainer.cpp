@@ -6,6 +6,7 @@
 #include "controls/advCommandButton.h"
 #include "controls/toolbar/FunctionBar.h"
 #include "controls/toolbar/advToolbar.h"
+#include "platform/ui/ProgramRun.h"
 #include "platform/runtime/Clock.h"
 #include "platform/ui/ControlHost.h"
 #include "platform/ui/ListView.h"
@@ -232,7 +233,7 @@ void frmContainer::connectEvents()
     connect(mnuOpen, &QAction::triggered, this, &frmContainer::mnuOpen_Click);
     connect(mnuExit, &QAction::triggered, this, &frmContainer::mnuExit_Click);
     // Closing the main window ends the server.
-    connect(this, &Form::unloaded, qApp, [] { EndProgramWhenNoWindowIsLeft(); });
+    connect(this, &Form::unloaded, qApp, [] { platform::EndProgramWhenNoWindowIsLeft(); });
 }
 
 frmContainer::~frmContainer() = default;

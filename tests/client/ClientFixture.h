@@ -5,6 +5,7 @@
 #include "client/clsInfo.h"
 #include "client/frmClient.h"
 #include "common/Protocol.h"
+#include "platform/ui/ProgramRun.h"
 #include "platform/net/PortMapping.h"
 #include "platform/net/Winsock.h"
 #include "platform/runtime/ProgramWide.h"
@@ -86,7 +87,7 @@ protected:
 
     ClientFixture()
     {
-        tallisk::setProgramEnd([this] { ++programEnds; });
+        platform::setProgramEnd([this] { ++programEnds; });
         tallisk::frmClient::setScreenSizeForTests(QSize(1024, 768));
     }
     ~ClientFixture() override
@@ -94,7 +95,7 @@ protected:
         tallisk::ReleaseClient();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         tallisk::frmClient::setScreenSizeForTests(std::nullopt);
-        tallisk::setProgramEnd(nullptr);
+        platform::setProgramEnd(nullptr);
     }
 
     // The settings file: lines of "Key=Value" under "[Server]" and "[MultiMedia]".

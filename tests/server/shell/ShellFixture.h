@@ -2,6 +2,7 @@
 
 #include "controls/advCommandButton.h"
 #include "controls/toolbar/advToolbar.h"
+#include "platform/ui/ProgramRun.h"
 #include "platform/net/PortMapping.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Twips.h"
@@ -31,14 +32,14 @@ class ShellFixture : public ::testing::Test {
 protected:
     ShellFixture()
     {
-        marlbeck::setProgramEnd([this] { ++programEnds; });
+        platform::setProgramEnd([this] { ++programEnds; });
         marlbeck::cTray::setTrayAvailableForTests(true);
     }
     ~ShellFixture() override
     {
         marlbeck::ReleaseProgram();
         marlbeck::cTray::setTrayAvailableForTests(std::nullopt);
-        marlbeck::setProgramEnd({});
+        platform::setProgramEnd({});
     }
 
     // A level with the rights at the given menu numbers and an operator in it.
