@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include <time.h>
 
@@ -135,14 +136,20 @@ TEST(ProtocolText, BarPositionsAreSixteenBit)
               platform::ErrNo::Overflow);
 }
 
-TEST(ProtocolText, AReadFromTheWorkstationIsCutOnlyWhereTheProtocolAllows)
+namespace {
+
+// A read and the texts a reader cuts it into.
+struct Cut {
+    QString read;
+    QStringList parts;
+};
+const QString info = "~#(MachineInfo)|PC1|10.0.0.1|#~";
+const QString info2 = "~#(MachineInfo)|PC2|10.0.0.2|#~";
+
+// Reads that the server's reader and the workstation's cut alike.
+std::vector<Cut> cutAlike()
 {
-    const QString info = "~#(MachineInfo)|PC1|10.0.0.1|#~";
-    const QString info2 = "~#(MachineInfo)|PC2|10.0.0.2|#~";
-    const struct {
-        QString read;
-        QStringList parts;
-    } rows[] = {
+    return {
         // One message comes back whole.
         {info, {info}},
         {"hello there", {"hello there"}},
@@ -155,15 +162,8 @@ TEST(ProtocolText, AReadFromTheWorkstationIsCutOnlyWhereTheProtocolAllows)
         {"see ~# and #~ here", {"see ~# and #~ here"}},
         {"~#lock", {"~#lock"}}, // a message split by the stream: each half is its own text
         {"#~", {"#~"}},
-        // Chat that merely ends like a frame is chat, whole.
-        {"hello ~#lock#~", {"hello ~#lock#~"}},
-        {"try this ~#(Reconnect)|0|#~", {"try this ~#(Reconnect)|0|#~"}},
-        {"bye~#(MachineInfo)|PC1|#~", {"bye~#(MachineInfo)|PC1|#~"}}, // no whole identification
-        {"x~#(MachineInfo)|a|b|c|#~", {"x~#(MachineInfo)|a|b|c|#~"}},
-        {"hi" + info + "bye", {"hi" + info + "bye"}},
         // Joined: chat and the identification that follows it.
         {"hello" + info, {"hello", info}},
-        {"hello ~#lock#~" + info, {"hello ~#lock#~", info}},
         {"see ~#here" + info, {"see ~#here", info}},
         {"x#~~#y" + info, {"x#~~#y", info}},
         {"a #~" + info, {"a #~", info}},
@@ -174,55 +174,36 @@ TEST(ProtocolText, AReadFromTheWorkstationIsCutOnlyWhereTheProtocolAllows)
         {"~#unlock#~~#(CurrentInfo)|3|12/12/2026 10:05:00 AM|12:00:00 AM||#~",
          {"~#unlock#~", "~#(CurrentInfo)|3|12/12/2026 10:05:00 AM|12:00:00 AM||#~"}},
         {"~#lock#~~#lock#~~#lock#~", {"~#lock#~", "~#lock#~", "~#lock#~"}},
-        {"~#lock#~~#lock#~" + info, {"~#lock#~", "~#lock#~", info}},
         // Framed at both ends, so it passes the framed test as a whole: one message, as the test says.
         {info + "hi" + info2, {info + "hi" + info2}},
         // A framed message followed by chat ends with no framed message: one text, as it came.
         {"~#unlock#~hello", {"~#unlock#~hello"}},
     };
-    for (const auto& row : rows)
+}
+
+} // namespace
+
+TEST(ProtocolText, AReadFromTheWorkstationIsCutOnlyWhereTheProtocolAllows)
+{
+    std::vector<Cut> rows = cutAlike();
+    rows.insert(rows.end(), {
+                                // Chat that merely ends like a frame is chat, whole.
+                                {"hello ~#lock#~", {"hello ~#lock#~"}},
+                                {"try this ~#(Reconnect)|0|#~", {"try this ~#(Reconnect)|0|#~"}},
+                                {"bye~#(MachineInfo)|PC1|#~", {"bye~#(MachineInfo)|PC1|#~"}}, // no whole identification
+                                {"x~#(MachineInfo)|a|b|c|#~", {"x~#(MachineInfo)|a|b|c|#~"}},
+                                {"hi" + info + "bye", {"hi" + info + "bye"}},
+                                {"hello ~#lock#~" + info, {"hello ~#lock#~", info}},
+                                {"~#lock#~~#lock#~" + info, {"~#lock#~", "~#lock#~", info}},
+                            });
+    for (const Cut& row : rows)
         EXPECT_EQ(Protocol::SplitReceivedFromWorkstation(row.read), row.parts) << row.read.toStdString();
 }
 
 // What a workstation receives from the server: a framed tail of any kind is split off the chat before it.
 TEST(ProtocolText, AReadIsCutIntoTheMessagesItHolds)
 {
-    const QString info = "~#(MachineInfo)|PC1|10.0.0.1|#~";
-    const QString info2 = "~#(MachineInfo)|PC2|10.0.0.2|#~";
-    const struct {
-        QString read;
-        QStringList parts;
-    } rows[] = {
-        // One message comes back whole.
-        {info, {info}},
-        {"hello there", {"hello there"}},
-        {"line one\r\nline two", {"line one\r\nline two"}},
-        {"~#|(MachineIdentity)|#~", {"~#|(MachineIdentity)|#~"}},
-        {"~#~", {"~#~"}},
-        {"", {""}},
-        {"smile #~", {"smile #~"}},
-        {"a#~~#b", {"a#~~#b"}},
-        {"see ~# and #~ here", {"see ~# and #~ here"}},
-        {"~#lock", {"~#lock"}}, // a message split by the stream: each half is its own text
-        {"#~", {"#~"}},
-        // Joined: chat and the identification that follows it.
-        {"hello" + info, {"hello", info}},
-        {"see ~#here" + info, {"see ~#here", info}},
-        {"x#~~#y" + info, {"x#~~#y", info}},
-        {"a #~" + info, {"a #~", info}},
-        // Joined: framed messages back to back, with or without chat in front.
-        {info + info2, {info, info2}},
-        {"~#unlock#~~#(CurrentInfo)|3|12/12/2026 10:05:00 AM|12:00:00 AM||#~",
-         {"~#unlock#~", "~#(CurrentInfo)|3|12/12/2026 10:05:00 AM|12:00:00 AM||#~"}},
-        {"hi" + info + "bye" + info2, {"hi" + info + "bye", info2}}, // one chat text holds what it holds
-        {"hi" + info + info2, {"hi", info, info2}},
-        // Framed at both ends, so it passes the framed test as a whole: one message, as the test says.
-        {info + "hi" + info2, {info + "hi" + info2}},
-        {"~#lock#~~#lock#~~#lock#~", {"~#lock#~", "~#lock#~", "~#lock#~"}},
-        // A framed message followed by chat ends with no framed message: one text, as it came.
-        {"~#unlock#~hello", {"~#unlock#~hello"}},
-    };
-    for (const auto& row : rows)
+    for (const Cut& row : cutAlike())
         EXPECT_EQ(Protocol::SplitReceived(row.read), row.parts) << row.read.toStdString();
 }
 
