@@ -1,12 +1,6 @@
 // A change of several keys of the recovery file: collected field by field, written in one replacement of the
 // file, or not at all.
-#include "server/monitor/clsRecovery.h"
-
-#include "server/foundation/ProgramPaths.h"
-
-#include "common/clsError.h"
-#include "platform/runtime/Regional.h"
-#include "tests/support/ProgramFolder.h"
+#include "tests/server/monitor/RecoveryFileFixture.h"
 
 #include <QFileInfo>
 
@@ -17,30 +11,7 @@ using platform::Currency;
 
 namespace {
 
-class RecoveryChanges : public ::testing::Test {
-protected:
-    testing_support::ProgramFolder folder;
-    clsRecovery rec;
-
-    void SetUp() override
-    {
-        platform::Regional::setCurrent(platform::Regional::enUS());
-        ClearProgramPaths();
-        setRecoveryFilePath(folder.file("Data/Recovery.log"));
-        common::ReleaseErrorHandler();
-        setErrorLogPath(folder.file("Data/Error.log"));
-        common::ErrorHandler().setTraceMode(common::LogOnly);
-    }
-    void TearDown() override
-    {
-        common::ReleaseErrorHandler();
-        ClearProgramPaths();
-    }
-
-    QByteArray file() const { return folder.read("Data/Recovery.log"); }
-    void writeFile(const QByteArray& text) const { folder.write("Data/Recovery.log", text); }
-    QByteArray errorLog() const { return folder.read("Data/Error.log"); }
-};
+class RecoveryChanges : public RecoveryFileFixture {};
 
 } // namespace
 

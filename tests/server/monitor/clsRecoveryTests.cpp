@@ -1,11 +1,5 @@
-#include "server/monitor/clsRecovery.h"
-
-#include "server/foundation/ProgramPaths.h"
-
-#include "common/clsError.h"
-#include "platform/runtime/Regional.h"
+#include "tests/server/monitor/RecoveryFileFixture.h"
 #include "tests/support/FileSizeLimit.h"
-#include "tests/support/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,30 +21,9 @@ Currency money(const char* text)
     return *Currency::fromDecimal(QString::fromLatin1(text));
 }
 
-class RecoveryTest : public ::testing::Test {
+class RecoveryTest : public RecoveryFileFixture {
 protected:
-    testing_support::ProgramFolder folder;
-    clsRecovery rec;
-
-    void SetUp() override
-    {
-        platform::Regional::setCurrent(platform::Regional::enUS());
-        ClearProgramPaths();
-        setRecoveryFilePath(folder.file("Data/Recovery.log"));
-        common::ReleaseErrorHandler();
-        setErrorLogPath(folder.file("Data/Error.log"));
-        common::ErrorHandler().setTraceMode(common::LogOnly);
-    }
-    void TearDown() override
-    {
-        platform::Regional::setCurrent(platform::Regional::enUS());
-        common::ReleaseErrorHandler();
-        ClearProgramPaths();
-    }
-
-    std::string file() const { return folder.read("Data/Recovery.log").toStdString(); }
-    void writeFile(const QByteArray& text) const { folder.write("Data/Recovery.log", text); }
-    QByteArray errorLog() const { return folder.read("Data/Error.log"); }
+    std::string file() const { return RecoveryFileFixture::file().toStdString(); }
 };
 
 } // namespace
