@@ -43,18 +43,9 @@ advCommandButton* button(QWidget* parent, const QString& caption, int appearance
     return b;
 }
 
-} // namespace
-
-TEST(ControlsScreenshot, EveryControlOnOneWindow)
+// The side banner.
+void addSideBanner(Form& form)
 {
-    Form form;
-    form.setObjectName(QStringLiteral("frmControls"));
-    form.setCaption(QStringLiteral("Form controls"));
-    form.setBackColor(0xDEE7EF);
-    form.setFont(StdFont(QStringLiteral("Arial"), 8.25));
-    form.Move(0, 0, 11400, 8100);
-
-    // The side banner.
     auto* picSide = new PictureBox(&form);
     picSide->setObjectName(QStringLiteral("picSide"));
     picSide->surface().setAutoRedraw(true);
@@ -67,8 +58,12 @@ TEST(ControlsScreenshot, EveryControlOnOneWindow)
     bar.setStartColor(0x6B2E00);
     bar.setEndColor(0xF0D8B0);
     bar.Draw();
+}
 
-    // Buttons: flat, framed, 3D, 3D held down, disabled, access key, and the symbol-font caption glyphs.
+// Buttons: flat, framed, 3D, 3D held down, disabled, access key, and the symbol-font caption glyphs; returns the
+// one with the access key.
+advCommandButton* addButtons(Form& form)
+{
     button(&form, QStringLiteral("Flat"), 0, 0xCEDBDE, 900, 150);
     button(&form, QStringLiteral("Framed"), 1, 0xCEDBDE, 2400, 150);
     button(&form, QStringLiteral("3D"), 2, 0xCEDBDE, 3900, 150);
@@ -83,8 +78,12 @@ TEST(ControlsScreenshot, EveryControlOnOneWindow)
         b->Move(left, 150, 255, 255);
         left += 330;
     }
+    return focused;
+}
 
-    // The tab strip with three tabs, the second chosen.
+// The tab strip with three tabs.
+advTapStrip* addTabStrip(Form& form)
+{
     auto* strip = new advTapStrip(&form);
     PropertyBag tabs;
     tabs.WriteProperty(QStringLiteral("TabCaption1"), QStringLiteral("All"));
@@ -93,15 +92,19 @@ TEST(ControlsScreenshot, EveryControlOnOneWindow)
     tabs.WriteProperty(QStringLiteral("ButtonCount"), qint16(3));
     strip->Load(tabs);
     strip->Move(900, 750, 10200, 2100);
+    return strip;
+}
 
-    // The panel with its close box, and the address box on it.
+// The panel with its close box and the address box on it; the window-shaping control on a small window
+// of its own beside.
+void addPanelAndShapedWindow(Form& form)
+{
     auto* panel = new ctlControlBox(&form);
     panel->InitNew();
     panel->Move(900, 3150, 5100, 3000);
     auto* address = new advAddress(panel);
     address->Move(150, 420);
 
-    // The window-shaping control, on a small window of its own beside.
     auto* shaped = new QWidget(&form);
     shaped->setGeometry(twipsToPixels(6300), twipsToPixels(3150), 120, 80);
     auto* shaper = new CtlTransParent(shaped);
@@ -112,6 +115,22 @@ TEST(ControlsScreenshot, EveryControlOnOneWindow)
             if ((x - 60) * (x - 60) * 16 + (y - 40) * (y - 40) * 36 < 60 * 60 * 16)
                 maskImage.setPixel(x, y, qRgb(40, 90, 160));
     shaper->setMaskPicture(Picture::fromImage(maskImage));
+}
+
+} // namespace
+
+TEST(ControlsScreenshot, EveryControlOnOneWindow)
+{
+    Form form;
+    form.setObjectName(QStringLiteral("frmControls"));
+    form.setCaption(QStringLiteral("Form controls"));
+    form.setBackColor(0xDEE7EF);
+    form.setFont(StdFont(QStringLiteral("Arial"), 8.25));
+    form.Move(0, 0, 11400, 8100);
+    addSideBanner(form);
+    advCommandButton* focused = addButtons(form);
+    advTapStrip* strip = addTabStrip(form);
+    addPanelAndShapedWindow(form);
 
     form.Show();
     strip->cmdButton(1).setFocus();

@@ -24,6 +24,8 @@ protected:
         image.fill(colour);
         return platform::Picture::fromImage(image);
     }
+    void setEveryProperty();
+    static void expectEveryProperty(advToolbar& copy);
 };
 
 void expectSameButton(advToolbar& a, advToolbar& b, int i)
@@ -76,9 +78,9 @@ TEST_F(ToolbarPersistence, AFreshToolbarStoresOnlyItsButtonCount)
     EXPECT_EQ(loaded(platform::PropertyBag()).ButtonCount(), 0) << "no stored count: no buttons";
 }
 
-TEST_F(ToolbarPersistence, SavedAndLoadedAgainEqualInEveryButton)
+// Every property and button value of the tool bar away from its default.
+void ToolbarPersistence::setEveryProperty()
 {
-    place();
     tb->Redraw = false;
     tb->setAppearance(ifcaFlat);
     tb->setBorderStyle(tbbsInsetButton);
@@ -121,19 +123,11 @@ TEST_F(ToolbarPersistence, SavedAndLoadedAgainEqualInEveryButton)
     tb->setButtonGroupID(3, -2);
     tb->Redraw = true;
     tb->setEnabled(false);
+}
 
-    const platform::PropertyBag bag = tb->Save();
-    EXPECT_TRUE(bag.contains("ButtonCaption1"));
-    EXPECT_TRUE(bag.contains("ButtonWidth2"));
-    EXPECT_FALSE(bag.contains("ButtonCaption0")) << "per-button keys are numbered from 1";
-    EXPECT_FALSE(bag.contains("ButtonCaption2")) << "an empty caption is the default";
-    EXPECT_EQ(bag.names().first(), "DisabledText3D");
-    EXPECT_EQ(bag.names().last(), "ButtonGroupID3");
-
-    advToolbar& copy = loaded(bag);
-    ASSERT_EQ(copy.ButtonCount(), 3);
-    for (int i = 1; i <= 3; ++i)
-        expectSameButton(*tb, copy, i);
+// The tool-bar-wide values that setEveryProperty gives, in another tool bar.
+void ToolbarPersistence::expectEveryProperty(advToolbar& copy)
+{
     EXPECT_EQ(copy.Appearance(), ifcaFlat);
     EXPECT_EQ(copy.BorderStyle(), tbbsInsetButton);
     EXPECT_FALSE(copy.BorderLeft());
@@ -164,6 +158,26 @@ TEST_F(ToolbarPersistence, SavedAndLoadedAgainEqualInEveryButton)
     EXPECT_TRUE(copy.AutoSize());
     EXPECT_EQ(copy.BackStyle(), 0);
     EXPECT_FALSE(copy.Enabled());
+}
+
+TEST_F(ToolbarPersistence, SavedAndLoadedAgainEqualInEveryButton)
+{
+    place();
+    setEveryProperty();
+
+    const platform::PropertyBag bag = tb->Save();
+    EXPECT_TRUE(bag.contains("ButtonCaption1"));
+    EXPECT_TRUE(bag.contains("ButtonWidth2"));
+    EXPECT_FALSE(bag.contains("ButtonCaption0")) << "per-button keys are numbered from 1";
+    EXPECT_FALSE(bag.contains("ButtonCaption2")) << "an empty caption is the default";
+    EXPECT_EQ(bag.names().first(), "DisabledText3D");
+    EXPECT_EQ(bag.names().last(), "ButtonGroupID3");
+
+    advToolbar& copy = loaded(bag);
+    ASSERT_EQ(copy.ButtonCount(), 3);
+    for (int i = 1; i <= 3; ++i)
+        expectSameButton(*tb, copy, i);
+    expectEveryProperty(copy);
     EXPECT_EQ(copy.Save().names(), bag.names());
 }
 
