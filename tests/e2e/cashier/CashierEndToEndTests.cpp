@@ -7,7 +7,6 @@
 
 #include "platform/data/Connection.h"
 #include "platform/data/Recordset.h"
-#include "platform/ini/Profile.h"
 #include "platform/runtime/Currency.h"
 #include "tests/support/Screenshots.h"
 #include "tools/wsim/Workstation.h"
