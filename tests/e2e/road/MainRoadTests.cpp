@@ -12,120 +12,168 @@ namespace {
 // A framed-looking chat text: sent as typed it would bind OTHERPC's records to this workstation.
 const QString Framed = QStringLiteral("~#(MachineInfo)|OTHERPC|10.0.0.9|#~");
 
+// The main road, in the steps a tour of it takes.
+class MainRoad : public MainRoadFixture {
+protected:
+    // Both programs started, the operator logged in and the workstation locked and connected.
+    void startBoth()
+    {
+        ASSERT_NO_FATAL_FAILURE(startServer());
+        ASSERT_NO_FATAL_FAILURE(logIn());
+        ASSERT_NO_FATAL_FAILURE(startClient());
+        ASSERT_TRUE(waitLocked()) << "no lock screen: " << client.said().toStdString();
+        ASSERT_TRUE(clientShows(Light, QColor(0, 255, 0))) << "the client did not connect";
+    }
+
+    // The down arrow opens the administrator panel; a wrong password does nothing, Esc closes the panel. The
+    // administrator's password opens the settings dialog over the lock screen; Cancel closes it. The restart
+    // password restarts the workstation (a dry run); the up arrow closes the panel.
+    void tryTheAdministratorPanel(const Window& lock)
+    {
+        xc.click(lock.id, Arrow);
+        ASSERT_TRUE(clientShows(AdminPanel, AdminColour)) << "no administrator panel";
+        xc.type(lock.id, QStringLiteral("admin"));
+        picture(xc, QStringLiteral("e2e-road-password-panel.png"));
+        xc.key(lock.id, QStringLiteral("Return"));
+        xc.key(lock.id, QStringLiteral("Escape"));
+        ASSERT_TRUE(clientHides(AdminPanel, AdminColour));
+        EXPECT_FALSE(xc.findWindow(QStringLiteral("Setting")).has_value());
+
+        xc.click(lock.id, Arrow);
+        ASSERT_TRUE(clientShows(AdminPanel, AdminColour));
+        ASSERT_NO_FATAL_FAILURE(typePassword(0, AdminPassword));
+        const std::optional<Window> setting = xc.waitForWindow(QStringLiteral("Setting"));
+        ASSERT_TRUE(setting) << "the settings dialog did not open";
+        EXPECT_TRUE(clientHides(AdminPanel, AdminColour)); // closed
+        xc.click(setting->id, QPoint(451, 373));
+        ASSERT_TRUE(xc.waitForGone(QStringLiteral("Setting")));
+        ASSERT_TRUE(waitLocked());
+
+        xc.click(lock.id, Arrow);
+        ASSERT_TRUE(clientShows(AdminPanel, AdminColour));
+        ASSERT_NO_FATAL_FAILURE(typePassword(1, RestartPassword));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return client.said().contains("Dry run: restart"); }, Wait));
+        xc.click(lock.id, Arrow);
+        ASSERT_TRUE(clientHides(AdminPanel, AdminColour));
+    }
+
+    // Enter on the lock screen opens the chat panel; a greeting and a framed-looking line go to the counter, whose
+    // "MESSAGE" window opens.
+    void chatToTheCounter(const Window& lock, std::optional<Window>& chat)
+    {
+        ASSERT_TRUE(xc.waitForFocus(lock.id, Wait));
+        xc.key(lock.id, QStringLiteral("Return"));
+        ASSERT_TRUE(clientShows(ChatPanel, ChatColour)) << "no chat panel";
+        xc.type(lock.id, QStringLiteral("Hello counter"));
+        xc.key(lock.id, QStringLiteral("Return"));
+        xc.type(lock.id, Framed);
+        picture(xc, QStringLiteral("e2e-road-chat-panel.png"));
+        xc.click(lock.id, ChatSend);
+        ASSERT_TRUE(clientHides(ChatPanel, ChatColour)) << "not sent";
+        chat = x.waitForDrawn(QStringLiteral("MESSAGE"), ChatReply, QColor(64, 64, 64));
+        ASSERT_TRUE(chat) << "no MESSAGE window on the server";
+        picture(x, QStringLiteral("e2e-road-counter-message.png"));
+    }
+
+    // The counter answers from its chat window; the answer shows, dark in the read-only box of the workstation's
+    // chat panel.
+    void answerFromTheCounter(const Window& chat, const Window& lock)
+    {
+        x.click(chat.id, ChatReply);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return x.colourAt(chat, QPoint(100, 100)) == QColor(Qt::white); }, Wait))
+            << "Reply did not open the box for writing";
+        ASSERT_TRUE(x.waitForFocus(chat.id, Wait)) << "the chat window is not active";
+        x.type(chat.id, QStringLiteral("On my way"));
+        x.click(chat.id, ChatReply);
+        ASSERT_TRUE(x.waitForGone(QStringLiteral("MESSAGE")));
+        ASSERT_TRUE(clientShows(ChatPanel, ChatColour)) << "the answer did not reach the chat panel";
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QImage shown = xc.capture();
+                for (int px = 194; px < 260; ++px)
+                    for (int py = 230; py < 244; ++py)
+                        if (qGray(shown.pixel(px, py)) < 110)
+                            return true;
+                return false;
+            },
+            Wait))
+            << "no answer in the chat box";
+        picture(xc, QStringLiteral("e2e-road-chat-answer.png"));
+        xc.click(lock.id, ChatCancel);
+        ASSERT_TRUE(clientHides(ChatPanel, ChatColour));
+    }
+
+    // LOG OUT, Yes, the settlement paid at once: the lock mode locks the workstation.
+    void logOutAndPay()
+    {
+        ASSERT_NO_FATAL_FAILURE(runAction("0", [&] { return x.findWindow(QStringLiteral("LOG OUT")).has_value(); }));
+        ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("LOG OUT")));
+        const std::optional<Window> cashier = x.waitForWindow(QStringLiteral("Cashier"));
+        ASSERT_TRUE(cashier) << "no settlement";
+        std::optional<Window> dialog;
+        ASSERT_TRUE(x.clickUntil(cashier->id, SettlementButton, [&] {
+            return (dialog = x.findWindow(QStringLiteral("TOTAL :"))).has_value();
+        })) << "no payment dialog";
+        ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("TOTAL :")));
+        ASSERT_TRUE(waitLocked()) << "the payment did not lock the workstation";
+        x.click(cashier->id, SettlementButton);
+        ASSERT_TRUE(x.waitForGone(QStringLiteral("Cashier")));
+    }
+
+    // LogOff, ShutDown and Restart, each reported once by the dry run: an Unlock sent after them has been
+    // carried out, so any second one would have been too.
+    void everyEndOnce()
+    {
+        const struct {
+            Command entry;
+            const char* report;
+        } ends[] = {
+            {Command::LogOff, "Dry run: log off"},
+            {Command::ShutDown, "Dry run: shut down"},
+            {Command::Restart, "Dry run: restart"},
+        };
+        for (const auto& end : ends) {
+            ASSERT_NO_FATAL_FAILURE(command(PC1, end.entry));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return client.said().contains(end.report); }, Wait)) << end.report;
+        }
+        ASSERT_NO_FATAL_FAILURE(command(PC1, Command::Unlock));
+        ASSERT_TRUE(waitUnlocked());
+        for (const auto& end : ends)
+            EXPECT_EQ(client.said().count(end.report), 1) << end.report;
+    }
+};
+
 TEST_F(MainRoad, PanelsChatAndASessionThatUnlocksTheWorkstation)
 {
-    if (!ready)
-        return;
-    ASSERT_NO_FATAL_FAILURE(startServer());
-    ASSERT_NO_FATAL_FAILURE(logIn());
-    ASSERT_NO_FATAL_FAILURE(startClient());
-    ASSERT_TRUE(waitLocked()) << "no lock screen: " << clientSaid().toStdString();
-    ASSERT_TRUE(clientShows(Light, QColor(0, 255, 0))) << "the client did not connect";
+    ASSERT_NO_FATAL_FAILURE(startBoth());
     picture(xc, QStringLiteral("e2e-road-lock-screen.png"));
     const Window lock = *waitLockScreen();
     ASSERT_TRUE(xc.waitForFocus(lock.id, Wait)) << "the lock screen is not active";
+    ASSERT_NO_FATAL_FAILURE(tryTheAdministratorPanel(lock));
 
-    // The down arrow opens the administrator panel; a wrong password does nothing, Esc closes the panel.
-    xc.click(lock.id, Arrow);
-    ASSERT_TRUE(clientShows(AdminPanel, AdminColour)) << "no administrator panel";
-    xc.type(lock.id, QStringLiteral("admin"));
-    picture(xc, QStringLiteral("e2e-road-password-panel.png"));
-    xc.key(lock.id, QStringLiteral("Return"));
-    xc.key(lock.id, QStringLiteral("Escape"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return clientColourAt(AdminPanel) != AdminColour; }, Wait));
-    EXPECT_FALSE(xc.findWindow(QStringLiteral("Setting")).has_value());
-
-    // The administrator's password opens the settings dialog over the lock screen; Cancel closes it.
-    xc.click(lock.id, Arrow);
-    ASSERT_TRUE(clientShows(AdminPanel, AdminColour));
-    ASSERT_NO_FATAL_FAILURE(typePassword(0, AdminPassword));
-    std::optional<Window> setting;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (setting = xc.findWindow(QStringLiteral("Setting"))).has_value(); }, Wait))
-        << "the settings dialog did not open";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return clientColourAt(AdminPanel) != AdminColour; }, Wait)); // closed
-    xc.click(setting->id, QPoint(451, 373));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !xc.findWindow(QStringLiteral("Setting")).has_value(); }, Wait));
-    ASSERT_TRUE(waitLocked());
-
-    // The restart password restarts the workstation (a dry run); the up arrow closes the panel.
-    xc.click(lock.id, Arrow);
-    ASSERT_TRUE(clientShows(AdminPanel, AdminColour));
-    ASSERT_NO_FATAL_FAILURE(typePassword(1, RestartPassword));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return clientSaid().contains("Dry run: restart"); }, Wait));
-    xc.click(lock.id, Arrow);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return clientColourAt(AdminPanel) != AdminColour; }, Wait));
-
-    // Enter on the lock screen opens the chat panel; a greeting and a framed-looking line go to the counter.
-    ASSERT_TRUE(xc.waitForFocus(lock.id, Wait));
-    xc.key(lock.id, QStringLiteral("Return"));
-    ASSERT_TRUE(clientShows(ChatPanel, ChatColour)) << "no chat panel";
-    xc.type(lock.id, QStringLiteral("Hello counter"));
-    xc.key(lock.id, QStringLiteral("Return"));
-    xc.type(lock.id, Framed);
-    picture(xc, QStringLiteral("e2e-road-chat-panel.png"));
-    xc.click(lock.id, ChatSend);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return clientColourAt(ChatPanel) != ChatColour; }, Wait)) << "not sent";
     std::optional<Window> chat;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            chat = xs.findWindow(QStringLiteral("MESSAGE"));
-            return chat && serverColourAt(*chat, ChatReply) == QColor(64, 64, 64);
-        },
-        Wait))
-        << "no MESSAGE window on the server";
-    picture(xs, QStringLiteral("e2e-road-counter-message.png"));
-
+    ASSERT_NO_FATAL_FAILURE(chatToTheCounter(lock, chat));
     // It bound nothing: PC2 (OTHERPC) still has no connection, so its Lock tells the operator so.
     ASSERT_NO_FATAL_FAILURE(command(PC2, Command::Lock));
     ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Network")));
-
-    // The counter answers from its chat window; the answer shows in the workstation's chat panel.
-    xs.click(chat->id, ChatReply);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return serverColourAt(*chat, QPoint(100, 100)) == QColor(Qt::white); }, Wait))
-        << "Reply did not open the box for writing";
-    ASSERT_TRUE(xs.waitForFocus(chat->id, Wait)) << "the chat window is not active";
-    xs.type(chat->id, QStringLiteral("On my way"));
-    xs.click(chat->id, ChatReply);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !xs.findWindow(QStringLiteral("MESSAGE")).has_value(); }, Wait));
-    ASSERT_TRUE(clientShows(ChatPanel, ChatColour)) << "the answer did not reach the chat panel";
-    // Its text, dark in the read-only box.
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            const QImage shown = xc.capture();
-            for (int px = 194; px < 260; ++px)
-                for (int py = 230; py < 244; ++py)
-                    if (qGray(shown.pixel(px, py)) < 110)
-                        return true;
-            return false;
-        },
-        Wait))
-        << "no answer in the chat box";
-    picture(xc, QStringLiteral("e2e-road-chat-answer.png"));
-    xc.click(lock.id, ChatCancel);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return clientColourAt(ChatPanel) != ChatColour; }, Wait));
+    ASSERT_NO_FATAL_FAILURE(answerFromTheCounter(*chat, lock));
 
     // A walk-in's session on PC1 unlocks the workstation, which keeps the session's status and start time.
     ASSERT_NO_FATAL_FAILURE(openWalkIn());
     ASSERT_TRUE(waitUnlocked()) << "the session did not unlock the workstation";
     // "|status|start|end|member|", each field written as it comes.
-    const QString started = "|3|" + recoveryStart() + "|12:00:00 AM||";
+    const QString started = "|3|" + server.walkInStart(1) + "|12:00:00 AM||";
     EXPECT_TRUE(QTest::qWaitFor([&] { return clientSetting("CurrentInfo") == started; }, Wait))
         << clientSetting("CurrentInfo").toStdString() << " against " << started.toStdString();
     EXPECT_TRUE(pc1InUse());
-    EXPECT_EQ(clientSaid().count("Dry run:"), 1); // the restart alone
+    EXPECT_EQ(client.said().count("Dry run:"), 1); // the restart alone
     EXPECT_EQ(server.state(), QProcess::Running);
     EXPECT_EQ(client.state(), QProcess::Running);
 }
 
 TEST_F(MainRoad, TheServerKilledMidSessionIsFoundAgainAndEveryCommandIsObeyed)
 {
-    if (!ready)
-        return;
-    ASSERT_NO_FATAL_FAILURE(startServer());
-    ASSERT_NO_FATAL_FAILURE(logIn());
-    ASSERT_NO_FATAL_FAILURE(startClient());
-    ASSERT_TRUE(waitLocked()) << "no lock screen: " << clientSaid().toStdString();
-    ASSERT_TRUE(clientShows(Light, QColor(0, 255, 0))) << "the client did not connect";
+    ASSERT_NO_FATAL_FAILURE(startBoth());
     ASSERT_NO_FATAL_FAILURE(openWalkIn());
     ASSERT_TRUE(waitUnlocked()) << "the session did not unlock the workstation";
 
@@ -144,48 +192,17 @@ TEST_F(MainRoad, TheServerKilledMidSessionIsFoundAgainAndEveryCommandIsObeyed)
                 loggedIn, back.elapsed() / 1000.0);
     EXPECT_TRUE(pc1InUse()) << "the session is not on the monitor";
 
-    // Unlock frees the workstation again.
+    // Unlock frees the workstation again; the settlement locks it.
     ASSERT_NO_FATAL_FAILURE(command(PC1, Command::Unlock));
     ASSERT_TRUE(waitUnlocked()) << "Unlock did not unlock the workstation";
+    ASSERT_NO_FATAL_FAILURE(logOutAndPay());
 
-    // LOG OUT, Yes, the settlement paid at once: the lock mode locks the workstation.
-    ASSERT_NO_FATAL_FAILURE(runAction("0", [&] { return xs.findWindow(QStringLiteral("LOG OUT")).has_value(); }));
-    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("LOG OUT")));
-    std::optional<Window> cashier = waitForWindow(QStringLiteral("Cashier"));
-    ASSERT_TRUE(cashier) << "no settlement";
-    std::optional<Window> dialog;
-    ASSERT_TRUE(clickUntil(cashier->id, SettlementButton, [&] {
-        return (dialog = xs.findWindow(QStringLiteral("TOTAL :"))).has_value();
-    })) << "no payment dialog";
-    ASSERT_TRUE(pressUntil(dialog->id, QStringLiteral("Return"), [&] { return !xs.findWindow("TOTAL :"); }));
-    ASSERT_TRUE(waitLocked()) << "the payment did not lock the workstation";
-    xs.click(cashier->id, SettlementButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !xs.findWindow(QStringLiteral("Cashier")); }, Wait));
-
-    // Unlock and Lock from the monitor.
+    // Unlock and Lock from the monitor; every end of a session once.
     ASSERT_NO_FATAL_FAILURE(command(PC1, Command::Unlock));
     ASSERT_TRUE(waitUnlocked());
     ASSERT_NO_FATAL_FAILURE(command(PC1, Command::Lock));
     ASSERT_TRUE(waitLocked()) << "Lock did not lock the workstation";
-
-    // LogOff, ShutDown and Restart, each reported once by the dry run.
-    const struct {
-        Command entry;
-        const char* report;
-    } ends[] = {
-        {Command::LogOff, "Dry run: log off"},
-        {Command::ShutDown, "Dry run: shut down"},
-        {Command::Restart, "Dry run: restart"},
-    };
-    for (const auto& end : ends) {
-        ASSERT_NO_FATAL_FAILURE(command(PC1, end.entry));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return clientSaid().contains(end.report); }, Wait)) << end.report;
-    }
-    // Each once: an Unlock sent after them has been carried out, so any second one would have been too.
-    ASSERT_NO_FATAL_FAILURE(command(PC1, Command::Unlock));
-    ASSERT_TRUE(waitUnlocked());
-    for (const auto& end : ends)
-        EXPECT_EQ(clientSaid().count(end.report), 1) << end.report;
+    ASSERT_NO_FATAL_FAILURE(everyEndOnce());
     ASSERT_NO_FATAL_FAILURE(command(PC1, Command::Lock));
     ASSERT_TRUE(waitLocked());
 
@@ -196,9 +213,9 @@ TEST_F(MainRoad, TheServerKilledMidSessionIsFoundAgainAndEveryCommandIsObeyed)
     xc.click(lock->id, Arrow);
     ASSERT_TRUE(clientShows(AdminPanel, AdminColour));
     ASSERT_NO_FATAL_FAILURE(typePassword(2, ExitPassword));
-    ASSERT_TRUE(client.waitForFinished(Wait)) << "the exit password did not end the client";
-    EXPECT_EQ(client.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(client.exitCode(), 0);
+    ASSERT_TRUE(client.process().waitForFinished(Wait)) << "the exit password did not end the client";
+    EXPECT_EQ(client.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(client.process().exitCode(), 0);
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 

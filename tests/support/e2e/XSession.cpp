@@ -38,54 +38,49 @@ XSession::~XSession()
         XCloseDisplay(dpy(m_display));
 }
 
-std::optional<XSession::Window> XSession::findWindow(const QString& title)
+std::vector<std::pair<XSession::Window, QString>> XSession::shownWindows()
 {
+    std::vector<std::pair<Window, QString>> shown;
     if (!m_display)
-        return std::nullopt;
+        return shown;
     Display* d = dpy(m_display);
     ::Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
     unsigned int count = 0;
-    std::optional<Window> found;
     if (!XQueryTree(d, root, &root, &parent, &children, &count))
-        return std::nullopt;
-    for (unsigned int i = 0; i < count && !found; ++i) {
+        return shown;
+    for (unsigned int i = 0; i < count; ++i) {
         XWindowAttributes attributes;
         if (!XGetWindowAttributes(d, children[i], &attributes) || attributes.map_state != IsViewable)
             continue;
+        QString title;
         char* name = nullptr;
         if (XFetchName(d, children[i], &name) && name) {
-            if (QString::fromUtf8(name) == title)
-                found = Window{children[i], QRect(attributes.x, attributes.y, attributes.width, attributes.height)};
+            title = QString::fromUtf8(name);
             XFree(name);
         }
+        shown.emplace_back(Window{children[i], QRect(attributes.x, attributes.y, attributes.width, attributes.height)},
+                           title);
     }
     if (children)
         XFree(children);
-    return found;
+    return shown;
+}
+
+std::optional<XSession::Window> XSession::findWindow(const QString& title)
+{
+    for (const auto& [window, name] : shownWindows())
+        if (name == title)
+            return window;
+    return std::nullopt;
 }
 
 std::optional<XSession::Window> XSession::windowAt(QPoint at)
 {
-    if (!m_display)
-        return std::nullopt;
-    Display* d = dpy(m_display);
-    ::Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    std::optional<Window> found;
-    if (!XQueryTree(d, root, &root, &parent, &children, &count))
-        return std::nullopt;
-    // The children come bottom first.
-    for (unsigned int i = count; i > 0 && !found; --i) {
-        XWindowAttributes attributes;
-        if (!XGetWindowAttributes(d, children[i - 1], &attributes) || attributes.map_state != IsViewable)
-            continue;
-        const QRect geometry(attributes.x, attributes.y, attributes.width, attributes.height);
-        if (geometry.contains(at))
-            found = Window{children[i - 1], geometry};
-    }
-    if (children)
-        XFree(children);
-    return found;
+    const std::vector<std::pair<Window, QString>> shown = shownWindows();
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+        if (it->first.geometry.contains(at))
+            return it->first;
+    return std::nullopt;
 }
 
 void XSession::button(unsigned long window, QPoint at, unsigned int button, bool press)
@@ -211,6 +206,57 @@ bool XSession::waitForFocus(unsigned long window, int timeoutMs)
     return QTest::qWaitFor([&] { return focusedWindow() == window; }, timeoutMs);
 }
 
+std::optional<XSession::Window> XSession::waitForWindow(const QString& title, int timeoutMs)
+{
+    std::optional<Window> found;
+    if (!QTest::qWaitFor([&] { return (found = findWindow(title)).has_value(); }, timeoutMs))
+        return std::nullopt;
+    return found;
+}
+
+std::optional<XSession::Window> XSession::waitForDrawn(const QString& title, QPoint at, const QColor& colour,
+                                                       int timeoutMs)
+{
+    std::optional<Window> found;
+    const bool drawn = QTest::qWaitFor(
+        [&] {
+            found = findWindow(title);
+            return found && colourAt(*found, at) == colour;
+        },
+        timeoutMs);
+    return drawn ? found : std::nullopt;
+}
+
+bool XSession::waitForGone(const QString& title, int timeoutMs)
+{
+    return QTest::qWaitFor([&] { return !findWindow(title).has_value(); }, timeoutMs);
+}
+
+bool XSession::press(unsigned long window, const QString& keyName, const std::function<bool()>& done, int timeoutMs)
+{
+    if (!waitForFocus(window, timeoutMs))
+        return false;
+    key(window, keyName);
+    return QTest::qWaitFor(done, timeoutMs);
+}
+
+bool XSession::answer(const QString& title, int timeoutMs)
+{
+    const std::optional<Window> box = waitForWindow(title, timeoutMs);
+    return box && press(
+                      box->id, QStringLiteral("Return"), [&] { return !findWindow(title).has_value(); }, timeoutMs);
+}
+
+bool XSession::clickUntil(unsigned long window, QPoint at, const std::function<bool()>& done, int timeoutMs)
+{
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        click(window, at);
+        if (QTest::qWaitFor(done, timeoutMs / 4))
+            return true;
+    }
+    return false;
+}
+
 QImage XSession::capture(unsigned long window)
 {
     Display* d = dpy(m_display);
@@ -218,13 +264,56 @@ QImage XSession::capture(unsigned long window)
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(d, target, &attributes))
         return {};
+    return grab(target, QRect(0, 0, attributes.width, attributes.height));
+}
+
+QImage XSession::captureArea(const QRect& area)
+{
+    Display* d = dpy(m_display);
+    const QRect screen(0, 0, DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d)));
+    QImage out(area.size(), QImage::Format_RGB32);
+    out.fill(Qt::black);
+    const QRect shown = area.intersected(screen);
+    if (shown.isEmpty())
+        return out;
+    const QImage part = grab(DefaultRootWindow(d), shown);
+    if (part.isNull())
+        return {};
+    for (int y = 0; y < part.height(); ++y)
+        for (int x = 0; x < part.width(); ++x)
+            out.setPixel(shown.left() - area.left() + x, shown.top() - area.top() + y, part.pixel(x, y));
+    return out;
+}
+
+QColor XSession::colourAt(const Window& w, QPoint at)
+{
+    const QImage pixel = captureArea(QRect(w.geometry.topLeft() + at, QSize(1, 1)));
+    return pixel.isNull() ? QColor() : pixel.pixelColor(0, 0);
+}
+
+bool XSession::captureSettled(QImage& shown, const QRect& area, int timeoutMs)
+{
+    shown = QImage();
+    return QTest::qWaitFor(
+        [&] {
+            const QImage again = area.isNull() ? capture() : captureArea(area);
+            const bool same = again == shown;
+            shown = again;
+            return same;
+        },
+        timeoutMs);
+}
+
+QImage XSession::grab(unsigned long target, const QRect& area)
+{
+    Display* d = dpy(m_display);
     XImage* image =
-        XGetImage(d, target, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap);
+        XGetImage(d, target, area.x(), area.y(), unsigned(area.width()), unsigned(area.height()), AllPlanes, ZPixmap);
     if (!image)
         return {};
-    QImage out(attributes.width, attributes.height, QImage::Format_RGB32);
-    for (int y = 0; y < attributes.height; ++y)
-        for (int x = 0; x < attributes.width; ++x) {
+    QImage out(area.width(), area.height(), QImage::Format_RGB32);
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x) {
             const unsigned long pixel = XGetPixel(image, x, y);
             out.setPixel(x, y, qRgb(int((pixel >> 16) & 0xFF), int((pixel >> 8) & 0xFF), int(pixel & 0xFF)));
         }

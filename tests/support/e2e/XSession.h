@@ -1,12 +1,19 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace e2e {
+
+// How long a test waits for what a program does, in ms: a cold start of a program on a loaded machine.
+inline constexpr int Wait = 20000;
 
 // A client of an X display that works the programs' windows as a person would: finds a window by its title,
 // clicks and types into it and takes pictures of it. Kept free of the X headers, whose macros clash with Qt's.
@@ -25,6 +32,11 @@ public:
     };
     // A shown top-level window with that title.
     std::optional<Window> findWindow(const QString& title);
+    // The same, once it has appeared.
+    std::optional<Window> waitForWindow(const QString& title, int timeoutMs = Wait);
+    // A shown window with that title whose pixel at `at` has the colour: drawn, not just mapped.
+    std::optional<Window> waitForDrawn(const QString& title, QPoint at, const QColor& colour, int timeoutMs = Wait);
+    bool waitForGone(const QString& title, int timeoutMs = Wait);
     // The topmost shown top-level window at a point of the screen, titled or not (a menu that has popped up).
     std::optional<Window> windowAt(QPoint at);
     // A click at a point of the window, in its pixels: button 1 left, 3 right. Clicks are far enough apart in
@@ -42,17 +54,37 @@ public:
     void key(unsigned long window, const QString& keyName);
     // The window's pixels; the root window (the whole screen) for 0.
     QImage capture(unsigned long window = 0);
+    // What the screen shows over an area (a window's geometry, with whatever stands over it); black off the
+    // screen.
+    QImage captureArea(const QRect& area);
+    // The colour at a point of a window, as the screen shows it.
+    QColor colourAt(const Window& w, QPoint at);
+    // The screen, or an area of it, once it has settled: two captures alike. `shown` holds the last capture even
+    // when it never settled.
+    bool captureSettled(QImage& shown, const QRect& area = QRect(), int timeoutMs = Wait);
     // The top-level window that holds the keyboard focus (0 when none): a window that the program has not yet
     // activated takes no typing, so a test waits for it before it types.
     unsigned long focusedWindow();
     bool waitForFocus(unsigned long window, int timeoutMs);
+    // One key pressed once the window holds the keyboard focus, and then its effect awaited. Never pressed twice:
+    // a second Space or Enter would close the window the first one opened and open another, leaving the test
+    // typing into a window that is gone.
+    bool press(unsigned long window, const QString& keyName, const std::function<bool()>& done, int timeoutMs = Wait);
+    // Answers the message box of that title with its first button (Enter), and waits for it to go.
+    bool answer(const QString& title, int timeoutMs = Wait);
+    // Clicks until what the click does shows (four tries at the most): a click on a window that is still coming
+    // up can be lost.
+    bool clickUntil(unsigned long window, QPoint at, const std::function<bool()>& done, int timeoutMs = Wait);
 
 private:
+    // The shown top-level windows with their titles, bottom first.
+    std::vector<std::pair<Window, QString>> shownWindows();
     void flush();
     void button(unsigned long window, QPoint at, unsigned int button, bool press);
     void keyEvent(unsigned long window, unsigned int keycode, bool press, unsigned int state);
     // Presses and releases the key of a keysym, with Shift when the keysym is on its key's shifted level.
     void keysym(unsigned long window, unsigned long sym);
+    QImage grab(unsigned long target, const QRect& area);
 
     void* m_display = nullptr;
     // The time stamp of the events sent, in milliseconds: it moves on with every event.

@@ -1,0 +1,76 @@
+#include "tests/support/e2e/InstalledProgram.h"
+
+#include "tests/support/e2e/VirtualDisplay.h"
+#include "tests/support/e2e/XSession.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace e2e {
+
+namespace {
+void stopProcess(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(5000))
+        process.kill(), process.waitForFinished(2000);
+}
+} // namespace
+
+InstalledProgram::InstalledProgram(const QString& built, QProcess::ProcessChannelMode channels)
+    : m_name(QFileInfo(built).fileName()), m_channels(channels)
+{
+    const QString program = QCoreApplication::applicationDirPath() + "/../" + built;
+    const QDir folder(m_folder.path());
+    m_valid =
+        m_folder.isValid() && QFileInfo::exists(program) && QFile::copy(program, filePath(m_name)) &&
+        folder.mkpath(QStringLiteral("Data")) && folder.mkpath(QStringLiteral("run")) &&
+        QFile::setPermissions(filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+InstalledProgram::~InstalledProgram()
+{
+    stop();
+}
+
+bool InstalledProgram::start(const QString& display)
+{
+    startIn(m_process, display);
+    return m_process.waitForStarted(Wait);
+}
+
+void InstalledProgram::startIn(QProcess& process, const QString& display) const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (display.isEmpty()) {
+        env.remove("DISPLAY");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+    } else {
+        env.insert("DISPLAY", display);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+    }
+    env.insert("TMPDIR", m_folder.path()); // its running-instance lock, apart from any other copy's
+    env.insert("XDG_RUNTIME_DIR", filePath(QStringLiteral("run")));
+    env.insert("CAFE_DRY_RUN", "1");
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(m_channels);
+    endWithTheTest(process);
+    process.start(filePath(m_name), {});
+}
+
+void InstalledProgram::stop()
+{
+    stopProcess(m_process);
+}
+
+bool InstalledProgram::kill()
+{
+    m_process.kill();
+    return m_process.waitForFinished(Wait);
+}
+
+} // namespace e2e

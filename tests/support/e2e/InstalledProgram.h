@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace e2e {
+
+// One of the programs as a person installs it: its built executable copied into a temporary program folder of
+// its own, beside a "Data" folder. It runs with its lock and runtime folders in that program folder, so that it
+// never meets another copy of itself, as a dry run (its session ends are only reported), and ends with the test.
+class InstalledProgram {
+public:
+    ~InstalledProgram();
+    InstalledProgram(const InstalledProgram&) = delete;
+    InstalledProgram& operator=(const InstalledProgram&) = delete;
+
+    // The executable was built and copied, and the folder is ready.
+    bool valid() const { return m_valid; }
+    QString filePath(const QString& relative) const { return m_folder.filePath(relative); }
+    QString dataPath() const { return filePath(QStringLiteral("Data")); }
+
+    // Starts the program on an X display, or offscreen for an empty display name; false when it did not start.
+    bool start(const QString& display);
+    // Another start of the same installation, in a process of the caller's.
+    void startIn(QProcess& process, const QString& display) const;
+    // Asks the program to end, then kills it if it will not.
+    void stop();
+    // Kills it at once (SIGKILL: nothing is closed) and waits for it to be gone.
+    bool kill();
+    QProcess& process() { return m_process; }
+    QProcess::ProcessState state() const { return m_process.state(); }
+
+protected:
+    // `built`: the executable's path in the build folder beside the tests' ("server/Marlbeck");
+    // `channels`: where its output goes.
+    InstalledProgram(const QString& built, QProcess::ProcessChannelMode channels);
+
+    bool m_valid = false;
+
+private:
+    QTemporaryDir m_folder;
+    QString m_name;
+    QProcess::ProcessChannelMode m_channels;
+    QProcess m_process;
+};
+
+} // namespace e2e

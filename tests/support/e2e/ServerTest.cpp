@@ -1,0 +1,72 @@
+#include "tests/support/e2e/ServerTest.h"
+
+#include <QTest>
+
+namespace e2e {
+
+void ServerTest::SetUp()
+{
+    ASSERT_TRUE(server.takeTurn()) << "another run of an end-to-end test held the port for over 90 s";
+    if (!ServerProgram::portIsFree())
+        GTEST_SKIP() << "port 3114 is taken on this machine";
+    ASSERT_FALSE(display.name().isEmpty()) << "no virtual display (is Xvfb installed?)";
+    ASSERT_TRUE(x.connected());
+    ASSERT_TRUE(server.valid()) << "build the Marlbeck target first";
+}
+
+void ServerTest::startServer()
+{
+    ASSERT_TRUE(server.start(display.name())) << "Marlbeck did not start";
+}
+
+void ServerTest::logIn(const std::function<bool(const QColor&)>& pc1Is)
+{
+    ASSERT_TRUE(ServerProgram::logIn(x)) << "no log-in window, or it took no typing";
+    monitor = x.waitForWindow(QStringLiteral("Workstation"));
+    ASSERT_TRUE(monitor) << "no monitor after the log-in";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pc1Is(x.colourAt(*monitor, PC1Screen)); }, Wait))
+        << "PC1's icon does not show what it should";
+}
+
+void ServerTest::openPanel(QPoint icon)
+{
+    x.doubleClick(monitor->id, icon);
+    panel = x.waitForDrawn(QStringLiteral("Workstation Menu"), QPoint(200, 5), QColor(41, 92, 91));
+    ASSERT_TRUE(panel) << "no action panel";
+}
+
+void ServerTest::chooseAction(const QString& number, const std::function<bool()>& done)
+{
+    x.click(panel->id, NumberBox);
+    if (number != "0")
+        x.type(panel->id, number);
+    ASSERT_TRUE(x.press(panel->id, QStringLiteral("Return"), done)) << "action " << number.toStdString();
+}
+
+void ServerTest::runAction(const QString& number, const std::function<bool()>& done, QPoint icon)
+{
+    ASSERT_NO_FATAL_FAILURE(openPanel(icon));
+    ASSERT_NO_FATAL_FAILURE(chooseAction(number, done));
+}
+
+void ServerTest::openWalkInOnPanel()
+{
+    ASSERT_NO_FATAL_FAILURE(chooseAction("0", [&] { return x.colourAt(*panel, MemberIDBox) == QColor(Qt::white); }));
+    x.click(panel->id, MemberIDBox);
+    ASSERT_TRUE(x.press(panel->id, QStringLiteral("Return"),
+                        [&] { return x.findWindow(QStringLiteral("Confirm...")).has_value(); }));
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Confirm...")));
+}
+
+void ServerTest::openWalkIn(QPoint icon)
+{
+    ASSERT_NO_FATAL_FAILURE(openPanel(icon));
+    ASSERT_NO_FATAL_FAILURE(openWalkInOnPanel());
+}
+
+void ServerTest::answer(const QString& title)
+{
+    ASSERT_TRUE(x.answer(title)) << "no message " << title.toStdString() << ", or Enter did not answer it";
+}
+
+} // namespace e2e
