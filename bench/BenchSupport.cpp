@@ -22,7 +22,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSaveFile>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -55,6 +54,20 @@ void useDataFolder(const QString& data)
     marlbeck::setDataPath(data);
     marlbeck::InitPaths();
     common::ErrorHandler().setTraceMode(common::LogOnly);
+}
+
+ServerProgram::ServerProgram(int& argc, char** argv)
+    : m_argc(argc), m_argv(argv), m_prepared((prepareEnvironment(), true)), m_app(argc, argv),
+      m_data(makeDataFolder(m_dir))
+{
+    // The application takes its own options out of the arguments: the bench reads what is left.
+    m_argc = argc;
+    useDataFolder(m_data);
+}
+
+int ServerProgram::number(int index, int fallback, int least, int most) const
+{
+    return numberArgument(m_argc, m_argv, index, fallback, least, most);
 }
 
 marlbeck::frmContainer* openMainWindow()

@@ -4,16 +4,17 @@
 // taken and summed up, the event loop run until a condition holds, and rows of figures printed.
 #include "platform/data/Connection.h"
 
+#include <QApplication>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <limits>
 #include <vector>
 
 class QByteArray;
-class QTemporaryDir;
 
 namespace platform {
 class Form;
@@ -42,6 +43,26 @@ QString makeDataFolder(const QTemporaryDir& dir, const QString& folder = QString
 
 // The server's paths under `data` as the program sets them at start, and the error tracer in log-only mode.
 void useDataFolder(const QString& data);
+
+// A bench of the server's side as it starts: the environment prepared, the application object made, and a fresh
+// data folder in use as the server's.
+class ServerProgram {
+public:
+    ServerProgram(int& argc, char** argv);
+    ServerProgram(const ServerProgram&) = delete;
+    ServerProgram& operator=(const ServerProgram&) = delete;
+
+    // The number argument at `index`, as numberArgument reads it.
+    int number(int index, int fallback, int least, int most = std::numeric_limits<int>::max()) const;
+
+private:
+    int m_argc;
+    char** m_argv;
+    bool m_prepared; // the environment, made ready before the application object
+    QApplication m_app;
+    QTemporaryDir m_dir;
+    QString m_data;
+};
 
 // The server's main window, logged in as the default operator and shown without a tray icon; null (with a line
 // printed) when the operator cannot log in.

@@ -18,7 +18,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <vector>
@@ -96,14 +95,11 @@ void change(frmCashier& w, qint16 pc, int lines, const QString& code, Samples& s
 
 int main(int argc, char** argv)
 {
-    bench::prepareEnvironment();
-    QApplication app(argc, argv);
-    const int sessions = bench::numberArgument(argc, argv, 1, 500, 2, 2000);
-    const int lines = bench::numberArgument(argc, argv, 2, 30, 3, 200);
-    const int samples = bench::numberArgument(argc, argv, 3, 15, 1, 200);
+    bench::ServerProgram program(argc, argv);
+    const int sessions = program.number(1, 500, 2, 2000);
+    const int lines = program.number(2, 30, 3, 200);
+    const int samples = program.number(3, 15, 1, 200);
 
-    QTemporaryDir dir;
-    bench::useDataFolder(bench::makeDataFolder(dir));
     seed(sessions, lines);
     const QByteArray text = recoveryFile(sessions, lines);
     if (!bench::writeFile(RecoveryFilePath(), text))

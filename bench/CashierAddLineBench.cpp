@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
@@ -96,13 +95,10 @@ frmCashier* openCashier(int products)
 
 int main(int argc, char** argv)
 {
-    bench::prepareEnvironment();
-    QApplication app(argc, argv);
-    const int products = bench::numberArgument(argc, argv, 1, 50000, 10, 500000);
-    const int lines = bench::numberArgument(argc, argv, 2, 15, 1, 200);
+    bench::ServerProgram program(argc, argv);
+    const int products = program.number(1, 50000, 10, 500000);
+    const int lines = program.number(2, 15, 1, 200);
 
-    QTemporaryDir dir;
-    bench::useDataFolder(bench::makeDataFolder(dir));
     seedCatalogue(products);
     frmCashier* w = openCashier(products);
     if (!w)

@@ -393,25 +393,15 @@ QString serverData(const QTemporaryDir& dir, int workstations)
     return data;
 }
 
-// Both runs, the raw one first.
-std::pair<Figures, Figures> runBoth(const QTemporaryDir& dir, const QString& data, int workstations, int secondsDown)
+// One run against the server started with `serverArguments`, with the workstations `make` makes.
+Figures runFleet(const QStringList& serverArguments, int workstations, int secondsDown,
+                 const std::function<std::unique_ptr<Station>(int)>& make)
 {
-    Figures raw, real;
-    {
-        Server server({QStringLiteral("--serve-raw")});
-        std::vector<std::unique_ptr<Station>> stations;
-        for (int i = 0; i < workstations; ++i)
-            stations.push_back(std::make_unique<RawClient>(i));
-        raw = run(server, stations, secondsDown);
-    }
-    {
-        Server server({QStringLiteral("--serve"), data, QString::number(workstations)});
-        std::vector<std::unique_ptr<Station>> stations;
-        for (int i = 0; i < workstations; ++i)
-            stations.push_back(std::make_unique<Core>(dir.path() + "/" + nameOf(i), i));
-        real = run(server, stations, secondsDown);
-    }
-    return {raw, real};
+    Server server(serverArguments);
+    std::vector<std::unique_ptr<Station>> stations;
+    for (int i = 0; i < workstations; ++i)
+        stations.push_back(make(i));
+    return run(server, stations, secondsDown);
 }
 
 } // namespace
@@ -441,7 +431,11 @@ int main(int argc, char** argv)
     const QString data = serverData(dir, workstations);
     common::ErrorHandler().setErrorPath(dir.path() + "/Error.log");
     common::ErrorHandler().setTraceMode(common::LogOnly);
-    const auto [raw, real] = runBoth(dir, data, workstations, secondsDown);
+    const Figures raw = runFleet({QStringLiteral("--serve-raw")}, workstations, secondsDown,
+                                 [](int i) { return std::make_unique<RawClient>(i); });
+    const Figures real =
+        runFleet({QStringLiteral("--serve"), data, QString::number(workstations)}, workstations, secondsDown,
+                 [&](int i) { return std::make_unique<Core>(dir.path() + "/" + nameOf(i), i); });
 
     std::printf("%d workstations, the server down for %d s%s%s\n", workstations, secondsDown,
                 raw.ok ? "" : "; the raw run did NOT complete", real.ok ? "" : "; the real run did NOT complete");

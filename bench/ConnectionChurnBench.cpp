@@ -18,7 +18,6 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
@@ -114,12 +113,9 @@ bool lastIsBound(frmContainer& main, wsim::Workstation& last)
 
 int main(int argc, char** argv)
 {
-    bench::prepareEnvironment();
-    QApplication app(argc, argv);
-    const int connections = bench::numberArgument(argc, argv, 1, 100000, 2000);
+    bench::ServerProgram program(argc, argv);
+    const int connections = program.number(1, 100000, 2000);
 
-    QTemporaryDir dir;
-    bench::useDataFolder(bench::makeDataFolder(dir));
     bench::addWorkstations(Workstations, bench::fleetWorkstation);
     platform::PortMapping ports;
     frmContainer* main = bench::openMainWindow();

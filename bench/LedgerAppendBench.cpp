@@ -12,9 +12,6 @@
 #include "bench/BenchSupport.h"
 #include "platform/data/Recordset.h"
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -99,7 +96,7 @@ double oldAppendTime(const platform::ConnectionPtr& cn, const Writer& w)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    bench::ServerProgram program(argc, argv);
     int samples = 21;
     bool old = false;
     for (int i = 1; i < argc; ++i) {
@@ -109,8 +106,6 @@ int main(int argc, char** argv)
             samples = std::max(1, atoi(argv[i]));
     }
 
-    QTemporaryDir dir;
-    bench::useDataFolder(bench::makeDataFolder(dir));
     auto cn = std::make_shared<platform::Connection>();
     cn->Open(DatabaseConnectionString());
     clsDBFunction ledger;

@@ -23,7 +23,6 @@
 
 #include <QApplication>
 #include <QListWidget>
-#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
@@ -213,14 +212,11 @@ int benchMemberCheck(int members, int runs)
 
 int main(int argc, char** argv)
 {
-    bench::prepareEnvironment();
-    QApplication app(argc, argv);
-    const int workstations = bench::numberArgument(argc, argv, 1, 500, 1);
-    const int members = bench::numberArgument(argc, argv, 2, 100000, 100);
-    const int runs = bench::numberArgument(argc, argv, 3, 5, 1);
+    bench::ServerProgram program(argc, argv);
+    const int workstations = program.number(1, 500, 1);
+    const int members = program.number(2, 100000, 100);
+    const int runs = program.number(3, 5, 1);
 
-    QTemporaryDir dir;
-    bench::useDataFolder(bench::makeDataFolder(dir));
     seedWorkstations(workstations);
 
     int failures = benchLoad(workstations, runs);

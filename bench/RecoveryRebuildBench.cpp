@@ -9,7 +9,6 @@
 #include "server/foundation/ProgramPaths.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <vector>
@@ -62,13 +61,10 @@ std::vector<double> rebuild(int workstations, int lines, int runs, int& failures
 
 int main(int argc, char** argv)
 {
-    bench::prepareEnvironment();
-    QApplication app(argc, argv);
-    const int workstations = bench::numberArgument(argc, argv, 1, 500, 1);
-    const int runs = bench::numberArgument(argc, argv, 2, 7, 1);
+    bench::ServerProgram program(argc, argv);
+    const int workstations = program.number(1, 500, 1);
+    const int runs = program.number(2, 7, 1);
 
-    QTemporaryDir dir;
-    bench::useDataFolder(bench::makeDataFolder(dir));
     bench::addWorkstations(workstations, bench::cafeWorkstation);
 
     int failures = 0;

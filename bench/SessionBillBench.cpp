@@ -27,7 +27,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -179,15 +178,12 @@ void benchRaw(int runs, double& replace, double& read)
 
 int main(int argc, char** argv)
 {
-    bench::prepareEnvironment();
-    QApplication app(argc, argv);
+    bench::ServerProgram program(argc, argv);
     Operator answers;
     platform::Prompts::install(&answers);
-    const int workstations = bench::numberArgument(argc, argv, 1, 500, 3);
-    const int runs = bench::numberArgument(argc, argv, 2, 21, 1);
+    const int workstations = program.number(1, 500, 3);
+    const int runs = program.number(2, 21, 1);
 
-    QTemporaryDir dir;
-    bench::useDataFolder(bench::makeDataFolder(dir));
     seed(workstations);
     common::clsINI().WriteINI(SettingsFilePath(), "Workstation Options", "CashierMenu", "0"); // the compact cashier
     forms::frmWorkstation().Load();

@@ -19,7 +19,6 @@
 #include "platform/runtime/Currency.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
@@ -152,12 +151,9 @@ void measure(const platform::ConnectionPtr& cn, qint64 sales, qint64 services, i
 
 int main(int argc, char** argv)
 {
-    bench::prepareEnvironment();
-    QApplication app(argc, argv);
-    const int samples = bench::numberArgument(argc, argv, 1, 15, 1, 500);
+    bench::ServerProgram program(argc, argv);
+    const int samples = program.number(1, 15, 1, 500);
 
-    QTemporaryDir dir;
-    bench::useDataFolder(bench::makeDataFolder(dir));
     bench::addWorkstations(1, bench::cafeWorkstation);
     auto cn = std::make_shared<platform::Connection>();
     cn->Open(DatabaseConnectionString());

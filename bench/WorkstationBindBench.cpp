@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -98,13 +97,10 @@ Run bindRun(frmContainer& main, int workstations, PauseProbe& probe)
 
 int main(int argc, char** argv)
 {
-    bench::prepareEnvironment();
-    QApplication app(argc, argv);
-    const int workstations = bench::numberArgument(argc, argv, 1, 300, 1, 2000);
-    const int runs = bench::numberArgument(argc, argv, 2, 7, 1);
+    bench::ServerProgram program(argc, argv);
+    const int workstations = program.number(1, 300, 1, 2000);
+    const int runs = program.number(2, 7, 1);
 
-    QTemporaryDir dir;
-    bench::useDataFolder(bench::makeDataFolder(dir));
     bench::addWorkstations(workstations, bench::fleetWorkstation);
     platform::PortMapping ports;
     frmContainer* main = bench::openMainWindow();
