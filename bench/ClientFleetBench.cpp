@@ -15,21 +15,16 @@
 #include "client/LockScreen.h"
 #include "client/clsClientProtocol.h"
 #include "client/clsInfo.h"
+#include "bench/BenchSupport.h"
 #include "common/Protocol.h"
 #include "common/Trap.h"
 #include "common/clsError.h"
-#include "platform/data/Connection.h"
 #include "platform/net/Winsock.h"
 #include "platform/ui/Form.h"
-#include "server/foundation/DefaultData.h"
 #include "server/foundation/ProgramPaths.h"
-#include "server/foundation/clsDatabase.h"
 #include "server/monitor/clsPC.h"
 #include "server/monitor/clsPCs.h"
 #include "server/shell/ProgramForms.h"
-#include "server/shell/basMain.h"
-#include "server/shell/cTray.h"
-#include "server/shell/clsPassword.h"
 #include "server/shell/clsServerProtocol.h"
 #include "server/shell/frmContainer.h"
 
@@ -60,27 +55,21 @@ namespace {
 constexpr quint16 WorkstationPort = 3114;
 constexpr int Patience = 120000; // ms: the longest any step may take before the bench gives up
 
+const std::vector<int> kColumns = {-62, 12, 12};
+
+// Workstation i (0 ..) as the server's table knows it.
 QString nameOf(int i)
 {
-    return QStringLiteral("WS%1").arg(i + 1, 3, 10, QChar('0'));
+    return bench::fleetWorkstation(i + 1).machineName;
 }
 QString addressOf(int i)
 {
-    return QStringLiteral("10.0.%1.%2").arg(i / 250).arg(i % 250 + 1);
+    return bench::fleetWorkstation(i + 1).machineIP;
 }
 
-// Lets events run until the condition holds or the time is up.
-bool waitFor(const std::function<bool()>& condition, int ms = Patience)
+bool waitFor(const std::function<bool()>& condition)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return true;
+    return bench::waitFor(condition, Patience);
 }
 
 // ---- The child processes: the real server, or the raw one. Each prints "listening" once it listens and
@@ -89,15 +78,11 @@ bool waitFor(const std::function<bool()>& condition, int ms = Patience)
 int serveReal(const QString& data, int workstations)
 {
     using namespace marlbeck;
-    setDataPath(data);
-    InitPaths();
-    InitMenuTable();
-    common::ErrorHandler().setTraceMode(common::LogOnly);
-    cTray::setTrayAvailableForTests(false);
-    if (!OperatorSecurity().Validate("admin", "admin"))
+    bench::useDataFolder(data);
+    frmContainer* window = bench::openMainWindow();
+    if (!window)
         return 2;
-    frmContainer& main = forms::frmContainer();
-    main.Show(platform::ShowStyle::Modeless);
+    frmContainer& main = *window;
     if (PCs().Count() != workstations)
         return 3;
     QSet<const platform::Winsock*> unlocked;
@@ -378,7 +363,7 @@ Figures run(Server& server, std::vector<std::unique_ptr<Station>>& stations, int
     if (!waitFor([&] { return std::all_of(stations.begin(), stations.end(), [](auto& s) { return s->locked(); }); }))
         return f;
     f.allLocked = clock.elapsed() / 1000.0;
-    waitFor([] { return false; }, secondsDown * 1000);
+    bench::pause(secondsDown * 1000);
 
     clock.restart();
     if (!server.start())
@@ -396,16 +381,34 @@ Figures run(Server& server, std::vector<std::unique_ptr<Station>>& stations, int
 
 void print(const char* what, double raw, double real)
 {
-    std::printf("%-62s %12.2f %12.2f\n", what, raw, real);
+    bench::printRow(kColumns, {what, bench::fixed(raw, 2), bench::fixed(real, 2)});
+}
+
+// The server's data folder in `dir`, with workstations WS001 .. in its table; its path.
+QString serverData(const QTemporaryDir& dir, int workstations)
+{
+    const QString data = bench::makeDataFolder(dir, QStringLiteral("Server/Data/"));
+    marlbeck::setDatabasePath(data + "Corda.mdb");
+    bench::addWorkstations(workstations, bench::fleetWorkstation);
+    return data;
+}
+
+// One run against the server started with `serverArguments`, with the workstations `make` makes.
+Figures runFleet(const QStringList& serverArguments, int workstations, int secondsDown,
+                 const std::function<std::unique_ptr<Station>(int)>& make)
+{
+    Server server(serverArguments);
+    std::vector<std::unique_ptr<Station>> stations;
+    for (int i = 0; i < workstations; ++i)
+        stations.push_back(make(i));
+    return run(server, stations, secondsDown);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("CAFE_DRY_RUN", "1");
+    bench::prepareEnvironment();
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     // A server child ends with the bench, however the bench ends.
@@ -416,8 +419,8 @@ int main(int argc, char** argv)
     if (args.value(1) == "--serve-raw")
         return serveRaw();
 
-    const int workstations = std::clamp(args.value(1, "300").toInt(), 1, 999);
-    const int secondsDown = std::clamp(args.value(2, "3").toInt(), 0, 60);
+    const int workstations = bench::numberArgument(argc, argv, 1, 300, 1, 999);
+    const int secondsDown = bench::numberArgument(argc, argv, 2, 3, 0, 60);
     // The programs always listen on their real port: runs of the end-to-end tests and of this bench take turns.
     QLockFile turn(QDir::temp().filePath(QStringLiteral("marlbeck-e2e-%1.lock").arg(WorkstationPort)));
     if (!turn.tryLock(Patience)) {
@@ -425,40 +428,18 @@ int main(int argc, char** argv)
         return 2;
     }
     QTemporaryDir dir;
-    const QString data = dir.path() + "/Server/Data/";
-    QDir().mkpath(data);
-    marlbeck::BuildDefaultData(data);
-    platform::Connection db;
-    db.Open(QStringLiteral("Jet OLEDB:Database Password='358146';Data Source=") + data + "Corda.mdb");
-    db.BeginTrans();
-    for (int i = 0; i < workstations; ++i)
-        db.Execute("INSERT INTO [SETTING Workstation] ([ID],[Caption],[MachineName],[MachineIP],[Policy]) "
-                   "VALUES (?,?,?,?,'Default')",
-                   {qint16(i + 1), QStringLiteral("PC%1").arg(i + 1), nameOf(i), addressOf(i)});
-    db.CommitTrans();
-    db.Close();
+    const QString data = serverData(dir, workstations);
     common::ErrorHandler().setErrorPath(dir.path() + "/Error.log");
     common::ErrorHandler().setTraceMode(common::LogOnly);
-
-    Figures raw, real;
-    {
-        Server server({QStringLiteral("--serve-raw")});
-        std::vector<std::unique_ptr<Station>> stations;
-        for (int i = 0; i < workstations; ++i)
-            stations.push_back(std::make_unique<RawClient>(i));
-        raw = run(server, stations, secondsDown);
-    }
-    {
-        Server server({QStringLiteral("--serve"), data, QString::number(workstations)});
-        std::vector<std::unique_ptr<Station>> stations;
-        for (int i = 0; i < workstations; ++i)
-            stations.push_back(std::make_unique<Core>(dir.path() + "/" + nameOf(i), i));
-        real = run(server, stations, secondsDown);
-    }
+    const Figures raw = runFleet({QStringLiteral("--serve-raw")}, workstations, secondsDown,
+                                 [](int i) { return std::make_unique<RawClient>(i); });
+    const Figures real =
+        runFleet({QStringLiteral("--serve"), data, QString::number(workstations)}, workstations, secondsDown,
+                 [&](int i) { return std::make_unique<Core>(dir.path() + "/" + nameOf(i), i); });
 
     std::printf("%d workstations, the server down for %d s%s%s\n", workstations, secondsDown,
                 raw.ok ? "" : "; the raw run did NOT complete", real.ok ? "" : "; the real run did NOT complete");
-    std::printf("%-62s %12s %12s\n", "seconds", "raw", "real");
+    bench::printRow(kColumns, {"seconds", "raw", "real"});
     print("all connected, identified, bound and unlocked (first attempt)", raw.firstUp, real.firstUp);
     print("server killed: all locked", raw.allLocked, real.allLocked);
     print("server restarted: listening", raw.serverStart, real.serverStart);

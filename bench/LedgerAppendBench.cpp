@@ -6,21 +6,13 @@
 // figures are the program's own work).
 //
 //   bench_ledger_append [rows per size] [--old]
-#include "server/foundation/DefaultData.h"
-#include "server/foundation/ProgramPaths.h"
 #include "server/foundation/clsDBFunction.h"
 #include "server/foundation/clsDatabase.h"
 
-#include "common/clsError.h"
-#include "platform/data/Connection.h"
+#include "bench/BenchSupport.h"
 #include "platform/data/Recordset.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QTemporaryDir>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -32,12 +24,10 @@ using platform::Date;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 struct Writer {
     const char* name;
     const char* table;
-    // The filler row of the table, as SQL values for its columns, and the plain insert of one row.
+    // The filler row of the table, as an INSERT .. SELECT from the numbers n, and the plain insert of one row.
     const char* fill;
     const char* insert;
     std::function<bool(clsDBFunction&, int)> append;
@@ -71,43 +61,42 @@ const Writer kWriters[] = {
      }},
 };
 
-double median(std::vector<double> v)
+const std::vector<int> kColumns = {-20, 10, 14, 14, 8, 30};
+
+// The median milliseconds of the writer and of the plain insert, over `samples` rows appended to a table of `size`
+// rows; `failures` counts the rows the writer did not save.
+std::pair<double, double> appendTimes(const platform::ConnectionPtr& cn, clsDBFunction& ledger, const Writer& w,
+                                      qint64 size, int samples, int& failures)
 {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    std::vector<double> writer, plain;
+    for (int i = 0; i < samples; ++i) {
+        // Taken in turns, so that both see the same table and the same state of the machine.
+        writer.push_back(bench::timeOnce([&] { failures += w.append(ledger, i) ? 0 : 1; }));
+        plain.push_back(bench::timeOnce([&] { cn->Execute(QString::fromLatin1(w.insert)); }));
+        // Back to the size measured, so every sample sees the same table.
+        bench::trimTable(cn, QString::fromLatin1(w.table), size);
+    }
+    return {bench::median(writer), bench::median(plain)};
 }
 
-double milliseconds(Clock::time_point from, Clock::time_point to)
+// The way the writers used to work: the whole table read into a recordset before the row is added.
+double oldAppendTime(const platform::ConnectionPtr& cn, const Writer& w)
 {
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-qint64 countRows(const platform::ConnectionPtr& cn, const Writer& w)
-{
-    platform::Recordset rs;
-    rs.Open(QStringLiteral("SELECT count(*) AS n FROM %1").arg(QString::fromLatin1(w.table)), cn,
-            platform::adOpenStatic, platform::adLockReadOnly);
-    return qint64(rs.Fields("n").Value().toDouble());
-}
-
-// Fills the table up to `rows` rows in one transaction.
-void grow(const platform::ConnectionPtr& cn, const Writer& w, qint64 rows)
-{
-    const qint64 missing = rows - countRows(cn, w);
-    if (missing <= 0)
-        return;
-    cn->BeginTrans();
-    cn->Execute(
-        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(missing) +
-        QString::fromLatin1(w.fill));
-    cn->CommitTrans();
+    return bench::timeOnce([&] {
+        platform::Recordset rs;
+        rs.Open(QStringLiteral("Select * From ") + QString::fromLatin1(w.table), cn, platform::adOpenKeyset,
+                platform::adLockOptimistic);
+        rs.AddNew();
+        rs.CancelUpdate();
+        rs.Close();
+    });
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    bench::ServerProgram program(argc, argv);
     int samples = 21;
     bool old = false;
     for (int i = 1; i < argc; ++i) {
@@ -117,55 +106,21 @@ int main(int argc, char** argv)
             samples = std::max(1, atoi(argv[i]));
     }
 
-    QTemporaryDir dir;
-    const QString data = dir.path() + "/Data/";
-    QDir().mkpath(data);
-    BuildDefaultData(data);
-    setDataPath(data);
-    setDatabasePath(data + "Corda.mdb");
-    setErrorLogPath(data + "Error.log");
-    common::ErrorHandler().setTraceMode(common::LogOnly);
-
     auto cn = std::make_shared<platform::Connection>();
     cn->Open(DatabaseConnectionString());
     clsDBFunction ledger;
 
-    std::printf("%-20s %10s %14s %14s %8s%s\n", "writer", "rows", "writer ms", "plain ms", "ratio",
-                old ? "   reading the table first ms" : "");
+    bench::printRow(kColumns,
+                    {"writer", "rows", "writer ms", "plain ms", "ratio", old ? "reading the table first ms" : ""});
     int failures = 0;
     for (const Writer& w : kWriters) {
         for (qint64 size : {qint64(0), qint64(200000), qint64(1000000)}) {
-            grow(cn, w, size);
-            std::vector<double> writer, plain;
-            for (int i = 0; i < samples; ++i) {
-                // Taken in turns, so that both see the same table and the same state of the machine.
-                auto t0 = Clock::now();
-                if (!w.append(ledger, i))
-                    ++failures;
-                auto t1 = Clock::now();
-                cn->Execute(QString::fromLatin1(w.insert));
-                auto t2 = Clock::now();
-                writer.push_back(milliseconds(t0, t1));
-                plain.push_back(milliseconds(t1, t2));
-                // Back to the size measured, so every sample sees the same table.
-                cn->Execute(
-                    QStringLiteral("DELETE FROM %1 WHERE rowid > %2").arg(QString::fromLatin1(w.table)).arg(size));
-            }
-            QString oldFigure;
-            if (old && size > 0) {
-                auto t0 = Clock::now();
-                platform::Recordset rs;
-                rs.Open(QStringLiteral("Select * From ") + QString::fromLatin1(w.table), cn, platform::adOpenKeyset,
-                        platform::adLockOptimistic);
-                rs.AddNew();
-                rs.CancelUpdate();
-                rs.Close();
-                oldFigure = QStringLiteral("   %1").arg(milliseconds(t0, Clock::now()), 0, 'f', 1);
-            }
-            const double mw = median(writer), mp = median(plain);
-            std::printf("%-20s %10lld %14.3f %14.3f %8.1f%s\n", w.name, static_cast<long long>(size), mw, mp, mw / mp,
-                        oldFigure.toLatin1().constData());
-            std::fflush(stdout);
+            const QString table = QString::fromLatin1(w.table);
+            bench::addGeneratedRows(cn, size - bench::countRows(cn, table), QString::fromLatin1(w.fill));
+            const auto [mw, mp] = appendTimes(cn, ledger, w, size, samples, failures);
+            const QString oldFigure = old && size > 0 ? bench::fixed(oldAppendTime(cn, w), 1) : QString();
+            bench::printRow(kColumns, {w.name, QString::number(size), bench::fixed(mw, 3), bench::fixed(mp, 3),
+                                       bench::fixed(mw / mp, 1), oldFigure});
         }
     }
     if (failures)

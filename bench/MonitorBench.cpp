@@ -13,85 +13,48 @@
 #include "server/monitor/clsWorkstation.h"
 #include "server/monitor/frmWorkstation.h"
 
-#include "common/clsError.h"
-#include "platform/data/Connection.h"
+#include "bench/BenchSupport.h"
 #include "platform/data/Recordset.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/ListView.h"
-#include "server/foundation/DefaultData.h"
 #include "server/foundation/ProgramPaths.h"
 #include "server/foundation/clsDatabase.h"
 #include "server/shell/ProgramForms.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QListWidget>
-#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 using namespace marlbeck;
 
 namespace {
 
-// The median of `runs` timings of `body`, in milliseconds; `prepare` runs untimed before each.
-double median(int runs, const std::function<void()>& body, const std::function<void()>& prepare = {})
-{
-    std::vector<double> ms;
-    for (int r = 0; r < runs; ++r) {
-        if (prepare)
-            prepare();
-        const auto t0 = std::chrono::steady_clock::now();
-        body();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
-
+// Workstations 1 to count; two in three in a running session without a bill.
 void seedWorkstations(int count)
 {
-    platform::Connection cn;
-    cn.Open(DatabaseConnectionString());
-    cn.BeginTrans();
-    for (int n = 1; n <= count; ++n)
-        cn.Execute("INSERT INTO [SETTING Workstation] ([ID],[Caption],[MachineName],[MachineIP],[Policy]) "
-                   "VALUES (?,?,?,?,'Default')",
-                   {qint16(n), QStringLiteral("PC%1").arg(n, 3, 10, QChar('0')), QStringLiteral("CAFE-PC%1").arg(n),
-                    QStringLiteral("192.168.%1.%2").arg(n / 250).arg(n % 250 + 1)});
-    cn.CommitTrans();
+    bench::addWorkstations(count, bench::cafeWorkstation);
     QByteArray text = "[Status]\r\n";
     for (int n = 1; n <= count; ++n)
         text += QByteArray::number(n) + (n % 3 ? "=|3|12/12/2026 9:15:00 AM|12:00:00 AM||0||\r\n" : "=\r\n");
-    QFile f(RecoveryFilePath());
-    if (f.open(QIODevice::WriteOnly))
-        f.write(text);
+    bench::writeFile(RecoveryFilePath(), text);
 }
 
 // Members "M000001" ...; two IDs that differ from earlier ones only in letter case beyond ASCII, which the
 // table's own comparison keeps apart.
 void seedMembers(int count)
 {
-    platform::Connection cn;
-    cn.Open(DatabaseConnectionString());
-    cn.BeginTrans();
-    for (int i = 1; i <= count; ++i) {
-        QString id = QStringLiteral("M%1").arg(i, 6, 10, QChar('0'));
-        if (i == count / 2)
-            id = QString::fromUtf8("café-7");
-        else if (i == count * 9 / 10)
-            id = QString::fromUtf8("CAFÉ-7");
-        cn.Execute("INSERT INTO Membership (MemberID, MemberName, ExpiredDate) VALUES (?, ?, '2030-01-01 00:00:00')",
-                   {id, QStringLiteral("row %1").arg(i)});
-    }
-    cn.CommitTrans();
+    bench::fillTable("INSERT INTO Membership (MemberID, MemberName, ExpiredDate) VALUES (?, ?, '2030-01-01 00:00:00')",
+                     count, [count](int i) -> QList<platform::Variant> {
+                         QString id = QStringLiteral("M%1").arg(i, 6, 10, QChar('0'));
+                         if (i == count / 2)
+                             id = QString::fromUtf8("café-7");
+                         else if (i == count * 9 / 10)
+                             id = QString::fromUtf8("CAFÉ-7");
+                         return {id, QStringLiteral("row %1").arg(i)};
+                     });
 }
 
 // The walk over every member: all rows read into the program, compared in upper case, the first match kept.
@@ -169,7 +132,7 @@ void fresh()
 // The monitor loaded and drawn once, as the operator first sees it.
 int benchLoad(int workstations, int runs)
 {
-    const double load = median(
+    const double load = bench::medianMs(
         runs,
         [] {
             forms::frmWorkstation().Load();
@@ -177,9 +140,9 @@ int benchLoad(int workstations, int runs)
         },
         fresh);
     const int failures = forms::frmWorkstation().lvMain->ListItems().Count() != workstations ? 1 : 0;
-    const double records = median(
+    const double records = bench::medianMs(
         runs, [] { PCs(); }, fresh);
-    const double rawList = median(runs, [workstations] {
+    const double rawList = bench::medianMs(runs, [workstations] {
         QListWidget list;
         list.setViewMode(QListView::IconMode);
         list.resize(653, 505);
@@ -199,9 +162,9 @@ void benchMarking(int workstations, int runs)
     fresh();
     frmWorkstation& monitor = forms::frmWorkstation();
     monitor.Load();
-    const double mark = median(
+    const double mark = bench::medianMs(
         runs, [&] { monitor.mnuDown_Click(); }, [&] { selectAll(monitor); });
-    const double raw = median(runs, [&] { rawUpdates(DatabasePath(), workstations); });
+    const double raw = bench::medianMs(runs, [&] { rawUpdates(DatabasePath(), workstations); });
     std::printf("marking %d selected icons (every other run unmarks them): %.1f ms; raw baseline, %d one-row "
                 "updates: %.1f ms\n",
                 workstations, mark, workstations, raw);
@@ -220,9 +183,9 @@ void benchUnloading(int workstations, int runs)
             icon->setTop(icon->Top() + shift);
         }
     };
-    const double unload = median(
+    const double unload = bench::medianMs(
         runs, [] { forms::frmWorkstation().Unload(); }, moveAll);
-    const double raw = median(runs, [&] { rawUpdates(DatabasePath(), 2 * workstations); });
+    const double raw = bench::medianMs(runs, [&] { rawUpdates(DatabasePath(), 2 * workstations); });
     std::printf("unloading with %d places to save: %.1f ms; raw baseline, %d one-row updates: %.1f ms\n",
                 2 * workstations, unload, 2 * workstations, raw);
 }
@@ -236,9 +199,9 @@ int benchMemberCheck(int members, int runs)
     for (const QString& typed : {last, QString::fromUtf8("Café-7"), QStringLiteral("nobody")})
         failures += check(typed) != walk(typed) ? 1 : 0;
     failures += check(QString::fromUtf8("CAFÉ-7")) != QString::fromUtf8("café-7") ? 1 : 0;
-    const double checkMs = median(runs, [&] { check(last); });
-    const double walkMs = median(runs, [&] { walk(last); });
-    const double rawMs = median(runs, [&] { failures += rawScan(DatabasePath()) != members ? 1 : 0; });
+    const double checkMs = bench::medianMs(runs, [&] { check(last); });
+    const double walkMs = bench::medianMs(runs, [&] { walk(last); });
+    const double rawMs = bench::medianMs(runs, [&] { failures += rawScan(DatabasePath()) != members ? 1 : 0; });
     std::printf("member check against %d members (an ID near the end): %.1f ms; the walk over every member: %.1f "
                 "ms; raw baseline, an engine loop over the table: %.1f ms\n",
                 members, checkMs, walkMs, rawMs);
@@ -249,24 +212,11 @@ int benchMemberCheck(int members, int runs)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const int workstations = argc > 1 ? std::max(1, atoi(argv[1])) : 500;
-    const int members = argc > 2 ? std::max(100, atoi(argv[2])) : 100000;
-    const int runs = argc > 3 ? std::max(1, atoi(argv[3])) : 5;
+    bench::ServerProgram program(argc, argv);
+    const int workstations = program.number(1, 500, 1);
+    const int members = program.number(2, 100000, 100);
+    const int runs = program.number(3, 5, 1);
 
-    QTemporaryDir dir;
-    const QString data = dir.path() + "/Data/";
-    QDir().mkpath(data);
-    BuildDefaultData(data);
-    setDataPath(data);
-    setDatabasePath(data + "Corda.mdb");
-    setSettingsFilePath(data + "Corda.ini");
-    setPolicyFilePath(data + "Default.chr");
-    setRecoveryFilePath(data + "Recovery.log");
-    setErrorLogPath(data + "Error.log");
-    common::ErrorHandler().setTraceMode(common::LogOnly);
     seedWorkstations(workstations);
 
     int failures = benchLoad(workstations, runs);

@@ -6,11 +6,11 @@
 // loop reads). Each figure is the best of a few runs.
 //
 //   bench_recordset_open [rows...]        (default: 10000 100000 1000000)
+#include "bench/BenchSupport.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Recordset.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -72,16 +72,12 @@ void fill(sqlite3* db, int rows)
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
+const std::vector<int> kColumns = {9, 8, 8, 8, 8, 8, 8, 8, 7, 9, 9};
+
+// The seconds of the fastest of `runs` runs of `work`.
 double best(int runs, const std::function<void()>& work)
 {
-    double fastest = 1e30;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        fastest = std::min(fastest, double(t.nsecsElapsed()) / 1e9);
-    }
-    return fastest;
+    return bench::spread(bench::timeRuns(runs, work)).min / 1000;
 }
 
 // Steps the statement and reads every column as text; returns the bytes read.
@@ -167,8 +163,8 @@ int main(int argc, char** argv)
         sizes = {10000, 100000, 1000000};
 
     QTemporaryDir dir;
-    std::printf("%9s %8s %8s %8s %8s %8s %8s %8s %7s %9s %9s\n", "rows", "raw s", "open s", "open ro", "filter", "sort",
-                "find", "requery", "open/r", "data B/r", "held B/r");
+    bench::printRow(kColumns, {"rows", "raw s", "open s", "open ro", "filter", "sort", "find", "requery", "open/r",
+                               "data B/r", "held B/r"});
     for (int rows : sizes) {
         const QString file = dir.filePath(QStringLiteral("bench%1.mdb").arg(rows));
         Connection::CreateDatabase(file, QString());
@@ -177,9 +173,11 @@ int main(int argc, char** argv)
         sqlite3_exec(cn->handle(), kTable, nullptr, nullptr, nullptr);
         fill(cn->handle(), rows);
         const Figures f = measure(cn, rows);
-        std::printf("%9d %8.4f %8.4f %8.4f %8.4f %8.4f %8.4f %8.4f %7.2f %9.1f %9.1f\n", f.rows, f.raw, f.open,
-                    f.openReadOnly, f.filter, f.sort, f.find, f.requery, f.open / f.raw, f.dataPerRow, f.heldPerRow);
-        std::fflush(stdout);
+        QStringList cells = {QString::number(f.rows)};
+        for (double s : {f.raw, f.open, f.openReadOnly, f.filter, f.sort, f.find, f.requery})
+            cells << bench::fixed(s, 4);
+        cells << bench::fixed(f.open / f.raw, 2) << bench::fixed(f.dataPerRow, 1) << bench::fixed(f.heldPerRow, 1);
+        bench::printRow(kColumns, cells);
     }
     return 0;
 }

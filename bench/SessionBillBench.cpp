@@ -16,29 +16,20 @@
 #include "server/monitor/frmWorkstationChangePC.h"
 #include "server/monitor/frmWorkstationMenu.h"
 
-#include "common/clsError.h"
+#include "bench/BenchSupport.h"
 #include "common/clsINI.h"
-#include "platform/data/Connection.h"
 #include "platform/runtime/Prompts.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ListView.h"
-#include "server/foundation/DefaultData.h"
 #include "server/foundation/ProgramPaths.h"
-#include "server/foundation/clsDatabase.h"
 #include "server/shell/ProgramForms.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QSaveFile>
-#include <QTemporaryDir>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 using namespace marlbeck;
 
@@ -46,34 +37,12 @@ namespace {
 
 constexpr qint16 Worked = 1; // the workstation whose 100-line bill is changed and moved
 
-// The median of `runs` timings of `body`, in milliseconds; `prepare` runs untimed before each.
-double median(int runs, const std::function<void()>& body, const std::function<void()>& prepare = {})
-{
-    std::vector<double> ms;
-    for (int r = 0; r < runs; ++r) {
-        if (prepare)
-            prepare();
-        const auto t0 = std::chrono::steady_clock::now();
-        body();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
-
 // Workstations 1 to count; all but the last two in a running session with a bill of 10 lines, PC 1's of 100.
 void seed(int count)
 {
-    platform::Connection cn;
-    cn.Open(DatabaseConnectionString());
-    cn.BeginTrans();
-    for (int n = 1; n <= count; ++n)
-        cn.Execute("INSERT INTO [SETTING Workstation] ([ID],[Caption],[MachineName],[MachineIP],[Policy]) "
-                   "VALUES (?,?,?,?,'Default')",
-                   {qint16(n), QStringLiteral("PC%1").arg(n, 3, 10, QChar('0')), QStringLiteral("CAFE-PC%1").arg(n),
-                    QStringLiteral("192.168.%1.%2").arg(n / 250).arg(n % 250 + 1)});
-    cn.Execute("INSERT INTO POS (Code, Description, CostPrice, SellingPrice) VALUES ('P9', 'Cola can', 0.8, 1.5)");
-    cn.CommitTrans();
+    bench::addWorkstations(count, bench::cafeWorkstation);
+    bench::fillTable("INSERT INTO POS (Code, Description, CostPrice, SellingPrice) VALUES ('P9', 'Cola can', 0.8, 1.5)",
+                     1, [](int) { return QList<platform::Variant>(); });
     QByteArray text = "[Status]\r\n";
     for (int n = 1; n <= count - 2; ++n)
         text += QByteArray::number(n) + "=|3|12/12/2026 9:15:00 AM|12:00:00 AM||5||\r\n";
@@ -84,9 +53,7 @@ void seed(int count)
             text += QByteArray::number(k) + "=|P" + QByteArray::number(1000 + k) + "|Snack number " +
                     QByteArray::number(k) + ", 50 g bag|0.45|1.25|2||\r\n";
     }
-    QFile f(RecoveryFilePath());
-    if (f.open(QIODevice::WriteOnly))
-        f.write(text);
+    bench::writeFile(RecoveryFilePath(), text);
 }
 
 // The operator's answers: Yes to "Delete Billing ?", OK to the message of a move; nothing printed.
@@ -126,10 +93,10 @@ int benchCashier(int runs, double& add, double& remove)
         int key = 13;
         panel.txtProduct_KeyPress(key);
     };
-    add = median(
+    add = bench::medianMs(
         runs, [&] { enter(QStringLiteral("1")); }, [&] { enter(QStringLiteral("P9")); });
     const int afterAdds = panel.POSLineCount();
-    remove = median(
+    remove = bench::medianMs(
         runs, [&] { panel.mnuDelete_Click(); }, [&] { panel.grdMinorPOS->setRow(1); });
     const int failures = afterAdds != 100 + runs || panel.POSLineCount() != 100 ||
                                  PCs().Item(Worked)->BillingCount() != 100 ||
@@ -146,7 +113,7 @@ void benchKeyByKey(int runs, double& add, double& remove)
 {
     clsRecovery r;
     qint16 n = qint16(r.Billings(Worked).size());
-    add = median(runs, [&] {
+    add = bench::medianMs(runs, [&] {
         ++n;
         r.setTOTAL(Worked, platform::Currency::fromUnits(n));
         r.setCode(Worked, n, QStringLiteral("P9"));
@@ -155,7 +122,7 @@ void benchKeyByKey(int runs, double& add, double& remove)
         r.setSellingPrice(Worked, n, platform::Currency::fromUnits(2));
         r.setUnit(Worked, n, 1);
     });
-    remove = median(runs, [&] {
+    remove = bench::medianMs(runs, [&] {
         r.Delete(RecoveryFilePath(), QString::number(Worked), QStringLiteral("1"), QStringLiteral("|||||"));
         r.setTOTAL(Worked, platform::Currency::fromUnits(n));
         for (qint16 i = 1; i < n; ++i) {
@@ -175,7 +142,7 @@ int benchMove(int workstations, int runs, double& move)
 {
     frmWorkstation& monitor = forms::frmWorkstation();
     qint16 from = Worked, to = qint16(workstations);
-    move = median(
+    move = bench::medianMs(
         runs,
         [&] {
             forms::frmWorkstationChangePC().cmdApply_Click();
@@ -199,16 +166,8 @@ int benchMove(int workstations, int runs, double& move)
 void benchRaw(int runs, double& replace, double& read)
 {
     const QString path = RecoveryFilePath();
-    replace = median(runs, [&] {
-        QFile in(path);
-        in.open(QIODevice::ReadOnly);
-        const QByteArray bytes = in.readAll();
-        QSaveFile out(path);
-        out.open(QIODevice::WriteOnly);
-        out.write(bytes);
-        out.commit();
-    });
-    read = median(runs, [&] {
+    replace = bench::medianMs(runs, [&] { bench::replaceWhole(path); });
+    read = bench::medianMs(runs, [&] {
         QFile in(path);
         in.open(QIODevice::ReadOnly);
         in.readAll();
@@ -219,25 +178,12 @@ void benchRaw(int runs, double& replace, double& read)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    bench::ServerProgram program(argc, argv);
     Operator answers;
     platform::Prompts::install(&answers);
-    const int workstations = argc > 1 ? std::max(3, atoi(argv[1])) : 500;
-    const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 21;
+    const int workstations = program.number(1, 500, 3);
+    const int runs = program.number(2, 21, 1);
 
-    QTemporaryDir dir;
-    const QString data = dir.path() + "/Data/";
-    QDir().mkpath(data);
-    BuildDefaultData(data);
-    setDataPath(data);
-    setDatabasePath(data + "Corda.mdb");
-    setSettingsFilePath(data + "Corda.ini");
-    setPolicyFilePath(data + "Default.chr");
-    setRecoveryFilePath(data + "Recovery.log");
-    setErrorLogPath(data + "Error.log");
-    common::ErrorHandler().setTraceMode(common::LogOnly);
     seed(workstations);
     common::clsINI().WriteINI(SettingsFilePath(), "Workstation Options", "CashierMenu", "0"); // the compact cashier
     forms::frmWorkstation().Load();

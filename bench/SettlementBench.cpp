@@ -7,7 +7,6 @@
 //
 //   bench_settlement [samples]
 #include "server/cashier/frmCashier.h"
-#include "server/foundation/DefaultData.h"
 #include "server/foundation/ProgramPaths.h"
 #include "server/foundation/clsDatabase.h"
 #include "server/monitor/clsPCs.h"
@@ -15,19 +14,14 @@
 #include "server/shell/ProgramForms.h"
 #include "server/shell/basMain.h"
 
-#include "common/clsError.h"
-#include "platform/data/Connection.h"
+#include "bench/BenchSupport.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Currency.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -38,56 +32,29 @@ namespace {
 
 constexpr int kLines = 10;
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+// The two income tables, their filler rows (as an INSERT .. SELECT from the numbers n) and their sizes measured.
+const QString kSales = QStringLiteral("[Profit Sales]");
+const QString kServices = QStringLiteral("[Profit Services]");
+const QString kFillSales = QStringLiteral("INSERT INTO [Profit Sales] SELECT 'P' || (i % 500), 'Snack number ' || "
+                                          "(i % 500), 4567, 12500, 1 + i % 3, '2026-01-01 10:00:00' FROM n");
+const QString kFillServices = QStringLiteral("INSERT INTO [Profit Services] SELECT 1 + i % 50, 'Default', '', "
+                                             "'2026-01-01 09:00:00', '2026-01-01 10:00:00', 30000, 12500 FROM n");
+const std::pair<qint64, qint64> kSizes[] = {{0, 0}, {1000000, 500000}};
 
-bool waitFor(const std::function<bool()>& condition, int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
+const std::vector<int> kColumns = {12, 12, 16, 16, 8};
 
-qint64 rows(const platform::ConnectionPtr& cn, const char* table)
-{
-    platform::Recordset rs;
-    rs.Open(QStringLiteral("SELECT count(*) AS n FROM %1").arg(QString::fromLatin1(table)), cn, platform::adOpenStatic,
-            platform::adLockReadOnly);
-    return qint64(rs.Fields("n").Value().toDouble());
-}
-
-// Fills the two income tables up to the given sizes in one transaction.
+// Fills the two income tables up to the given sizes.
 void grow(const platform::ConnectionPtr& cn, qint64 sales, qint64 services)
 {
-    const qint64 moreSales = sales - rows(cn, "[Profit Sales]");
-    const qint64 moreServices = services - rows(cn, "[Profit Services]");
-    cn->BeginTrans();
-    if (moreSales > 0)
-        cn->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                   "INSERT INTO [Profit Sales] SELECT 'P' || (i % 500), 'Snack number ' || (i % 500), "
-                                   "4567, 12500, 1 + i % 3, '2026-01-01 10:00:00' FROM n")
-                        .arg(moreSales));
-    if (moreServices > 0)
-        cn->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                   "INSERT INTO [Profit Services] SELECT 1 + i % 50, 'Default', '', "
-                                   "'2026-01-01 09:00:00', '2026-01-01 10:00:00', 30000, 12500 FROM n")
-                        .arg(moreServices));
-    cn->CommitTrans();
+    bench::addGeneratedRows(cn, sales - bench::countRows(cn, kSales), kFillSales);
+    bench::addGeneratedRows(cn, services - bench::countRows(cn, kServices), kFillServices);
 }
 
 // Back to the sizes measured, so that every sample sees the same tables.
 void trim(const platform::ConnectionPtr& cn, qint64 sales, qint64 services)
 {
-    cn->Execute(QStringLiteral("DELETE FROM [Profit Sales] WHERE rowid > %1").arg(sales));
-    cn->Execute(QStringLiteral("DELETE FROM [Profit Services] WHERE rowid > %1").arg(services));
+    bench::trimTable(cn, kSales, sales);
+    bench::trimTable(cn, kServices, services);
 }
 
 // A running walk-in session of PC 1 with ten goods lines and a prepaid credit, in Recovery.log and in the record.
@@ -117,26 +84,25 @@ double rawBooking(const QString& file)
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    QElapsedTimer clock;
-    clock.start();
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_exec(db,
-                 "INSERT INTO [Profit Services] VALUES (1, 'Default', '', '2026-12-12 09:00:00', "
-                 "'2026-12-12 10:35:00', 47000, 250000)",
-                 nullptr, nullptr, nullptr);
-    sqlite3_stmt* sale = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO [Profit Sales] VALUES (?, 'Snack number', 4567, 12500, 2, ?)", -1, &sale,
-                       nullptr);
-    for (int k = 1; k <= kLines; ++k) {
-        const QByteArray code = "P" + QByteArray::number(1000 + k);
-        sqlite3_bind_text(sale, 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(sale, 2, "2026-12-12 10:35:00", -1, SQLITE_STATIC);
-        sqlite3_step(sale);
-        sqlite3_reset(sale);
-    }
-    sqlite3_finalize(sale);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    const double ms = clock.nsecsElapsed() / 1e6;
+    const double ms = bench::timeOnce([&] {
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_exec(db,
+                     "INSERT INTO [Profit Services] VALUES (1, 'Default', '', '2026-12-12 09:00:00', "
+                     "'2026-12-12 10:35:00', 47000, 250000)",
+                     nullptr, nullptr, nullptr);
+        sqlite3_stmt* sale = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO [Profit Sales] VALUES (?, 'Snack number', 4567, 12500, 2, ?)", -1, &sale,
+                           nullptr);
+        for (int k = 1; k <= kLines; ++k) {
+            const QByteArray code = "P" + QByteArray::number(1000 + k);
+            sqlite3_bind_text(sale, 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(sale, 2, "2026-12-12 10:35:00", -1, SQLITE_STATIC);
+            sqlite3_step(sale);
+            sqlite3_reset(sale);
+        }
+        sqlite3_finalize(sale);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    });
     sqlite3_close(db);
     return ms;
 }
@@ -152,59 +118,50 @@ double settle(bool& whole)
     const std::shared_ptr<clsPC> pc = PCs().Item(1);
     pc->setEndTime(platform::Clock::current().now());
     w.StaticComputerUsage = pc->TotalUsage(pc->Membership());
-    w.Show(platform::ShowStyle::Modeless);
-    if (!waitFor([&] { return platform::Form::activeForm() == &w; }, 20000) || pc->BillingCount() != kLines + 1) {
+    if (!bench::showAndActivate(w, 20000) || pc->BillingCount() != kLines + 1) {
         whole = false;
         return 0;
     }
-    QElapsedTimer clock;
-    clock.start();
-    const bool ended = w.rtnEndSession();
-    const double ms = clock.nsecsElapsed() / 1e6;
+    bool ended = false;
+    const double ms = bench::timeOnce([&] { ended = w.rtnEndSession(); });
     whole =
         whole && ended && pc->BillingCount() == 0 && pc->Status() == pcAvailable && clsRecovery().Billings(1).empty();
     w.Unload();
     return ms;
 }
 
+// The settlement and the raw booking at one size of the income tables, sample after sample, in turns; the row of
+// their medians printed.
+void measure(const platform::ConnectionPtr& cn, qint64 sales, qint64 services, int samples, bool& whole)
+{
+    grow(cn, sales, services);
+    std::vector<double> settlements, raws;
+    for (int i = 0; i < samples; ++i) {
+        settlements.push_back(settle(whole));
+        trim(cn, sales, services);
+        raws.push_back(rawBooking(DatabasePath()));
+        trim(cn, sales, services);
+    }
+    const double ms = bench::median(settlements), raw = bench::median(raws);
+    bench::printRow(kColumns, {QString::number(sales), QString::number(services), bench::fixed(ms, 2),
+                               bench::fixed(raw, 2), bench::fixed(ms / raw, 1)});
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("CAFE_DRY_RUN", "1");
-    QApplication app(argc, argv);
-    const int samples = argc > 1 ? std::clamp(atoi(argv[1]), 1, 500) : 15;
+    bench::ServerProgram program(argc, argv);
+    const int samples = program.number(1, 15, 1, 500);
 
-    QTemporaryDir dir;
-    const QString data = dir.path() + "/Data/";
-    QDir().mkpath(data);
-    BuildDefaultData(data);
-    setDataPath(data);
-    InitPaths();
-    common::ErrorHandler().setTraceMode(common::LogOnly);
+    bench::addWorkstations(1, bench::cafeWorkstation);
     auto cn = std::make_shared<platform::Connection>();
     cn->Open(DatabaseConnectionString());
-    cn->Execute("INSERT INTO [SETTING Workstation] ([ID],[Caption],[MachineName],[MachineIP],[Policy]) "
-                "VALUES (1, 'PC-01', 'CAFE-PC1', '192.168.0.2', 'Default')");
 
     bool whole = true;
-    std::printf("%12s %12s %16s %16s %8s\n", "sales rows", "services", "settlement ms", "raw booking ms", "ratio");
-    for (const auto& [sales, services] : {std::pair<qint64, qint64>{0, 0}, {1000000, 500000}}) {
-        grow(cn, sales, services);
-        std::vector<double> settlements, raws;
-        for (int i = 0; i < samples; ++i) {
-            settlements.push_back(settle(whole));
-            trim(cn, sales, services);
-            raws.push_back(rawBooking(DatabasePath()));
-            trim(cn, sales, services);
-        }
-        const double ms = median(settlements), raw = median(raws);
-        std::printf("%12lld %12lld %16.2f %16.2f %8.1f\n", static_cast<long long>(sales),
-                    static_cast<long long>(services), ms, raw, ms / raw);
-        std::fflush(stdout);
-    }
+    bench::printRow(kColumns, {"sales rows", "services", "settlement ms", "raw booking ms", "ratio"});
+    for (const auto& [sales, services] : kSizes)
+        measure(cn, sales, services, samples, whole);
     if (!whole)
         std::printf("a settlement was not booked and reset whole\n");
     ReleaseProgram();
