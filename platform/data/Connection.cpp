@@ -1,6 +1,7 @@
 #include "platform/data/Connection.h"
 
 #include "platform/data/JetSql.h"
+#include "platform/data/Statement.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -26,39 +27,6 @@ QByteArray digest(const QString& password)
 [[noreturn]] void fail(const QString& description, long number = DataErr::GeneralFailure)
 {
     Error::raise(number, QStringLiteral("Database engine"), description);
-}
-
-void bindValue(sqlite3_stmt* st, int index, const Variant& v)
-{
-    switch (v.type()) {
-    case Variant::Type::Empty:
-    case Variant::Type::Null:
-        sqlite3_bind_null(st, index);
-        break;
-    case Variant::Type::Boolean:
-        sqlite3_bind_int(st, index, v.toBool() ? 1 : 0);
-        break;
-    case Variant::Type::Integer:
-    case Variant::Type::Long:
-        sqlite3_bind_int64(st, index, v.toLong());
-        break;
-    case Variant::Type::Double:
-        sqlite3_bind_double(st, index, v.toDouble());
-        break;
-    case Variant::Type::Currency:
-        sqlite3_bind_int64(st, index, v.toCurrency().raw());
-        break;
-    case Variant::Type::Date: {
-        const QByteArray b = jet::dateToStorage(v.toDate()).toUtf8();
-        sqlite3_bind_text(st, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    case Variant::Type::String: {
-        const QByteArray b = v.toString().toUtf8();
-        sqlite3_bind_text(st, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    }
 }
 
 } // namespace
@@ -270,7 +238,9 @@ qint64 Connection::Execute(const QString& commandText, const QList<Variant>& par
             continue; // blanks or a comment
         const int count = sqlite3_bind_parameter_count(st);
         for (int p = 1; p <= count; ++p)
-            bindValue(st, p, nextParameter < parameters.size() ? parameters[nextParameter++] : Variant::null());
+            // A parameter keeps the kind of its own value, as for an expression without a declared type.
+            bindForType(st, p, nextParameter < parameters.size() ? parameters[nextParameter++] : Variant::null(),
+                        adEmpty);
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         }

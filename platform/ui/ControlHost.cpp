@@ -332,6 +332,17 @@ void Shape::setFillStyle(int style)
     update();
 }
 
+Shape* Shape::band(QWidget* parent, const QString& name, OleColor fill, int left, int top, int width, int height)
+{
+    auto* shape = new Shape(parent);
+    shape->setObjectName(name);
+    shape->setBorderStyle(0);
+    shape->setFillStyle(Fill::Solid);
+    shape->setFillColor(fill);
+    placeTwips(shape, left, top, width, height);
+    return shape;
+}
+
 void Shape::setFillColor(OleColor color)
 {
     toQRgb(color);

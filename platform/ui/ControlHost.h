@@ -161,6 +161,8 @@ public:
     enum ShapeKind { Rectangle = 0, Square = 1, Oval = 2, Circle = 3, RoundedRectangle = 4, RoundedSquare = 5 };
 
     explicit Shape(QWidget* parent = nullptr);
+    // A borderless rectangle filled with one colour, placed in twips: the title band of the borderless windows.
+    static Shape* band(QWidget* parent, const QString& name, OleColor fill, int left, int top, int width, int height);
 
     int ShapeValue() const { return m_shape; }
     void setShape(int shape);

@@ -67,12 +67,7 @@ frmCashierChange::frmCashierChange(frmCashier* cashier) : m_cashier(cashier)
     setFont(StdFont(QStringLiteral("Arial"), 8.25));
     resize(twipsToPixels(FormWidth), twipsToPixels(FormHeight));
 
-    shpBorder = new Shape(this);
-    shpBorder->setObjectName(QStringLiteral("shpBorder"));
-    shpBorder->setBorderStyle(0);
-    shpBorder->setFillStyle(Fill::Solid);
-    shpBorder->setFillColor(TitleBand);
-    placeTwips(shpBorder, 0, 0, FormWidth, 345);
+    shpBorder = Shape::band(this, QStringLiteral("shpBorder"), TitleBand, 0, 0, FormWidth, 345);
     lblAction = new QLabel(QStringLiteral("TOTAL :"), this);
     lblAction->setObjectName(QStringLiteral("lblAction"));
     lblAction->setFont(StdFont(QStringLiteral("Arial"), 9, true).toQFont());

@@ -64,12 +64,7 @@ frmWorkstation::frmWorkstation()
     setBackColor(WindowColor);
     resize(twipsToPixels(FormWidth), twipsToPixels(FormHeight));
 
-    shpBorder = new Shape(this);
-    shpBorder->setObjectName(QStringLiteral("shpBorder"));
-    shpBorder->setBorderStyle(0);
-    shpBorder->setFillStyle(Fill::Solid);
-    shpBorder->setFillColor(StripColor);
-    placeTwips(shpBorder, 0, 0, 9810, StripHeight);
+    shpBorder = Shape::band(this, QStringLiteral("shpBorder"), StripColor, 0, 0, 9810, StripHeight);
 
     cmdLegend = stripButton(this, "cmdLegend", "i", "Legend");
     placeTwips(cmdLegend, 0, 0, 375, 345);

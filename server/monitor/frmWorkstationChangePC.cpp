@@ -65,12 +65,7 @@ frmWorkstationChangePC::frmWorkstationChangePC()
     resize(twipsToPixels(FormWidth), twipsToPixels(FormHeight));
     setFixedSize(size());
 
-    shpBorder = new Shape(this);
-    shpBorder->setObjectName(QStringLiteral("shpBorder"));
-    shpBorder->setBorderStyle(0);
-    shpBorder->setFillStyle(Fill::Solid);
-    shpBorder->setFillColor(RGB(0x29, 0x5C, 0x5B));
-    placeTwips(shpBorder, 0, 0, 9840, 345);
+    shpBorder = Shape::band(this, QStringLiteral("shpBorder"), RGB(0x29, 0x5C, 0x5B), 0, 0, 9840, 345);
     lblWorkstationChangePC =
         label(this, "lblWorkstationChangePC", QString(), StdFont(QStringLiteral("Arial"), 9), 0, 0, 9795, 315);
     dragBy(lblWorkstationChangePC);

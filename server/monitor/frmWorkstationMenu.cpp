@@ -128,12 +128,7 @@ frmWorkstationMenu::frmWorkstationMenu()
     picLogo->surface().setForeColor(RGB(255, 255, 255)); // the caption reads on the dark bands
     placeTwips(picLogo, 0, 0, StripWidth, FormHeight);
 
-    shpBorder = new Shape(this);
-    shpBorder->setObjectName(QStringLiteral("shpBorder"));
-    shpBorder->setBorderStyle(0);
-    shpBorder->setFillStyle(Fill::Solid);
-    shpBorder->setFillColor(TitleColor);
-    placeTwips(shpBorder, StripWidth, 0, FormWidth - StripWidth, 345);
+    shpBorder = Shape::band(this, QStringLiteral("shpBorder"), TitleColor, StripWidth, 0, FormWidth - StripWidth, 345);
 
     lblAction = label(this, QStringLiteral("OPEN ..."), StripWidth + 90, 45, 2400, 255);
     lblAction->setObjectName(QStringLiteral("lblAction"));

@@ -45,12 +45,7 @@ frmWorkstationPrepaid::frmWorkstationPrepaid()
     resize(twipsToPixels(FormWidth), twipsToPixels(FormHeight));
     setFixedSize(size());
 
-    shpBorder = new Shape(this);
-    shpBorder->setObjectName(QStringLiteral("shpBorder"));
-    shpBorder->setBorderStyle(0);
-    shpBorder->setFillStyle(Fill::Solid);
-    shpBorder->setFillColor(TitleColor);
-    placeTwips(shpBorder, 0, 0, FormWidth, 345);
+    shpBorder = Shape::band(this, QStringLiteral("shpBorder"), TitleColor, 0, 0, FormWidth, 345);
     lblAction = label(this, "lblAction", QStringLiteral(" Add Deposit"), StdFont(QStringLiteral("Arial"), 9, true));
     lblAction->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     placeTwips(lblAction, 60, 45, FormWidth - 500, 255);

@@ -38,12 +38,7 @@ PlaceholderForm::PlaceholderForm(const QString& name, const QString& title, OleC
     setBackColor(RGB(235, 241, 245));
     resize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
 
-    shpBorder = new Shape(this);
-    shpBorder->setObjectName(QStringLiteral("shpBorder"));
-    shpBorder->setBorderStyle(0);
-    shpBorder->setFillStyle(Fill::Solid);
-    shpBorder->setFillColor(stripColor);
-    placeTwips(shpBorder, 0, 0, widthTwips, 345);
+    shpBorder = Shape::band(this, QStringLiteral("shpBorder"), stripColor, 0, 0, widthTwips, 345);
 
     lblAction = new QLabel(title, this);
     lblAction->setObjectName(QStringLiteral("lblAction"));

@@ -59,12 +59,7 @@ frmLogIn::frmLogIn()
     lblBack->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     placeTwips(lblBack, 120, 390, FormWidth - 240, 1110);
 
-    shpBorder = new Shape(this);
-    shpBorder->setObjectName(QStringLiteral("shpBorder"));
-    shpBorder->setBorderStyle(0);
-    shpBorder->setFillStyle(Fill::Solid);
-    shpBorder->setFillColor(StripColor);
-    placeTwips(shpBorder, 0, 0, FormWidth, 345);
+    shpBorder = Shape::band(this, QStringLiteral("shpBorder"), StripColor, 0, 0, FormWidth, 345);
 
     lblAction = label(this, "lblAction", QStringLiteral("LOG IN"));
     lblAction->setFont(StdFont(QStringLiteral("Arial"), 9, true).toQFont());

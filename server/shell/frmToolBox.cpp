@@ -80,12 +80,7 @@ frmToolBox::frmToolBox()
     resize(twipsToPixels(FormWidth), twipsToPixels(FormHeight));
     setFixedSize(size());
 
-    shpBorder = new Shape(this);
-    shpBorder->setObjectName(QStringLiteral("shpBorder"));
-    shpBorder->setBorderStyle(0);
-    shpBorder->setFillStyle(Fill::Solid);
-    shpBorder->setFillColor(StripColor);
-    placeTwips(shpBorder, 0, 0, FormWidth, 345);
+    shpBorder = Shape::band(this, QStringLiteral("shpBorder"), StripColor, 0, 0, FormWidth, 345);
 
     lblAction = new QLabel(QStringLiteral("Quick Function"), this);
     lblAction->setObjectName(QStringLiteral("lblAction"));
