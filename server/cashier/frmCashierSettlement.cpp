@@ -7,6 +7,7 @@
 #include "common/clsMultiMedia.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/ProgramWide.h"
 #include "platform/runtime/Prompts.h"
 #include "platform/runtime/StopPoint.h"
 #include "platform/ui/FlexGrid.h"
@@ -39,10 +40,11 @@ const QString ResetRefusedText = QStringLiteral("The payment is booked, but the 
 
 // The tokens of settlements booked in this run whose reset the recovery file refused: their mark stays in the file
 // until the next start, while the record was reset and may meanwhile hold a new session, which that mark is not.
+constinit platform::ProgramObject<QSet<QString>> refusedResets{"RefusedResets"};
+
 QSet<QString>& resetsNotInFile()
 {
-    static QSet<QString> tokens;
-    return tokens;
+    return refusedResets();
 }
 
 // The normal hourly rate of the policy in force for a membership kind; a rate not stored counts as 0.
