@@ -97,6 +97,8 @@ void frmCashier::Form_Load()
     common::trap(QStringLiteral("frmCashier.Form_Load"), [&] {
         CoreCLS = std::make_unique<clsDatabase>();
         m_status = csEntering;
+        // The opener has just chosen the workstation; the first activation may come after another click.
+        m_loadedPC = SelectedPC()(1);
         rtnPlaceWindow();
         rtnResizeCashier();
     });
@@ -121,7 +123,7 @@ void frmCashier::Form_Activate()
 void frmCashier::rtnSetUpSettlement()
 {
     if (m_servedPC < 0)
-        m_servedPC = SelectedPC()(1);
+        m_servedPC = m_loadedPC;
     // A bill that could not be shown whole gets no usage line: it would land on a line already shown.
     const bool filled = rtnBindingPOS(true);
     basEnhanceControl::StyleGrid(*grdMajorPOS);
@@ -148,7 +150,7 @@ void frmCashier::rtnSetUpCounterSale()
 void frmCashier::rtnSetUpWorkstationSale()
 {
     if (m_servedPC < 0)
-        m_servedPC = SelectedPC()(1);
+        m_servedPC = m_loadedPC;
     rtnBindingPOS(true);
     basEnhanceControl::StyleGrid(*grdMajorPOS);
     rtnShowProductList(true);

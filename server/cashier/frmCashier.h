@@ -41,8 +41,8 @@ enum CashierStatusEnum : qint32 { csEntering = 0, csSettlementPending = 1, csPay
 // The point of sale: sells goods at the counter (billed to the counter's record, entry 0, and paid at once), bills
 // goods to a running session, and settles a session at its log-out (its goods and usage line paid, booked to the
 // income tables, the workstation reset and sent its lock-mode command). Its openers set the public state; the
-// workstation it serves is fixed when its first activation sets it up, so a click in the monitor meanwhile
-// changes nothing here. Every bill line lives in three places that agree: the record's line, a bill-grid row
+// workstation it serves is the one selected when it was loaded, so a click in the monitor meanwhile changes
+// nothing here. Every bill line lives in three places that agree: the record's line, a bill-grid row
 // and a key of the record's section in the recovery file.
 class frmCashier : public platform::Form {
     Q_OBJECT
@@ -62,7 +62,8 @@ public:
     // The bill lines shown in the bill grid, rows 1 to TotalRowInGrid.
     qint16 TotalRowInGrid = 0;
 
-    // The workstation served: fixed at the first set-up (0 for a counter sale); -1 before.
+    // The workstation served: the one selected when the window was loaded, fixed at the first set-up (0 for a
+    // counter sale); -1 before.
     qint16 ServedPC() const { return m_servedPC; }
     // True once the session was booked and reset: the window then only shows what was paid.
     bool SessionEnded() const { return m_sessionEnded; }
@@ -203,6 +204,8 @@ private:
     QPointer<frmCashierChange> m_receipt;
 
     qint16 m_servedPC = -1;
+    // The workstation selected when the window was loaded, right after its opener chose it.
+    qint16 m_loadedPC = -1;
     bool m_sessionEnded = false;
 };
 

@@ -7,6 +7,7 @@
 #include "common/clsMultiMedia.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/ProgramWide.h"
 #include "platform/runtime/Prompts.h"
 #include "platform/runtime/StopPoint.h"
 #include "platform/ui/FlexGrid.h"
@@ -25,6 +26,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 
 namespace marlbeck {
 
@@ -35,6 +37,15 @@ const QString UsageCode = QStringLiteral("0000");
 const QString UsageDescription = QStringLiteral("COMPUTER USAGE");
 const QString ResetRefusedText = QStringLiteral("The payment is booked, but the recovery file can not be updated !\r\n"
                                                 "The workstation is cleared at the next start of the server.");
+
+// The tokens of settlements booked in this run whose reset the recovery file refused: their mark stays in the file
+// until the next start, while the record was reset and may meanwhile hold a new session, which that mark is not.
+constinit platform::ProgramObject<QSet<QString>> refusedResets{"RefusedResets"};
+
+QSet<QString>& resetsNotInFile()
+{
+    return refusedResets();
+}
 
 // The normal hourly rate of the policy in force for a membership kind; a rate not stored counts as 0.
 Currency normalRate(MembershipEnum membership)
@@ -138,9 +149,10 @@ frmCashier::Booking frmCashier::rtnBookSession(const clsPC& pc)
 {
     clsDBFunction& ledger = DbHelper();
     clsRecovery& recovery = Recovery();
-    // A mark that outlived its booking (its reset never reached the file): the session was paid already.
+    // A mark that outlived its booking (its reset never reached the file): the session was paid already, unless
+    // the record was reset after that booking and now holds a session of its own.
     if (const auto mark = recovery.SettlementMark(m_servedPC))
-        if (ledger.SettlementCommitted(mark->Token) == true)
+        if (!resetsNotInFile().contains(mark->Token) && ledger.SettlementCommitted(mark->Token) == true)
             return Booking::BookedBefore;
     if (!ledger.BeginSettlement())
         return Booking::LedgerRefused;
@@ -205,8 +217,11 @@ void frmCashier::rtnResetSession()
 void frmCashier::rtnResetRecovery(clsPC& pc)
 {
     StopPoint("settlement.reset.before");
-    if (!Recovery().ResetSession(m_servedPC, pc.BillingCount()))
+    if (!Recovery().ResetSession(m_servedPC, pc.BillingCount())) {
+        if (const auto mark = Recovery().SettlementMark(m_servedPC))
+            resetsNotInFile().insert(mark->Token);
         MsgBox(ResetRefusedText, Msg::Information, QStringLiteral("Update"));
+    }
     StopPoint("settlement.reset.after");
     // The record is reset all the same: the session was paid, and the next start completes the file's reset.
     while (pc.BillingCount() > 0)

@@ -176,6 +176,44 @@ TEST_F(SettlementFault, FailingAfterTheCommitItStaysBookedAndTheNextStartFinishe
     EXPECT_EQ(pc(1)->PrepaidedCredit(), Currency());
 }
 
+TEST_F(SettlementFault, TheNextSessionAfterAResetTheFileRefusedIsBookedToo)
+{
+    // A session paid while the recovery file refused its reset leaves its mark behind; the file writable again, the
+    // workstation's next session is paid before any start of the server: it is booked as well, not taken for the
+    // first one, and the file then holds nothing for the workstation.
+    startCafe();
+    openSession(1, 40);
+    sqlite3* ledger = DbHelper().workingRecordset()->ActiveConnection()->handle();
+    sqlite3_commit_hook(
+        ledger,
+        [](void* path) {
+            QFile::setPermissions(*static_cast<QString*>(path), QFile::ReadOwner | QFile::ReadGroup);
+            return 0;
+        },
+        new QString(recoveryPath()));
+    frmCashier& first = openLogOut(1);
+    pay(openPayment(first), "20");
+    delete static_cast<QString*>(sqlite3_commit_hook(ledger, nullptr, nullptr));
+    click(first.cmdCloseLogOut);
+    ASSERT_EQ(servicesRows(), 1);
+    ASSERT_NE(recoveryValue("1", "Settlement"), "<none>");
+    readOnly(false);
+
+    openSession(1, 25);
+    frmCashier& second = openLogOut(1);
+    const Currency usage = second.StaticComputerUsage;
+    pay(openPayment(second), "20");
+    EXPECT_EQ(servicesRows(), 2);
+    EXPECT_EQ(data.scalar("SELECT Service FROM [Profit Services] ORDER BY rowid DESC LIMIT 1").toCurrency(), usage);
+    EXPECT_EQ(recoveryValue("1", "Settlement"), "<none>");
+    EXPECT_EQ(recoveryValue("Status", "1"), "");
+    click(second.cmdCloseLogOut);
+
+    restart();
+    EXPECT_EQ(servicesRows(), 2);
+    EXPECT_EQ(pc(1)->Status(), pcAvailable);
+}
+
 TEST_F(SettlementFault, AMarkWhoseSettlementWasBookedIsPaidWithoutBookingAgain)
 {
     // A start that could not ask the ledger left the mark; the payment asks it first.

@@ -259,6 +259,26 @@ TEST_F(Settlement, AMonitorClickMeanwhileChangesNeitherTheBillNorWhatIsPaid)
     EXPECT_EQ(recoveryValue("Status", "2").left(2), "|3");
 }
 
+TEST_F(Settlement, AMonitorClickBeforeTheWindowIsFirstActivatedSettlesTheWorkstationLoggedOut)
+{
+    startCafe();
+    openSession(1, 60);
+    openSession(2, 60);
+    // The log-out of PC 1 shows its cashier; a click on PC 2 is handled before the window becomes active.
+    SelectedPC()(1) = 1;
+    frmCashier& w = forms::Fresh<frmCashier>();
+    w.setCashierAction(caSettlement);
+    w.setCashierStatus(csSettlementPending);
+    pc(1)->setEndTime(clock.now());
+    w.StaticComputerUsage = pc(1)->TotalUsage(pc(1)->Membership());
+    w.Show(platform::ShowStyle::Modeless, &main());
+    SelectedPC()(1) = 2;
+    activated(w);
+    EXPECT_EQ(w.ServedPC(), 1);
+    expectBill(w, 1, {}, true);
+    EXPECT_EQ(pc(2)->BillingCount(), 0);
+}
+
 TEST_F(Settlement, ARefusedLedgerRowBooksNothingAndThePaymentCanBeTakenAgain)
 {
     startCafe();
