@@ -7,6 +7,8 @@
 #include "common/Trap.h"
 #include "common/clsMultiMedia.h"
 
+#include <QPointer>
+
 namespace tallisk {
 
 using namespace platform;
@@ -45,8 +47,14 @@ void ClientConnection::tcpClient_DataArrival(qint32 bytesTotal)
                  [&] {
                      // Two commands sent close together can arrive in one read: each is taken on its own.
                      const QString read = tcpClient->GetData();
-                     for (const QString& message : common::Protocol::SplitReceived(read))
+                     // A message may end the client (its Exit password taken while events run): the rest of
+                     // the read goes with it.
+                     const QPointer<clsClientProtocol> protocol(&m_screen.Protocol());
+                     for (const QString& message : common::Protocol::SplitReceived(read)) {
+                         if (!protocol)
+                             break;
                          HandleMessage(message);
+                     }
                  },
                  {bytesTotal});
 }

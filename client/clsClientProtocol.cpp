@@ -15,6 +15,7 @@
 #include "platform/ui/Timer.h"
 
 #include <QHostAddress>
+#include <QPointer>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -62,10 +63,14 @@ void clsClientProtocol::ConnectToServer(qint16 Wait, bool ShowCountDown)
 {
     if (!m_screen || m_connecting)
         return; // an attempt under way already connects
+    // Events run inside an attempt: the client may end meanwhile (its Exit password), which releases this object.
+    const QPointer<clsClientProtocol> self(this);
     m_connecting = true;
     tmrRetry->setEnabled(false);
     m_screen->ShowReconnectPanel(ShowCountDown, Wait);
     platform::Clock::current().doEvents();
+    if (!self)
+        return;
     for (qint16 count = 0; count < Wait;) {
         common::WinHelper().Delay(1000);
         ++count;
@@ -82,7 +87,8 @@ void clsClientProtocol::ConnectToServer(qint16 Wait, bool ShowCountDown)
         else
             common::ErrorHandler().Trace(e, QStringLiteral("clsClientProtocol"), {QStringLiteral("ConnectToServer")});
     }
-    m_connecting = false;
+    if (self)
+        m_connecting = false;
 }
 
 void clsClientProtocol::StartConnection()
@@ -96,7 +102,10 @@ void clsClientProtocol::StartConnection()
         socket->Close();
     if (type != 0 && type != 1)
         return;
+    const QPointer<clsClientProtocol> self(this);
     platform::Clock::current().doEvents();
+    if (!self)
+        return; // the client ended meanwhile: no connection after it
     const QString host = type == 0 ? connectableAddress(info.ServerIP()) : info.ServerName();
     const qint32 port = info.Port();
     m_lastAttempt = platform::Clock::current().now().serial();
@@ -192,7 +201,10 @@ QString clsClientProtocol::SendMachineInfo(const QString& MachineName, const QSt
     if (objActiveWinsock)
         m_activeWinsock = objActiveWinsock;
     const QString text = Protocol::MachineInfoMessage(MachineName, MachineIP);
+    const QPointer<clsClientProtocol> self(this);
     platform::Clock::current().doEvents();
+    if (!self)
+        return text; // the client ended meanwhile
     try {
         if (m_activeWinsock)
             m_activeWinsock->SendData(text);

@@ -391,6 +391,14 @@ void frmClient::HideLock()
     Hide();
 }
 
+void frmClient::Form_QueryUnload(int& cancel, int unloadMode)
+{
+    // A close asked of the window itself (Alt+F4, the window manager) would end the lock without a password:
+    // only the Exit password ends the client. The desktop's own log-off still closes it.
+    if (unloadMode == UnloadMode::FormControlMenu && !qApp->isSavingSession())
+        cancel = 1;
+}
+
 void frmClient::Form_Unload(int& cancel)
 {
     common::WinHelper().DisabledCtrlAltDel(false);

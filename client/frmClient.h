@@ -148,6 +148,7 @@ protected:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_Deactivate() override;
+    void Form_QueryUnload(int& cancel, int unloadMode) override;
     void Form_Resize() override;
     void Form_Unload(int& cancel) override;
     void paintEvent(QPaintEvent* event) override;

@@ -40,6 +40,18 @@ TEST_F(LockScreen, ASecondStartBringsTheFirstForwardAndEnds)
     EXPECT_EQ(counter.accepted(), 0);
 }
 
+TEST_F(LockScreen, ACloseAskedOfTheWindowLeavesTheWorkstationLocked)
+{
+    installed();
+    tallisk::frmClient& form = startConnected();
+    form.close(); // Alt+F4, or the window manager's close
+    EXPECT_TRUE(form.isLoaded());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(programEnds, 0);
+    EXPECT_EQ(keyboard.calls.last(), true);
+    EXPECT_TRUE(roundTrip()); // still connected
+}
+
 TEST_F(LockScreen, CoversTheScreenAndFollowsItsSizeWithTheStatusPanelAtTheRightEdge)
 {
     installed();

@@ -2,6 +2,11 @@
 // while the server is down, the printed error lines, and the address of the settings as the socket takes it.
 #include "tests/client/ClientFixture.h"
 
+#include "client/clsPassword.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
 namespace client_tests {
 
 namespace {
@@ -150,6 +155,27 @@ TEST_F(Reconnection, TheKeyBlockOutlivesTheUnlockAndEndsWithTheLockScreen)
     const QStringList alive = platform::ProgramWide::alive();
     EXPECT_FALSE(alive.contains(QStringLiteral("Info")));
     EXPECT_FALSE(alive.contains(QStringLiteral("ClientProtocol")));
+}
+
+TEST_F(Reconnection, TheExitPasswordTakenWhileAnAttemptLetsEventsRunEndsTheClientAndNothingAfter)
+{
+    installed();
+    tallisk::frmClient& form = startConnected();
+    tallisk::Passwords().setExitPassword(QStringLiteral("Bye"));
+    form.fsbDown_Click();
+    form.txtPassword(2).setText(QStringLiteral("Bye"));
+    // The Enter waits among the pending events, as one typed during a requested wait does; the attempt lets them
+    // run and the client ends inside it.
+    QCoreApplication::postEvent(&form.txtPassword(2),
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")));
+    form.cmdReconnect_Click();
+    EXPECT_EQ(programEnds, 1);
+    // The attempt stops there: no object of the ended client comes back to life, no connection is made.
+    const QStringList alive = platform::ProgramWide::alive();
+    EXPECT_FALSE(alive.contains(QStringLiteral("Info"))) << alive.join(u',').toStdString();
+    EXPECT_FALSE(alive.contains(QStringLiteral("ClientProtocol"))) << alive.join(u',').toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.accepted(), 1);
 }
 
 } // namespace
