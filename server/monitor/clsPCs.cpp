@@ -4,7 +4,6 @@
 #include "server/monitor/clsRecovery.h"
 #include "server/monitor/clsWorkstation.h"
 
-#include "server/foundation/clsDBFunction.h"
 #include "server/foundation/clsPolicy.h"
 
 #include "common/clsError.h"
@@ -17,26 +16,6 @@ namespace marlbeck {
 namespace {
 constexpr long kKeyInUse = 457;
 const QString kKeyInUseText = QStringLiteral("This key is already associated with an element of this collection");
-
-// A settlement that a stop of the server cut short leaves its mark in the PC's section. When the ledger holds the
-// mark's token the session was booked: its reset is completed (true, also when the file refuses it, so that the
-// record is built as reset and the session never comes back to be paid twice). Otherwise the mark goes and the
-// session comes back as it runs. A ledger that cannot tell leaves the mark for a later start or payment to settle.
-bool rtnCompleteSettlement(clsRecovery& recovery, qint16 PCNumber)
-{
-    const std::optional<clsRecovery::SettlementMarkValue> mark = recovery.SettlementMark(PCNumber);
-    if (!mark)
-        return false;
-    const std::optional<bool> booked = DbHelper().SettlementCommitted(mark->Token);
-    if (!booked)
-        return false;
-    if (!*booked) {
-        recovery.RemoveSettlementMark(PCNumber);
-        return false;
-    }
-    recovery.ResetSession(PCNumber, mark->Lines);
-    return true;
-}
 
 // A record as the reset after payment leaves it, whatever the file still says.
 void rtnAsReset(clsPC& record)
@@ -80,7 +59,9 @@ std::shared_ptr<clsPC> clsPCs::rtnBuildRecord(qint16 PCNumber) const
 {
     clsWorkstation& table = WorkstationList();
     clsRecovery recovery;
-    const bool paid = rtnCompleteSettlement(recovery, PCNumber);
+    // A settlement that a stop of the server cut short and that was booked: the record is built as reset, so the
+    // session never comes back to be paid twice.
+    const bool paid = recovery.CompleteSettlement(PCNumber);
     auto record = std::make_shared<clsPC>();
     record->setActivePC(PCNumber);
     record->setIndex(PCNumber);

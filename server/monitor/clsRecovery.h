@@ -89,6 +89,10 @@ public:
     // file holds) "|||||||", its "Total" "0" and its mark removed, in one replacement of the file. False when the
     // file refused it: the file is then as it was.
     bool ResetSession(qint16 PCIndex, qint32 Lines);
+    // A settlement a stop or a refused reset cut short: when the ledger holds the mark's token the session was
+    // booked, and its reset is completed (true, also when the file refuses it again). Otherwise the mark goes and
+    // the session stays as it runs. A ledger that cannot tell leaves the mark for a later start or payment.
+    bool CompleteSettlement(qint16 PCIndex);
 
 private:
     QString GetRecovery(qint16 Index, qint16 Column);

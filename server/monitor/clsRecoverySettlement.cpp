@@ -3,6 +3,7 @@
 #include "server/monitor/clsRecovery.h"
 
 #include "server/foundation/ProgramPaths.h"
+#include "server/foundation/clsDBFunction.h"
 
 #include "common/Trap.h"
 #include "platform/ini/Profile.h"
@@ -80,6 +81,22 @@ bool clsRecovery::ResetSession(qint16 PCIndex, qint32 Lines)
                  },
                  {PCIndex, Lines});
     return written;
+}
+
+bool clsRecovery::CompleteSettlement(qint16 PCIndex)
+{
+    const std::optional<SettlementMarkValue> mark = SettlementMark(PCIndex);
+    if (!mark)
+        return false;
+    const std::optional<bool> booked = DbHelper().SettlementCommitted(mark->Token);
+    if (!booked)
+        return false;
+    if (!*booked) {
+        RemoveSettlementMark(PCIndex);
+        return false;
+    }
+    ResetSession(PCIndex, mark->Lines);
+    return true;
 }
 
 } // namespace marlbeck

@@ -82,6 +82,9 @@ void frmWorkstationMenu::rtnLogin()
 void frmWorkstationMenu::rtnOpenSession(qint16 W, clsPC& R, const QString& MemberCode)
 {
     const bool member = !MemberCode.isEmpty();
+    // A booked settlement whose reset the file refused left its lines, total and credit there: they go first, so
+    // the new session inherits none of them and a restart cannot take it for the paid one.
+    m_recovery->CompleteSettlement(W);
     forms::frmWorkstation().SetPCPicture(W, member ? 3 : 4);
     R.setMemberCode(MemberCode);
     if (member) {

@@ -94,6 +94,28 @@ TEST_F(Sessions, AWalkInOpensTheSessionUnlocksAndSendsItsStatus)
     EXPECT_EQ(forms::Loaded<frmWorkstationMenu>(), nullptr);
 }
 
+TEST_F(Sessions, ASessionOpensOnAFileFreedOfABookedSettlementWhoseResetItHadRefused)
+{
+    // The recovery file refused the reset after a booked payment: the paid lines, total, credit and mark stayed
+    // while the record was reset. The next session opens on none of them, and a restart keeps it.
+    data.exec("INSERT INTO [Settlement Tokens] ([Token]) VALUES ('00000000000000AB')");
+    recovery("[Status]\r\n1=|3|12/12/2026 9:00:00 AM|12:00:00 AM||5||\r\n[1]\r\nTotal=4\r\n"
+             "1=|A1|Apple|1|2|2||\r\n2=|B2|Bread|1|2|2||\r\nSettlement=00000000000000AB|2\r\n");
+    logIn(1, "");
+    clsRecovery file;
+    EXPECT_EQ(statusLine(1), "|3|12/12/2026 10:00:00 AM|12:00:00 AM||||");
+    EXPECT_EQ(file.TOTAL(1), platform::Currency());
+    EXPECT_EQ(file.Code(1, 1), "");
+    EXPECT_EQ(file.Code(1, 2), "");
+    EXPECT_FALSE(file.SettlementMark(1).has_value());
+
+    // The records as the next start builds them.
+    const std::shared_ptr<clsPC> rebuilt = clsPCs().Item(1);
+    EXPECT_EQ(rebuilt->Status(), pcInUseNonMember);
+    EXPECT_EQ(rebuilt->StartTime(), startOfTest());
+    EXPECT_EQ(rebuilt->BillingCount(), 0);
+}
+
 TEST_F(Sessions, AMemberOpensWithTheIDAsTypedWhileTheMembershipRunsToday)
 {
     wsim::Workstation& ws = connectPC(2);
