@@ -75,12 +75,18 @@ FlexGrid::~FlexGrid()
 
 void FlexGrid::resizeCells(int rows, int cols)
 {
-    std::vector<Cell> next(size_t(rows) * size_t(cols));
-    for (int r = 0; r < std::min(rows, m_rows); ++r)
-        for (int c = 0; c < std::min(cols, m_cols); ++c)
-            if (size_t(r) * size_t(m_cols) + size_t(c) < m_cells.size())
-                next[size_t(r) * size_t(cols) + size_t(c)] = cell(r, c);
-    m_cells = std::move(next);
+    if (cols == m_cols && m_cells.size() == size_t(m_rows) * size_t(m_cols)) {
+        // Rows come and go at the end: the cells stay where they are, so a grid filled row by row is not copied
+        // at every row.
+        m_cells.resize(size_t(rows) * size_t(cols));
+    } else {
+        std::vector<Cell> next(size_t(rows) * size_t(cols));
+        for (int r = 0; r < std::min(rows, m_rows); ++r)
+            for (int c = 0; c < std::min(cols, m_cols); ++c)
+                if (size_t(r) * size_t(m_cols) + size_t(c) < m_cells.size())
+                    next[size_t(r) * size_t(cols) + size_t(c)] = cell(r, c);
+        m_cells = std::move(next);
+    }
     m_rows = rows;
     m_cols = cols;
     m_colWidth.resize(size_t(cols), -1);

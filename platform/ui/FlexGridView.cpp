@@ -138,10 +138,17 @@ void FlexGrid::ensureVisible(int row)
     if (row < m_topRow) {
         m_topRow = row;
     } else {
+        // The first top row from which the row ends inside the viewport: counted up from the row itself, so that
+        // a jump to the end of a long grid costs the rows that show.
         const int available = viewport()->height();
-        auto bottomOf = [&](int r) { return cellRect(r, 0).bottom(); };
-        while (m_topRow < row && bottomOf(row) >= available)
-            ++m_topRow;
+        int bottom = -1; // the row's bottom edge with `top` as the top row
+        for (int r = 0; r < m_fixedRows; ++r)
+            bottom += rowHeightPx(r);
+        int top = row;
+        bottom += rowHeightPx(row);
+        while (top > m_topRow && bottom + rowHeightPx(top - 1) < available)
+            bottom += rowHeightPx(--top);
+        m_topRow = top;
     }
     updateScrollBars();
 }

@@ -162,6 +162,48 @@ TEST(FlexGrid, ALongGridPaintsAndFindsCellsInTheTimeOfWhatItShows)
     EXPECT_LT(many, 5 * few + 20) << few << " ms for 100 rows, " << many << " ms for 100000";
 }
 
+TEST(FlexGrid, AddingRowsOneByOneGrowsInProportion)
+{
+    // A long list filled line by line (AddItem at the end) takes each line in the time of one line, not of the
+    // grid so far.
+    auto fill = [](int scale) {
+        FlexGrid grid;
+        grid.setCols(4);
+        for (int r = 0; r < 1000 * scale; ++r)
+            grid.AddItem("P001\tCoffee\t4\t1.50");
+    };
+    EXPECT_LT(testing_support::eightfoldGrowth(fill), testing_support::ProportionalGrowth);
+}
+
+TEST(FlexGrid, EndOnALongGridTakesTheTimeOfWhatItShows)
+{
+    // End moves to the last row and scrolls it into view: the grid finds the new top row from the bottom up.
+    auto timeOf = [](int rows) {
+        FlexGrid grid;
+        grid.resize(300, 200);
+        grid.show();
+        grid.setRows(rows);
+        grid.setCols(4);
+        return testing_support::threadMilliseconds([&] {
+            grid.setTopRow(1);
+            grid.setRow(1);
+            QTest::keyClick(&grid, Qt::Key_End);
+        });
+    };
+    const double few = timeOf(100), many = timeOf(20000);
+    EXPECT_LT(many, 5 * few + 20) << few << " ms for 100 rows, " << many << " ms for 20000";
+
+    FlexGrid grid; // and the last row shows at the bottom, the row above it too
+    grid.resize(300, 200);
+    grid.show();
+    grid.setRows(500);
+    grid.setCols(2);
+    QTest::keyClick(&grid, Qt::Key_End);
+    EXPECT_EQ(grid.Row(), 499);
+    EXPECT_LE(grid.cellRect(499, 1).bottom(), grid.viewport()->height());
+    EXPECT_GE(grid.cellRect(499, 1).bottom() + grid.cellRect(498, 1).height(), grid.viewport()->height());
+}
+
 TEST(FlexGrid, StructureAndRanges)
 {
     FlexGrid grid;
