@@ -215,9 +215,13 @@ ListItem* ListView::neighbour(const ListItem* from, int key) const
     ensureLayout();
     int step = 0;
     if (!isIconView(m_view)) {
-        const int down = m_view == ListViewStyle::List && count > 0
-                             ? std::max(1, (m_items.m_items.back()->m_iconRect.top() - 2) / rowHeight() + 1)
-                             : 1;
+        // The list's columns are as long as its first one (the last may be shorter).
+        int down = count;
+        for (int i = 1; i < count && m_view == ListViewStyle::List; ++i)
+            if (m_items.m_items[size_t(i)]->m_iconRect.left() != m_items.m_items.front()->m_iconRect.left()) {
+                down = i;
+                break;
+            }
         if (key == Key::Up)
             step = -1;
         else if (key == Key::Down)

@@ -346,6 +346,24 @@ TEST_F(ListViewTest, KeysGoToTheWindowFirstThenMoveTheFocus)
     EXPECT_EQ(presses, QList<int>({'x', 13}));
 }
 
+TEST_F(ListViewTest, LeftAndRightInTheListMoveAcrossItsColumns)
+{
+    fill(40); // the last column holds fewer items than the others
+    lv.setView(ListViewStyle::List);
+    int perColumn = 1;
+    while (item(perColumn + 1)->Left() == item(1)->Left())
+        ++perColumn;
+    ASSERT_LT(perColumn * 2, 40);
+    ASSERT_GT(40 % perColumn, 0);
+    lv.setSelectedItem(item(2));
+    lv.setFocus();
+    QTest::keyClick(&lv, Qt::Key_Right);
+    EXPECT_EQ(lv.SelectedItem(), item(2 + perColumn));
+    EXPECT_EQ(lv.SelectedItem()->Top(), item(2)->Top());
+    QTest::keyClick(&lv, Qt::Key_Left);
+    EXPECT_EQ(lv.SelectedItem(), item(2));
+}
+
 TEST_F(ListViewTest, EditingATextInPlaceEndsInAfterLabelEdit)
 {
     fill(2);
