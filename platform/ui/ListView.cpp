@@ -89,6 +89,8 @@ void ListItem::setSubItems(int index, const QString& text)
 
 void ListItem::setSelected(bool selected)
 {
+    if (selected && !m_view->m_multiSelect)
+        m_view->clearSelection(); // one selected item at most
     m_selected = selected;
     if (selected)
         m_view->m_focus = this;

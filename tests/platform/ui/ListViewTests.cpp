@@ -241,6 +241,18 @@ TEST_F(ListViewTest, TheOtherViewsLayTheItemsOutInColumnsOrRows)
     EXPECT_EQ(item(1)->Left(), 3000);
 }
 
+TEST_F(ListViewTest, SelectingAnItemOfASingleSelectionListDeselectsTheOther)
+{
+    fill(3);
+    item(1)->setSelected(true);
+    item(3)->setSelected(true);
+    EXPECT_EQ(selected(), QStringList({"PC3"}));
+    EXPECT_EQ(lv.SelectedItem(), item(3));
+    lv.setMultiSelect(true);
+    item(1)->setSelected(true);
+    EXPECT_EQ(selected(), QStringList({"PC1", "PC3"}));
+}
+
 TEST_F(ListViewTest, AClickSelectsAndFocusesAndRaisesItsEventsInOrder)
 {
     fill(5);
