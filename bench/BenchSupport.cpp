@@ -34,6 +34,15 @@ void prepareEnvironment()
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("CAFE_DRY_RUN", "1");
+    // Qt wants a private runtime folder; a bench run without a login session has none, so it gets one of its own
+    // (its child processes inherit it), removed when the bench ends.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        static QTemporaryDir runtime;
+        if (runtime.isValid()) {
+            QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        }
+    }
 }
 
 int numberArgument(int argc, char** argv, int index, int fallback, int least, int most)
