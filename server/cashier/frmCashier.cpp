@@ -138,6 +138,10 @@ void frmCashier::rtnSetUpCounterSale()
 {
     m_servedPC = 0;
     SelectedPC()(1) = 0;
+    // A booked counter sale whose reset the file refused left its paid lines and mark there: with no unpaid line in
+    // the record they go first, so the next sale starts on a clean bill and a restart keeps it.
+    if (rtnServedRecord()->BillingCount() == 0)
+        Recovery().CompleteSettlement(0);
     // The counter's bill survives closing: its lines come back, and only an empty bill opens with "-".
     rtnBindingPOS(rtnServedRecord()->BillingCount() > 0);
     basEnhanceControl::StyleGrid(*grdMajorPOS);

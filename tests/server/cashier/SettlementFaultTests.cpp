@@ -214,6 +214,40 @@ TEST_F(SettlementFault, TheNextSessionAfterAResetTheFileRefusedIsBookedToo)
     EXPECT_EQ(pc(1)->Status(), pcAvailable);
 }
 
+TEST_F(SettlementFault, ACounterSaleAfterAResetTheFileRefusedStartsOnAFileWithoutThePaidLines)
+{
+    // A counter sale paid while the recovery file refused its reset leaves its lines and mark there; the file
+    // writable again, the next counter sale starts on a file without them, so a restart keeps its unpaid bill.
+    startCafe();
+    frmCashier& first = openCounterSale();
+    addByCode(first, "A1", "1");
+    addByCode(first, "B2", "1");
+    sqlite3* ledger = DbHelper().workingRecordset()->ActiveConnection()->handle();
+    sqlite3_commit_hook(
+        ledger,
+        [](void* path) {
+            QFile::setPermissions(*static_cast<QString*>(path), QFile::ReadOwner | QFile::ReadGroup);
+            return 0;
+        },
+        new QString(recoveryPath()));
+    pay(openPayment(first), "10");
+    delete static_cast<QString*>(sqlite3_commit_hook(ledger, nullptr, nullptr));
+    click(first.cmdCloseLogOut);
+    ASSERT_NE(recoveryValue("0", "Settlement"), "<none>");
+    readOnly(false);
+
+    frmCashier& second = openCounterSale();
+    addByCode(second, "C3", "1");
+    EXPECT_EQ(recoveryValue("0", "Settlement"), "<none>");
+    EXPECT_EQ(recoveryValue("0", "2"), "|||||||");
+    click(second.cmdExit);
+
+    restart();
+    ASSERT_EQ(pc(0)->BillingCount(), 1);
+    EXPECT_EQ(pc(0)->TotalPurchased(), money("4.15"));
+    EXPECT_EQ(servicesRows(), 1);
+}
+
 TEST_F(SettlementFault, AMarkWhoseSettlementWasBookedIsPaidWithoutBookingAgain)
 {
     // A start that could not ask the ledger left the mark; the payment asks it first.
