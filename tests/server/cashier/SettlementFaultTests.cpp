@@ -42,6 +42,21 @@ protected:
     }
 
     // Nothing booked, the session running as it was with its bill in all three places.
+    // Pays the bill with the cash given while the recovery file turns read-only as the ledger commits: the payment is
+    // booked and its reset refused.
+    void payWhileTheResetIsRefused(frmCashier& w, const char* cash)
+    {
+        sqlite3* ledger = DbHelper().workingRecordset()->ActiveConnection()->handle();
+        sqlite3_commit_hook(
+            ledger,
+            [](void* path) {
+                QFile::setPermissions(*static_cast<QString*>(path), QFile::ReadOwner | QFile::ReadGroup);
+                return 0;
+            },
+            new QString(recoveryPath()));
+        pay(openPayment(w), cash);
+        delete static_cast<QString*>(sqlite3_commit_hook(ledger, nullptr, nullptr));
+    }
     void expectUntouched(const frmCashier& w, const QByteArray& fileBefore)
     {
         EXPECT_EQ(servicesRows(), 0);
@@ -146,17 +161,7 @@ TEST_F(SettlementFault, FailingAfterTheCommitItStaysBookedAndTheNextStartFinishe
 {
     startCafe();
     frmCashier& w = loggedOut();
-    // The recovery file turns read-only as the ledger commits.
-    sqlite3* ledger = DbHelper().workingRecordset()->ActiveConnection()->handle();
-    sqlite3_commit_hook(
-        ledger,
-        [](void* path) {
-            QFile::setPermissions(*static_cast<QString*>(path), QFile::ReadOwner | QFile::ReadGroup);
-            return 0;
-        },
-        new QString(recoveryPath()));
-    pay(openPayment(w), "20");
-    delete static_cast<QString*>(sqlite3_commit_hook(ledger, nullptr, nullptr));
+    payWhileTheResetIsRefused(w, "20");
     EXPECT_EQ(messages().last(), "Update: The payment is booked, but the recovery file can not be updated !\r\n"
                                  "The workstation is cleared at the next start of the server.");
     EXPECT_EQ(servicesRows(), 1);
@@ -183,17 +188,8 @@ TEST_F(SettlementFault, TheNextSessionAfterAResetTheFileRefusedIsBookedToo)
     // first one, and the file then holds nothing for the workstation.
     startCafe();
     openSession(1, 40);
-    sqlite3* ledger = DbHelper().workingRecordset()->ActiveConnection()->handle();
-    sqlite3_commit_hook(
-        ledger,
-        [](void* path) {
-            QFile::setPermissions(*static_cast<QString*>(path), QFile::ReadOwner | QFile::ReadGroup);
-            return 0;
-        },
-        new QString(recoveryPath()));
     frmCashier& first = openLogOut(1);
-    pay(openPayment(first), "20");
-    delete static_cast<QString*>(sqlite3_commit_hook(ledger, nullptr, nullptr));
+    payWhileTheResetIsRefused(first, "20");
     click(first.cmdCloseLogOut);
     ASSERT_EQ(servicesRows(), 1);
     ASSERT_NE(recoveryValue("1", "Settlement"), "<none>");
@@ -222,16 +218,7 @@ TEST_F(SettlementFault, ACounterSaleAfterAResetTheFileRefusedStartsOnAFileWithou
     frmCashier& first = openCounterSale();
     addByCode(first, "A1", "1");
     addByCode(first, "B2", "1");
-    sqlite3* ledger = DbHelper().workingRecordset()->ActiveConnection()->handle();
-    sqlite3_commit_hook(
-        ledger,
-        [](void* path) {
-            QFile::setPermissions(*static_cast<QString*>(path), QFile::ReadOwner | QFile::ReadGroup);
-            return 0;
-        },
-        new QString(recoveryPath()));
-    pay(openPayment(first), "10");
-    delete static_cast<QString*>(sqlite3_commit_hook(ledger, nullptr, nullptr));
+    payWhileTheResetIsRefused(first, "10");
     click(first.cmdCloseLogOut);
     ASSERT_NE(recoveryValue("0", "Settlement"), "<none>");
     readOnly(false);
