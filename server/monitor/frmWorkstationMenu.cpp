@@ -395,7 +395,11 @@ void frmWorkstationMenu::cmdTransaction_Click(qint16 Index)
 void frmWorkstationMenu::rtnAddBilling(qint16 W)
 {
     if (m_options->WSTMenuSizeCashier() != 1) {
-        // The compact cashier, inside this panel; a cashier window open meanwhile keeps its own use.
+        // The compact cashier, inside this panel. A cashier window serving this workstation ends its use first,
+        // as a cashier window of its own would make it: a settlement's usage line lives in the record only, and
+        // the panel's bill, the record and the file must agree line for line.
+        if (frmCashier* open = forms::Loaded<frmCashier>(); open && open->ServedPC() == W && !open->SessionEnded())
+            open->Unload();
         rtnBindingPOS();
         lblAction->setText(QStringLiteral("CASHIER"));
         fraPOS->show();

@@ -7,6 +7,7 @@
 #include "platform/ini/Profile.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Twips.h"
+#include "server/cashier/frmCashier.h"
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsRecovery.h"
 #include "tests/support/Screenshots.h"
@@ -158,6 +159,23 @@ TEST_F(CompactCashier, ACodeEnterEnterBillsOneUnitEverywhereAndOKClosesWithTheLi
     restart();
     EXPECT_EQ(recordRows(2), QStringList({"Cola can x1"}));
     EXPECT_EQ(shownNow(), QStringList({"Cola can x1"}));
+}
+
+TEST_F(CompactCashier, ACashierSettlingTheWorkstationEndsItsUseFirstSoTheBillsAgree)
+{
+    // PC 2 logged out: its settlement's usage line is in the record only, while the cashier is open.
+    withPanel([&](frmWorkstationMenu& panel) { runAction(panel, "0"); });
+    doubleClick(2);
+    frmCashier* settling = forms::Loaded<frmCashier>();
+    ASSERT_NE(settling, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return platform::Form::activeForm() == settling; }, Wait));
+    ASSERT_EQ(record(2)->BillingCount(), 1);
+
+    cashier([&](frmWorkstationMenu& panel) { sell(panel, "A1", "1"); });
+    EXPECT_EQ(forms::Loaded<frmCashier>(), nullptr);
+    EXPECT_EQ(recordRows(2), QStringList({"Cola can x1"}));
+    EXPECT_EQ(fileLine(2, 1), "|A1|Cola can|0.8|1.5|1||");
+    EXPECT_EQ(record(2)->Status(), pcInUseNonMember);
 }
 
 TEST_F(CompactCashier, TheCatalogueListsAllProductsOrThoseWhoseDescriptionHoldsTheText)
