@@ -40,12 +40,7 @@ const QString ResetRefusedText = QStringLiteral("The payment is booked, but the 
 
 // The tokens of settlements booked in this run whose reset the recovery file refused: their mark stays in the file
 // until the next start, while the record was reset and may meanwhile hold a new session, which that mark is not.
-constinit platform::ProgramObject<QSet<QString>> refusedResets{"RefusedResets"};
-
-QSet<QString>& resetsNotInFile()
-{
-    return refusedResets();
-}
+constinit platform::ProgramObject<QSet<QString>> resetsNotInFile{"ResetsNotInFile"};
 
 // The normal hourly rate of the policy in force for a membership kind; a rate not stored counts as 0.
 Currency normalRate(MembershipEnum membership)
