@@ -91,7 +91,9 @@ public:
     bool ResetSession(qint16 PCIndex, qint32 Lines);
     // A settlement a stop or a refused reset cut short: when the ledger holds the mark's token the session was
     // booked, and its reset is completed (true, also when the file refuses it again). Otherwise the mark goes and
-    // the session stays as it runs. A ledger that cannot tell leaves the mark for a later start or payment.
+    // the session stays as it runs. A ledger that cannot tell leaves the mark for a later start or payment. The
+    // start asks it for every workstation; a free section is asked before its first new use (a session opened or
+    // moved onto it, a counter sale on an empty counter bill), so nothing new is built on a paid bill.
     bool CompleteSettlement(qint16 PCIndex);
 
 private:

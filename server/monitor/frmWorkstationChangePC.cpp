@@ -200,6 +200,9 @@ void frmWorkstationChangePC::ChangePC()
                    QStringLiteral("Change PC"));
             return;
         }
+        // A booked settlement whose reset the file refused left its lines and mark on the target: they go first, so
+        // a restart cannot take the moved session for the paid one.
+        m_recovery->CompleteSettlement(t);
         // The file first, in one write: a refusal (traced) moves nothing, so memory never differs from the file.
         if (!rtnMoveInFile(s, t, source->BillingCount()))
             return;

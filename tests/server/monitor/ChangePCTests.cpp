@@ -157,6 +157,24 @@ TEST_F(ChangePC, TheSessionWithItsBillMovesInMemoryFileAndIcons)
     EXPECT_EQ(monitor().PCPicture(5), 4);
 }
 
+TEST_F(ChangePC, ATargetFreedOfABookedSettlementWhoseResetTheFileRefusedKeepsOnlyTheMovedSession)
+{
+    // PC 5's paid session left four lines and its mark in the file, whose reset was refused; the record is free.
+    data.exec("INSERT INTO [Settlement Tokens] ([Token]) VALUES ('00000000000000AB')");
+    recovery(kSessions + "[5]\r\nTotal=9\r\n1=|C3|Coffee cup|1|4.15|1||\r\n2=|C3|Coffee cup|1|4.15|1||\r\n"
+                         "3=|D4|Tea cup|0.5|2|1||\r\n4=|D4|Tea cup|0.5|2|1||\r\nSettlement=00000000000000AB|4\r\n");
+    moveTo(open(2), 5);
+    EXPECT_FALSE(dialogLoaded());
+    EXPECT_EQ(file("5", "Settlement"), "(none)");
+    EXPECT_EQ(file("5", "4"), "|||||||");
+    EXPECT_EQ(file("5", "Total"), "8.5");
+
+    // The records as the next start builds them: the moved session, not the paid one's reset.
+    const std::shared_ptr<clsPC> rebuilt = clsPCs().Item(5);
+    EXPECT_EQ(rebuilt->Status(), pcInUseNonMember);
+    EXPECT_EQ(rebuilt->BillingCount(), 3);
+}
+
 TEST_F(ChangePC, ATargetThatIsNotFreeIsRefusedAndTheListStaysAsLoaded)
 {
     const QByteArray file = data.read("Data/Recovery.log");
