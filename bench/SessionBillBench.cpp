@@ -65,7 +65,9 @@ public:
     }
     QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
     std::optional<QString> fileDialog(const platform::FileRequest&) override { return std::nullopt; }
+    std::optional<QStringList> fileDialogMultiple(const platform::FileRequest&) override { return std::nullopt; }
     std::optional<quint32> colorDialog(quint32) override { return std::nullopt; }
+    std::optional<platform::PrintChoice> printDialog(const platform::PrintRequest&) override { return std::nullopt; }
 };
 
 void settle()

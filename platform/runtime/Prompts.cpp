@@ -29,7 +29,9 @@ public:
     }
     QString inputBox(const QString&, const QString&, const QString&) override { return QString(); }
     std::optional<QString> fileDialog(const FileRequest&) override { return std::nullopt; }
+    std::optional<QStringList> fileDialogMultiple(const FileRequest&) override { return std::nullopt; }
     std::optional<quint32> colorDialog(quint32) override { return std::nullopt; }
+    std::optional<PrintChoice> printDialog(const PrintRequest&) override { return std::nullopt; }
 };
 } // namespace
 

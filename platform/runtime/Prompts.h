@@ -25,6 +25,21 @@ struct FileRequest {
     bool save = false;
 };
 
+// What a print dialog is asked for.
+struct PrintRequest {
+    QString title;
+    int pageCount = 0; // 0 when unknown
+};
+
+// What the operator chose in a print dialog.
+struct PrintChoice {
+    QString printerName; // empty: the default printer
+    QString outputFile;  // not empty: a PDF file in place of paper
+    int copies = 1;
+    int fromPage = 0; // 0 and 0: every page
+    int toPage = 0;
+};
+
 // Every message box, input box, file and colour dialog of both programs goes through here: real dialogs in
 // the programs (the window layer's DialogPrompts), a scripted double in tests. Logic asks the operator
 // through this interface without knowing of windows.
@@ -39,8 +54,12 @@ public:
                              const QString& defaultText = QString()) = 0;
     // The chosen path, nothing when cancelled.
     virtual std::optional<QString> fileDialog(const FileRequest& request) = 0;
+    // The chosen paths of a file dialog that allows several files at once, nothing when cancelled.
+    virtual std::optional<QStringList> fileDialogMultiple(const FileRequest& request) = 0;
     // The chosen colour as an RGB OLE colour (&H00BBGGRR), nothing when cancelled.
     virtual std::optional<quint32> colorDialog(quint32 initialOleColor) = 0;
+    // The printer, copies and pages chosen, nothing when cancelled.
+    virtual std::optional<PrintChoice> printDialog(const PrintRequest& request) = 0;
     // The system's warning sound.
     virtual void beep() {}
 

@@ -8,6 +8,8 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 
 namespace platform {
@@ -111,6 +113,39 @@ std::optional<QString> DialogPrompts::fileDialog(const FileRequest& request)
     if (path.isEmpty())
         return std::nullopt;
     return path;
+}
+
+std::optional<QStringList> DialogPrompts::fileDialogMultiple(const FileRequest& request)
+{
+    const EventNesting::Scope nested;
+    const QStringList paths = QFileDialog::getOpenFileNames(QApplication::activeWindow(), request.title,
+                                                            request.initialFolder, qtFilter(request.filter));
+    if (paths.isEmpty())
+        return std::nullopt;
+    return paths;
+}
+
+std::optional<PrintChoice> DialogPrompts::printDialog(const PrintRequest& request)
+{
+    QPrinter printer;
+    printer.setDocName(request.title);
+    if (request.pageCount > 0)
+        printer.setFromTo(1, request.pageCount);
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setWindowTitle(request.title.isEmpty() ? App::exeName() : request.title);
+    if (request.pageCount > 0)
+        dialog.setMinMax(1, request.pageCount);
+    const EventNesting::Scope nested;
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    PrintChoice choice;
+    choice.printerName = printer.printerName();
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        choice.outputFile = printer.outputFileName();
+    choice.copies = printer.copyCount();
+    choice.fromPage = printer.fromPage();
+    choice.toPage = printer.toPage();
+    return choice;
 }
 
 std::optional<quint32> DialogPrompts::colorDialog(quint32 initialOleColor)

@@ -10,7 +10,9 @@ public:
     int msgBox(const QString& prompt, int style, const QString& title) override;
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
     std::optional<QString> fileDialog(const FileRequest& request) override;
+    std::optional<QStringList> fileDialogMultiple(const FileRequest& request) override;
     std::optional<quint32> colorDialog(quint32 initialOleColor) override;
+    std::optional<PrintChoice> printDialog(const PrintRequest& request) override;
     void beep() override;
 };
 

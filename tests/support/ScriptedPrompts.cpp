@@ -63,6 +63,18 @@ std::optional<QString> ScriptedPrompts::fileDialog(const platform::FileRequest& 
     return m_fileAnswers.isEmpty() ? std::nullopt : m_fileAnswers.dequeue();
 }
 
+std::optional<QStringList> ScriptedPrompts::fileDialogMultiple(const platform::FileRequest& request)
+{
+    m_shown << Shown{QStringLiteral("files"), request.filter, request.title, 0};
+    return m_filesAnswers.isEmpty() ? std::nullopt : m_filesAnswers.dequeue();
+}
+
+std::optional<platform::PrintChoice> ScriptedPrompts::printDialog(const platform::PrintRequest& request)
+{
+    m_shown << Shown{QStringLiteral("print"), QString(), request.title, request.pageCount};
+    return m_printAnswers.isEmpty() ? std::nullopt : m_printAnswers.dequeue();
+}
+
 std::optional<quint32> ScriptedPrompts::colorDialog(quint32)
 {
     m_shown << Shown{QStringLiteral("color"), QString(), QString(), 0};

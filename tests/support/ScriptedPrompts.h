@@ -14,7 +14,7 @@ namespace testing_support {
 class ScriptedPrompts : public platform::Prompts {
 public:
     struct Shown {
-        QString kind; // "msgbox", "input", "file", "color"
+        QString kind; // "msgbox", "input", "file", "files", "color", "print"
         QString prompt;
         QString title;
         int style = 0;
@@ -34,6 +34,8 @@ public:
     void answerInput(const QString& text) { m_inputAnswers.enqueue(text); }
     void answerFile(const std::optional<QString>& path) { m_fileAnswers.enqueue(path); }
     void answerColor(const std::optional<quint32>& color) { m_colorAnswers.enqueue(color); }
+    void answerFiles(const std::optional<QStringList>& paths) { m_filesAnswers.enqueue(paths); }
+    void answerPrint(const std::optional<platform::PrintChoice>& choice) { m_printAnswers.enqueue(choice); }
 
     const QList<Shown>& shown() const { return m_shown; }
     // The message boxes only.
@@ -43,7 +45,9 @@ public:
     int msgBox(const QString& prompt, int style, const QString& title) override;
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
     std::optional<QString> fileDialog(const platform::FileRequest& request) override;
+    std::optional<QStringList> fileDialogMultiple(const platform::FileRequest& request) override;
     std::optional<quint32> colorDialog(quint32 initialOleColor) override;
+    std::optional<platform::PrintChoice> printDialog(const platform::PrintRequest& request) override;
     void beep() override { ++m_beeps; }
     // The warning sounds asked for so far.
     int beeps() const { return m_beeps; }
@@ -58,6 +62,8 @@ private:
     QQueue<QString> m_inputAnswers;
     QQueue<std::optional<QString>> m_fileAnswers;
     QQueue<std::optional<quint32>> m_colorAnswers;
+    QQueue<std::optional<QStringList>> m_filesAnswers;
+    QQueue<std::optional<platform::PrintChoice>> m_printAnswers;
     int m_beeps = 0;
 };
 
