@@ -258,6 +258,8 @@ struct GridWindow : Form {
         connect(txtDescription, &BoundTextBox::GotFocus, this, [this] { log << "box GotFocus"; });
         connect(txtDescription, &BoundTextBox::LostFocus, this, [this] { log << "box LostFocus"; });
     }
+    // The window goes before its log does: hiding it may still report the focus's leaving.
+    ~GridWindow() override { hide(); }
     void Form_Activate() override { log << "Activate"; }
 
     FlexGrid* grdStock;
@@ -272,9 +274,8 @@ void answerNextDialog(int& focusTaken)
         QWidget* dialog = QApplication::activeModalWidget();
         if (!dialog)
             return answerNextDialog(focusTaken);
-        if (!QTest::qWaitForWindowActive(dialog))
-            return;
-        focusTaken += dialog->isActiveWindow() ? 1 : 0;
+        if (QTest::qWaitFor([dialog] { return dialog->isAncestorOf(QApplication::focusWidget()); }))
+            ++focusTaken;
         if (auto* box = qobject_cast<QMessageBox*>(dialog))
             box->button(QMessageBox::Ok)->click();
         else
@@ -287,19 +288,33 @@ TEST_F(BoundFixture, AMessageBoxInAGridHandlerBorrowsTheFocusWithoutFocusEvents)
     GridWindow w(CoreCLS);
     w.Show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.log.contains("Activate"); }));
     w.grdStock->setFocus();
     RecordEditing().beginEditing();
     w.txtDescription->setText("Typed");
     w.log.clear();
 
     // The grid's handler asks the operator; the box takes the focus and gives it back.
+    struct FocusCount : QObject {
+        int out = 0, in = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            out += e->type() == QEvent::FocusOut;
+            in += e->type() == QEvent::FocusIn;
+            return false;
+        }
+    } raw;
+    w.grdStock->installEventFilter(&raw);
     DialogPrompts real;
     int focusTaken = 0;
     answerNextDialog(focusTaken);
     real.msgBox("Delete this product ?", 0, "Delete");
-    QTRY_VERIFY(w.isActiveWindow());
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.grdStock));
+    // The window manager gives the window its activation back.
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == w.grdStock; }));
     EXPECT_EQ(focusTaken, 1);
+    EXPECT_EQ(raw.out, 1); // the dialog did take the focus, and gave it back
+    EXPECT_EQ(raw.in, 1);
     EXPECT_EQ(w.log, QStringList());
     EXPECT_TRUE(RecordEditing().EditingRecord());
     EXPECT_EQ(stored("Description").toString(), "Typed");
