@@ -10,6 +10,7 @@
 #include "platform/ui/EditingFlags.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Keys.h"
 #include "server/foundation/clsDatabase.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/server/DataFolder.h"
@@ -255,6 +256,11 @@ struct GridWindow : Form {
             RecordEditing().discardPending([&CoreCLS] { CoreCLS.Cancel(); });
         });
         connect(grdStock, &FlexGrid::LostFocus, this, [this] { log << "grid LostFocus"; });
+        // The Delete key asks before it deletes, with the real message box.
+        connect(grdStock, &FlexGrid::KeyDown, this, [this](int& keyCode, int) {
+            if (keyCode == Key::Delete)
+                answer = DialogPrompts().msgBox("Delete this product ?", Msg::YesNo + Msg::Question, "Delete");
+        });
         connect(txtDescription, &BoundTextBox::GotFocus, this, [this] { log << "box GotFocus"; });
         connect(txtDescription, &BoundTextBox::LostFocus, this, [this] { log << "box LostFocus"; });
     }
@@ -265,6 +271,7 @@ struct GridWindow : Form {
     FlexGrid* grdStock;
     BoundTextBox* txtDescription;
     QStringList log;
+    int answer = 0;
 };
 
 // Answers the real dialog that opens next, once it has taken the focus.
@@ -277,7 +284,7 @@ void answerNextDialog(int& focusTaken)
         if (QTest::qWaitFor([dialog] { return dialog->isAncestorOf(QApplication::focusWidget()); }))
             ++focusTaken;
         if (auto* box = qobject_cast<QMessageBox*>(dialog))
-            box->button(QMessageBox::Ok)->click();
+            box->button(QMessageBox::No)->click();
         else
             dialog->close();
     });
@@ -290,7 +297,8 @@ TEST_F(BoundFixture, AMessageBoxInAGridHandlerBorrowsTheFocusWithoutFocusEvents)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.log.contains("Activate"); }));
     w.grdStock->setFocus();
-    RecordEditing().beginEditing();
+    CoreCLS.AddNew();
+    RecordEditing().beginAdding();
     w.txtDescription->setText("Typed");
     w.log.clear();
 
@@ -305,10 +313,10 @@ TEST_F(BoundFixture, AMessageBoxInAGridHandlerBorrowsTheFocusWithoutFocusEvents)
         }
     } raw;
     w.grdStock->installEventFilter(&raw);
-    DialogPrompts real;
     int focusTaken = 0;
     answerNextDialog(focusTaken);
-    real.msgBox("Delete this product ?", 0, "Delete");
+    QTest::keyClick(w.grdStock, Qt::Key_Delete);
+    EXPECT_EQ(w.answer, Msg::No);
     // The window manager gives the window its activation back.
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == w.grdStock; }));
@@ -316,9 +324,9 @@ TEST_F(BoundFixture, AMessageBoxInAGridHandlerBorrowsTheFocusWithoutFocusEvents)
     EXPECT_EQ(raw.out, 1); // the dialog did take the focus, and gave it back
     EXPECT_EQ(raw.in, 1);
     EXPECT_EQ(w.log, QStringList());
-    EXPECT_TRUE(RecordEditing().EditingRecord());
+    EXPECT_TRUE(RecordEditing().AddingRecord());
+    EXPECT_EQ(stock()->EditMode(), adEditAdd);
     EXPECT_EQ(stored("Description").toString(), "Typed");
-    EXPECT_TRUE(stock()->hasPendingChanges());
 
     // A real change of focus afterwards is reported as before.
     w.txtDescription->setFocus(Qt::TabFocusReason);
@@ -326,6 +334,7 @@ TEST_F(BoundFixture, AMessageBoxInAGridHandlerBorrowsTheFocusWithoutFocusEvents)
     EXPECT_EQ(w.log, QStringList({"grid LostFocus", "box GotFocus", "box LostFocus", "grid GotFocus"}));
     EXPECT_FALSE(RecordEditing().pending());
     EXPECT_FALSE(stock()->hasPendingChanges());
+    EXPECT_EQ(stock()->RecordCount(), 3);
 }
 
 } // namespace
