@@ -1,6 +1,7 @@
 #include "platform/ui/ControlHost.h"
 
 #include "platform/runtime/Error.h"
+#include "platform/ui/FocusRule.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
@@ -200,6 +201,8 @@ void UserControl::PropertyChanged(const QString& name)
 void UserControl::focusInEvent(QFocusEvent* event)
 {
     SurfaceWidget::focusInEvent(event);
+    if (FocusLoan::isLoanMove(this, event))
+        return;
     UserControl_GotFocus();
     Q_EMIT gotFocus();
 }
@@ -207,6 +210,8 @@ void UserControl::focusInEvent(QFocusEvent* event)
 void UserControl::focusOutEvent(QFocusEvent* event)
 {
     SurfaceWidget::focusOutEvent(event);
+    if (FocusLoan::isLoanMove(this, event))
+        return;
     UserControl_LostFocus();
     Q_EMIT lostFocus();
 }

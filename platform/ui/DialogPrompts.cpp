@@ -1,5 +1,7 @@
 #include "platform/ui/DialogPrompts.h"
 
+#include "platform/ui/FocusRule.h"
+
 #include "platform/runtime/App.h"
 #include "platform/runtime/EventNesting.h"
 
@@ -32,6 +34,7 @@ QString qtFilter(const QString& filter)
 
 int DialogPrompts::msgBox(const QString& prompt, int style, const QString& title)
 {
+    const FocusLoan loan;
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title.isEmpty() ? App::exeName() : title);
     box.setText(prompt);
@@ -93,6 +96,7 @@ int DialogPrompts::msgBox(const QString& prompt, int style, const QString& title
 
 QString DialogPrompts::inputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
+    const FocusLoan loan;
     bool ok = false;
     const EventNesting::Scope nested;
     const QString text = QInputDialog::getText(QApplication::activeWindow(), title.isEmpty() ? App::exeName() : title,
@@ -102,6 +106,7 @@ QString DialogPrompts::inputBox(const QString& prompt, const QString& title, con
 
 std::optional<QString> DialogPrompts::fileDialog(const FileRequest& request)
 {
+    const FocusLoan loan;
     QString folder = request.initialFolder;
     if (!request.fileName.isEmpty())
         folder = folder.isEmpty() ? request.fileName : folder + '/' + request.fileName;
@@ -117,6 +122,7 @@ std::optional<QString> DialogPrompts::fileDialog(const FileRequest& request)
 
 std::optional<QStringList> DialogPrompts::fileDialogMultiple(const FileRequest& request)
 {
+    const FocusLoan loan;
     const EventNesting::Scope nested;
     const QStringList paths = QFileDialog::getOpenFileNames(QApplication::activeWindow(), request.title,
                                                             request.initialFolder, qtFilter(request.filter));
@@ -127,6 +133,7 @@ std::optional<QStringList> DialogPrompts::fileDialogMultiple(const FileRequest& 
 
 std::optional<PrintChoice> DialogPrompts::printDialog(const PrintRequest& request)
 {
+    const FocusLoan loan;
     QPrinter printer;
     printer.setDocName(request.title);
     if (request.pageCount > 0)
@@ -150,6 +157,7 @@ std::optional<PrintChoice> DialogPrompts::printDialog(const PrintRequest& reques
 
 std::optional<quint32> DialogPrompts::colorDialog(quint32 initialOleColor)
 {
+    const FocusLoan loan;
     const QColor initial(int(initialOleColor & 0xFF), int((initialOleColor >> 8) & 0xFF),
                          int((initialOleColor >> 16) & 0xFF));
     const EventNesting::Scope nested;

@@ -1,6 +1,7 @@
 // The flex grid on the screen: where each cell stands, what is painted, and the mouse and keys.
 #include "platform/ui/FlexGrid.h"
 
+#include "platform/ui/FocusRule.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 
@@ -341,14 +342,16 @@ void FlexGrid::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
     viewport()->update();
-    Q_EMIT GotFocus();
+    if (!FocusLoan::isLoanMove(this, event))
+        Q_EMIT GotFocus();
 }
 
 void FlexGrid::focusOutEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusOutEvent(event);
     viewport()->update();
-    Q_EMIT LostFocus();
+    if (!FocusLoan::isLoanMove(this, event))
+        Q_EMIT LostFocus();
 }
 
 } // namespace platform

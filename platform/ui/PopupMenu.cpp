@@ -1,5 +1,7 @@
 #include "platform/ui/PopupMenu.h"
 
+#include "platform/ui/FocusRule.h"
+
 #include <QAction>
 #include <QCursor>
 #include <QMenu>
@@ -26,6 +28,7 @@ template <typename Visit> void walk(QMenu* menu, bool enabled, Visit&& visit)
 
 void PopupMenu(QMenu* menu)
 {
+    const FocusLoan loan;
     if (!menu)
         return;
     if (MenuScript* script = MenuScript::current()) {

@@ -1,0 +1,26 @@
+#pragma once
+
+class QFocusEvent;
+class QWidget;
+
+namespace platform {
+
+// A message box, an input box, a pop-up menu or a file dialog takes the focus from the control that has it and
+// gives it back when it closes. Neither move is a change of focus for the program: the control raises no
+// LostFocus when the dialog takes the focus and no GotFocus when it comes back (the data windows' handlers
+// discard a pending record on those events, so a message box would otherwise drop what the operator typed).
+//
+// The dialogs open a FocusLoan for as long as they are shown; the controls that raise GotFocus and LostFocus ask
+// isLoanMove() in their focus events first.
+class FocusLoan {
+public:
+    FocusLoan();
+    ~FocusLoan();
+    FocusLoan(const FocusLoan&) = delete;
+    FocusLoan& operator=(const FocusLoan&) = delete;
+
+    // Whether this focus event of `widget` is the focus leaving it for a dialog, or coming back from one.
+    static bool isLoanMove(const QWidget* widget, const QFocusEvent* event);
+};
+
+} // namespace platform
