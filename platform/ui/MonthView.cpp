@@ -40,6 +40,11 @@ MonthView::MonthView(QWidget* parent) : QCalendarWidget(parent)
 {
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     setGridVisible(false);
+    // Day names of one letter fit the narrow calendars of the windows; typed characters go to the window's handlers,
+    // not into a date editor of the calendar's own.
+    setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    setDateEditEnabled(false);
+    setFirstDayOfWeek(Qt::Sunday); // the weeks of the default regional settings
     setSelectedDate(Clock::current().today().date());
     hide();
     for (QWidget* child : findChildren<QWidget*>())

@@ -2,6 +2,7 @@
 // a borrowing dialog gives back, the place beside its box and one calendar open at a time.
 #include "platform/ui/MonthView.h"
 #include "platform/ui/Twips.h"
+#include "tests/support/Screenshots.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -83,6 +84,7 @@ TEST_F(MonthViewTest, AClickAndADoubleClickCarryTheDateEnterAndEscapeGoToTheWind
     EXPECT_EQ(keys, QList<int>({13, 27, 'a'}));
     EXPECT_EQ(doubled.size(), 1); // Enter is no double click
     EXPECT_TRUE(Calendar->isVisible());
+    EXPECT_TRUE(window.grab().save(testing_support::screenshotFolder() + "/month-view-above-its-box.png"));
 }
 
 TEST_F(MonthViewTest, LosesTheFocusToAnotherControlButNotToADialogThatGivesItBack)

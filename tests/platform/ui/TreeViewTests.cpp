@@ -4,6 +4,7 @@
 #include "platform/ui/ImageList.h"
 #include "platform/ui/TreeView.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/Screenshots.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -182,4 +183,6 @@ TEST_F(TreeViewTest, OnlyTheUsersTickRaisesNodeCheckOnceEvenWhenItsHandlerTicksO
     EXPECT_EQ(tvAccess.tree()->topLevelItem(1)->checkState(0), Qt::Unchecked);
     EXPECT_TRUE(node(6)->Checked());
     EXPECT_EQ(checks.size(), 2);
+    node(2)->setExpanded(true);
+    EXPECT_TRUE(tvAccess.grab().save(testing_support::screenshotFolder() + "/tree-view-ticks.png"));
 }
