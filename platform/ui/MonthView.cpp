@@ -15,12 +15,6 @@ namespace platform {
 
 namespace {
 
-QPointer<MonthView>& openCalendar()
-{
-    static QPointer<MonthView> open;
-    return open;
-}
-
 // A message box, an input box or a file dialog (modal) and a pop-up menu borrow the focus and give it back: the
 // control that had it keeps it for the program.
 bool borrowsFocus(const QWidget* widget)
@@ -94,10 +88,9 @@ void MonthView::ShowAt(int left, int top)
 
 void MonthView::showEvent(QShowEvent* event)
 {
-    QPointer<MonthView>& open = openCalendar();
-    if (open && open != this)
-        open->hide();
-    open = this;
+    for (MonthView* other : window()->findChildren<MonthView*>())
+        if (other != this && other->isVisible())
+            other->hide();
     raise();
     QCalendarWidget::showEvent(event);
 }

@@ -18,8 +18,8 @@ constexpr int Above = 0, Below = 1;
 // and LostFocus when the focus comes from or goes to a control outside it. A message box, an input box or a menu
 // that takes the focus for a while and gives it back is no loss of focus.
 //
-// One calendar is open at a time in the program: showing one hides any other. It starts hidden and holds today's
-// date; it lies in front of the controls it covers while it shows.
+// One calendar is open at a time in a window: showing one hides the others of its window. It starts hidden and
+// holds today's date; it lies in front of the controls it covers while it shows.
 class MonthView : public QCalendarWidget {
     Q_OBJECT
 public:
