@@ -5,7 +5,6 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
@@ -43,8 +42,6 @@ MonthView::MonthView(QWidget* parent) : QCalendarWidget(parent)
     hide();
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
-    if (auto* view = findChild<QAbstractItemView*>())
-        view->viewport()->installEventFilter(this);
     connect(this, &QCalendarWidget::clicked, this,
             [this](QDate date) { Q_EMIT DateClick(Date::fromDate(date.year(), date.month(), date.day())); });
     // Enter never reaches the calendar (see keyPressed): what it activates comes from a double click.
