@@ -143,6 +143,9 @@ Q_SIGNALS:
     void MouseMove(int button, int shift, double x, double y);
     void MouseUp(int button, int shift, double x, double y);
     void DragDrop(QWidget* source, double x, double y);
+    // The user moved the grid with a scroll bar or the wheel; a move made by code (TopRow, a new current cell, a
+    // change of size) raises nothing.
+    void Scroll();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -219,6 +222,7 @@ private:
     QMetaObject::Connection m_reboundConnection;
     RecordsetPtr m_recordset;
     bool m_leftPressed = false;
+    bool m_scrollingFromCode = false;
     mutable int m_defaultRowHeight = -1;
 };
 

@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 namespace platform {
@@ -156,6 +157,7 @@ void FlexGrid::ensureVisible(int row)
 
 void FlexGrid::updateScrollBars()
 {
+    const QScopedValueRollback fromCode(m_scrollingFromCode, true);
     const int scrollable = std::max(0, m_rows - std::max(m_fixedRows, 0) - 1);
     verticalScrollBar()->setRange(0, scrollable);
     verticalScrollBar()->setValue(std::max(0, m_topRow - m_fixedRows));
@@ -170,6 +172,8 @@ void FlexGrid::scrollContentsBy(int, int)
 {
     m_topRow = std::min(m_rows - 1, m_fixedRows + verticalScrollBar()->value());
     viewport()->update();
+    if (!m_scrollingFromCode)
+        Q_EMIT Scroll();
 }
 
 void FlexGrid::changed()

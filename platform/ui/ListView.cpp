@@ -55,7 +55,8 @@ void ListItem::setKey(const QString& key)
 void ListItem::setText(const QString& text)
 {
     m_text = text;
-    m_view->layoutChanged();
+    m_sizedFor = -1;
+    m_view->textChanged(this, 0);
 }
 
 void ListItem::setIcon(const Variant& icon)
@@ -84,7 +85,7 @@ void ListItem::setSubItems(int index, const QString& text)
     while (m_subItems.size() < index)
         m_subItems.append(QString());
     m_subItems[index - 1] = text;
-    m_view->itemChanged();
+    m_view->textChanged(this, index);
 }
 
 void ListItem::setSelected(bool selected)
@@ -327,7 +328,7 @@ void ListView::setView(int view)
     if (m_editing)
         commitEdit(false);
     m_view = view;
-    layoutChanged();
+    sizesChanged();
 }
 
 void ListView::setIcons(ImageList* list)
@@ -336,8 +337,8 @@ void ListView::setIcons(ImageList* list)
         disconnect(m_icons, nullptr, this, nullptr);
     m_icons = list;
     if (list)
-        connect(list, &ImageList::changed, this, &ListView::layoutChanged);
-    layoutChanged();
+        connect(list, &ImageList::changed, this, &ListView::sizesChanged);
+    sizesChanged();
 }
 
 void ListView::setSmallIcons(ImageList* list)
@@ -346,8 +347,8 @@ void ListView::setSmallIcons(ImageList* list)
         disconnect(m_smallIcons, nullptr, this, nullptr);
     m_smallIcons = list;
     if (list)
-        connect(list, &ImageList::changed, this, &ListView::layoutChanged);
-    layoutChanged();
+        connect(list, &ImageList::changed, this, &ListView::sizesChanged);
+    sizesChanged();
 }
 
 void ListView::setBackColor(OleColor color)
@@ -368,7 +369,7 @@ void ListView::setFont(const StdFont& font)
 {
     m_font = font;
     QAbstractScrollArea::setFont(font.toQFont());
-    layoutChanged();
+    sizesChanged();
 }
 
 void ListView::setPicture(const platform::Picture& picture)
@@ -467,8 +468,7 @@ void ListView::setLabelEdit(int mode)
 
 void ListView::itemAdded(ListItem* item)
 {
-    Q_UNUSED(item);
-    layoutChanged();
+    layoutChangedFrom(size_t(item->m_index - 1)); // the items before it stay where they are
 }
 
 void ListView::itemRemoved(ListItem* item)
@@ -491,16 +491,46 @@ void ListView::itemChanged()
     Refresh();
 }
 
+void ListView::textChanged(ListItem* item, int column)
+{
+    if (m_sorted && m_sortKey == column)
+        resort();
+    else if (column != 0)
+        itemChanged();
+    else if (m_view == ListViewStyle::List || item->m_place)
+        layoutChanged(); // the list's columns are as wide as its widest text; a placed icon keeps others away
+    else
+        layoutChangedFrom(size_t(item->m_index - 1));
+}
+
 void ListView::layoutChanged()
 {
     m_layoutValid = false;
+    scheduleScrollBars();
+    Refresh();
+}
+
+void ListView::sizesChanged()
+{
+    ++m_sizing;
+    layoutChanged();
+}
+
+void ListView::layoutChangedFrom(size_t from)
+{
+    m_layoutFrom = std::min(m_layoutFrom, from);
+    scheduleScrollBars();
+    Refresh();
+}
+
+void ListView::scheduleScrollBars()
+{
     // The scroll range follows once the changes of this turn are done: adding many items lays them out once.
     if (!m_scrollBarsPending) {
         m_scrollBarsPending = true;
         QMetaObject::invokeMethod(
             this, [this] { updateScrollBars(); }, Qt::QueuedConnection);
     }
-    Refresh();
 }
 
 QString ListView::sortText(const ListItem* item) const

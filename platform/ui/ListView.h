@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 class QFontMetrics;
@@ -115,6 +116,12 @@ private:
     QRect m_box;
     QRect m_iconRect;
     QRect m_labelRect;
+    // The same three measured at the place (0, 0): measured once for the view's sizes until the text changes.
+    QRect m_sizeBox;
+    QRect m_sizeIcon;
+    QRect m_sizeLabel;
+    int m_sizedFor = -1; // the view's sizing the measure belongs to
+    int m_slot = -1;     // the grid cell an icon without a place of its own took
 };
 
 // A column of the report view: its header text, width in twips and alignment. Column 1 shows the items' texts,
@@ -320,7 +327,14 @@ private:
     void itemAdded(ListItem* item);
     void itemRemoved(ListItem* item);
     void itemChanged();
+    // A text of an item changed: column 0 its text, k its SubItems(k).
+    void textChanged(ListItem* item, int column);
+    // Everything may stand elsewhere; sizesChanged: every item's size too (the view, font or pictures changed).
     void layoutChanged();
+    void sizesChanged();
+    // The items from position `from` (from 0) on may stand elsewhere; those before it stay where they are.
+    void layoutChangedFrom(size_t from);
+    void scheduleScrollBars();
     void resort();
     bool sortsBefore(const ListItem* a, const ListItem* b) const;
     QString sortText(const ListItem* item) const;
@@ -329,10 +343,12 @@ private:
 
     // ListViewLayout.cpp: where every item stands in the current view.
     void ensureLayout() const;
-    void layoutIcons() const;
-    void layoutList() const;
-    void layoutReport() const;
+    // Each lays out the items from `from` on and returns where it started: a change may move more than it asked.
+    size_t layoutIcons(size_t from) const;
+    size_t layoutList(size_t from) const;
+    size_t layoutReport(size_t from) const;
     void sizeIconItem(ListItem* item, const QFontMetrics& fm) const;
+    void putAt(ListItem* item, QPoint place) const;
     QSize iconCell() const;
     void arrangeNow(int arrange);
     void freezePlaces();
@@ -387,6 +403,10 @@ private:
 
     // Layout cache.
     mutable bool m_layoutValid = false;
+    mutable size_t m_layoutFrom = 0;               // with a valid layout: the first item that a change may have moved
+    int m_sizing = 0;                              // bumped when every item's size must be measured again
+    mutable std::set<std::pair<int, int>> m_taken; // icon grid cells (row, column) that placed icons cover
+    mutable int m_listWidest = 0;                  // the widest text of the list view
     mutable QSize m_layoutViewport;
     mutable QRect m_bounds;
     mutable bool m_updatingScrollBars = false;

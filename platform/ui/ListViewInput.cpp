@@ -387,8 +387,7 @@ void ListView::commitEdit(bool accept)
         return;
     m_committing = nullptr;
     if (!cancel) {
-        item->m_text = text;
-        layoutChanged();
+        item->setText(text); // a sorted list puts it in its place
     }
 }
 

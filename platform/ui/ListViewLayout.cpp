@@ -8,7 +8,6 @@
 #include <QScrollBar>
 
 #include <algorithm>
-#include <set>
 
 namespace platform {
 
@@ -86,6 +85,9 @@ void ListView::arrangeNow(int arrange)
 // top-left corner of its box.
 void ListView::sizeIconItem(ListItem* item, const QFontMetrics& fm) const
 {
+    if (item->m_sizedFor == m_sizing)
+        return;
+    item->m_sizedFor = m_sizing;
     const bool large = m_view == ListViewStyle::Icon;
     const ImageList* list = large ? m_icons.data() : m_smallIcons.data();
     const int fallback = large ? 32 : 16;
@@ -99,40 +101,56 @@ void ListView::sizeIconItem(ListItem* item, const QFontMetrics& fm) const
         const int line = fm.lineSpacing();
         const int lines = std::clamp((text.height() + line / 2) / std::max(1, line), 1, LargeLabelLines);
         const int labelWidth = std::min(text.width(), maxText) + 4;
-        item->m_iconRect = QRect(QPoint((width - picture.width()) / 2, 0), picture);
-        item->m_labelRect = QRect((width - labelWidth) / 2, picture.height() + LabelGap, labelWidth, lines * line + 2);
-        item->m_box = QRect(0, 0, width, picture.height() + LabelGap + LargeLabelLines * line + 2);
+        item->m_sizeIcon = QRect(QPoint((width - picture.width()) / 2, 0), picture);
+        item->m_sizeLabel = QRect((width - labelWidth) / 2, picture.height() + LabelGap, labelWidth, lines * line + 2);
+        item->m_sizeBox = QRect(0, 0, width, picture.height() + LabelGap + LargeLabelLines * line + 2);
     } else {
         const int height = rowHeight();
         const int labelWidth = std::min(fm.horizontalAdvance(item->m_text) + 6, SmallCellWidth - picture.width() - 8);
-        item->m_iconRect = QRect(QPoint(0, (height - picture.height()) / 2), picture);
-        item->m_labelRect = QRect(picture.width() + LabelGap, 0, labelWidth, height);
-        item->m_box = item->m_iconRect.united(item->m_labelRect);
+        item->m_sizeIcon = QRect(QPoint(0, (height - picture.height()) / 2), picture);
+        item->m_sizeLabel = QRect(picture.width() + LabelGap, 0, labelWidth, height);
+        item->m_sizeBox = item->m_sizeIcon.united(item->m_sizeLabel);
     }
 }
 
+void ListView::putAt(ListItem* item, QPoint place) const
+{
+    item->m_box = item->m_sizeBox.translated(place);
+    item->m_iconRect = item->m_sizeIcon.translated(place);
+    item->m_labelRect = item->m_sizeLabel.translated(place);
+}
+
+// Lays out what the changes since the last layout may have moved: everything after a change of the view, its size,
+// its font or an icon's place; only the items from the first one added or changed on after the others.
 void ListView::ensureLayout() const
 {
     const QSize viewportSize = maximumViewportSize();
-    if (m_layoutValid && viewportSize == m_layoutViewport)
+    const size_t count = m_items.m_items.size();
+    if (viewportSize != m_layoutViewport)
+        m_layoutValid = false;
+    if (m_layoutValid && m_layoutFrom >= count)
         return;
     m_layoutViewport = viewportSize;
+    size_t from = m_layoutValid ? m_layoutFrom : 0;
     if (m_view <= ListViewStyle::SmallIcon)
-        layoutIcons();
+        from = layoutIcons(from);
     else if (m_view == ListViewStyle::List)
-        layoutList();
+        from = layoutList(from);
     else
-        layoutReport();
-    m_bounds = QRect();
-    for (const auto& item : m_items)
-        m_bounds = m_bounds.united(item->m_box);
+        from = layoutReport(from);
+    // Items only move on to later places when others come before them: the bounds grow by what was laid out.
+    if (from == 0)
+        m_bounds = QRect();
+    for (size_t i = from; i < count; ++i)
+        m_bounds = m_bounds.united(m_items.m_items[i]->m_box);
     m_layoutValid = true;
+    m_layoutFrom = count;
 }
 
 // Icons: each at its own place, or, without one, in the first free cell of a grid that runs in rows from the
 // top (or, when arranging to the left, in columns). An arrangement places every icon in the grid and keeps it
-// there. The grid's width (or height) is the list's.
-void ListView::layoutIcons() const
+// there. The grid's width (or height) is the list's. Icons added after the others take the cells after theirs.
+size_t ListView::layoutIcons(size_t from) const
 {
     const QFontMetrics fm(QAbstractScrollArea::font());
     const QSize cell = iconCell();
@@ -141,84 +159,104 @@ void ListView::layoutIcons() const
     const bool byColumns = arrange == ListArrange::AutoLeft;
     const int across = std::max(1, (m_layoutViewport.width() - 2 * Margin) / cell.width());
     const int down = std::max(1, (m_layoutViewport.height() - 2 * Margin) / cell.height());
+    const auto& items = m_items.m_items;
+    if (arranging)
+        from = 0;
 
-    std::set<std::pair<int, int>> taken; // (row, column) cells that placed icons cover
-    for (const auto& item : m_items) {
-        sizeIconItem(item.get(), fm);
-        if (arranging || !item->m_place)
-            continue;
-        const QRect r = item->m_box.translated(*item->m_place);
-        for (int row = std::max(0, (r.top() - Margin) / cell.height());
-             row <= std::max(0, (r.bottom() - Margin) / cell.height()); ++row)
-            for (int col = std::max(0, (r.left() - Margin) / cell.width());
-                 col <= std::max(0, (r.right() - Margin) / cell.width()); ++col)
-                taken.insert({row, col});
+    if (from == 0) {
+        m_taken.clear();
+        for (const auto& item : items) {
+            sizeIconItem(item.get(), fm);
+            if (arranging || !item->m_place)
+                continue;
+            const QRect r = item->m_sizeBox.translated(*item->m_place);
+            for (int row = std::max(0, (r.top() - Margin) / cell.height());
+                 row <= std::max(0, (r.bottom() - Margin) / cell.height()); ++row)
+                for (int col = std::max(0, (r.left() - Margin) / cell.width());
+                     col <= std::max(0, (r.right() - Margin) / cell.width()); ++col)
+                    m_taken.insert({row, col});
+        }
     }
 
+    // The next free cell after the one the last icon before `from` without a place took.
     int slot = 0;
+    for (size_t i = from; i-- > 0;)
+        if (!items[i]->m_place) {
+            slot = items[i]->m_slot + 1;
+            break;
+        }
     auto cellOf = [&](int n) { return byColumns ? std::pair{n % down, n / down} : std::pair{n / across, n % across}; };
-    for (const auto& item : m_items) {
-        ListItem* it = item.get();
+    for (size_t i = from; i < items.size(); ++i) {
+        ListItem* it = items[i].get();
+        sizeIconItem(it, fm);
         QPoint place;
         if (!arranging && it->m_place) {
             place = *it->m_place;
         } else {
-            while (taken.count(cellOf(slot)))
+            while (m_taken.count(cellOf(slot)))
                 ++slot;
+            it->m_slot = slot;
             const auto [row, col] = cellOf(slot++);
             // A large icon stands in the middle of its cell, a small one at its left.
-            const int indent = m_view == ListViewStyle::Icon ? (cell.width() - it->m_box.width()) / 2 : 0;
+            const int indent = m_view == ListViewStyle::Icon ? (cell.width() - it->m_sizeBox.width()) / 2 : 0;
             place = QPoint(Margin + col * cell.width() + indent, Margin + row * cell.height());
             if (m_pendingArrange != ListArrange::None)
                 it->m_place = place; // arranged once: the icons stay where the arrangement put them
         }
-        it->m_box.translate(place);
-        it->m_iconRect.translate(place);
-        it->m_labelRect.translate(place);
+        putAt(it, place);
     }
     m_pendingArrange = ListArrange::None;
+    return from;
 }
 
 // The list: small pictures with their texts, top to bottom in columns as wide as the widest text.
-void ListView::layoutList() const
+size_t ListView::layoutList(size_t from) const
 {
     const QFontMetrics fm(QAbstractScrollArea::font());
     const int height = rowHeight();
     const int down =
         std::max(1, (m_layoutViewport.height() - 2 * Margin - horizontalScrollBar()->sizeHint().height()) / height);
     const int picture = m_smallIcons && m_smallIcons->ImageWidth() > 0 ? m_smallIcons->ImageWidth() : 16;
-    int widest = 0;
-    for (const auto& item : m_items)
-        widest = std::max(widest, fm.horizontalAdvance(item->m_text) + 6);
-    const int columnWidth = std::min(picture + LabelGap + widest + 8, ListColumnMax);
-    int n = 0;
-    for (const auto& item : m_items) {
-        const QPoint at(Margin + (n / down) * columnWidth, Margin + (n % down) * height);
+    const auto& items = m_items.m_items;
+    // An item wider than the widest widens every column: all of them move.
+    for (size_t i = from; i < items.size() && from > 0; ++i)
+        if (fm.horizontalAdvance(items[i]->m_text) + 6 > m_listWidest)
+            from = 0;
+    if (from == 0) {
+        m_listWidest = 0;
+        for (const auto& item : items)
+            m_listWidest = std::max(m_listWidest, fm.horizontalAdvance(item->m_text) + 6);
+    }
+    const int columnWidth = std::min(picture + LabelGap + m_listWidest + 8, ListColumnMax);
+    for (size_t n = from; n < items.size(); ++n) {
+        ListItem* item = items[n].get();
+        const QPoint at(Margin + int(n / size_t(down)) * columnWidth, Margin + int(n % size_t(down)) * height);
         const int labelWidth = std::min(fm.horizontalAdvance(item->m_text) + 6, columnWidth - picture - LabelGap - 8);
         item->m_iconRect = QRect(at + QPoint(0, (height - picture) / 2), QSize(picture, picture));
         item->m_labelRect = QRect(at.x() + picture + LabelGap, at.y(), labelWidth, height);
         item->m_box = item->m_iconRect.united(item->m_labelRect);
-        ++n;
     }
+    return from;
 }
 
 // The report: one row per item under the header; the item's picture and text in the first column.
-void ListView::layoutReport() const
+size_t ListView::layoutReport(size_t from) const
 {
     const QFontMetrics fm(QAbstractScrollArea::font());
     const int height = rowHeight();
     const int picture = m_smallIcons && m_smallIcons->ImageWidth() > 0 ? m_smallIcons->ImageWidth() : 16;
     const int first = m_columns.Count() > 0 ? columnWidthPx(1) : 0;
-    int row = 0;
-    for (const auto& item : m_items) {
-        const int top = headerHeight() + row * height;
+    const auto& items = m_items.m_items;
+    for (size_t row = from; row < items.size(); ++row) {
+        ListItem* item = items[row].get();
+        const int top = headerHeight() + int(row) * height;
         const int labelWidth =
             std::max(0, std::min(fm.horizontalAdvance(item->m_text) + 6, first - Margin - picture - LabelGap));
         item->m_iconRect = QRect(Margin, top + (height - picture) / 2, picture, picture);
         item->m_labelRect = QRect(Margin + picture + LabelGap, top, labelWidth, height);
         item->m_box = item->m_iconRect.united(item->m_labelRect);
-        ++row;
     }
+    return from;
 }
 
 QRect ListView::headerRect(int column) const

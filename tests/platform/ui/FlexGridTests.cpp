@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -336,4 +337,35 @@ TEST(FlexGrid, ADragDropsOnTheGridUnderTheRelease)
     QApplication::sendEvent(grdProductList.viewport(), &release);
     EXPECT_EQ(droppedFrom, &grdProductList);
     EXPECT_EQ(grdMajorPOS.MouseRow(), 1);
+}
+
+TEST(FlexGrid, ScrollComesFromTheUsersScrollingOnly)
+{
+    FlexGrid grid;
+    grid.setCols(12);
+    grid.setRows(60);
+    grid.resize(300, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QSignalSpy scrolls(&grid, &FlexGrid::Scroll);
+
+    // From code: TopRow, a current cell out of sight, a new size, rows taken away.
+    grid.setTopRow(20);
+    grid.setRow(55);
+    grid.resize(250, 150);
+    grid.setRows(30);
+    EXPECT_EQ(scrolls.size(), 0);
+
+    // The user: a click on the scroll bar's track, the wheel over the cells, the horizontal bar's arrow.
+    QScrollBar* bar = grid.verticalScrollBar();
+    const int top = grid.TopRow();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() / 2, bar->height() - 20));
+    EXPECT_EQ(scrolls.size(), 1);
+    EXPECT_GT(grid.TopRow(), top);
+    QWheelEvent wheel(QPointF(20, 20), grid.viewport()->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grid.viewport(), &wheel);
+    EXPECT_EQ(scrolls.size(), 2);
+    grid.horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(scrolls.size(), 3);
 }

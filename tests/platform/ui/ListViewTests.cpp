@@ -6,6 +6,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/Twips.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ThreadTime.h"
 
 #include <QLineEdit>
 #include <QScrollBar>
@@ -452,4 +453,78 @@ TEST_F(ListViewTest, DrawsBackgroundPictureItemsAndAVisibleSelection)
         for (int x = r.left(); x <= r.right(); ++x)
             highlighted += shown.pixelColor(x, y) == toQColor(SysColor::Highlight) ? 1 : 0;
     EXPECT_GT(highlighted, 20); // the text's background
+}
+
+TEST_F(ListViewTest, AddingItemsOneAtATimeLaysOutWhatAFullLayoutWould)
+{
+    // Items added at the end, in the middle and after an icon given a place, each place read as it comes: every
+    // view then stands exactly as when it lays everything out afresh.
+    for (int view : {ListViewStyle::Icon, ListViewStyle::SmallIcon, ListViewStyle::List, ListViewStyle::Report}) {
+        lv.ListItems().Clear();
+        lv.ColumnHeaders().Clear();
+        lv.ColumnHeaders().Add(0, "", "Name", 1500);
+        lv.setView(view);
+        for (int i = 1; i <= 40; ++i) {
+            const int at = i % 7 == 0 ? 2 : 0;
+            ListItem* added = lv.ListItems().Add(
+                at, "", i % 5 == 0 ? QString("a much longer name %1").arg(i) : QString("PC%1").arg(i), 1, 1);
+            added->Left();
+            if (i == 20 && view <= ListViewStyle::SmallIcon)
+                item(3)->setTop(item(3)->Top() + 2000);
+            if (i == 30)
+                item(10)->setText("renamed and longer than the others");
+        }
+        QList<QRect> incremental;
+        for (const auto& i : lv.ListItems())
+            incremental << lv.itemRect(i.get());
+        lv.setView(view); // measures and lays out everything again
+        for (const auto& i : lv.ListItems())
+            EXPECT_EQ(lv.itemRect(i.get()), incremental.at(i->Index() - 1))
+                << "view " << view << " item " << i->Index();
+    }
+}
+
+TEST_F(ListViewTest, AddingItemsOneAtATimeCostsAboutWhatLayingThemOutOnceDoes)
+{
+    // The monitor adds its workstations one by one and reads each icon's place: that lays out the new icon only.
+    constexpr int Count = 1000;
+    const double oneByOne = testing_support::threadMilliseconds([&] {
+        lv.ListItems().Clear();
+        for (int i = 1; i <= Count; ++i)
+            lv.ListItems().Add(0, "", QString("PC%1").arg(i), 1)->Top();
+    });
+    const double atOnce = testing_support::threadMilliseconds([&] {
+        lv.ListItems().Clear();
+        for (int i = 1; i <= Count; ++i)
+            lv.ListItems().Add(0, "", QString("PC%1").arg(i), 1);
+        for (const auto& i : lv.ListItems())
+            i->Top();
+    });
+    EXPECT_LT(oneByOne, 3 * atOnce + 5) << oneByOne << " ms one by one, " << atOnce << " ms at once";
+}
+
+TEST_F(ListViewTest, ASortedListSortsAgainWhenTheTextOfItsSortColumnChanges)
+{
+    lv.ColumnHeaders().Add(0, "", "Name");
+    lv.ColumnHeaders().Add(0, "", "Status");
+    fill(3);
+    item(1)->setSubItems(1, "b");
+    item(2)->setSubItems(1, "c");
+    item(3)->setSubItems(1, "a");
+    lv.setSorted(true);
+    lv.ListItems().Item("K2")->setText("PC0");
+    EXPECT_EQ(texts(), QStringList({"PC0", "PC1", "PC3"}));
+    EXPECT_EQ(lv.ListItems().Item("K2")->Index(), 1);
+    lv.ListItems().Item("K1")->setSubItems(1, "z"); // not the sort column: the order stays
+    EXPECT_EQ(texts(), QStringList({"PC0", "PC1", "PC3"}));
+
+    lv.setSortKey(1);
+    EXPECT_EQ(texts(), QStringList({"PC3", "PC0", "PC1"})); // a, c, z
+    lv.ListItems().Item("K3")->setSubItems(1, "zz");
+    lv.ListItems().Item("K3")->setText("PC9"); // no longer the sort column
+    EXPECT_EQ(texts(), QStringList({"PC0", "PC1", "PC9"}));
+    // The places follow the order.
+    lv.setView(ListViewStyle::Report);
+    EXPECT_LT(item(1)->Top(), item(3)->Top());
+    EXPECT_EQ(lv.HitTest(item(1)->Left() + 300, item(1)->Top() + 30)->Text(), "PC0");
 }
