@@ -120,7 +120,6 @@ QLabel* swatch(QWidget* parent, const char* name)
     auto* s = new QLabel(parent);
     s->setObjectName(QString::fromLatin1(name));
     s->setCursor(Qt::PointingHandCursor);
-    s->setToolTip(QStringLiteral("Click to choose a colour"));
     return s;
 }
 
