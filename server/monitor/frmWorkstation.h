@@ -96,6 +96,9 @@ public:
     void UpdateIconPosition();
     // Prepares the action panel for SelectedPC(1) and opens it beside its icon (frmWorkstationCommands.cpp).
     void rtnShowMenu();
+    // The look that the stored options give the list, as at load; each step on its own (the view options put
+    // it back when they close).
+    void rtnAppearance();
 
     // The buttons of the title strip.
     void cmdMax_Click();
@@ -141,8 +144,6 @@ private:
     void rtnBuildViewMenu();
     void rtnBuildCommandMenu();
     void rtnConnectList();
-    // The look that the options give the list; each step on its own.
-    void rtnAppearance();
     // The background picture's alignment by the option: centred, tiled, or left as it is.
     void rtnBackgroundAlignment();
     // Element 1 the focused icon's PC number, then every selected icon's, in list order.

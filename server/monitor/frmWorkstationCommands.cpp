@@ -13,6 +13,7 @@
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsRecovery.h"
 #include "server/monitor/clsWorkstation.h"
+#include "server/monitor/frmWorkstationFind.h"
 #include "server/monitor/frmWorkstationMenu.h"
 #include "server/shell/Placeholders.h"
 #include "server/shell/ProgramForms.h"

@@ -98,7 +98,6 @@ void frmSettingConfig::BindingPCList()
 
 #define MARLBECK_PLACEHOLDER(Name, Title, Strip, Width, Height)                                                        \
     Name::Name() : PlaceholderForm(QStringLiteral(#Name), QStringLiteral(Title), Strip, Width, Height) {}
-MARLBECK_PLACEHOLDER(frmWorkstationOptions, "Workstation Options", MonitorStrip, OptionWidth, OptionHeight)
 MARLBECK_PLACEHOLDER(frmPOS, "Stock", StockStrip, DataWidth, DataHeight)
 MARLBECK_PLACEHOLDER(frmPOSSupplier, "Supplier", StockStrip, DataWidth, DataHeight)
 MARLBECK_PLACEHOLDER(frmPOSDepartment, "Department", StockStrip, DataWidth, DataHeight)
@@ -111,8 +110,6 @@ MARLBECK_PLACEHOLDER(frmSettingPolicy, "Policy", SettingStrip, DataWidth, DataHe
 MARLBECK_PLACEHOLDER(frmSettingPassword, "Password", SettingStrip, DataWidth, DataHeight)
 MARLBECK_PLACEHOLDER(frmSettingInfo, "Company Info", SettingStrip, DataWidth, DataHeight)
 MARLBECK_PLACEHOLDER(frmAnalyst, "Echo Console", DialogStrip, 11910, 3000)
-MARLBECK_PLACEHOLDER(frmWorkstationFind, "Find PC...", MonitorStrip, 4980, 2790)
-MARLBECK_PLACEHOLDER(frmWorkstationLegend, "LEGEND", MonitorStrip, 2775, 5175)
 MARLBECK_PLACEHOLDER(frmWorkstationDebugger, "Object Viewer", MonitorStrip, 6975, 5535)
 #undef MARLBECK_PLACEHOLDER
 

@@ -45,13 +45,12 @@ public:
 };
 
 // Awaiting their own windows: the data and options windows of the command map, the echo console, and the
-// monitor's find dialog, legend and object viewer.
+// monitor's object viewer.
 #define MARLBECK_PLACEHOLDER(Name)                                                                                     \
     class Name : public PlaceholderForm {                                                                              \
     public:                                                                                                            \
         Name();                                                                                                        \
     };
-MARLBECK_PLACEHOLDER(frmWorkstationOptions)
 MARLBECK_PLACEHOLDER(frmPOS)
 MARLBECK_PLACEHOLDER(frmPOSSupplier)
 MARLBECK_PLACEHOLDER(frmPOSDepartment)
@@ -64,8 +63,6 @@ MARLBECK_PLACEHOLDER(frmSettingPolicy)
 MARLBECK_PLACEHOLDER(frmSettingPassword)
 MARLBECK_PLACEHOLDER(frmSettingInfo)
 MARLBECK_PLACEHOLDER(frmAnalyst)
-MARLBECK_PLACEHOLDER(frmWorkstationFind)
-MARLBECK_PLACEHOLDER(frmWorkstationLegend)
 MARLBECK_PLACEHOLDER(frmWorkstationDebugger)
 #undef MARLBECK_PLACEHOLDER
 

@@ -75,9 +75,9 @@ std::optional<platform::PrintChoice> ScriptedPrompts::printDialog(const platform
     return m_printAnswers.isEmpty() ? std::nullopt : m_printAnswers.dequeue();
 }
 
-std::optional<quint32> ScriptedPrompts::colorDialog(quint32)
+std::optional<quint32> ScriptedPrompts::colorDialog(quint32 initialOleColor)
 {
-    m_shown << Shown{QStringLiteral("color"), QString(), QString(), 0};
+    m_shown << Shown{QStringLiteral("color"), QString(), QString(), int(initialOleColor)};
     return m_colorAnswers.isEmpty() ? std::nullopt : m_colorAnswers.dequeue();
 }
 

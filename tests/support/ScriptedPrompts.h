@@ -17,7 +17,7 @@ public:
         QString kind; // "msgbox", "input", "file", "files", "color", "print"
         QString prompt;
         QString title;
-        int style = 0;
+        int style = 0; // a colour dialog: the colour it opened on
     };
 
     ScriptedPrompts();

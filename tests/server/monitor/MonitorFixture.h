@@ -9,6 +9,8 @@
 #include "server/monitor/clsWorkstation.h"
 #include "server/monitor/frmWorkstation.h"
 #include "server/monitor/frmWorkstationChangePC.h"
+#include "server/monitor/frmWorkstationFind.h"
+#include "server/monitor/frmWorkstationLegend.h"
 #include "server/monitor/frmWorkstationMenu.h"
 #include "server/monitor/frmWorkstationPrepaid.h"
 #include "tests/support/FakeClock.h"
