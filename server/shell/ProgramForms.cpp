@@ -15,6 +15,8 @@
 #include "server/monitor/frmWorkstationChangePC.h"
 #include "server/monitor/frmWorkstationMenu.h"
 #include "server/monitor/frmWorkstationPrepaid.h"
+#include "server/admin/frmReport.h"
+#include "server/admin/frmReportOptions.h"
 #include "server/shell/Placeholders.h"
 #include "server/shell/basMain.h"
 #include "server/shell/clsCore.h"
