@@ -33,7 +33,7 @@ int main(int argc, char** argv)
     bench::ServerProgram program(argc, argv);
     const int settlements = program.number(1, 250000, 1000);
     const int runs = program.number(2, 5, 1, 50);
-    const int goods = settlements * 4, fees = std::max(1, settlements / 12);
+    const int goods = settlements * 4, fees = std::max(1, settlements * 2 / 25);
     FixedClock clock;
     Clock::install(&clock);
 
