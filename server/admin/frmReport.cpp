@@ -140,7 +140,9 @@ bool frmReport::eventFilter(QObject* watched, QEvent* event)
 {
     const QVariant index = watched->property("Index");
     const auto* mouse = dynamic_cast<QMouseEvent*>(event);
-    if (!index.isValid() || !mouse || mouse->button() != Qt::LeftButton)
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    // The window also sees the events of other windows; only its own bands are its business.
+    if (!index.isValid() || !mouse || mouse->button() != Qt::LeftButton || !widget || widget->window() != this)
         return Form::eventFilter(watched, event);
     const qint16 i = qint16(index.toInt());
     if (event->type() == QEvent::MouseButtonPress)
