@@ -39,11 +39,16 @@ QString moment(Date d)
     return Regional::current().shortDate(d) + u' ' + Regional::current().longTime(d);
 }
 
-// A table: headings, then rows of cells; cells from `firstRight` on are figures, set to the right.
+// A table: headings, then rows of cells; cells from `firstRight` on are figures, set to the right. Long lists go
+// out as stacked tables of a few hundred rows, which the page layout handles in time proportional to the rows.
 QString table(const QStringList& heads, const QList<QStringList>& rows, int firstRight, const QStringList& footer = {})
 {
-    QString h = QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"3\" border=\"1\" "
-                               "style=\"border-collapse: collapse; border-color: #999999;\"><tr>");
+    constexpr qsizetype Chunk = 200;
+    // Even columns, so that the stacked tables line up.
+    const int width = heads.isEmpty() ? 100 : 100 / int(heads.size());
+    const QString open = QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"3\" border=\"1\" "
+                                        "style=\"border-collapse: collapse; border-color: #999999;\">");
+    QString h = open + QStringLiteral("<tr>");
     for (int c = 0; c < heads.size(); ++c)
         h += QStringLiteral("<th bgcolor=\"#dee7ef\" align=\"%1\">%2</th>")
                  .arg(c >= firstRight ? "right" : "left", esc(heads[c]));
@@ -51,12 +56,16 @@ QString table(const QStringList& heads, const QList<QStringList>& rows, int firs
     const auto row = [&](const QStringList& cells, bool bold) {
         h += QStringLiteral("<tr>");
         for (int c = 0; c < cells.size(); ++c)
-            h += QStringLiteral("<td align=\"%1\">%2%3%4</td>")
-                     .arg(c >= firstRight ? "right" : "left", bold ? "<b>" : "", esc(cells[c]), bold ? "</b>" : "");
+            h += QStringLiteral("<td width=\"%5%\" align=\"%1\">%2%3%4</td>")
+                     .arg(c >= firstRight ? "right" : "left", bold ? "<b>" : "", esc(cells[c]), bold ? "</b>" : "")
+                     .arg(width);
         h += QStringLiteral("</tr>");
     };
-    for (const QStringList& r : rows)
-        row(r, false);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (i > 0 && i % Chunk == 0)
+            h += QStringLiteral("</table>") + open;
+        row(rows[i], false);
+    }
     if (!footer.isEmpty())
         row(footer, true);
     return h + QStringLiteral("</table>");

@@ -7,6 +7,7 @@
 #include "platform/runtime/Prompts.h"
 #include "server/admin/frmReport.h"
 #include "server/admin/frmReportOptions.h"
+#include "tests/support/Screenshots.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -62,6 +63,8 @@ TEST_F(ReportLauncherTest, ADoubleClickOnABandRunsItsReportInAPreview)
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->windowTitle(), "Yearly Report");
     EXPECT_TRUE(preview->isVisible());
+    EXPECT_TRUE(w.grab().save(testing_support::screenshotFolder() + "/report-launcher.png"));
+    EXPECT_TRUE(preview->grab().save(testing_support::screenshotFolder() + "/report-preview-yearly.png"));
     EXPECT_EQ(w.rptToday->preview(), nullptr);
     EXPECT_TRUE(errorLines().isEmpty()) << qPrintable(errorLines().join('\n'));
 
@@ -109,6 +112,7 @@ TEST_F(ReportLauncherTest, AMalformedDefinitionIsTracedAndTheOtherBandsKeepWorki
     w.lblShowReport_DblClick(0);
     ASSERT_NE(w.rptToday->preview(), nullptr);
     EXPECT_TRUE(w.rptToday->preview()->txtReport->toPlainText().contains("Harbour Lane Cafe"));
+    EXPECT_TRUE(w.rptToday->preview()->grab().save(testing_support::screenshotFolder() + "/report-preview-today.png"));
 }
 
 TEST_F(ReportLauncherTest, ThePreviewPrintsAndSavesThroughThePrompts)
@@ -152,6 +156,7 @@ TEST_F(ReportLauncherTest, TheOptionsWindowKeepsNothing)
     EXPECT_FALSE(w.isLoaded());
     frmReportOptions& again = forms::Fresh<frmReportOptions>();
     again.Show();
+    EXPECT_TRUE(again.grab().save(testing_support::screenshotFolder() + "/report-options.png"));
     EXPECT_FALSE(again.chkBackground->isChecked());
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(again.txtStart(i).text().isEmpty());
