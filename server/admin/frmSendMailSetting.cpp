@@ -85,8 +85,8 @@ frmSendMailSetting::frmSendMailSetting() : optEncodeType(QStringLiteral("optEnco
     setBackColor(WindowColor);
     resize(twipsToPixels(FormWidth), twipsToPixels(FormHeight));
 
-    QLabel* watermark = label(this, QStringLiteral("SETTING"), 4200, 6000, 4560, 1100);
-    watermark->setFont(arial(48, true));
+    QLabel* watermark = label(this, QStringLiteral("SETTING"), 4200, 5700, 4560, 1300);
+    watermark->setFont(arial(40, true));
     watermark->setStyleSheet(QStringLiteral("color: #d2c8bd;"));
     watermark->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 

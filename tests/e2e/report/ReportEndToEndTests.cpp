@@ -3,12 +3,9 @@
 // Pictures of the launcher and the preview go to <build>/screenshots/.
 #include "tests/support/e2e/ServerTest.h"
 
-#include "controls/toolbar/FunctionBar.h"
-#include "controls/toolbar/advToolbar.h"
 #include "platform/data/Connection.h"
 #include "platform/runtime/Currency.h"
 #include "platform/runtime/Date.h"
-#include "platform/ui/Twips.h"
 #include "tests/support/Screenshots.h"
 
 #include <QFile>
@@ -20,8 +17,8 @@ using e2e::Wait;
 using platform::Currency;
 using platform::Date;
 
-// The main window's inner area starts 3 pixels in; the tool bar is its top strip.
-constexpr int InnerOffset = 3;
+// The Report button of the main tool bar, in the main window.
+constexpr QPoint ReportButton{520, 15};
 
 class ReportRoad : public e2e::ServerTest {
 protected:
@@ -38,17 +35,6 @@ protected:
                     "[Selling Price], Unit, [Date]) VALUES ('C1', 'Cola', ?, ?, 2, ?)",
                     {Currency::fromRaw(8000), Currency::fromRaw(15000), now.addMinutes(-1)});
     }
-
-    // The middle of the Report button of the main tool bar, in the main window.
-    static QPoint reportButton()
-    {
-        controls::advToolbar bar;
-        bar.Load(controls::tbrFunctionProperties());
-        bar.resize(platform::twipsToPixels(11910), platform::twipsToPixels(375));
-        const int left = platform::twipsToPixels(bar.ButtonClientLeft(6) + bar.ButtonClientWidth(6) / 2);
-        const int top = platform::twipsToPixels(bar.ButtonClientTop(6) + bar.ButtonClientHeight(6) / 2);
-        return QPoint(InnerOffset + left, InnerOffset + top);
-    }
 };
 
 } // namespace
@@ -61,7 +47,15 @@ TEST_F(ReportRoad, TodaysBandOpensThePreviewWithTheCompanyName)
     const auto main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
     ASSERT_TRUE(main);
     std::optional<Window> launcher;
-    ASSERT_TRUE(x.clickUntil(main->id, reportButton(), [&] {
+    // The main window drawn, its menu head in the monitor's colour.
+    QImage whole;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            whole = x.captureArea(main->geometry);
+            return whole.pixelColor(3 + 66, 3 + 26) == QColor(41, 92, 91);
+        },
+        Wait));
+    ASSERT_TRUE(x.clickUntil(main->id, ReportButton, [&] {
         return (launcher = x.findWindow(QStringLiteral("Report"))).has_value();
     })) << "no report launcher";
     QImage shown;
