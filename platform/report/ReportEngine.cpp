@@ -42,22 +42,10 @@ Currency moneyAt(sqlite3_stmt* st, int column)
     return Currency::fromRaw(sqlite3_column_int64(st, column));
 }
 
-// The key of the stretch of time a stored date falls in, as the database engine writes it.
+// The day a stored date falls in, as the database engine writes it; one key for all when the report is not cut.
 QString keyExpression(Cut cut, const QString& column)
 {
-    switch (cut) {
-    case Cut::Day:
-        return QStringLiteral("substr(%1, 1, 10)").arg(column);
-    case Cut::Week: // the Monday on or before the day
-        return QStringLiteral("date(%1, '-6 days', 'weekday 1')").arg(column);
-    case Cut::Month:
-        return QStringLiteral("substr(%1, 1, 7)").arg(column);
-    case Cut::Year:
-        return QStringLiteral("substr(%1, 1, 4)").arg(column);
-    case Cut::Settlements:
-        break;
-    }
-    return QStringLiteral("''");
+    return cut == Cut::Settlements ? QStringLiteral("''") : QStringLiteral("substr(%1, 1, 10)").arg(column);
 }
 
 QString keyOf(Cut cut, Date day)
@@ -213,13 +201,20 @@ private:
 
     void sums(ReportResult& r) const
     {
-        const Cut cut = m_def.lines == Cut::Settlements ? Cut::Settlements : m_def.lines;
+        const Cut cut = m_def.lines;
+        // The database sums by day (a cheap cut of the stored text); the days are folded into weeks, months or
+        // years here, at most a few thousand of them.
+        const Cut asked = cut == Cut::Settlements ? Cut::Settlements : Cut::Day;
+        // A span of a year or more holds most of the ledger: reading the tables straight through beats looking
+        // every row up through the date index ("+" keeps the engine off the index).
+        const bool longSpan = m_def.period == Span::Year || m_def.period == Span::All;
+        const QString scan = longSpan ? QStringLiteral("+") : QString();
         QHash<QString, ReportTotals> byKey;
         {
             Query q(m_db,
                     QStringLiteral("SELECT %1, COALESCE(SUM(Service), 0) FROM [Profit Services] "
-                                   "WHERE [End At] >= ?1 AND [End At] < ?2 GROUP BY 1")
-                        .arg(keyExpression(cut, QStringLiteral("[End At]"))),
+                                   "WHERE %2[End At] >= ?1 AND %2[End At] < ?2 GROUP BY 1")
+                        .arg(keyExpression(asked, QStringLiteral("[End At]")), scan),
                     r.from, r.to);
             while (q.next())
                 byKey[text(q.get(), 0)].usage = moneyAt(q.get(), 1);
@@ -228,8 +223,8 @@ private:
             Query q(m_db,
                     QStringLiteral("SELECT %1, COALESCE(SUM([Selling Price] * Unit), 0), "
                                    "COALESCE(SUM([Cost Price] * Unit), 0) FROM [Profit Sales] "
-                                   "WHERE [Date] >= ?1 AND [Date] < ?2 GROUP BY 1")
-                        .arg(keyExpression(cut, QStringLiteral("[Date]"))),
+                                   "WHERE %2[Date] >= ?1 AND %2[Date] < ?2 GROUP BY 1")
+                        .arg(keyExpression(asked, QStringLiteral("[Date]")), scan),
                     r.from, r.to);
             while (q.next()) {
                 ReportTotals& t = byKey[text(q.get(), 0)];
@@ -241,8 +236,8 @@ private:
             Query q(m_db,
                     QStringLiteral("SELECT %1, COALESCE(SUM(CASE WHEN Type = 0 THEN Amount ELSE 0 END), 0), "
                                    "COALESCE(SUM(CASE WHEN Type = 1 THEN Amount ELSE 0 END), 0) FROM [Profit Member] "
-                                   "WHERE [Date] >= ?1 AND [Date] < ?2 GROUP BY 1")
-                        .arg(keyExpression(cut, QStringLiteral("[Date]"))),
+                                   "WHERE %2[Date] >= ?1 AND %2[Date] < ?2 GROUP BY 1")
+                        .arg(keyExpression(asked, QStringLiteral("[Date]")), scan),
                     r.from, r.to);
             while (q.next()) {
                 ReportTotals& t = byKey[text(q.get(), 0)];
@@ -250,18 +245,19 @@ private:
                 t.renewalFees = moneyAt(q.get(), 2);
             }
         }
-        for (const ReportTotals& t : std::as_const(byKey)) {
-            r.totals.usage += t.usage;
-            r.totals.goodsRevenue += t.goodsRevenue;
-            r.totals.goodsCost += t.goodsCost;
-            r.totals.joiningFees += t.joiningFees;
-            r.totals.renewalFees += t.renewalFees;
+        QHash<QString, ReportTotals> byStretch;
+        for (auto it = byKey.cbegin(); it != byKey.cend(); ++it) {
+            const ReportTotals& t = it.value();
+            r.totals += t;
+            if (cut != Cut::Settlements)
+                if (const auto day = jet::dateFromStorage(it.key()))
+                    byStretch[keyOf(cut, *day)] += t;
         }
         if (cut == Cut::Settlements)
             return;
         for (Date day = r.from; day <= r.to; day = nextStretch(cut, day)) {
             const Date last = std::min(nextStretch(cut, day).addDays(-1), r.to);
-            r.periods.append(ReportPeriod{day, last, byKey.value(keyOf(cut, day))});
+            r.periods.append(ReportPeriod{day, last, byStretch.value(keyOf(cut, day))});
         }
     }
 

@@ -21,6 +21,15 @@ struct ReportTotals {
     // Usage, goods and fees; the settlements' own goods column repeats the goods lines and is never added.
     Currency grandTotal() const { return usage + goodsRevenue + joiningFees + renewalFees; }
     bool operator==(const ReportTotals&) const = default;
+    ReportTotals& operator+=(const ReportTotals& o)
+    {
+        usage += o.usage;
+        goodsRevenue += o.goodsRevenue;
+        goodsCost += o.goodsCost;
+        joiningFees += o.joiningFees;
+        renewalFees += o.renewalFees;
+        return *this;
+    }
 };
 
 struct ReportSettlement {
