@@ -52,6 +52,22 @@ void writeProfile(const QString& path, const QByteArray& text)
                      QStringLiteral("Could not write %1.").arg(path));
 }
 
+// The five report definitions; a folder's own are kept unless the whole folder is made afresh.
+void writeReports(const QString& folder, bool overwrite)
+{
+    for (const char* name :
+         {"Today Report.rpt", "Daily Report.rpt", "Weekly Report.rpt", "Monthly Report.rpt", "Yearly Report.rpt"}) {
+        const QString path = folder + QString::fromLatin1(name);
+        if (!overwrite && QFileInfo::exists(path))
+            continue;
+        const QByteArray text = resource(QString::fromLatin1(name));
+        QSaveFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
+            Error::raise(ErrNo::PermissionDenied, QStringLiteral("DefaultData"),
+                         QStringLiteral("Could not write %1.").arg(path));
+    }
+}
+
 void buildDatabase(const QString& path)
 {
     const QString temporary = path + QStringLiteral(".new");
@@ -112,6 +128,7 @@ void BuildDefaultData(const QString& dataFolder, bool overwrite)
     buildDatabase(database);
     writeProfile(settings, settingsText);
     writeProfile(policy, policyText);
+    writeReports(folder, overwrite);
 }
 
 } // namespace marlbeck

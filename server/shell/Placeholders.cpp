@@ -21,7 +21,6 @@ namespace {
 constexpr OleColor MonitorStrip = RGB(41, 92, 91);
 constexpr OleColor StockStrip = RGB(96, 64, 32);
 constexpr OleColor MemberStrip = RGB(64, 32, 96);
-constexpr OleColor ReportStrip = RGB(32, 80, 32);
 constexpr OleColor SettingStrip = RGB(96, 32, 32);
 constexpr OleColor DialogStrip = RGB(0, 0, 0);
 
@@ -104,8 +103,6 @@ MARLBECK_PLACEHOLDER(frmPOSDepartment, "Department", StockStrip, DataWidth, Data
 MARLBECK_PLACEHOLDER(frmPOSOptions, "P.O.S Options", StockStrip, OptionWidth, OptionHeight)
 MARLBECK_PLACEHOLDER(frmMembership, "Member", MemberStrip, DataWidth, DataHeight)
 MARLBECK_PLACEHOLDER(frmMembershipOptions, "Membership Options", MemberStrip, OptionWidth, OptionHeight)
-MARLBECK_PLACEHOLDER(frmReport, "Report", ReportStrip, DataWidth, DataHeight)
-MARLBECK_PLACEHOLDER(frmReportOptions, "Report Options", ReportStrip, OptionWidth, OptionHeight)
 MARLBECK_PLACEHOLDER(frmSettingPolicy, "Policy", SettingStrip, DataWidth, DataHeight)
 MARLBECK_PLACEHOLDER(frmSettingPassword, "Password", SettingStrip, DataWidth, DataHeight)
 MARLBECK_PLACEHOLDER(frmSettingInfo, "Company Info", SettingStrip, DataWidth, DataHeight)

@@ -18,6 +18,9 @@
 #include "server/monitor/frmWorkstationMenu.h"
 #include "server/monitor/frmWorkstationOptions.h"
 #include "server/monitor/frmWorkstationPrepaid.h"
+#include "server/admin/frmReport.h"
+#include "server/admin/frmReportOptions.h"
+#include "server/admin/frmSendMailSetting.h"
 #include "server/shell/Placeholders.h"
 #include "server/shell/basMain.h"
 #include "server/shell/clsCore.h"
@@ -81,6 +84,7 @@ MARLBECK_PROGRAM_WINDOW(frmSettingPolicy)
 MARLBECK_PROGRAM_WINDOW(frmSettingConfig)
 MARLBECK_PROGRAM_WINDOW(frmSettingPassword)
 MARLBECK_PROGRAM_WINDOW(frmSettingInfo)
+MARLBECK_PROGRAM_WINDOW(frmSendMailSetting)
 MARLBECK_PROGRAM_WINDOW(frmToolBox)
 MARLBECK_PROGRAM_WINDOW(frmLogOff)
 MARLBECK_PROGRAM_WINDOW(frmAnalyst)

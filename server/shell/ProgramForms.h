@@ -23,6 +23,7 @@ class frmSettingPolicy;
 class frmSettingConfig;
 class frmSettingPassword;
 class frmSettingInfo;
+class frmSendMailSetting;
 class frmToolBox;
 class frmLogOff;
 class frmAnalyst;
@@ -116,6 +117,10 @@ inline marlbeck::frmSettingPassword& frmSettingPassword()
 inline marlbeck::frmSettingInfo& frmSettingInfo()
 {
     return Instance<marlbeck::frmSettingInfo>();
+}
+inline marlbeck::frmSendMailSetting& frmSendMailSetting()
+{
+    return Instance<marlbeck::frmSendMailSetting>();
 }
 inline marlbeck::frmToolBox& frmToolBox()
 {

@@ -18,6 +18,8 @@
 #include "server/cashier/frmCashier.h"
 #include "server/monitor/frmWorkstation.h"
 #include "server/monitor/frmWorkstationOptions.h"
+#include "server/admin/frmReport.h"
+#include "server/admin/frmReportOptions.h"
 #include "server/shell/Placeholders.h"
 #include "server/shell/frmLogOff.h"
 #include "server/shell/frmToolBox.h"

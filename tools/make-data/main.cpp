@@ -24,6 +24,7 @@ int main(int argc, char** argv)
         err << "make-data: " << e.description() << '\n';
         return 1;
     }
-    QTextStream(stdout) << "make-data: wrote Corda.mdb, Corda.ini and Default.chr in " << args.first() << '\n';
+    QTextStream(stdout) << "make-data: wrote Corda.mdb, Corda.ini, Default.chr and the five report files in "
+                        << args.first() << '\n';
     return 0;
 }

@@ -1,0 +1,98 @@
+// Times each of the five reports over a year of a big café's ledger (250,000 settlements, 1,000,000 goods lines,
+// 20,000 member fees by default), the report made and then laid out as a PDF, beside a plain sum over each whole
+// income table measured in the same run. Prints the median of a few runs of each.
+//
+//   bench_report [settlements] [runs]
+#include "bench/BenchSupport.h"
+#include "platform/report/ReportDefinition.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/data/Statement.h"
+#include "platform/runtime/Clock.h"
+#include "server/foundation/ProgramPaths.h"
+#include "server/foundation/clsDatabase.h"
+
+#include <QFile>
+
+#include <cstdio>
+
+using namespace platform;
+
+namespace {
+
+// The report's "today": 12 December of the year the ledger covers.
+class FixedClock : public Clock {
+public:
+    Date now() const override { return Date::fromDate(2026, 12, 12, 18, 0, 0); }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bench::ServerProgram program(argc, argv);
+    const int settlements = program.number(1, 250000, 1000);
+    const int runs = program.number(2, 5, 1, 50);
+    const int goods = settlements * 4, fees = std::max(1, settlements * 2 / 25);
+    FixedClock clock;
+    Clock::install(&clock);
+
+    auto cn = std::make_shared<Connection>();
+    cn->Open(marlbeck::DatabaseConnectionString());
+    const QString year = QStringLiteral("'2026-01-01'");
+    const int span = 365 * 86400;
+    bench::addGeneratedRows(cn, settlements,
+                            QStringLiteral("INSERT INTO [Profit Services] SELECT 1 + i % 60, 'Default', "
+                                           "CASE WHEN i % 3 = 0 THEN 'M' || (i % 900) ELSE '' END, "
+                                           "strftime('%Y-%m-%d %H:%M:%S', %1, '+' || (i * %2 / %3 - 3600) || "
+                                           "' seconds'), strftime('%Y-%m-%d %H:%M:%S', %1, '+' || (i * %2 / %3) || "
+                                           "' seconds'), 10000 + (i % 50) * 500, (i % 4) * 12500 FROM n")
+                                .arg(year)
+                                .arg(span)
+                                .arg(settlements));
+    bench::addGeneratedRows(cn, goods,
+                            QStringLiteral("INSERT INTO [Profit Sales] SELECT 'P' || (i % 500), 'Snack ' || (i % 500), "
+                                           "4567, 12500, 1 + i % 3, strftime('%Y-%m-%d %H:%M:%S', %1, '+' || "
+                                           "(i * %2 / %3) || ' seconds') FROM n")
+                                .arg(year)
+                                .arg(span)
+                                .arg(goods));
+    bench::addGeneratedRows(cn, fees,
+                            QStringLiteral("INSERT INTO [Profit Member] SELECT 'M' || (i % 900), 100000, i % 2, "
+                                           "strftime('%Y-%m-%d %H:%M:%S', %1, '+' || (i * %2 / %3) || ' seconds') "
+                                           "FROM n")
+                                .arg(year)
+                                .arg(span)
+                                .arg(fees));
+
+    std::printf("Reports over %d settlements, %d goods lines, %d fees (median of %d runs, ms)\n", settlements, goods,
+                fees, runs);
+    const std::vector<int> widths{-22, 12, 12, 10};
+    bench::printRow(widths, {"", "made", "as PDF", "lines"});
+    // The baseline: one plain sum over each whole income table, the least a report could ask of the file.
+    const double plain = bench::medianMs(runs, [&] {
+        for (const char* sql :
+             {"SELECT SUM(Service) FROM [Profit Services]", "SELECT SUM([Selling Price] * Unit) FROM [Profit Sales]",
+              "SELECT SUM(Amount) FROM [Profit Member]"}) {
+            Statement st(cn->handle(), QString::fromLatin1(sql));
+            st.step();
+        }
+    });
+    bench::printRow(widths, {"plain sums (baseline)", bench::fixed(plain, 2), "", ""});
+
+    const ReportEngine engine(marlbeck::DatabaseConnectionString(), marlbeck::DataPath());
+    for (const char* file :
+         {"Today Report.rpt", "Daily Report.rpt", "Weekly Report.rpt", "Monthly Report.rpt", "Yearly Report.rpt"}) {
+        const ReportDefinition def = ReportDefinition::load(marlbeck::DataPath() + QString::fromLatin1(file));
+        ReportResult result;
+        const double made = bench::medianMs(runs, [&] { result = engine.run(def); });
+        const QString pdf = marlbeck::DataPath() + QStringLiteral("bench.pdf");
+        const double laid = bench::medianMs(runs, [&] { saveReportPdf(result, pdf); });
+        QFile::remove(pdf);
+        const qsizetype lines =
+            result.periods.size() + result.settlements.size() + result.goods.size() + result.fees.size();
+        bench::printRow(widths, {def.title, bench::fixed(made, 2), bench::fixed(laid, 2), QString::number(lines)});
+    }
+    Clock::install(nullptr);
+    return 0;
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <array>
+
+namespace platform {
+
+// The mail component: it is given a mail's settings one by one, composes the message (headers, text, attachments
+// as MIME parts or UU-encoded blocks, priority and receipt headers) and sends it through the SMTP client of
+// libcurl, which does the login and TLS where the server offers it. It reports through four events. With its
+// persistent settings switched on it keeps the server, sender, user name, encoding and login flag between runs
+// (never the password) in a small settings file.
+class SendMail : public QObject {
+    Q_OBJECT
+public:
+    // The settings, in the order the mail window writes them.
+    enum Setting {
+        ConnectAttempts, // connections tried before the send fails (a refused connection sends nothing)
+        ConnectTimeout,  // minutes to wait for the server to answer
+        Delimiter,       // separates several addresses in one setting
+        SMTPHost,        // "host" or "host:port"; port 25 when none is given
+        From,
+        FromDisplayName,
+        Recipient,
+        RecipientDisplayName,
+        CC,
+        CCDisplayName,
+        BCC,
+        ReplyTo,
+        Subject,
+        Message,
+        Attachments,  // paths separated by the delimiter
+        AsHTML,       // the text is HTML
+        Organization, // an Organization header when not empty
+        EncodeType,   // 0 MIME, 1 UUEncode
+        Priority,     // 1 high, 3 normal, 5 low
+        ReturnReceipt,
+        Login, // log in with the user name and password
+        UserName,
+        Password,
+        SettingCount
+    };
+
+    explicit SendMail(QObject* parent = nullptr);
+
+    virtual void set(Setting setting, const QVariant& value);
+    QVariant value(Setting setting) const { return m_values[setting]; }
+    // Switched on, the kept settings are read back at once and written at every send.
+    virtual void setPersistentSettings(bool on);
+    bool PersistentSettings() const { return m_persistent; }
+
+    // Sends the mail; the outcome arrives as SendSuccesful or SendFailed before it returns.
+    virtual void Send();
+
+    // The message as it goes out, headers and body with CR LF line ends; raises error 5 with the reason when a
+    // setting cannot go into a message (a line break in a header field, an attachment that cannot be read).
+    QByteArray composeMessage() const;
+
+    // Where the kept settings lie (the program's data folder unless a test chooses).
+    static QString storeFile();
+    static void setStoreFile(const QString& path);
+
+Q_SIGNALS:
+    void Progress(qint32 lPercentComplete);
+    void SendFailed(const QString& Explanation);
+    void SendSuccesful();
+    void Status(const QString& Status);
+
+private:
+    QStringList addresses(Setting setting) const;
+    void keepSettings() const;
+    void readKeptSettings();
+
+    std::array<QVariant, SettingCount> m_values;
+    bool m_persistent = false;
+};
+
+} // namespace platform

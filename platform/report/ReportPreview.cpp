@@ -1,0 +1,90 @@
+#include "platform/report/ReportPreview.h"
+
+#include "platform/report/ReportDocument.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Prompts.h"
+
+#include <QHBoxLayout>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+namespace platform {
+
+ReportPreview::ReportPreview(ReportResult result) : m_result(std::move(result)), m_document(reportDocument(m_result))
+{
+    setObjectName(QStringLiteral("frmReportPreview"));
+    setCaption(m_result.title);
+    setDeleteOnUnload(true);
+
+    txtReport = new QTextBrowser(this);
+    txtReport->setObjectName(QStringLiteral("txtReport"));
+    txtReport->setDocument(m_document.get());
+    cmdPrint = new QPushButton(QStringLiteral("&Print..."), this);
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    cmdSavePdf = new QPushButton(QStringLiteral("Save as P&DF..."), this);
+    cmdSavePdf->setObjectName(QStringLiteral("cmdSavePdf"));
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    connect(cmdSavePdf, &QPushButton::clicked, this, [this] { cmdSavePdf_Click(); });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdPrint);
+    buttons->addWidget(cmdSavePdf);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(txtReport);
+    resize(820, 640);
+}
+
+ReportPreview::~ReportPreview()
+{
+    // The browser shows the document; it goes first.
+    delete txtReport;
+}
+
+void ReportPreview::cmdPrint_Click()
+{
+    const auto choice = Prompts::current().printDialog(PrintRequest{m_result.title, m_document->pageCount()});
+    if (!choice)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(m_result.title);
+    if (!choice->outputFile.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(choice->outputFile);
+    } else if (!choice->printerName.isEmpty()) {
+        printer.setPrinterName(choice->printerName);
+    }
+    printer.setCopyCount(std::max(1, choice->copies));
+    if (choice->fromPage > 0 || choice->toPage > 0) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(std::max(1, choice->fromPage), std::max(choice->fromPage, choice->toPage));
+    }
+    if (!printer.isValid()) {
+        MsgBox(QStringLiteral("The printer is not available."), Msg::Exclamation, m_result.title);
+        return;
+    }
+    printReport(m_result, printer);
+}
+
+void ReportPreview::cmdSavePdf_Click()
+{
+    FileRequest request;
+    request.title = QStringLiteral("Save as PDF");
+    request.filter = QStringLiteral("PDF Files (*.pdf)|*.pdf");
+    request.fileName = m_result.title + QStringLiteral(".pdf");
+    request.save = true;
+    const auto path = Prompts::current().fileDialog(request);
+    if (!path || path->isEmpty())
+        return;
+    try {
+        saveReportPdf(m_result, *path);
+    } catch (const Error& e) {
+        MsgBox(e.description(), Msg::Exclamation, m_result.title);
+    }
+}
+
+} // namespace platform

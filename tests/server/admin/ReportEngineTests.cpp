@@ -1,0 +1,150 @@
+#include "tests/server/admin/ReportFixture.h"
+
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Regional.h"
+#include "server/foundation/clsDatabase.h"
+
+#include <QImage>
+#include <QTextDocument>
+
+using namespace platform;
+using namespace admin_tests;
+
+namespace {
+
+class ReportEngineTest : public ReportFixture {
+protected:
+    ReportResult run(const QString& file) const
+    {
+        return ReportEngine(marlbeck::DatabaseConnectionString(), data.dataPath())
+            .run(ReportDefinition::load(data.dataPath() + file));
+    }
+};
+
+ReportTotals totals(qint64 usage, qint64 revenue, qint64 cost, qint64 joining, qint64 renewal)
+{
+    return ReportTotals{money(usage), money(revenue), money(cost), money(joining), money(renewal)};
+}
+
+} // namespace
+
+TEST_F(ReportEngineTest, TodayListsTheSettlementsGoodsAndFeesThatEndedToday)
+{
+    const ReportResult r = run("Today Report.rpt");
+    EXPECT_EQ(r.title, "Today's Report");
+    EXPECT_EQ(r.company, (QStringList{"Harbour Lane Cafe", "Tel: 555-0101"}));
+    // The session across midnight counts today; the counter sale has no times and is no settlement line.
+    ASSERT_EQ(r.settlements.size(), 1);
+    EXPECT_EQ(r.settlements[0].pc, 3);
+    EXPECT_EQ(r.settlements[0].member, "M001");
+    EXPECT_EQ(r.settlements[0].start, Date::fromDate(2026, 1, 1, 23, 0, 0));
+    EXPECT_EQ(r.settlements[0].goods, money(30000));
+    ASSERT_EQ(r.goods.size(), 2);
+    EXPECT_EQ(r.goods[1].code, "B3"); // the counter sale's goods line
+    EXPECT_EQ(r.goods[0].revenue, money(30000));
+    EXPECT_EQ(r.goods[0].cost, money(16000));
+    ASSERT_EQ(r.fees.size(), 2);
+    EXPECT_EQ(r.totals, totals(25000, 45000, 21000, 100000, 50000));
+    EXPECT_EQ(r.totals.goodsProfit(), money(24000));
+    // Goods once: the settlements' own goods column (45000 with the counter sale) is not added again.
+    EXPECT_EQ(r.totals.grandTotal(), money(25000 + 45000 + 150000));
+}
+
+TEST_F(ReportEngineTest, EachReportCutsItsSpanIntoItsLines)
+{
+    const ReportResult daily = run("Daily Report.rpt");
+    ASSERT_EQ(daily.periods.size(), 31);
+    EXPECT_EQ(daily.periods[0].totals, totals(20000, 0, 0, 0, 0));
+    EXPECT_EQ(daily.periods[1].totals, totals(25000, 45000, 21000, 100000, 50000));
+    EXPECT_EQ(daily.periods[30].first, Date::fromDate(2026, 1, 31));
+    EXPECT_EQ(daily.totals, totals(45000, 45000, 21000, 100000, 50000)); // 31 December is last month
+
+    // The week of the new year starts on Monday 29 December: this year's report holds its 2026 days only.
+    const ReportResult weekly = run("Weekly Report.rpt");
+    ASSERT_EQ(weekly.periods.size(), 53);
+    EXPECT_EQ(weekly.periods[0].first, Date::fromDate(2026, 1, 1));
+    EXPECT_EQ(weekly.periods[0].last, Date::fromDate(2026, 1, 4));
+    EXPECT_EQ(weekly.periods[0].totals, totals(45000, 45000, 21000, 100000, 50000));
+    EXPECT_EQ(weekly.periods[1].first, Date::fromDate(2026, 1, 5));
+    EXPECT_EQ(weekly.periods[1].last, Date::fromDate(2026, 1, 11));
+    EXPECT_EQ(weekly.periods[52].first, Date::fromDate(2026, 12, 28));
+    EXPECT_EQ(weekly.periods[52].last, Date::fromDate(2026, 12, 31));
+
+    const ReportResult monthly = run("Monthly Report.rpt");
+    ASSERT_EQ(monthly.periods.size(), 12);
+    EXPECT_EQ(monthly.periods[0].totals, daily.totals);
+    EXPECT_EQ(monthly.periods[11].totals, ReportTotals());
+
+    const ReportResult yearly = run("Yearly Report.rpt");
+    ASSERT_EQ(yearly.periods.size(), 2);
+    EXPECT_EQ(yearly.periods[0].first, Date::fromDate(2025, 1, 1));
+    EXPECT_EQ(yearly.periods[0].totals, totals(10000, 15000, 8000, 0, 50000));
+    EXPECT_EQ(yearly.periods[1].totals, daily.totals);
+    EXPECT_EQ(yearly.totals.grandTotal(), money(10000 + 15000 + 50000 + 45000 + 45000 + 150000));
+}
+
+TEST_F(ReportEngineTest, MoneyAndDatesAreWrittenTheRegionalWay)
+{
+    const Regional before = Regional::current();
+    Regional::setCurrent(Regional::dayMonthComma());
+    const QString text = reportDocument(run("Today Report.rpt"))->toPlainText();
+    Regional::setCurrent(before);
+    EXPECT_TRUE(text.contains(QStringLiteral("22,00 €"))) << qPrintable(text); // the grand total
+    EXPECT_TRUE(text.contains(QStringLiteral("02.01.2026 01:00:00")));         // the session's end
+    EXPECT_FALSE(text.contains(QStringLiteral("$")));
+}
+
+TEST_F(ReportEngineTest, ADefinitionThatIsNotOneRaisesTheReportError)
+{
+    const struct {
+        const char* text;
+        const char* fault;
+    } cases[] = {
+        {"", "empty"},
+        {"Title = X\n", "heading"},
+        {"[Marlbeck Report 1]\nPeriod = Today\n", "no Title"},
+        {"[Marlbeck Report 1]\nTitle = X\nPeriod = Fortnight\n", "Fortnight"},
+        {"[Marlbeck Report 1]\nTitle = X\nColour = Red\n", "unknown key"},
+        {"[Marlbeck Report 1]\nTitle = X\nGoods\n", "Key = Value"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ReportDefinition::parse(c.text, "Bad.rpt");
+            ADD_FAILURE() << c.text;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), ReportFailed);
+            EXPECT_TRUE(e.description().contains(QString::fromLatin1(c.fault))) << qPrintable(e.description());
+        }
+    }
+    try {
+        ReportDefinition::load(data.dataPath() + "Missing.rpt");
+        ADD_FAILURE();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), ErrNo::FileNotFound);
+    }
+}
+
+TEST_F(ReportEngineTest, TheHeaderShowsTheLogoCopyNamedAfterTheFileNameOnly)
+{
+    QImage(8, 8, QImage::Format_RGB32).save(data.dataPath() + "Company.png");
+    data.exec("UPDATE [SETTING Info] SET Logo = '/home/me/My.Pictures/shop.png'");
+    EXPECT_EQ(run("Today Report.rpt").logoPath, data.dataPath() + "Company.png");
+    // A file name without an extension has no copy, whatever dots its folders carry.
+    data.exec("UPDATE [SETTING Info] SET Logo = '/home/me/My.Pictures/logo'");
+    EXPECT_EQ(run("Today Report.rpt").logoPath, QString());
+}
+
+TEST_F(ReportEngineTest, SaveAsPdfWritesAWholePdfFile)
+{
+    const QString path = data.dataPath() + "today.pdf";
+    saveReportPdf(run("Today Report.rpt"), path);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF-"));
+    EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
+    EXPECT_FALSE(QFileInfo::exists(path + ".part"));
+    EXPECT_THROW(saveReportPdf(run("Today Report.rpt"), data.dataPath() + "no/such/folder/x.pdf"), Error);
+}

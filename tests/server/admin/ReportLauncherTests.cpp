@@ -1,0 +1,166 @@
+#include "tests/server/admin/ReportFixture.h"
+
+#include "controls/advCommandButton.h"
+#include "platform/report/ReportControl.h"
+#include "platform/report/ReportDefinition.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/runtime/Prompts.h"
+#include "server/admin/frmReport.h"
+#include "server/admin/frmReportOptions.h"
+#include "tests/support/Screenshots.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTextBrowser>
+
+using namespace platform;
+using namespace admin_tests;
+using marlbeck::frmReport;
+using marlbeck::frmReportOptions;
+namespace forms = marlbeck::forms;
+
+namespace {
+
+class ReportLauncherTest : public ReportFixture {
+protected:
+    frmReport& open()
+    {
+        frmReport& w = forms::Fresh<frmReport>();
+        w.Show();
+        return w;
+    }
+    static OleColor color(frmReport& w, int band) { return w.lblShowReport(band).property("BackColor").toUInt(); }
+    static QList<int> highlighted(frmReport& w)
+    {
+        QList<int> out;
+        for (int i = 0; i < 5; ++i)
+            if (color(w, i) == frmReport::SelectedColor)
+                out << i;
+        return out;
+    }
+    // A double-click as the operator makes it: the first press and release are a click.
+    static void doubleClick(QWidget* where)
+    {
+        QTest::mouseClick(where, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+        QTest::mouseDClick(where, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    }
+};
+
+} // namespace
+
+TEST_F(ReportLauncherTest, ADoubleClickOnABandRunsItsReportInAPreview)
+{
+    frmReport& w = open();
+    QTest::mouseClick(&w.lblShowReport(2), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    EXPECT_EQ(highlighted(w), QList<int>{2});
+    player.clear();
+    doubleClick(&w.lblLarge(4));
+    EXPECT_EQ(highlighted(w), QList<int>{4});
+    EXPECT_EQ(sounds(), (QStringList{"SubMenu", "Tabbing"}));
+    ReportPreview* preview = w.rptYearly->preview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->windowTitle(), "Yearly Report");
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_TRUE(w.grab().save(testing_support::screenshotFolder() + "/report-launcher.png"));
+    EXPECT_TRUE(preview->grab().save(testing_support::screenshotFolder() + "/report-preview-yearly.png"));
+    EXPECT_EQ(w.rptToday->preview(), nullptr);
+    EXPECT_TRUE(errorLines().isEmpty()) << qPrintable(errorLines().join('\n'));
+
+    // A click on the description text selects its band as the band itself does.
+    QTest::mouseClick(&w.lblSmall(1), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    EXPECT_EQ(highlighted(w), QList<int>{1});
+
+    // Reopening the menu's window shows no band highlighted.
+    frmReport& again = open();
+    EXPECT_TRUE(highlighted(again).isEmpty());
+    EXPECT_EQ(again.rptToday->ReportFileName(), data.dataPath() + "Today Report.rpt");
+    EXPECT_EQ(again.rptYearly->ReportFileName(), data.dataPath() + "Yearly Report.rpt");
+}
+
+TEST_F(ReportLauncherTest, WithoutReportFilesEachDoubleClickOnlyTracesItsFailure)
+{
+    for (const char* f : {"Today", "Daily", "Weekly", "Monthly", "Yearly"})
+        QFile::remove(data.dataPath() + f + " Report.rpt");
+    frmReport& w = open();
+    EXPECT_TRUE(prompts.shown().isEmpty());
+    for (int band = 0; band < 5; ++band) {
+        player.clear();
+        w.lblShowReport_DblClick(qint16(band));
+        EXPECT_EQ(sounds(), QStringList{"Tabbing"});
+    }
+    const QStringList lines = errorLines();
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_TRUE(lines[4].contains("\t53\t")) << qPrintable(lines[4]);
+    EXPECT_EQ(lines[4].split('\t').value(3), "frmReport.lblShowReport_DblClick(Index)");
+    EXPECT_TRUE(prompts.shown().isEmpty());
+    EXPECT_EQ(w.rptToday->preview(), nullptr);
+}
+
+TEST_F(ReportLauncherTest, AMalformedDefinitionIsTracedAndTheOtherBandsKeepWorking)
+{
+    QFile f(data.dataPath() + "Daily Report.rpt");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("Daily, please\n");
+    f.close();
+    frmReport& w = open();
+    w.lblShowReport_DblClick(1);
+    ASSERT_EQ(errorLines().size(), 1);
+    EXPECT_TRUE(errorLines()[0].contains(QString("\t%1\t").arg(ReportFailed)));
+    EXPECT_TRUE(errorLines()[0].contains("Daily Report.rpt is not a report definition"));
+    w.lblShowReport_DblClick(0);
+    ASSERT_NE(w.rptToday->preview(), nullptr);
+    EXPECT_TRUE(w.rptToday->preview()->txtReport->toPlainText().contains("Harbour Lane Cafe"));
+    EXPECT_TRUE(w.rptToday->preview()->grab().save(testing_support::screenshotFolder() + "/report-preview-today.png"));
+}
+
+TEST_F(ReportLauncherTest, ThePreviewPrintsAndSavesThroughThePrompts)
+{
+    frmReport& w = open();
+    w.lblShowReport_DblClick(0);
+    ReportPreview* preview = w.rptToday->preview();
+    ASSERT_NE(preview, nullptr);
+
+    const QString pdf = data.dataPath() + "saved.pdf";
+    prompts.answerFile(pdf);
+    preview->cmdSavePdf_Click();
+    QFile saved(pdf);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.read(5) == "%PDF-");
+
+    // Print to a file in place of paper; a cancelled dialog prints nothing.
+    const QString printed = data.dataPath() + "printed.pdf";
+    PrintChoice choice;
+    choice.outputFile = printed;
+    prompts.answerPrint(choice);
+    preview->cmdPrint_Click();
+    EXPECT_TRUE(QFileInfo(printed).size() > 0);
+    prompts.answerPrint(std::nullopt);
+    preview->cmdPrint_Click();
+    prompts.answerFile(std::nullopt);
+    preview->cmdSavePdf_Click();
+    EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+TEST_F(ReportLauncherTest, TheOptionsWindowKeepsNothing)
+{
+    frmReportOptions& w = forms::Fresh<frmReportOptions>();
+    w.Show();
+    w.chkBackground->setChecked(true);
+    QTest::keyClicks(&w.txtStart(0), "9");
+    QTest::keyClicks(&w.txtEnd(2), "PM");
+    QTest::mouseClick(w.cmdOK, Qt::LeftButton, Qt::NoModifier, w.cmdOK->rect().center());
+    EXPECT_TRUE(w.isLoaded());
+    w.cmdExit_Click();
+    EXPECT_FALSE(w.isLoaded());
+    frmReportOptions& again = forms::Fresh<frmReportOptions>();
+    again.Show();
+    EXPECT_TRUE(again.grab().save(testing_support::screenshotFolder() + "/report-options.png"));
+    EXPECT_FALSE(again.chkBackground->isChecked());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(again.txtStart(i).text().isEmpty());
+        EXPECT_TRUE(again.txtEnd(i).text().isEmpty());
+    }
+    EXPECT_TRUE(player.requests().isEmpty());
+}

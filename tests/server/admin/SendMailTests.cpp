@@ -1,0 +1,409 @@
+#include "tests/server/admin/FakeSmtpServer.h"
+
+#include "common/clsError.h"
+#include "controls/advCommandButton.h"
+#include "platform/net/SendMail.h"
+#include "platform/runtime/Error.h"
+#include "server/admin/frmSendMailSetting.h"
+#include "platform/ui/Twips.h"
+#include "server/shell/ProgramForms.h"
+#include "tests/support/Screenshots.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/server/DataFolder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using admin_tests::FakeSmtpServer;
+using marlbeck::frmSendMailSetting;
+
+namespace {
+
+class MailTest : public ::testing::Test {
+protected:
+    MailTest()
+    {
+        common::ErrorHandler().setTraceMode(common::LogOnly);
+        SendMail::setStoreFile(data.dataPath() + "SendMail.ini");
+    }
+    ~MailTest() override
+    {
+        marlbeck::ReleaseProgram();
+        frmSendMailSetting::setComponentFactory(nullptr);
+        SendMail::setStoreFile(QString());
+        common::ReleaseErrorHandler();
+    }
+
+    QString file(const QString& name, const QByteArray& content) const
+    {
+        QFile f(data.dataPath() + name);
+        f.open(QIODevice::WriteOnly);
+        f.write(content);
+        return f.fileName();
+    }
+
+    static void fill(SendMail& mail, int port)
+    {
+        mail.set(SendMail::SMTPHost, QStringLiteral("127.0.0.1:%1").arg(port));
+        mail.set(SendMail::From, "counter@harbour.test");
+        mail.set(SendMail::FromDisplayName, "Harbour Lane");
+        mail.set(SendMail::Recipient, "owner@harbour.test");
+        mail.set(SendMail::CC, "books@harbour.test");
+        mail.set(SendMail::BCC, "archive@harbour.test");
+        mail.set(SendMail::Subject, "Today's takings");
+        mail.set(SendMail::Message, "Attached.\n.A line that starts with a dot");
+        mail.set(SendMail::Login, true);
+        mail.set(SendMail::UserName, "cafe");
+        mail.set(SendMail::Password, "secret");
+    }
+
+    testing_support::DataFolder data;
+    testing_support::ScriptedPrompts prompts;
+};
+
+// The parts of a MIME message, each as its headers and its decoded body.
+QList<QPair<QByteArray, QByteArray>> mimeParts(const QByteArray& message)
+{
+    const qsizetype at = message.indexOf("boundary=\"");
+    const QByteArray boundary = message.mid(at + 10, message.indexOf('"', at + 10) - at - 10);
+    QList<QPair<QByteArray, QByteArray>> parts;
+    qsizetype from = message.indexOf("--" + boundary + "\r\n");
+    while (from >= 0) {
+        const qsizetype start = from + boundary.size() + 4;
+        const qsizetype next = message.indexOf("\r\n--" + boundary, start);
+        if (next < 0)
+            break;
+        const QByteArray part = message.mid(start, next - start);
+        const qsizetype split = part.indexOf("\r\n\r\n");
+        parts.append({part.left(split), QByteArray::fromBase64(part.mid(split + 4))});
+        from = message.indexOf("--" + boundary + "\r\n", next);
+    }
+    return parts;
+}
+
+} // namespace
+
+TEST_F(MailTest, AMailWithTwoAttachmentsArrivesWhole)
+{
+    QByteArray binary;
+    for (int i = 0; i < 3000; ++i)
+        binary += char(i * 7);
+    const QString a = file("takings.bin", binary);
+    const QString b = file("note.txt", "line one\r\n.dot line\r\n");
+    FakeSmtpServer server(true);
+    SendMail mail;
+    fill(mail, server.port());
+    mail.set(SendMail::Attachments, a + ";" + b);
+    QStringList events;
+    QObject::connect(&mail, &SendMail::SendSuccesful, [&] { events << "success"; });
+    QObject::connect(&mail, &SendMail::SendFailed, [&](const QString& why) { events << "failed: " + why; });
+    QObject::connect(&mail, &SendMail::Progress, [&](qint32 p) {
+        if (p == 100)
+            events << "100%";
+    });
+    mail.Send();
+    server.finish();
+
+    EXPECT_EQ(events, (QStringList{"100%", "success"}));
+    EXPECT_EQ(server.login, QByteArray("\0cafe\0secret", 12));
+    EXPECT_EQ(server.mailFrom, "<counter@harbour.test>");
+    EXPECT_EQ(server.recipients,
+              (QList<QByteArray>{"<owner@harbour.test>", "<books@harbour.test>", "<archive@harbour.test>"}));
+    EXPECT_TRUE(server.message.contains("From: \"Harbour Lane\" <counter@harbour.test>\r\n"));
+    EXPECT_TRUE(server.message.contains("Cc: books@harbour.test\r\n"));
+    EXPECT_FALSE(server.message.contains("archive@")); // blind copies get no header
+    const auto parts = mimeParts(server.message);
+    ASSERT_EQ(parts.size(), 3);
+    EXPECT_EQ(parts[0].second, "Attached.\r\n.A line that starts with a dot");
+    EXPECT_TRUE(parts[1].first.contains("filename=\"takings.bin\""));
+    EXPECT_EQ(parts[1].second, binary);
+    EXPECT_EQ(parts[2].second, "line one\r\n.dot line\r\n");
+}
+
+TEST_F(MailTest, ARefusedLoginComesBackAsSendFailed)
+{
+    FakeSmtpServer server(false);
+    SendMail mail;
+    fill(mail, server.port());
+    QStringList events;
+    QObject::connect(&mail, &SendMail::SendSuccesful, [&] { events << "success"; });
+    QObject::connect(&mail, &SendMail::SendFailed, [&](const QString& why) { events << "failed: " + why; });
+    mail.Send();
+    server.finish();
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_TRUE(events[0].startsWith("failed: ")) << qPrintable(events[0]);
+    EXPECT_TRUE(server.message.isEmpty());
+}
+
+TEST_F(MailTest, HeaderFieldsTakeNoLineBreaksAndEncodeWhatIsNotPlainAscii)
+{
+    const struct {
+        SendMail::Setting setting;
+        const char* value;
+    } refused[] = {
+        {SendMail::Subject, "Hi\r\nBcc: victim@elsewhere.test"},
+        {SendMail::RecipientDisplayName, "Eve\nX-Injected: yes"},
+        {SendMail::FromDisplayName, "Harbour\rLane"},
+        {SendMail::Recipient, "owner@harbour.test\r\nBcc: x@y.test"},
+    };
+    for (const auto& c : refused) {
+        SendMail mail;
+        fill(mail, 25);
+        mail.set(c.setting, QString::fromLatin1(c.value));
+        EXPECT_THROW(mail.composeMessage(), Error) << c.value;
+    }
+
+    SendMail mail;
+    fill(mail, 25);
+    mail.set(SendMail::FromDisplayName, QStringLiteral("Zoë's Café"));
+    mail.set(SendMail::RecipientDisplayName, QStringLiteral("Bob \"the\" Boss"));
+    mail.set(SendMail::Subject, QStringLiteral("Käse"));
+    mail.set(SendMail::Priority, 1);
+    mail.set(SendMail::ReturnReceipt, true);
+    const QByteArray m = mail.composeMessage();
+    EXPECT_TRUE(m.contains("From: =?UTF-8?B?" + QStringLiteral("Zoë's Café").toUtf8().toBase64() +
+                           "?= <counter@harbour.test>\r\n"));
+    EXPECT_TRUE(m.contains("To: \"Bob \\\"the\\\" Boss\" <owner@harbour.test>\r\n"));
+    EXPECT_TRUE(m.contains("Subject: =?UTF-8?B?" + QStringLiteral("Käse").toUtf8().toBase64() + "?=\r\n"));
+    EXPECT_TRUE(m.contains("X-Priority: 1 (Highest)\r\n"));
+    EXPECT_TRUE(m.contains("Disposition-Notification-To: =?UTF-8?B?"));
+
+    // A failed composition is a SendFailed, and nothing leaves.
+    QStringList failures;
+    mail.set(SendMail::Subject, "a\nb");
+    QObject::connect(&mail, &SendMail::SendFailed, [&](const QString& why) { failures << why; });
+    mail.Send();
+    EXPECT_EQ(failures, QStringList{"The subject must be on one line."});
+}
+
+TEST_F(MailTest, UUEncodeAppendsTheAttachmentsAsBlocksOfTheText)
+{
+    SendMail mail;
+    fill(mail, 25);
+    mail.set(SendMail::EncodeType, 1);
+    mail.set(SendMail::Attachments, file("cat.txt", "Cat"));
+    const QByteArray m = mail.composeMessage();
+    EXPECT_FALSE(m.contains("multipart"));
+    EXPECT_TRUE(
+        m.endsWith("Attached.\r\n.A line that starts with a dot\r\nbegin 644 cat.txt\r\n#0V%T\r\n`\r\nend\r\n"));
+}
+
+namespace {
+
+// A mail component that records what the window writes and answers a send as the test says.
+class RecordingMail : public SendMail {
+public:
+    void set(Setting setting, const QVariant& value) override
+    {
+        written.append({setting, value});
+        SendMail::set(setting, value);
+    }
+    void Send() override
+    {
+        ++sends;
+        if (answer)
+            answer(*this);
+    }
+    QList<QPair<int, QVariant>> written;
+    int sends = 0;
+    std::function<void(SendMail&)> answer;
+};
+
+class MailWindowTest : public MailTest {
+protected:
+    frmSendMailSetting& open()
+    {
+        frmSendMailSetting::setComponentFactory([this] {
+            auto mail = std::make_unique<RecordingMail>();
+            mail->answer = answer;
+            recorded = mail.get();
+            return mail;
+        });
+        frmSendMailSetting& w = marlbeck::forms::Fresh<frmSendMailSetting>();
+        w.Show();
+        return w;
+    }
+    RecordingMail* recorded = nullptr;
+    std::function<void(SendMail&)> answer;
+};
+
+} // namespace
+
+TEST_F(MailWindowTest, SendWritesTheTwentyThreeSettingsInOrder)
+{
+    frmSendMailSetting& w = open();
+    const QList<QPair<QLineEdit*, QString>> typed = {
+        {w.txtServer, "mail.harbour.test"},
+        {w.txtFrom, "counter@harbour.test"},
+        {w.txtFromName, "Counter"},
+        {w.txtTo, "owner@harbour.test"},
+        {w.txtToName, "Owner"},
+        {w.txtCc, "cc@harbour.test"},
+        {w.txtCcName, "Books"},
+        {w.txtBcc, "bcc@harbour.test"},
+        {w.txtSubject, "Takings"},
+        {w.txtAttach, "  /tmp/a.pdf  "},
+        {w.txtUserName, "cafe"},
+        {w.txtPassword, "secret"},
+    };
+    for (const auto& [box, text] : typed)
+        box->setText(text);
+    w.txtMsg->setPlainText("Hello");
+    w.ckHtml->setChecked(true);
+    w.ckLogin->setChecked(true);
+    w.cboPriority->setCurrentIndex(2);
+    EXPECT_TRUE(w.grab().save(testing_support::screenshotFolder() + "/send-mail.png"));
+    recorded->written.clear();
+    w.cmdSend_Click();
+
+    const QList<QVariant> expected = {3,
+                                      1,
+                                      ";",
+                                      "mail.harbour.test",
+                                      "counter@harbour.test",
+                                      "Counter",
+                                      "owner@harbour.test",
+                                      "Owner",
+                                      "cc@harbour.test",
+                                      "Books",
+                                      "bcc@harbour.test",
+                                      "counter@harbour.test",
+                                      "Takings",
+                                      "Hello",
+                                      "/tmp/a.pdf",
+                                      true,
+                                      "",
+                                      0,
+                                      5,
+                                      false,
+                                      true,
+                                      "cafe",
+                                      "secret"};
+    ASSERT_EQ(recorded->written.size(), 23);
+    for (int i = 0; i < 23; ++i) {
+        EXPECT_EQ(recorded->written[i].first, i) << i;
+        EXPECT_EQ(recorded->written[i].second.toString(), expected[i].toString()) << i;
+    }
+    EXPECT_EQ(recorded->sends, 1);
+    EXPECT_TRUE(w.cmdSend->Enabled());
+}
+
+TEST_F(MailWindowTest, BrowseAddsWhatTheDialogReturns)
+{
+    const struct {
+        QString before;
+        QStringList chosen;
+        QString after;
+    } cases[] = {
+        {"", {"/data/a.pdf"}, "/data/a.pdf"},
+        {"/data/a.pdf", {"/data/b.pdf"}, "/data/a.pdf;/data/b.pdf"},
+        {"", {"/data/a.pdf", "/data/b.pdf"}, "/data/a.pdf;/data/b.pdf"},
+        {"", {QDir::tempPath(), "a.pdf", "b.pdf"}, QDir::tempPath() + "/a.pdf;" + QDir::tempPath() + "/b.pdf"},
+        {"x", {QDir::tempPath() + "/", "c.pdf"}, "x;" + QDir::tempPath() + "/c.pdf"},
+    };
+    frmSendMailSetting& w = open();
+    for (const auto& c : cases) {
+        w.txtAttach->setText(c.before);
+        prompts.answerFiles(c.chosen);
+        w.cmdBrowse_Click();
+        EXPECT_EQ(w.txtAttach->text(), c.after);
+    }
+    prompts.answerFiles(std::nullopt);
+    w.cmdBrowse_Click();
+    EXPECT_EQ(w.txtAttach->text(), cases[4].after);
+    ASSERT_FALSE(prompts.shown().isEmpty());
+    EXPECT_EQ(prompts.shown().last().title, "Select File Attachment(s)");
+}
+
+TEST_F(MailWindowTest, UUEncodeUnticksAndDisablesTheMimeOptions)
+{
+    frmSendMailSetting& w = open();
+    w.ckHtml->setChecked(true);
+    w.ckReceipt->setChecked(true);
+    w.ckLogin->setChecked(true);
+    EXPECT_EQ(w.fraOptions->height(), platform::twipsToPixels(3255));
+    w.optEncodeType(1).setChecked(true);
+    EXPECT_EQ(w.iEncodeType, 1);
+    for (QWidget* box : std::initializer_list<QWidget*>{w.ckHtml, w.ckReceipt, w.ckLogin, w.cboPriority})
+        EXPECT_FALSE(box->isEnabled());
+    EXPECT_FALSE(w.ckHtml->isChecked() || w.ckReceipt->isChecked() || w.ckLogin->isChecked());
+    EXPECT_FALSE(w.bHtml || w.bReceipt || w.bLogin);
+    EXPECT_EQ(w.fraOptions->height(), platform::twipsToPixels(2125));
+    w.optEncodeType(0).setChecked(true);
+    EXPECT_EQ(w.iEncodeType, 0);
+    EXPECT_TRUE(w.ckHtml->isEnabled() && w.cboPriority->isEnabled());
+    EXPECT_FALSE(w.ckHtml->isChecked());
+    // The priority list takes the arrow keys only.
+    w.cboPriority->setFocus();
+    QTest::keyClick(w.cboPriority, Qt::Key_L);
+    EXPECT_EQ(w.cboPriority->currentIndex(), 0);
+    QTest::keyClick(w.cboPriority, Qt::Key_Down);
+    EXPECT_EQ(w.iPriority, 1);
+}
+
+TEST_F(MailWindowTest, ResetEmptiesTheBoxesAndBringsBackTheKeptSettings)
+{
+    {
+        QSettings store(SendMail::storeFile(), QSettings::IniFormat);
+        store.setValue("Server", "mail.harbour.test");
+        store.setValue("From", "counter@harbour.test");
+        store.setValue("FromName", "Counter");
+        store.setValue("UserName", "cafe");
+        store.setValue("EncodeType", 1);
+        store.setValue("Login", 0);
+    }
+    frmSendMailSetting& w = open();
+    EXPECT_EQ(w.txtServer->text(), "mail.harbour.test");
+    EXPECT_TRUE(w.optEncodeType(1).isChecked());
+    w.txtServer->setText("other");
+    w.txtPassword->setText("secret");
+    w.txtSubject->setText("x");
+    w.cmdReset_Click();
+    EXPECT_EQ(w.txtServer->text(), "mail.harbour.test");
+    EXPECT_EQ(w.txtFrom->text(), "counter@harbour.test");
+    EXPECT_EQ(w.txtFromName->text(), "Counter");
+    EXPECT_EQ(w.txtUserName->text(), "cafe");
+    EXPECT_TRUE(w.txtPassword->text().isEmpty());
+    EXPECT_TRUE(w.txtSubject->text().isEmpty());
+
+    // A send keeps the settings, never the password.
+    w.txtPassword->setText("secret");
+    w.cmdSend_Click();
+    QFile kept(SendMail::storeFile());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(kept.readAll().contains("secret"));
+}
+
+TEST_F(MailWindowTest, AFailedSendShowsItsReasonAndLeavesSendEnabled)
+{
+    answer = [](SendMail& mail) {
+        Q_EMIT mail.Progress(40);
+        Q_EMIT mail.SendFailed("The server refused the login.");
+    };
+    frmSendMailSetting& w = open();
+    prompts.answerMsgBox(Msg::OK);
+    w.cmdSend_Click();
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages()[0].prompt,
+              "Your attempt to send mail failed for the following reason(s): \nThe server refused the login.");
+    EXPECT_TRUE(w.lblProgress->text().isEmpty());
+    EXPECT_TRUE(w.cmdSend->Enabled());
+
+    answer = [](SendMail& mail) { Q_EMIT mail.SendSuccesful(); };
+    recorded->answer = answer;
+    prompts.answerMsgBox(Msg::OK);
+    w.cmdSend_Click();
+    EXPECT_EQ(prompts.messages().last().prompt, "Send Successful!");
+}
