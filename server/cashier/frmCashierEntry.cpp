@@ -39,7 +39,8 @@ Currency priceOf(const Field& field)
 
 bool frmCashier::rtnTakesGoods() const
 {
-    return m_action == caSaleOfGoods && !m_sessionEnded && m_servedPC >= 0;
+    // A paid bill is booked with exactly the lines that were paid: it takes no line and loses none until then.
+    return m_action == caSaleOfGoods && !m_sessionEnded && m_status != csPaid && m_servedPC >= 0;
 }
 
 bool frmCashier::ProcessProductCode(bool byItself)
@@ -180,11 +181,12 @@ void frmCashier::cmdEnter_KeyPress(int KeyAscii)
 {
     common::trap(QStringLiteral("frmCashier.cmdEnter_KeyPress(KeyAscii)"),
                  [&] {
+                     // Enter and Space pressed the button; any other key is the cashier's, never a press.
                      if (KeyAscii == 27)
                          Unload();
                      else if (KeyAscii == '+')
                          txtCode->setFocus();
-                     else
+                     else if (KeyAscii != 13 && KeyAscii != 32 && rtnTakesGoods())
                          rtnForwardKeyAscii(KeyAscii);
                  },
                  {KeyAscii});
