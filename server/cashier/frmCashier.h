@@ -153,6 +153,8 @@ private:
     // Bill entry (frmCashierEntry.cpp).
     bool ProcessProductCode(bool byItself);
     void ProcessProductUnit();
+    // Tells the operator that the product lookup found the database held by another program.
+    void rtnDatabaseBusy();
     void AddBilling();
     void mnuDelete_Click();
     void rtnDeleteLine(std::shared_ptr<clsPC> pc, qint16 row);
