@@ -404,9 +404,10 @@ void advCommandButton::UserControl_KeyDown(int& keyCode, int shift)
 
 void advCommandButton::UserControl_KeyPress(int& keyAscii)
 {
-    // Every character key on the focused button clicks it (Enter, Space, letters and the rest).
+    // Every character key on the focused button clicks it (Enter, Space, letters and the rest), unless the window
+    // keeps all but Enter and Space for itself.
     QPointer<advCommandButton> self(this);
-    if (m_hasFocus)
+    if (m_hasFocus && (m_characterKeysClick || keyAscii == 13 || keyAscii == 32))
         clickRoutine();
     if (self)
         Q_EMIT KeyPress(keyAscii);

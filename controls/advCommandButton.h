@@ -39,6 +39,10 @@ public:
     void setAppearance(int value);
     bool PlaySound() const { return m_playSound; }
     void setPlaySound(bool value);
+    // Whether any character key on the focused button clicks it (the default); when not, only Enter and Space do,
+    // and the other keys reach KeyPress alone, for a window that gives them a meaning of its own.
+    bool CharacterKeysClick() const { return m_characterKeysClick; }
+    void setCharacterKeysClick(bool value) { m_characterKeysClick = value; }
     bool SelectBox() const { return m_selectBox; }
     void setSelectBox(bool value);
     // The button's own enabled state (a disabled window around it does not change it).
@@ -94,6 +98,7 @@ private:
     int m_alignment = 0;
     bool m_selectBox = false;
     bool m_playSound = false;
+    bool m_characterKeysClick = true;
     bool m_mouseOver = false;
     bool m_pressed = false;
     bool m_hasFocus = false;

@@ -68,6 +68,9 @@ void frmCashier::rtnConnectEvents()
     connect(cmdExit, &advCommandButton::Click, this, &frmCashier::cmdExit_Click);
     connect(cmdEnter, &advCommandButton::Click, this, &frmCashier::cmdEnter_Click);
     connect(cmdEnter, &advCommandButton::KeyPress, this, &frmCashier::cmdEnter_KeyPress);
+    // The keys typed on the Add button are the cashier's ("+" back to the code box, any other starts a new code):
+    // only Enter and Space press it.
+    cmdEnter->setCharacterKeysClick(false);
     // While the Add button has the focus, Enter presses it.
     connect(cmdEnter, &advCommandButton::gotFocus, this, [this] { cmdEnter->setDefault(true); });
     connect(cmdEnter, &advCommandButton::lostFocus, this, [this] { cmdEnter->setDefault(false); });
@@ -175,7 +178,7 @@ void frmCashier::Form_Unload(int& cancel)
                      if (!ended)
                          rtnRemoveUsageLine();
                      // The counter's stored total goes only with the counter's last line.
-                     if (PCs().Count() >= 0 && PCs().Item(0)->BillingCount() == 0)
+                     if (PCs().Item(0)->BillingCount() == 0)
                          Recovery().setTOTAL(0, Currency());
                  },
                  {cancel});
@@ -265,11 +268,9 @@ void frmCashier::rtnShowPaidState()
         cmdCloseLogOut->setVisible(true);
         cmdCloseLogOut->raise();
         cmdEnterLogOut->setVisible(false);
-        if (m_sessionEnded) {
-            // Nothing is sold on a bill that was paid.
-            ctlFunction->setEnabled(false);
-            grdProductList->setEnabled(false);
-        }
+        // Nothing is sold on a bill that was paid, booked or still to be booked at Close.
+        ctlFunction->setEnabled(false);
+        grdProductList->setEnabled(false);
     });
 }
 

@@ -77,6 +77,13 @@ public:
     void rtnShowChange(platform::Currency Change);
     // The payment dialog showed the paid state (an empty cash box, or after a cash payment).
     void rtnShowPaidState();
+    // What the payment covers, read from the served record as it is now: its goods, the usage charge and the
+    // credit paid in advance.
+    struct PaymentAmounts {
+        platform::Currency billing, usage, prepaid;
+        bool operator==(const PaymentAmounts&) const = default;
+    };
+    PaymentAmounts rtnPaymentAmounts() const;
 
     // The controls, named as the window names them.
     platform::Shape* shpBorder = nullptr;
@@ -146,6 +153,8 @@ private:
     // Bill entry (frmCashierEntry.cpp).
     bool ProcessProductCode(bool byItself);
     void ProcessProductUnit();
+    // Tells the operator that the product lookup found the database held by another program.
+    void rtnDatabaseBusy();
     void AddBilling();
     void mnuDelete_Click();
     void rtnDeleteLine(std::shared_ptr<clsPC> pc, qint16 row);

@@ -11,6 +11,7 @@
 #include "server/cashier/frmCashier.h"
 #include "server/foundation/basEnhanceControl.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -34,14 +35,27 @@ QLineEdit* amountBox(QWidget* parent, const char* name, int top)
     return box;
 }
 
+// An amount box shows its whole text: the font steps down from the design size until the text fits its width.
+void fitAmount(QLineEdit* box)
+{
+    QFont font = box->font();
+    font.setPointSizeF(24);
+    const int room = box->width() - 8;
+    while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(box->text()) > room)
+        font.setPointSizeF(font.pointSizeF() - 1);
+    box->setFont(font);
+}
+
 void caption(QWidget* parent, const char* name, const QString& text, int top, int height)
 {
     auto* l = new QLabel(text, parent);
+    // A caption wider than its place takes a second line instead of running over the dialog's edge.
+    l->setWordWrap(true);
     l->setObjectName(QString::fromLatin1(name));
     l->setFont(StdFont(QStringLiteral("Arial"), 9, true).toQFont());
     l->setStyleSheet(QStringLiteral("background: transparent;"));
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    placeTwips(l, 60, top, 1560, height);
+    placeTwips(l, 120, top, 1500, height);
 }
 
 controls::advCommandButton* button(QWidget* parent, const char* name, const QString& text, int left)
@@ -124,12 +138,17 @@ void frmCashierChange::Form_Unload(int& cancel)
 void frmCashierChange::rtnFill(Currency billing, Currency usage, Currency prepaid)
 {
     common::trap(QStringLiteral("frmCashierChange.rtnFill"), [&] {
+        m_billing = billing;
+        m_usage = usage;
+        m_prepaid = prepaid;
         txtBilling->setText(CurrencyText(billing));
         txtUsage->setText(CurrencyText(usage));
         txtDeposit->setText(QStringLiteral(" - ") + CurrencyText(prepaid));
         // Summed from the texts as shown, so each addend has the decimals the operator sees.
         txtTotal->setText(CurrencyText(AmountOfText(txtBilling->text()) + AmountOfText(txtUsage->text())));
         txtPay->setText(CurrencyText(AmountOfText(txtTotal->text()) + AmountOfText(txtDeposit->text())));
+        for (QLineEdit* box : {txtBilling, txtUsage, txtDeposit, txtTotal, txtPay})
+            fitAmount(box);
         txtCash->setText(txtPay->text());
         txtCash->setFocus();
         basEnhanceControl::SelectAllText(txtCash);
@@ -138,13 +157,25 @@ void frmCashierChange::rtnFill(Currency billing, Currency usage, Currency prepai
 
 Currency frmCashierChange::AmountDue() const
 {
-    return AmountOfText(txtPay->text());
+    if (!m_cashier)
+        return AmountOfText(txtPay->text());
+    const frmCashier::PaymentAmounts now = m_cashier->rtnPaymentAmounts();
+    const auto shown = [](Currency c) { return AmountOfText(CurrencyText(c)); };
+    return shown(now.billing) + shown(now.usage) - shown(now.prepaid);
 }
 
 void frmCashierChange::ShowChange()
 {
     common::trap(QStringLiteral("frmCashierChange.ShowChange"), [&] {
         const QPointer<frmCashier> cashier = m_cashier;
+        // The record changed under the dialog (a deposit, a line): the operator sees the new amounts first.
+        if (cashier) {
+            const frmCashier::PaymentAmounts now = cashier->rtnPaymentAmounts();
+            if (!(now == frmCashier::PaymentAmounts{m_billing, m_usage, m_prepaid})) {
+                rtnFill(now.billing, now.usage, now.prepaid);
+                return;
+            }
+        }
         if (!txtCash->text().isEmpty()) {
             const Currency cash = AmountOfText(txtCash->text());
             const Currency due = AmountDue();

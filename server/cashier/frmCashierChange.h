@@ -35,7 +35,8 @@ public:
     void rtnFill(platform::Currency billing, platform::Currency usage, platform::Currency prepaid);
     // The payment: OK and Enter in the cash box.
     void ShowChange();
-    // The amount the cash must cover: the pay amount as shown.
+    // The amount the cash must cover, from the cashier's record as it is now (goods + usage - credit), each part
+    // rounded as the dialog shows it.
     platform::Currency AmountDue() const;
 
     platform::Shape* shpBorder = nullptr;
@@ -58,6 +59,8 @@ private:
     void cmdCancel_Click();
 
     QPointer<frmCashier> m_cashier;
+    // The amounts the boxes show.
+    platform::Currency m_billing, m_usage, m_prepaid;
 };
 
 } // namespace marlbeck

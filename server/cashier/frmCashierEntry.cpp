@@ -39,7 +39,8 @@ Currency priceOf(const Field& field)
 
 bool frmCashier::rtnTakesGoods() const
 {
-    return m_action == caSaleOfGoods && !m_sessionEnded && m_servedPC >= 0;
+    // A paid bill is booked with exactly the lines that were paid: it takes no line and loses none until then.
+    return m_action == caSaleOfGoods && !m_sessionEnded && m_status != csPaid && m_servedPC >= 0;
 }
 
 bool frmCashier::ProcessProductCode(bool byItself)
@@ -52,8 +53,12 @@ bool frmCashier::ProcessProductCode(bool byItself)
         }
         const QString text = txtCode->text();
         RecordsetPtr rs = DbHelper().FindProduct(text, QString());
-        if (!rs)
-            Error::raise(ErrNo::ObjectVariableNotSet);
+        // A database that another program holds (busy or locked) answers nothing: the operator is told and the bill
+        // stays as it was; the failure was traced by the lookup.
+        if (!rs) {
+            rtnDatabaseBusy();
+            return;
+        }
         if (!rs->isEOF()) {
             // The current product, its prices read back from the locale's currency texts.
             const Currency cost = priceOf(rs->Fields(QStringLiteral("Cost Price")));
@@ -73,8 +78,10 @@ bool frmCashier::ProcessProductCode(bool byItself)
         }
         // No such code: the products whose description holds the text.
         rs = DbHelper().FindProduct(QString(), text);
-        if (!rs)
-            Error::raise(ErrNo::ObjectVariableNotSet);
+        if (!rs) {
+            rtnDatabaseBusy();
+            return;
+        }
         grdProductList->setRecordset(rs);
         grdProductList->setVisible(true);
         grdProductList->raise();
@@ -89,6 +96,15 @@ bool frmCashier::ProcessProductCode(bool byItself)
         }
     });
     return found;
+}
+
+void frmCashier::rtnDatabaseBusy()
+{
+    MsgBox(QStringLiteral("The database is busy or locked by another program.\r\nNothing has been added to the bill; "
+                          "please try again."),
+           Msg::Exclamation, QStringLiteral("Database"));
+    txtCode->setFocus();
+    basEnhanceControl::SelectAllText(txtCode);
 }
 
 void frmCashier::ProcessProductUnit()
@@ -180,11 +196,12 @@ void frmCashier::cmdEnter_KeyPress(int KeyAscii)
 {
     common::trap(QStringLiteral("frmCashier.cmdEnter_KeyPress(KeyAscii)"),
                  [&] {
+                     // Enter and Space pressed the button; any other key is the cashier's, never a press.
                      if (KeyAscii == 27)
                          Unload();
                      else if (KeyAscii == '+')
                          txtCode->setFocus();
-                     else
+                     else if (KeyAscii != 13 && KeyAscii != 32 && rtnTakesGoods())
                          rtnForwardKeyAscii(KeyAscii);
                  },
                  {KeyAscii});

@@ -326,6 +326,17 @@ void frmCashier::rtnResizeControls()
             setTopTwips(cmdCloseLogOut, Height() - heightTwips(cmdCloseLogOut) - 200);
         });
     }
+    // The window's own buttons keep their place unless the stretched entry panel brought the Add button under
+    // them: then they go just below it, so both stay whole and clickable.
+    if (big && m_action == caSaleOfGoods) {
+        attempt([&] {
+            const QRect add(cmdEnter->mapTo(this, QPoint(0, 0)), cmdEnter->size());
+            for (QWidget* b : {static_cast<QWidget*>(cmdClose), static_cast<QWidget*>(cmdEnterLogOut),
+                               static_cast<QWidget*>(cmdCloseLogOut)})
+                if (b->geometry().intersects(add))
+                    b->move(b->x(), add.bottom() + 1 + twipsToPixels(120));
+        });
+    }
     setUpdatesEnabled(true);
     grdMajorPOS->update();
 }

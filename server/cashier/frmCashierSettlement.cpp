@@ -105,8 +105,15 @@ void frmCashier::rtnShowVirtualReceipt()
             m_receipt->setDeleteOnUnload(true);
         }
         m_receipt->Show(ShowStyle::Modeless, this);
-        m_receipt->rtnFill(pc->TotalPurchased(), StaticComputerUsage, pc->PrepaidedCredit());
+        const PaymentAmounts amounts = rtnPaymentAmounts();
+        m_receipt->rtnFill(amounts.billing, amounts.usage, amounts.prepaid);
     });
+}
+
+frmCashier::PaymentAmounts frmCashier::rtnPaymentAmounts() const
+{
+    const std::shared_ptr<clsPC> pc = rtnServedRecord();
+    return {pc->TotalPurchased(), StaticComputerUsage, pc->PrepaidedCredit()};
 }
 
 bool frmCashier::rtnEndSession()

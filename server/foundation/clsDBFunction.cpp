@@ -87,7 +87,7 @@ void clsDBFunction::CStrSecurityLevel(const GridAccess& objMSHFlexgrid)
         m_rs->Open(QStringLiteral("Select * FROM [(Security Level)]"));
         objMSHFlexgrid.setRedraw(false);
         const int rows = objMSHFlexgrid.rows();
-        for (qint16 row = 1; row <= rows - 1; ++row) {
+        for (int row = 1; row < rows; ++row) {
             objMSHFlexgrid.setCol(4);
             objMSHFlexgrid.setRow(row);
             const QString text = objMSHFlexgrid.text();

@@ -8,6 +8,8 @@
 
 #include "common/clsError.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/Regional.h"
 
 #include <memory>
 
@@ -38,7 +40,9 @@ clsPCs::clsPCs()
     // The counter entry always takes position 0, an empty table included, so that no workstation takes its
     // place.
     const qint16 count = WorkstationList().Count();
+    const platform::Date serverStart = platform::Clock::current().now();
     for (qint16 n = 0; n <= count; ++n) {
+        rtnRepairAtStart(n, serverStart);
         std::shared_ptr<clsPC> record = rtnBuildRecord(n);
         const QString key = rtnKeyOf(record->Caption());
         const bool keyed = !m_keys.contains(key);
@@ -53,6 +57,30 @@ clsPCs::clsPCs()
         m_records.push_back(std::move(record));
         m_recordKeys.push_back(keyed ? std::optional<QString>(key) : std::nullopt);
     }
+}
+
+void clsPCs::rtnRepairAtStart(qint16 PCNumber, platform::Date ServerStart)
+{
+    const clsRecovery::StartRepair repair = clsRecovery().RepairAtStart(PCNumber, ServerStart);
+    if (!repair.Damaged())
+        return;
+    const QString name = PCNumber == 0 ? QStringLiteral("Counter") : WorkstationList().Caption(PCNumber);
+    QStringList found;
+    if (repair.StartUnreadable)
+        found << name +
+                     QStringLiteral(": the start time of its running session could not be read; it is charged "
+                                    "from ") +
+                     platform::Regional::current().generalDate(repair.ChargedFrom) +
+                     QStringLiteral(", the start of the server.");
+    for (const clsRecovery::DroppedLine& line : repair.DroppedLines)
+        found << name + QStringLiteral(": bill line %1 could not be read and was dropped (%2).")
+                            .arg(line.Number)
+                            .arg(line.Text);
+    for (const QString& text : found)
+        common::ErrorHandler().Trace(
+            platform::Error(platform::ErrNo::TypeMismatch, QStringLiteral("clsRecovery"), text),
+            QStringLiteral("clsPCs.Class_Initialize"), {PCNumber});
+    m_startReport << found;
 }
 
 std::shared_ptr<clsPC> clsPCs::rtnBuildRecord(qint16 PCNumber) const
@@ -70,7 +98,11 @@ std::shared_ptr<clsPC> clsPCs::rtnBuildRecord(qint16 PCNumber) const
     record->setMachineName(platform::displayText(table.MachineName(PCNumber)));
     record->setPolicy(table.Policy(PCNumber));
     record->setMarkAsDamaged(table.MarkAsDamaged(PCNumber));
-    record->setTotalPurchased(recovery.TOTAL(PCNumber));
+    // The goods total follows the lines the record holds: a line that could not be read is no sale.
+    platform::Currency goods;
+    for (qint32 k = 1; k <= record->BillingCount(); ++k)
+        goods += record->PurchasedItem(k)->SellingPrice() * qint64(record->PurchasedItem(k)->Unit());
+    record->setTotalPurchased(goods);
     record->setPayMethod(clsPolicy().PayMethod());
     // The damaged mark of the table wins over a session in the file; the session's other fields still load.
     record->setStatus(record->MarkAsDamaged() ? pcDamaged : recovery.RecoveryStatus(PCNumber));

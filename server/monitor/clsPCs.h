@@ -4,9 +4,11 @@
 
 #include <QList>
 #include <QSet>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace marlbeck {
@@ -34,12 +36,17 @@ public:
     // for a workstation added later. Error 457, and nothing changes, when another record has the new caption.
     void Rename(qint32 Position, const QString& Caption);
 
+    // What the start could not read whole in the recovery file (a session without a readable start, torn bill
+    // lines), one text per finding, each traced once; empty when all was read. The operator is shown it once.
+    QStringList TakeStartReport() { return std::exchange(m_startReport, {}); }
+
     // The records in position order, the counter first.
     RecordList::const_iterator begin() const { return m_records.begin(); }
     RecordList::const_iterator end() const { return m_records.end(); }
 
 private:
     std::shared_ptr<clsPC> rtnBuildRecord(qint16 PCNumber) const;
+    void rtnRepairAtStart(qint16 PCNumber, platform::Date ServerStart);
     static QString rtnKeyOf(const QString& caption) { return caption.toCaseFolded(); }
 
     RecordList m_records;
@@ -47,6 +54,7 @@ private:
     // caption was empty or taken when the table was read.
     std::vector<std::optional<QString>> m_recordKeys;
     QSet<QString> m_keys;
+    QStringList m_startReport;
 };
 
 // The program-wide collection, built at its first use; ReleasePCs ends it, and the next use builds it again.

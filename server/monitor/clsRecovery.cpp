@@ -12,6 +12,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <limits>
+
 namespace marlbeck {
 
 using platform::Currency;
@@ -181,7 +183,9 @@ std::vector<clsBilling> clsRecovery::Billings(qint16 PCIndex)
 {
     std::vector<clsBilling> lines;
     const QHash<QString, QString> values = rtnSectionValues(QString::number(PCIndex));
-    for (qint16 BillingIndex = 1; BillingIndex > 0; ++BillingIndex) {
+    // A line that cannot be read whole is never taken as a sale: the start of the server drops it from the file.
+    for (qint32 k = 1; k <= std::numeric_limits<qint16>::max(); ++k) {
+        const qint16 BillingIndex = qint16(k);
         const QString line = values.value(QString::number(BillingIndex));
         auto field = [&](qint16 Column) {
             QString result;
@@ -192,6 +196,8 @@ std::vector<clsBilling> clsRecovery::Billings(qint16 PCIndex)
         const QString code = field(1);
         if (code.isEmpty())
             break;
+        if (!BillLineReadable(line))
+            continue;
         clsBilling& l = lines.emplace_back();
         l.setCode(code);
         l.setDescription(field(2));

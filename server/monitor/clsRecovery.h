@@ -9,6 +9,7 @@
 #include "platform/runtime/Date.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -95,6 +96,24 @@ public:
     // start asks it for every workstation; a free section is asked before its first new use (a session opened or
     // moved onto it, a counter sale on an empty counter bill), so nothing new is built on a paid bill.
     bool CompleteSettlement(qint16 PCIndex);
+
+    // What a start found that it could not read whole, for one PC: a running session without a readable start
+    // time (now charged from ServerStart), and the bill lines dropped (their number and text as the file held
+    // them). The repair is written in one change; Written tells whether the file took it.
+    struct DroppedLine {
+        qint16 Number = 0;
+        QString Text;
+    };
+    struct StartRepair {
+        bool StartUnreadable = false;
+        platform::Date ChargedFrom;
+        QList<DroppedLine> DroppedLines;
+        bool Written = false;
+        bool Damaged() const { return StartUnreadable || !DroppedLines.isEmpty(); }
+    };
+    StartRepair RepairAtStart(qint16 PCIndex, platform::Date ServerStart);
+    // A bill line that can be read whole: a code and a description of printable characters, amounts and a count.
+    static bool BillLineReadable(const QString& line);
 
 private:
     QString GetRecovery(qint16 Index, qint16 Column);

@@ -1,5 +1,9 @@
 #include "server/monitor/frmDetect.h"
 
+#include "server/monitor/clsRecovery.h"
+
+#include "server/cashier/CashierText.h"
+
 #include "common/Trap.h"
 #include "controls/advCommandButton.h"
 #include "controls/clsSideBar.h"
@@ -303,6 +307,14 @@ bool frmDetect::rtnAddWorkstation(const QString& name, const QString& address)
     }
     table.setMachineIP(n, address);
     table.setPolicy(n, CurrentPolicy().PolicyDefault());
+
+    // A workstation that is added starts free: whatever the recovery file still holds under its number (a session
+    // line, a bill) goes in one write before its record is built. A file that refuses it adds nothing.
+    if (!clsRecovery().ResetSession(n, 0)) {
+        table.Delete(n);
+        MsgBox(RecoveryRefusedText(), Msg::Information, QStringLiteral("Update"));
+        return false;
+    }
 
     // The records refuse a caption that one of them has (457), also one that the table no longer holds.
     try {

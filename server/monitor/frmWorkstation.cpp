@@ -2,6 +2,8 @@
 // and places, and the buttons of its title strip.
 #include "server/monitor/frmWorkstation.h"
 
+#include "platform/runtime/Prompts.h"
+
 #include "common/Trap.h"
 #include "common/clsMultiMedia.h"
 #include "controls/advCommandButton.h"
@@ -120,6 +122,15 @@ void frmWorkstation::Form_Load()
     });
     if (loaded)
         rtnAppearance();
+    // What the recovery file held that could not be read whole, told once.
+    common::trap(QStringLiteral("frmWorkstation.Form_Load"), [&] {
+        const QStringList found = PCs().TakeStartReport();
+        if (!found.isEmpty())
+            MsgBox(QStringLiteral("The recovery file could not be read whole. What could not be read is left "
+                                  "out:\r\n\r\n") +
+                       found.join(QStringLiteral("\r\n")),
+                   Msg::Exclamation, QStringLiteral("Recovery"));
+    });
 }
 
 void frmWorkstation::rtnBackgroundAlignment()

@@ -9,6 +9,7 @@
 #include "platform/ui/ImageList.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Twips.h"
+#include "server/cashier/CashierText.h"
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsRecovery.h"
 #include "server/monitor/frmWorkstation.h"
@@ -203,9 +204,13 @@ void frmWorkstationChangePC::ChangePC()
         // A booked settlement whose reset the file refused left its lines and mark on the target: they go first, so
         // a restart cannot take the moved session for the paid one.
         m_recovery->CompleteSettlement(t);
-        // The file first, in one write: a refusal (traced) moves nothing, so memory never differs from the file.
-        if (!rtnMoveInFile(s, t, source->BillingCount()))
+        // The file first, in one write: a refusal (traced) moves nothing, so memory never differs from the file, and
+        // the operator is told as the bill changes tell.
+        if (!rtnMoveInFile(s, t, source->BillingCount())) {
+            MsgBox(RecoveryRefusedText(), Msg::Information, QStringLiteral("Update"));
+            Unload();
             return;
+        }
         rtnMoveInMemory(*source, *target);
         monitor.SetPCPicture(t, monitor.PCPicture(s));
         monitor.SetPCPicture(s, 1);

@@ -20,6 +20,9 @@
 #include "server/shell/clsServerProtocol.h"
 
 #include <QAction>
+#include <QScreen>
+
+#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -196,9 +199,17 @@ void frmWorkstation::rtnShowMenu()
         frmWorkstationMenu& panel = forms::frmWorkstationMenu();
         panel.lblPC->setText(icon->Text());
         panel.imgPC->setPixmap(imgLarge->pixmap(icon->Icon()));
-        // Its top-left corner at the icon's bottom-right corner.
-        panel.Move(Left() + leftTwips(lvMain) + icon->Left() + icon->Width(),
-                   Top() + topTwips(lvMain) + icon->Top() + icon->Height());
+        // Its top-left corner at the icon's bottom-right corner, moved up or left just enough to be seen whole on the
+        // monitor's screen.
+        int left = Left() + leftTwips(lvMain) + icon->Left() + icon->Width();
+        int top = Top() + topTwips(lvMain) + icon->Top() + icon->Height();
+        if (const QScreen* shown = screen()) {
+            const QRect area = shown->availableGeometry();
+            left =
+                std::max(pixelsToTwips(area.left()), std::min(left, pixelsToTwips(area.right() + 1) - panel.Width()));
+            top = std::max(pixelsToTwips(area.top()), std::min(top, pixelsToTwips(area.bottom() + 1) - panel.Height()));
+        }
+        panel.Move(left, top);
         const qint32 status = r->Status();
         if (status == pcAvailable || (status >= pcDamaged && status <= pcInUseNonMember)) {
             const bool open = status == pcAvailable;

@@ -18,14 +18,44 @@
 #include "server/shell/frmContainer.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QLabel>
 
 namespace marlbeck {
 
 using namespace platform;
 
+namespace {
+// Lets a double click reach the list only when its first click was on the list too: the second click of a double
+// click on a dialog's button that closed the dialog lands on the list as a double click of its own.
+class FirstClickOnList : public QObject {
+public:
+    explicit FirstClickOnList(QWidget* viewport) : QObject(viewport) { viewport->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_pressed.start();
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
+            const bool ours = m_pressed.isValid() && m_pressed.elapsed() <= QApplication::doubleClickInterval();
+            m_pressed.invalidate();
+            if (!ours)
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QElapsedTimer m_pressed;
+};
+} // namespace
+
 void frmWorkstation::rtnConnectList()
 {
+    new FirstClickOnList(lvMain->viewport());
     connect(lvMain, &ListView::MouseDown, this, &frmWorkstation::lvMain_MouseDown);
     connect(lvMain, &ListView::MouseUp, this, &frmWorkstation::lvmain_MouseUp);
     connect(lvMain, &ListView::Click, this, &frmWorkstation::lvMain_Click);

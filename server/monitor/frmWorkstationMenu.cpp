@@ -30,9 +30,35 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace marlbeck {
+
+namespace {
+// A dialog of the panel opens where the panel stood, at the bottom-right corner of its workstation's icon, kept
+// whole on the screen and clear of the icon: where the screen has no room there, it goes to the icon's left.
+void rtnPlaceBesideTheIcon(platform::Form& dialog, qint16 W)
+{
+    frmWorkstation& monitor = forms::frmWorkstation();
+    const platform::ListItem* icon = monitor.PCIcon(W);
+    const QScreen* shown = dialog.screen();
+    if (!icon || !shown)
+        return;
+    const QRect item = monitor.lvMain->itemRect(icon);
+    const QRect iconRect(monitor.lvMain->viewport()->mapToGlobal(item.topLeft()), item.size());
+    const QRect area = shown->availableGeometry();
+    const QSize size = dialog.frameGeometry().size();
+    int left = iconRect.right() + 1;
+    if (left + size.width() > area.right() + 1)
+        left = iconRect.left() - size.width();
+    const int top =
+        std::clamp(iconRect.bottom() + 1, area.top(), std::max(area.top(), area.bottom() + 1 - size.height()));
+    dialog.move(std::max(area.left(), left), top);
+}
+} // namespace
 
 using namespace platform;
 using controls::advCommandButton;
@@ -372,10 +398,13 @@ void frmWorkstationMenu::cmdTransaction_Click(qint16 Index)
                      case 1:
                          rtnAddBilling(W);
                          break;
-                     case 2:
+                     case 2: {
                          rtnClose();
-                         forms::frmWorkstationPrepaid().Show(ShowStyle::Modeless, &forms::frmWorkstation());
+                         frmWorkstationPrepaid& deposit = forms::frmWorkstationPrepaid();
+                         deposit.Show(ShowStyle::Modeless, &forms::frmWorkstation());
+                         rtnPlaceBesideTheIcon(deposit, W);
                          break;
+                     }
                      case 3:
                          rtnChangePC(W);
                          break;
@@ -428,6 +457,7 @@ void frmWorkstationMenu::rtnChangePC(qint16 W)
         change.imgPC->setPixmap(monitor.imgLarge->pixmap(icon->Icon()));
     }
     change.Show(ShowStyle::Modeless, &forms::frmContainer());
+    rtnPlaceBesideTheIcon(change, W);
 }
 
 } // namespace marlbeck

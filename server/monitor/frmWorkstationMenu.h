@@ -111,7 +111,7 @@ private:
     // Sessions (frmWorkstationMenuSession.cpp).
     void rtnLogin();
     void rtnLogOut();
-    void rtnOpenSession(qint16 W, clsPC& R, const QString& MemberCode);
+    bool rtnOpenSession(qint16 W, clsPC& R, const QString& MemberCode);
     void rtnUnlockSequence(const std::shared_ptr<clsPC>& R);
     // Empties the member ID box and gives it the focus (an ID that opened no session).
     void rtnRetryMemberID();

@@ -8,6 +8,7 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Prompts.h"
 #include "platform/ui/ListView.h"
+#include "server/cashier/CashierText.h"
 #include "server/cashier/frmCashier.h"
 #include "server/foundation/clsOptions.h"
 #include "server/monitor/MemberCheck.h"
@@ -72,36 +73,41 @@ void frmWorkstationMenu::rtnLogin()
                 return;
             }
         }
-        rtnOpenSession(W, *R, memberID);
+        // A session the recovery file refused is not opened: the workstation stays locked and the operator is told.
+        if (!rtnOpenSession(W, *R, memberID)) {
+            MsgBox(RecoveryRefusedText(), Msg::Information, QStringLiteral("Update"));
+            rtnClose();
+            return;
+        }
         rtnUnlockSequence(R);
     });
 }
 
-// The opening's writes, in order: the icon, the record, then the recovery file, so that the session survives a
-// restart of the server. A member's code is kept as typed.
-void frmWorkstationMenu::rtnOpenSession(qint16 W, clsPC& R, const QString& MemberCode)
+// The opening: the recovery file first, its four fields in one change, so that the session survives a restart of
+// the server; then the record and the icon. A change the file refuses opens nothing (false). A member's code is
+// kept as typed.
+bool frmWorkstationMenu::rtnOpenSession(qint16 W, clsPC& R, const QString& MemberCode)
 {
     const bool member = !MemberCode.isEmpty();
     // A booked settlement whose reset the file refused left its lines, total and credit there: they go first, so
     // the new session inherits none of them and a restart cannot take it for the paid one.
     m_recovery->CompleteSettlement(W);
+    const Date start = Clock::current().now();
+    const PCStatus status = member ? pcInUseMember : pcInUseNonMember;
+    m_recovery->BeginChanges();
+    m_recovery->setRecoveryMemberCode(W, MemberCode);
+    m_recovery->setRecoveryStartTime(W, start);
+    m_recovery->setRecoveryEndTime(W, Date());
+    m_recovery->setRecoveryStatus(W, status);
+    if (!m_recovery->CommitChanges())
+        return false;
     forms::frmWorkstation().SetPCPicture(W, member ? 3 : 4);
     R.setMemberCode(MemberCode);
-    if (member) {
-        R.setStartTime(Clock::current().now());
-        R.setEndTime(Date());
-        R.setMembership(mbMember);
-        R.setStatus(pcInUseMember);
-    } else {
-        R.setMembership(mbNonMember);
-        R.setStatus(pcInUseNonMember);
-        R.setStartTime(Clock::current().now());
-        R.setEndTime(Date());
-    }
-    m_recovery->setRecoveryMemberCode(W, MemberCode);
-    m_recovery->setRecoveryStartTime(W, Clock::current().now());
-    m_recovery->setRecoveryEndTime(W, Date());
-    m_recovery->setRecoveryStatus(W, member ? pcInUseMember : pcInUseNonMember);
+    R.setMembership(member ? mbMember : mbNonMember);
+    R.setStatus(status);
+    R.setStartTime(start);
+    R.setEndTime(Date());
+    return true;
 }
 
 // Unlocks the workstation; once that was sent, lets pending events run, waits a second and sends the session

@@ -121,9 +121,13 @@ void frmWorkstationPrepaid::cmdEnter_Click()
         const Currency amount = AmountOfText(text);
         const Currency stored = c + amount;
         const Currency shown = c + RoundedAsShown(amount);
-        // A write the file refuses (traced) books nothing: the credit a restart would read stays the credit.
-        if (!clsRecovery().setRecoveryPrepaidedCredit(n, stored))
+        // A write the file refuses (traced) books nothing: the credit a restart would read stays the credit, and the
+        // operator is told as the bill changes tell.
+        if (!clsRecovery().setRecoveryPrepaidedCredit(n, stored)) {
+            MsgBox(RecoveryRefusedText(), Msg::Information, QStringLiteral("Update"));
+            txtAmount->setFocus();
             return;
+        }
         R->setPrepaidedCredit(shown);
         lblPrepaid->setText(CurrencyText(shown));
         common::SoundPlayer().PlaySound(common::SoundEnum::Update);

@@ -38,6 +38,30 @@ using namespace platform;
 
 namespace {
 
+// A workstation bound again on a new connection (a restart of the server, a broken connection) under a session that
+// ran on meanwhile: the first of its records with a running session whose connection is another, found before the
+// binding; none otherwise. A repeated identification on the same connection finds none.
+std::shared_ptr<clsPC> sessionBoundAgain(const QString& wanted, const WinsockPtr& connection)
+{
+    const clsPCs& records = PCs();
+    for (qint32 n = 1; n <= records.Count(); ++n) {
+        const std::shared_ptr<clsPC> record = records.Item(n);
+        if (platform::upperCase(record->MachineName()) == wanted && record->ActiveWinsock() != connection &&
+            (record->Status() == pcInUseMember || record->Status() == pcInUseNonMember))
+            return record;
+    }
+    return nullptr;
+}
+
+// The workstation locked itself while it had no server: its customer gets the screen back and the session status,
+// as at the opening.
+void handBackSession(const std::shared_ptr<clsPC>& running, const WinsockPtr& connection)
+{
+    if (running && ProtocolSender().Unlocking(connection))
+        ProtocolSender().SendStatus(running->Status(), running->StartTime(), running->EndTime(), running->MemberCode(),
+                                    connection);
+}
+
 // Runs an event handler of the connections. The handler traps its own errors; one that the trace mode passes
 // on (mode 0) ends here, so that nothing a workstation sends can end the server.
 template <typename Handler> void guarded(Handler&& handler)
@@ -253,6 +277,7 @@ void frmContainer::ClientSide_MachineInfoArrival(const QString& MachineName, con
                          found = platform::upperCase(displayText(table.MachineName(Variant(n)))) == wanted;
 
                      if (found) {
+                         const std::shared_ptr<clsPC> running = sessionBoundAgain(wanted, connection);
                          // Every record of that machine, not only the first.
                          const clsPCs& records = PCs();
                          for (qint32 n = 1; n <= records.Count(); ++n) {
@@ -260,6 +285,7 @@ void frmContainer::ClientSide_MachineInfoArrival(const QString& MachineName, con
                              if (platform::upperCase(record->MachineName()) == wanted)
                                  record->setActiveWinsock(connection);
                          }
+                         handBackSession(running, connection);
                      } else if (AutoDetectByUser) {
                          rtnListForDetection(MachineName, MachineIP, nullptr);
                      } else if (AppOptions().STGAutoDetect()) {
@@ -294,8 +320,13 @@ void frmContainer::rtnListForDetection(const QString& MachineName, const QString
     common::SoundPlayer().PlaySound(common::SoundEnum::Reminder);
     frmDetect& detect = forms::frmDetect();
     detect.Show(ShowStyle::Modeless, owner);
-    // A machine listed already is refused by the list's key, which ends the identification here.
-    ListItem* row = detect.lvFound->ListItems().Add(0, MachineName, MachineName);
+    // A machine listed already keeps its row, with the address it gave now; the identification goes on.
+    ListItem* row = nullptr;
+    for (const auto& item : detect.lvFound->ListItems())
+        if (item->Key().compare(MachineName, Qt::CaseInsensitive) == 0)
+            row = item.get();
+    if (!row)
+        row = detect.lvFound->ListItems().Add(0, MachineName, MachineName);
     row->setSubItems(1, MachineIP);
     // The first row is the selected one, as the list gives it.
     if (!detect.lvFound->SelectedItem())

@@ -178,7 +178,8 @@ TEST_F(MainRoad, TheServerKilledMidSessionIsFoundAgainAndEveryCommandIsObeyed)
     ASSERT_TRUE(waitUnlocked()) << "the session did not unlock the workstation";
 
     // Killed mid-session: the workstation locks itself; started again, the server finds the session in its
-    // recovery file and the client connects again by itself.
+    // recovery file, the client connects again by itself and, bound again under its running session, is unlocked
+    // without the operator.
     ASSERT_NO_FATAL_FAILURE(killServer());
     ASSERT_TRUE(waitLocked()) << "the workstation did not lock itself";
     QElapsedTimer back;
@@ -186,15 +187,14 @@ TEST_F(MainRoad, TheServerKilledMidSessionIsFoundAgainAndEveryCommandIsObeyed)
     ASSERT_NO_FATAL_FAILURE(startServer());
     ASSERT_NO_FATAL_FAILURE(logIn());
     const double loggedIn = back.elapsed() / 1000.0;
-    ASSERT_TRUE(clientShows(Light, QColor(0, 255, 0))) << "the client did not connect again";
-    std::printf("the server started again; the operator logged in after %.1f s and the client was connected again "
-                "after %.1f s\n",
-                loggedIn, back.elapsed() / 1000.0);
+    ASSERT_TRUE(waitUnlocked()) << "the workstation bound again was not unlocked";
+    const double usable = back.elapsed() / 1000.0;
+    std::printf("the server started again; the operator logged in after %.1f s and the customer's screen was usable "
+                "again after %.1f s\n",
+                loggedIn, usable);
     EXPECT_TRUE(pc1InUse()) << "the session is not on the monitor";
 
-    // Unlock frees the workstation again; the settlement locks it.
-    ASSERT_NO_FATAL_FAILURE(command(PC1, Command::Unlock));
-    ASSERT_TRUE(waitUnlocked()) << "Unlock did not unlock the workstation";
+    // The session is charged from its start: the settlement locks the workstation again.
     ASSERT_NO_FATAL_FAILURE(logOutAndPay());
 
     // Unlock and Lock from the monitor; every end of a session once.

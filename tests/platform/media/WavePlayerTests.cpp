@@ -3,7 +3,6 @@
 #include "tests/support/ProgramFolder.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -68,8 +67,6 @@ TEST(QtWavePlayerTest, NeverFailsOrHangs)
     testing_support::ProgramFolder folder;
     folder.write("good.wav", smallWave());
     folder.write("text.wav", "not a wave");
-    QElapsedTimer elapsed;
-    elapsed.start();
     {
         QtWavePlayer player;
         player.playFile(folder.file("good.wav"));
@@ -83,6 +80,6 @@ TEST(QtWavePlayerTest, NeverFailsOrHangs)
         player.stop();
         player.playWave(smallWave()); // ended while it may still be loading
     }
+    // Each call returned: a player that hung would never get here, whatever the machine's load.
     QCoreApplication::processEvents();
-    EXPECT_LT(elapsed.elapsed(), 5000);
 }

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+#include <sqlite3.h>
+
 using namespace marlbeck;
 using namespace cashier_tests;
 
@@ -83,6 +85,32 @@ TEST_F(BillChangeFault, ARefusedAddOrDeleteChangesNothingAndIsTold)
     expectBill(w, 1, {chips, bottle});
     addByCode(w, "A1", "1");
     expectBill(w, 1, {chips, bottle, cola});
+}
+
+TEST_F(BillChangeFault, ADatabaseHeldByAnotherProgramAddsNothingAndSaysSo)
+{
+    startCafe();
+    frmCashier& w = openCounterSale();
+    addByCode(w, "A1", "1");
+    const QByteArray file = data.read("Data/Recovery.log");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(DatabasePath().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    w.txtCode->setFocus();
+    type(w.txtCode, "B2");
+    enter(w.txtCode);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(messages(), QStringList({"Database: The database is busy or locked by another program.\r\nNothing has "
+                                       "been added to the bill; please try again."}));
+    expectBill(w, 0, {{"A1", "Cola can", money("0.80"), money("1.50"), 1}});
+    EXPECT_EQ(data.read("Data/Recovery.log"), file);
+    EXPECT_EQ(w.grdProductList->Rows(), 5); // the catalogue still listed
+    EXPECT_FALSE(errorLog().contains("Object variable not set")) << errorLog().toStdString();
+    EXPECT_FALSE(errorLog().contains("Invalid Col value")) << errorLog().toStdString();
+    // Once the other program lets go, the same code adds.
+    addByCode(w, "B2", "2");
+    EXPECT_EQ(pc(0)->BillingCount(), 2);
 }
 
 } // namespace

@@ -81,7 +81,9 @@ TEST_F(CashierLayout, AMaximisedMonitorStretchesTheWindowOnceAtItsLoad)
     EXPECT_THAT(leftTwips(w.txtCode), Twips(2 * 1260));
     EXPECT_THAT(heightTwips(w.txtCode), Twips(375)); // heights of single controls stay
     EXPECT_THAT(heightTwips(w.cmdExit), Twips(255));
-    EXPECT_THAT(topTwips(w.cmdClose), Twips(7290)); // the buttons keep their place
+    // The buttons keep their place where the stretched entry panel leaves it free, and never cover Add.
+    const QRect add(w.cmdEnter->mapTo(&w, QPoint(0, 0)), w.cmdEnter->size());
+    EXPECT_FALSE(w.cmdClose->geometry().intersects(add));
     EXPECT_THAT(w.grdMajorPOS->ColWidth(2), Twips(2 * 4300));
     EXPECT_EQ(w.grdMajorPOS->ColWidth(7), 0);
 
@@ -89,6 +91,20 @@ TEST_F(CashierLayout, AMaximisedMonitorStretchesTheWindowOnceAtItsLoad)
     monitor.BigWindows = false;
     monitor.Move(monitor.Left(), 600, 9795, 7950);
     EXPECT_EQ(w.Width(), 2 * 9795);
+    click(w.cmdClose);
+
+    // The counter sale of a maximised monitor: Enter and Add both whole, Add clickable.
+    monitor.BigWindows = true;
+    monitor.Move(monitor.Left(), 600, 2 * 9795, 2 * 7950);
+    frmCashier& sale = openCounterSale();
+    const QRect saleAdd(sale.cmdEnter->mapTo(&sale, QPoint(0, 0)), sale.cmdEnter->size());
+    EXPECT_FALSE(sale.cmdEnterLogOut->geometry().intersects(saleAdd));
+    EXPECT_TRUE(sale.rect().contains(sale.cmdEnterLogOut->geometry()));
+    EXPECT_EQ(sale.childAt(saleAdd.center()), sale.cmdEnter);
+    sale.txtCode->setText("A1");
+    sale.txtUnit->setText("1");
+    QTest::mouseClick(sale.cmdEnter, Qt::LeftButton);
+    EXPECT_EQ(pc(0)->BillingCount(), 1);
 }
 
 } // namespace

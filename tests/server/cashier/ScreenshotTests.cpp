@@ -5,6 +5,8 @@
 #include "tests/support/Screenshots.h"
 
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 
 using namespace marlbeck;
 using namespace cashier_tests;
@@ -47,6 +49,29 @@ TEST_F(CashierPictures, ACounterSaleASettlementAndTheChange)
     pay(dialog, "400");
     EXPECT_TRUE(fits(w.lblSubTotal));
     save(w, "cashier-change.png");
+}
+
+TEST_F(CashierPictures, EveryAmountTheBillCanHoldShowsWholeInThePaymentDialog)
+{
+    startCafe();
+    openSession(1, 30, "900000000000000");
+    frmCashier& w = openLogOut(1);
+    frmCashierChange& dialog = openPayment(w);
+    EXPECT_EQ(dialog.txtDeposit->text(), " - $900,000,000,000,000.00");
+    save(dialog, "cashier-payment-dialog-large-amount.png");
+    for (QLineEdit* box : {dialog.txtUsage, dialog.txtBilling, dialog.txtDeposit, dialog.txtTotal, dialog.txtPay})
+        EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(box->text()), box->width() - 8)
+            << box->objectName().toStdString() << " " << box->text().toStdString();
+    // Every caption within the dialog, clear of its left edge, and whole.
+    for (const QLabel* caption : dialog.findChildren<QLabel*>()) {
+        if (caption->text().isEmpty() || caption->objectName() == "lblAction")
+            continue;
+        const QFontMetrics m(caption->font());
+        const QRect text =
+            m.boundingRect(caption->rect(), int(caption->alignment()) | Qt::TextWordWrap, caption->text());
+        EXPECT_TRUE(caption->rect().contains(text)) << caption->text().toStdString();
+        EXPECT_GE(caption->x(), 2) << caption->text().toStdString();
+    }
 }
 
 } // namespace

@@ -203,7 +203,7 @@ TEST_F(Settlement, TheLockModeCommandReachesTheWorkstation)
             // A status sent after the payment arrives after any command the payment sent.
             ProtocolSender().SendStatus(0, platform::Date(), platform::Date(), QString(), pc(1)->ActiveWinsock());
             ASSERT_TRUE(waitFor([&] { return !ws.statuses().isEmpty(); }));
-            EXPECT_TRUE(ws.commands().isEmpty());
+            EXPECT_TRUE(ws.commands().isEmpty()) << ws.commands().join(",").toStdString();
             EXPECT_EQ(sounds(), QStringList{"CashReg"});
         } else {
             ASSERT_TRUE(waitFor([&] { return !ws.commands().isEmpty(); }));
@@ -354,6 +354,9 @@ TEST_F(Settlement, ABillThatCannotBeShownWholeTakesNoUsageLineAndNoLineIsOverwri
     clsRecovery recovery;
     recovery.setCode(1, 3, "D4");
     recovery.setDescription(1, 3, "Cola bottle");
+    recovery.setCostPrice(1, 3, money("1.20"));
+    recovery.setSellingPrice(1, 3, money("2.25"));
+    recovery.setUnit(1, 3, 1);
     frmCashier& w = openLogOut(1);
     EXPECT_EQ(w.TotalRowInGrid, 2);
     EXPECT_EQ(pc(1)->BillingCount(), 2); // no usage line

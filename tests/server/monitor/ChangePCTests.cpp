@@ -9,6 +9,8 @@
 #include "server/monitor/clsRecovery.h"
 #include "tests/support/Screenshots.h"
 
+#include <QScreen>
+
 #include <QFile>
 #include <QLabel>
 
@@ -107,6 +109,15 @@ TEST_F(ChangePC, TheSessionWithItsBillMovesInMemoryFileAndIcons)
                                item(dialog, 3)->Icon().toInt(), item(dialog, 4)->Icon().toInt()};
     EXPECT_EQ(listed, QList<int>({1, 4, 3, 2}));
     EXPECT_TRUE(dialog.grab().save(testing_support::screenshotFolder() + "/change-pc.png"));
+    // Beside where the action panel stood, clear of the icon of its workstation and of the screen's top-left corner.
+    {
+        const QRect iconRect(list().viewport()->mapToGlobal(list().itemRect(icon(2)).topLeft()),
+                             list().itemRect(icon(2)).size());
+        EXPECT_FALSE(dialog.frameGeometry().intersects(iconRect));
+        EXPECT_NE(dialog.frameGeometry().topLeft(), QPoint(0, 0));
+        EXPECT_TRUE(dialog.screen()->availableGeometry().contains(dialog.frameGeometry()));
+        saveScreen("change-pc-placed.png", {&main(), &monitor(), &dialog});
+    }
     const std::shared_ptr<clsPC> before = record(2);
     const QStringList bill = lines(*before);
     const platform::WinsockPtr sourceLink = before->ActiveWinsock();
@@ -283,7 +294,8 @@ TEST_F(ChangePC, AMoveTheFileRefusesMovesNothing)
     QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     moveTo(open(2), 5);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    EXPECT_TRUE(prompts.messages().isEmpty());
+    // The operator is told, as the bill changes tell.
+    EXPECT_EQ(messageTexts(), QStringList({"Update: Can not update recovery file ! \r\nNothing has been changed."}));
     EXPECT_EQ(data.read("Data/Recovery.log"), before);
     EXPECT_EQ(record(2)->Status(), pcInUseNonMember);
     EXPECT_EQ(record(2)->BillingCount(), 3);

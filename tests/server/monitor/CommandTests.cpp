@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 
 using namespace marlbeck;
 using namespace monitor_tests;
@@ -61,6 +62,9 @@ TEST_F(Commands, EachCommandReachesTheWorkstationAndChangesNothingElse)
     recovery("[Status]\r\n1=|3|12/12/2026 9:30:00 AM|12:00:00 AM||0||\r\n");
     start();
     wsim::Workstation& ws = connectPC1();
+    // Bound under its running session, the workstation was unlocked first.
+    ASSERT_TRUE(waitFor([&] { return ws.commands() == QStringList{"unlock"}; }));
+    ws.clearReceived();
     const QByteArray file = data.read("Data/Recovery.log");
     const struct {
         const char* entry;
@@ -167,6 +171,42 @@ TEST_F(Commands, AWorkstationInUseMarkedAndUnmarkedOffersItsSessionsLogOutAgain)
     const Prepared p = openPanel(1);
     EXPECT_EQ(p.title, "SELECT ...");
     EXPECT_EQ(p.first, "LOG OUT");
+}
+
+TEST_F(Commands, APanelThatWouldLeaveTheScreenMovesUpOrLeftJustEnoughToBeSeenWhole)
+{
+    rows(1);
+    start();
+    const QRect area = monitor().screen()->availableGeometry();
+    struct Case {
+        const char* where;
+        QPoint monitorAt; // pixels
+        bool movedUp, movedLeft;
+    };
+    for (const Case& c : {Case{"bottom", QPoint(10, area.bottom() - 200), true, false},
+                          Case{"right", QPoint(area.right() - 200, 10), false, true}}) {
+        SCOPED_TRACE(c.where);
+        monitor().Move(platform::pixelsToTwips(c.monitorAt.x()), platform::pixelsToTwips(c.monitorAt.y()));
+        icon(1)->setLeft(0);
+        icon(1)->setTop(0);
+        const QPoint corner(platform::twipsToPixels(monitor().Left() + platform::leftTwips(&list()) + icon(1)->Width()),
+                            platform::twipsToPixels(monitor().Top() + platform::topTwips(&list()) + icon(1)->Height()));
+        Prepared p;
+        withPanel([&](frmWorkstationMenu& panel) {
+            p.geometry = panel.geometry();
+            saveScreen(QStringLiteral("action-panel-near-the-%1.png").arg(c.where), {&main(), &monitor(), &panel});
+        });
+        doubleClick(1);
+        EXPECT_TRUE(area.contains(p.geometry)) << p.geometry.x() << "," << p.geometry.y();
+        if (c.movedUp) {
+            EXPECT_NEAR(p.geometry.bottom(), area.bottom(), 1);
+            EXPECT_NEAR(p.geometry.left(), corner.x(), 1);
+        }
+        if (c.movedLeft) {
+            EXPECT_NEAR(p.geometry.right(), area.right(), 1);
+            EXPECT_NEAR(p.geometry.top(), corner.y(), 1);
+        }
+    }
 }
 
 TEST_F(Commands, ThePanelIsPreparedForTheWorkstationsStateAndPayMethod)

@@ -8,6 +8,8 @@
 #include "server/monitor/clsRecovery.h"
 #include "tests/support/Screenshots.h"
 
+#include <QScreen>
+
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -147,6 +149,15 @@ TEST_F(Deposit, EnterInTheBoxAndTheCloseGlyphChangeNothingAltTBooks)
     QTest::keyClick(dialog.txtAmount, Qt::Key_Return); // no default button
     EXPECT_TRUE(dialogOpen());
     EXPECT_TRUE(dialog.grab().save(testing_support::screenshotFolder() + "/deposit-dialog.png"));
+    // Beside where the action panel stood, clear of the icon of its workstation and of the screen's top-left corner.
+    {
+        const QRect iconRect(list().viewport()->mapToGlobal(list().itemRect(icon(2)).topLeft()),
+                             list().itemRect(icon(2)).size());
+        EXPECT_FALSE(dialog.frameGeometry().intersects(iconRect));
+        EXPECT_NE(dialog.frameGeometry().topLeft(), QPoint(0, 0));
+        EXPECT_TRUE(dialog.screen()->availableGeometry().contains(dialog.frameGeometry()));
+        saveScreen("deposit-dialog-placed.png", {&main(), &monitor(), &dialog});
+    }
     click(dialog.cmdExit);
     EXPECT_FALSE(dialogOpen());
     EXPECT_EQ(data.read("Data/Recovery.log"), file);
@@ -167,6 +178,7 @@ TEST_F(Deposit, ADepositTheFileRefusesIsNotBooked)
     deposit(open(2), "5");
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_TRUE(dialogOpen());
+    EXPECT_EQ(messageTexts(), QStringList({"Update: Can not update recovery file ! \r\nNothing has been changed."}));
     EXPECT_TRUE(sounds().isEmpty());
     EXPECT_EQ(record(2)->PrepaidedCredit(), money("10"));
     EXPECT_EQ(data.read("Data/Recovery.log"), before);

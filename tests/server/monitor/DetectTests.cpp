@@ -169,6 +169,37 @@ TEST_F(Detection, NoChangesNothingAndTheOnlyRowIsAddedWithItsRowRecordAndIcon)
     EXPECT_EQ(forms::Loaded<frmDetect>(), nullptr);
 }
 
+TEST_F(Detection, AnAddedWorkstationStartsFreeWhateverTheRecoveryFileHeldUnderItsNumber)
+{
+    addWorkstation(1, "PC-01", "ALPHA", "10.0.0.1");
+    // A session and a bill of a PC 2 the table no longer has.
+    data.write("Data/Recovery.log", "[Status]\r\n2=|3|12/12/2026 6:00:00 PM|12:00:00 AM||4||\r\n"
+                                    "[2]\r\n1=|A1|Cola can|0.8|1.5|6||\r\nTotal=9\r\n");
+    start();
+    wsim::Workstation& ws = unknown("newbie");
+    listed(1);
+    // A second identification of the machine listed already is recognised: no second row, no error, and the
+    // handler goes on to the address list.
+    const int addresses = main().cboComputer->count();
+    ws.identify();
+    ASSERT_TRUE(waitFor([&] { return main().cboComputer->count() == addresses + 1; }));
+    frmDetect& d = listed(1);
+    EXPECT_FALSE(errorLog().contains("35602")) << errorLog().toStdString();
+
+    prompts.answerMsgBox(Yes);
+    click(d.cmdAdd);
+    expectTableRecordsAndIconsAgree({"PC-01", "NEWBIE"});
+    EXPECT_EQ(record(2)->Status(), pcAvailable);
+    EXPECT_EQ(record(2)->BillingCount(), 0);
+    EXPECT_EQ(record(2)->TotalPurchased(), platform::Currency());
+    EXPECT_EQ(record(2)->PrepaidedCredit(), platform::Currency());
+    EXPECT_EQ(record(2)->StartTime(), platform::Date());
+    EXPECT_EQ(forms::Loaded<frmWorkstation>()->PCPicture(2), 1);
+    const QString file = QString::fromLatin1(data.read("Data/Recovery.log"));
+    EXPECT_FALSE(file.contains("Cola")) << file.toStdString();
+    EXPECT_FALSE(file.contains("|3|")) << file.toStdString();
+}
+
 TEST_F(Detection, TheFirstWorkstationOfAnEmptyTableIsPCOneBesideTheCounter)
 {
     start();

@@ -15,6 +15,12 @@
 #include "server/monitor/frmWorkstationPrepaid.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/Screenshots.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScreen>
 
 #include <QTest>
 
@@ -94,6 +100,20 @@ protected:
         panel.txtTransaction->setFocus();
         QTest::keyClicks(panel.txtTransaction, number);
         QTest::keyClick(panel.txtTransaction, Qt::Key_Return);
+    }
+
+    // A picture of the screen as the operator sees it (<build>/screenshots): the windows drawn where they stand, the
+    // later over the earlier.
+    static void saveScreen(const QString& name, std::initializer_list<QWidget*> windows)
+    {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        QImage picture(screen->geometry().size(), QImage::Format_RGB32);
+        picture.fill(Qt::darkGray);
+        QPainter painter(&picture);
+        for (QWidget* w : windows)
+            painter.drawPixmap(w->frameGeometry().topLeft() - screen->geometry().topLeft(), w->grab());
+        painter.end();
+        EXPECT_TRUE(picture.save(testing_support::screenshotFolder() + "/" + name));
     }
 
     QStringList messageTexts() const

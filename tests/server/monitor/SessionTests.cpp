@@ -7,7 +7,11 @@
 #include "controls/advCommandButton.h"
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsRecovery.h"
+#include "server/shell/clsServerProtocol.h"
 
+#include <QApplication>
+#include <QFile>
+#include <QMouseEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -202,6 +206,62 @@ TEST_F(Sessions, WithoutAConnectionOrOnAClosedOneTheSessionOpensAndTheWorkstatio
                                            "Network: PC is NOT currently connected to Server.\r\nYou must unlock "
                                            "PC manually."}));
     EXPECT_TRUE(clock.slept().isEmpty());
+}
+
+TEST_F(Sessions, AnOpeningTheFileRefusesOpensNothingUnlocksNothingAndSaysSo)
+{
+    wsim::Workstation& ws = connectPC(1);
+    const QString path = data.dataPath() + "Recovery.log";
+    data.write("Data/Recovery.log", "[Status]\r\n");
+    const QByteArray before = data.read("Data/Recovery.log");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    logIn(1, "");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(messageTexts(), QStringList({"Confirm...: Open this Workstation ?",
+                                           "Update: Can not update recovery file ! \r\nNothing has been changed."}));
+    EXPECT_EQ(data.read("Data/Recovery.log"), before);
+    EXPECT_EQ(record(1)->Status(), pcAvailable);
+    EXPECT_EQ(record(1)->StartTime(), Date());
+    EXPECT_EQ(monitor().PCPicture(1), 1);
+    EXPECT_EQ(forms::Loaded<frmWorkstationMenu>(), nullptr);
+    // Nothing went to the workstation: a command sent now arrives first.
+    EXPECT_TRUE(ProtocolSender().Locking(record(1)->ActiveWinsock()));
+    ASSERT_TRUE(waitFor([&] { return !ws.commands().isEmpty(); }));
+    EXPECT_EQ(ws.commands(), QStringList({"lock"}));
+    EXPECT_TRUE(ws.statuses().isEmpty());
+}
+
+TEST_F(Sessions, AWorkstationBoundAgainUnderItsRunningSessionIsUnlockedAndToldItsStatus)
+{
+    connectPC(1).close();
+    logIn(1, "");
+    ASSERT_EQ(record(1)->Status(), pcInUseNonMember);
+    // The workstation comes back (a restart of the server, a broken connection): the unlock and the status, without
+    // the operator. A free one that comes back is told nothing.
+    wsim::Workstation& back = connectStation("WS1");
+    wsim::Workstation& free = connectStation("WS2");
+    ASSERT_TRUE(waitFor([&] { return back.statuses().size() == 1; }));
+    EXPECT_EQ(back.commands(), QStringList({"unlock"}));
+    const wsim::Workstation::Status s = back.statuses().first();
+    EXPECT_EQ(QStringList({s.status, s.startTime, s.endTime}),
+              QStringList({"3", "12/12/2026 10:00:00 AM", "12:00:00 AM"}));
+    ASSERT_TRUE(waitFor([&] { return record(2)->ActiveWinsock() != nullptr; }));
+    EXPECT_TRUE(ProtocolSender().Locking(record(2)->ActiveWinsock()));
+    ASSERT_TRUE(waitFor([&] { return !free.commands().isEmpty(); }));
+    EXPECT_EQ(free.commands(), QStringList({"lock"}));
+}
+
+TEST_F(Sessions, ASecondClickThatLandsOnTheListAfterADialogClosedOpensNoPanel)
+{
+    // The first click closed the question of the opening; the second reaches the list as a double click.
+    QMouseEvent stray(QEvent::MouseButtonDblClick, QPointF(at(1)), QPointF(list().viewport()->mapToGlobal(at(1))),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list().viewport(), &stray);
+    EXPECT_TRUE(panels.shown().isEmpty());
+    // Both clicks on the list: the panel.
+    withPanel([](frmWorkstationMenu&) {});
+    doubleClick(1);
+    EXPECT_EQ(panels.shown().size(), 1);
 }
 
 TEST_F(Sessions, LogOutHandsTheUsageChargeToTheCashier)

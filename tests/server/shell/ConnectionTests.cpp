@@ -156,14 +156,13 @@ TEST_F(Connections, AMachineNotInTheTableIsListedForDetectionWhenDetectionIsOn)
         EXPECT_EQ(detect->lvFound->ListItems().Item(1)->Text(), ws.machineName().toUpper());
         EXPECT_EQ(detect->lvFound->ListItems().Item(1)->Key(), ws.machineName().toUpper());
         EXPECT_EQ(detect->lvFound->ListItems().Item(1)->SubItems(1), "10.9.9.9");
-        // The repeated identification is refused by the list's key: one row, and the handler ends before the
-        // address is added to the diagnostic list.
+        // The repeated identification finds the machine listed: still one row, nothing traced, and the handler
+        // goes on to add the address to the diagnostic list.
         ASSERT_TRUE(waitFor([&] { return sounds().count("Reminder") == 2; }));
         EXPECT_EQ(detect->lvFound->ListItems().Count(), 1);
         EXPECT_TRUE(detect->isVisible());
-        EXPECT_EQ(w.cboComputer->count(), identifications);
-        EXPECT_EQ(errorLog().count("frmContainer.ClientSide_MachineInfoArrival(MachineName,MachineIP)"),
-                  c.ownedByMain ? 1 : 2);
+        ASSERT_TRUE(identified(++identifications));
+        EXPECT_EQ(errorLog().count("frmContainer.ClientSide_MachineInfoArrival(MachineName,MachineIP)"), 0);
         // Closing the window ends an operator's detection.
         detect->Unload();
         EXPECT_FALSE(w.AutoDetectByUser);
