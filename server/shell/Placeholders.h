@@ -52,7 +52,6 @@ public:
         Name();                                                                                                        \
     };
 MARLBECK_PLACEHOLDER(frmWorkstationOptions)
-MARLBECK_PLACEHOLDER(frmPOS)
 MARLBECK_PLACEHOLDER(frmPOSSupplier)
 MARLBECK_PLACEHOLDER(frmPOSDepartment)
 MARLBECK_PLACEHOLDER(frmPOSOptions)

@@ -15,6 +15,9 @@
 #include "server/monitor/frmWorkstationChangePC.h"
 #include "server/monitor/frmWorkstationMenu.h"
 #include "server/monitor/frmWorkstationPrepaid.h"
+#include "server/pos/frmPOS.h"
+#include "server/pos/frmPOSStock.h"
+#include "server/pos/frmPOSTotal.h"
 #include "server/shell/Placeholders.h"
 #include "server/shell/basMain.h"
 #include "server/shell/clsCore.h"
@@ -67,6 +70,8 @@ MARLBECK_PROGRAM_WINDOW(frmWorkstation)
 MARLBECK_PROGRAM_WINDOW(frmCashier)
 MARLBECK_PROGRAM_WINDOW(frmWorkstationOptions)
 MARLBECK_PROGRAM_WINDOW(frmPOS)
+MARLBECK_PROGRAM_WINDOW(frmPOSStock)
+MARLBECK_PROGRAM_WINDOW(frmPOSTotal)
 MARLBECK_PROGRAM_WINDOW(frmPOSSupplier)
 MARLBECK_PROGRAM_WINDOW(frmPOSDepartment)
 MARLBECK_PROGRAM_WINDOW(frmPOSOptions)

@@ -17,6 +17,7 @@
 #include "server/monitor/clsPCs.h"
 #include "server/cashier/frmCashier.h"
 #include "server/monitor/frmWorkstation.h"
+#include "server/pos/frmPOS.h"
 #include "server/shell/Placeholders.h"
 #include "server/shell/frmLogOff.h"
 #include "server/shell/frmToolBox.h"
