@@ -109,7 +109,7 @@ void frmPOS::buildHeader()
     lblHeader[0] = label(this, "lblHeader", QStringLiteral("STOCK"),
                          StdFont(QStringLiteral("Times New Roman"), 20.25, true), 1200, 300, 1455, 375, white);
     lblHeader[1] = label(this, "lblHeader_1", QStringLiteral("Supplier & Department"),
-                         StdFont(QStringLiteral("Times New Roman"), 12, true), 270, 720, 2415, 315, white);
+                         StdFont(QStringLiteral("Times New Roman"), 12, true), 270, 720, 2805, 315, white);
     lblHeader[2] = label(this, "lblHeader_2",
                          QStringLiteral("This list holds all products and services of the cafe.\nSelect a product "
                                         "and use the buttons below to edit it, delete it or add to its stock."),

@@ -39,7 +39,7 @@ QLabel* caption(QWidget* parent, const char* name, const char* text, int top, bo
     l->setFont(StdFont(QStringLiteral("Arial"), 8.25, bold).toQFont());
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setStyleSheet(QStringLiteral("background: transparent;"));
-    placeTwips(l, 60, top, 1335, 330);
+    placeTwips(l, 30, top, 1425, 330);
     return l;
 }
 
@@ -54,7 +54,7 @@ void figureBox(QLineEdit* box, const char* name, int top, bool bold, bool framed
         box->setFocusPolicy(Qt::NoFocus);
         box->setStyleSheet(QStringLiteral("background: #f7f7ef;"));
     }
-    placeTwips(box, 1440, top, 1215, 330);
+    placeTwips(box, 1500, top, 1215, 330);
 }
 } // namespace
 
@@ -113,7 +113,7 @@ frmPOSTotal::frmPOSTotal()
     auto* line = new Shape(this);
     line->setObjectName(QStringLiteral("Line1"));
     line->setBorderColor(Title);
-    placeTwips(line, 1440, 2235, 1215, 15);
+    placeTwips(line, 1500, 2235, 1215, 15);
     caption(this, "lblTotal", "TOTAL  :", 2370, true);
     txtTotal = new QLineEdit(this);
     figureBox(txtTotal, "txtTotal", 2370, true, false);
