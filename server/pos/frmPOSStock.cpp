@@ -36,7 +36,7 @@ frmPOS* catalogue()
 frmPOSStock::frmPOSStock()
 {
     setObjectName(QStringLiteral("frmPOSStock"));
-    setCaption(QStringLiteral("Stock"));
+    setCaption(QStringLiteral("Product"));
     setBorderless(true);
     setBackColor(Back);
     setFont(StdFont(QStringLiteral("Arial"), 8.25));
@@ -139,6 +139,10 @@ void frmPOSStock::buildFields()
     lblServiceType->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblServiceType->setFont(StdFont(QStringLiteral("Arial"), 8.25).toQFont());
     placeTwips(lblServiceType, 660, 4680, 6510, 735);
+    // Tab goes through the fields as they stand, top to bottom.
+    QWidget* order[] = {txtCode, txtDescription, cboSupplier, cboDepartment, txtCost, txtSell, txtReminder, txtStock};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
     lblBack = new QLabel(QStringLiteral("STOCK"), this);
     lblBack->setObjectName(QStringLiteral("lblBack"));
     lblBack->setFont(StdFont(QStringLiteral("Arial"), 15.75, true).toQFont());
