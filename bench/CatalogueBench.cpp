@@ -8,6 +8,7 @@
 #include "platform/data/Recordset.h"
 #include "platform/ui/BoundControls.h"
 #include "platform/ui/FlexGrid.h"
+#include "server/datawindows/DataWindowGrid.h"
 #include "server/foundation/clsDatabase.h"
 #include "server/pos/frmPOS.h"
 #include "server/pos/frmPOSStock.h"
@@ -73,7 +74,7 @@ int main(int argc, char** argv)
 
     std::printf("%d products; edited and stocked %s (stock now %s)\n", raw.RecordCount(), qPrintable(code),
                 qPrintable(catalogue->grdStock->TextMatrix(catalogue->grdStock->Row(), 4)));
-    const std::vector<int> widths{-34, 12, 26};
+    const std::vector<int> widths{-40, 10, 26};
     bench::printRow(widths, {"step", "ms", "baseline ms"});
     bench::printRow(
         widths, {"open the catalogue", bench::fixed(openMs, 1), bench::fixed(rawOpenMs, 1) + " (raw recordset open)"});
