@@ -185,4 +185,21 @@ TEST_F(Catalogue, ClosingTheCatalogueClosesTheEditorAndSavesNothing)
     EXPECT_EQ(stored("A1", "Description").toString(), "Cola can");
 }
 
+TEST_F(Catalogue, ShowAllClosesTheEditorDropsItsChangeAndListsEveryProductAgain)
+{
+    frmPOS& w = openCatalogue();
+    click(w.cmdNew);
+    QTest::keyClicks(editor()->txtCode, "X1");
+    w.fraSearchResult->show();
+    click(w.cmdShowAll);
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_FALSE(RecordEditing().pending());
+    EXPECT_FALSE(w.fraSearchResult->isVisible());
+    EXPECT_EQ(w.grdStock->Rows(), 4);
+    EXPECT_EQ(currentCode(w), "A1");
+    click(w.cmdEdit);
+    click(editor()->cmdEnter);
+    EXPECT_EQ(data.scalar("SELECT COUNT(*) FROM POS").toLong(), 3);
+}
+
 } // namespace
