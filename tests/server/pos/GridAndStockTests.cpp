@@ -103,6 +103,24 @@ TEST_F(CatalogueGrid, AHeaderDragMovesAColumnOnlyOnTheHeaderAndTheNextBindingRes
     EXPECT_EQ(grid.TextMatrix(0, 0), "Code");
 }
 
+TEST_F(CatalogueGrid, AnEmptyCatalogueStillAsksBeforeADeleteAndOpensItsMenu)
+{
+    data.exec("DELETE FROM POS");
+    frmPOS& w = openCatalogue();
+    EXPECT_EQ(w.grdStock->Rows(), 1);
+    click(w.cmdEdit);
+    EXPECT_FALSE(w.cmdEdit->isEnabled());
+    EXPECT_EQ(editor(), nullptr);
+    prompts.answerMsgBox(platform::Msg::Yes);
+    w.grdStock->setFocus();
+    key(w, Qt::Key_Delete);
+    EXPECT_EQ(messages(), QStringList{"Delete: Are you sure to delete this product ?"});
+    platform::MenuScript menu;
+    QTest::mouseClick(w.grdStock->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(20, 40));
+    EXPECT_EQ(menu.shown().size(), 1);
+    EXPECT_EQ(w.CoreCLS->RecordCount().toLong(), 0);
+}
+
 TEST(StockTotal, SumsOverTheStockColumnsRange)
 {
     struct Case {
