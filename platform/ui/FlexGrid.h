@@ -137,6 +137,8 @@ Q_SIGNALS:
     void GotFocus();
     void LostFocus();
     void KeyDown(int& keyCode, int shift);
+    // The current cell moved for a navigation key: KeyDown heard the key on the cell before, this comes after.
+    void KeyMoved();
     void KeyPress(int& keyAscii);
     void KeyUp(int& keyCode, int shift);
     void MouseDown(int button, int shift, double x, double y);

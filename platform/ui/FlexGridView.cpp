@@ -333,6 +333,8 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
     if (row >= m_fixedRows && col >= m_fixedCols && (row != m_row || col != m_col)) {
         moveCurrent(row, col);
         ensureVisible(row);
+        if (self)
+            Q_EMIT KeyMoved();
     }
 }
 

@@ -51,7 +51,6 @@ public:
     public:                                                                                                            \
         Name();                                                                                                        \
     };
-MARLBECK_PLACEHOLDER(frmPOS)
 MARLBECK_PLACEHOLDER(frmPOSSupplier)
 MARLBECK_PLACEHOLDER(frmPOSDepartment)
 MARLBECK_PLACEHOLDER(frmPOSOptions)

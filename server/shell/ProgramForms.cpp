@@ -21,6 +21,9 @@
 #include "server/admin/frmReport.h"
 #include "server/admin/frmReportOptions.h"
 #include "server/admin/frmSendMailSetting.h"
+#include "server/pos/frmPOS.h"
+#include "server/pos/frmPOSStock.h"
+#include "server/pos/frmPOSTotal.h"
 #include "server/shell/Placeholders.h"
 #include "server/shell/basMain.h"
 #include "server/shell/clsCore.h"
@@ -73,6 +76,8 @@ MARLBECK_PROGRAM_WINDOW(frmWorkstation)
 MARLBECK_PROGRAM_WINDOW(frmCashier)
 MARLBECK_PROGRAM_WINDOW(frmWorkstationOptions)
 MARLBECK_PROGRAM_WINDOW(frmPOS)
+MARLBECK_PROGRAM_WINDOW(frmPOSStock)
+MARLBECK_PROGRAM_WINDOW(frmPOSTotal)
 MARLBECK_PROGRAM_WINDOW(frmPOSSupplier)
 MARLBECK_PROGRAM_WINDOW(frmPOSDepartment)
 MARLBECK_PROGRAM_WINDOW(frmPOSOptions)

@@ -12,6 +12,8 @@ class frmWorkstation;
 class frmCashier;
 class frmWorkstationOptions;
 class frmPOS;
+class frmPOSStock;
+class frmPOSTotal;
 class frmPOSSupplier;
 class frmPOSDepartment;
 class frmPOSOptions;
@@ -73,6 +75,14 @@ inline marlbeck::frmWorkstationOptions& frmWorkstationOptions()
 inline marlbeck::frmPOS& frmPOS()
 {
     return Instance<marlbeck::frmPOS>();
+}
+inline marlbeck::frmPOSStock& frmPOSStock()
+{
+    return Instance<marlbeck::frmPOSStock>();
+}
+inline marlbeck::frmPOSTotal& frmPOSTotal()
+{
+    return Instance<marlbeck::frmPOSTotal>();
 }
 inline marlbeck::frmPOSSupplier& frmPOSSupplier()
 {

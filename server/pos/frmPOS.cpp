@@ -1,0 +1,487 @@
+#include "server/pos/frmPOS.h"
+
+#include "common/Trap.h"
+#include "common/clsMultiMedia.h"
+#include "controls/advCommandButton.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/Prompts.h"
+#include "platform/runtime/Regional.h"
+#include "platform/ui/BoundControls.h"
+#include "platform/ui/ControlHost.h"
+#include "platform/ui/EditingFlags.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Twips.h"
+#include "server/datawindows/DataWindowGrid.h"
+#include "server/foundation/basEnhanceControl.h"
+#include "server/foundation/clsDatabase.h"
+#include "server/pos/ProductRules.h"
+#include "server/pos/frmPOSStock.h"
+#include "server/pos/frmPOSTotal.h"
+#include "server/shell/ProgramForms.h"
+#include "server/shell/clsCore.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+
+namespace marlbeck {
+
+using namespace platform;
+
+namespace {
+constexpr int FormWidth = 9795, FormHeight = 7950;
+constexpr OleColor Back = 0x00EFF7F7, Band = 0x00435567, Grey = 0x00B5BEC6;
+constexpr int LastColumn = 10; // "Service Type"
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, const StdFont& font, int left, int top, int width,
+              int height, const QString& colour)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setFont(font.toQFont());
+    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour));
+    placeTwips(l, left, top, width, height);
+    return l;
+}
+
+controls::advCommandButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top,
+                                   int width, bool bold = false)
+{
+    auto* b = new controls::advCommandButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setCaption(caption);
+    b->setBackColor(0x00CEDBDE);
+    b->setHighlightColor(0x00808080);
+    b->setFont(StdFont(QStringLiteral("Arial"), 8.25, bold));
+    b->setAlignment(2);
+    placeTwips(b, left, top, width, 285);
+    return b;
+}
+
+QAction* entry(QMenu* menu, const char* name, const char* caption)
+{
+    QAction* action = menu->addAction(QString::fromLatin1(caption));
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+// The magnifier beside the Search button.
+class SearchGlass : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(67, 85, 103), 2));
+        const int d = std::min(width(), height()) - 6;
+        p.drawEllipse(QRectF(2, 1, d, d));
+        p.drawLine(QPointF(2 + d * 0.85, 1 + d * 0.85), QPointF(width() - 2, height() - 2));
+    }
+};
+} // namespace
+
+frmPOS::frmPOS()
+{
+    setObjectName(QStringLiteral("frmPOS"));
+    setCaption(QStringLiteral("Stock"));
+    setBorderless(true);
+    setBackColor(Back);
+    setFont(StdFont(QStringLiteral("Arial"), 8.25));
+    resize(twipsToPixels(FormWidth), twipsToPixels(FormHeight));
+    buildHeader();
+    buildButtons();
+    buildMenu();
+    connectHandlers();
+}
+
+frmPOS::~frmPOS() = default;
+
+void frmPOS::buildHeader()
+{
+    shpBorder = Shape::band(this, QStringLiteral("shpBorder"), Band, 0, 0, 9900, 345);
+    Shape::band(this, QStringLiteral("shpBand"), Band, 0, 330, 9870, 705);
+    const QString white = QStringLiteral("white");
+    lblHeader[0] = label(this, "lblHeader", QStringLiteral("STOCK"),
+                         StdFont(QStringLiteral("Times New Roman"), 20.25, true), 1200, 300, 1455, 375, white);
+    lblHeader[1] = label(this, "lblHeader_1", QStringLiteral("Supplier & Department"),
+                         StdFont(QStringLiteral("Times New Roman"), 12, true), 270, 720, 2805, 315, white);
+    lblHeader[2] = label(this, "lblHeader_2",
+                         QStringLiteral("This list holds all products and services of the cafe.\nSelect a product "
+                                        "and use the buttons below to edit it, delete it or add to its stock."),
+                         StdFont(QStringLiteral("Arial"), 8.25), 3120, 360, 6165, 405, white);
+    lblHeader[3] =
+        label(this, "lblHeader_3",
+              QStringLiteral("Add Suppliers and Departments so you can select it when you editing a record."),
+              StdFont(QStringLiteral("Arial"), 8.25), 3120, 780, 6165, 225, white);
+
+    grdStock = new FlexGrid(this);
+    grdStock->setObjectName(QStringLiteral("grdStock"));
+    grdStock->setFixedCols(0);
+    grdStock->setSelectionMode(1);
+    grdStock->setDataMember(QStringLiteral("Stock"));
+    placeTwips(grdStock, 0, 1020, 9750, 5655);
+    Shape::band(this, QStringLiteral("shpStrip"), Band, 0, 6630, 9795, 255);
+
+    fraSearchResult = new QFrame(this);
+    fraSearchResult->setObjectName(QStringLiteral("fraSearchResult"));
+    fraSearchResult->setStyleSheet(QStringLiteral("QFrame#fraSearchResult { background: #675543; }"));
+    placeTwips(fraSearchResult, 0, 0, 3465, 285);
+    fraSearchResult->hide();
+    cmdShowAll = button(fraSearchResult, "cmdShowAll", QStringLiteral("Show All"), 90, 70, 855, true);
+    cmdShowAll->setBackColor(Band);
+    cmdShowAll->setForeColor(0x00FFFFFF);
+    placeTwips(cmdShowAll, 90, 40, 855, 210);
+    lblProductFound = label(fraSearchResult, "lblProductFound", QStringLiteral("Product Found :"),
+                            StdFont(QStringLiteral("Arial"), 8.25), 1350, 30, 1155, 225, white);
+    txtRecordFound = new QLineEdit(QStringLiteral("0"), fraSearchResult);
+    txtRecordFound->setObjectName(QStringLiteral("txtRecordFound"));
+    txtRecordFound->setReadOnly(true);
+    txtRecordFound->setFrame(false);
+    txtRecordFound->setStyleSheet(QStringLiteral("color: white; background: #675543;"));
+    placeTwips(txtRecordFound, 2580, 30, 735, 225);
+}
+
+void frmPOS::buildButtons()
+{
+    auto* frame = new Shape(this);
+    frame->setObjectName(QStringLiteral("shpButtons"));
+    frame->setBorderColor(Band);
+    placeTwips(frame, 30, 6900, 9690, 990);
+
+    cmdNew = button(this, "cmdNew", QStringLiteral("&New"), 390, 7080, 915);
+    cmdEdit = button(this, "cmdEdit", QStringLiteral("&Edit"), 1380, 7080, 915);
+    cmdEnter = button(this, "cmdEnter", QStringLiteral("En&ter"), 2700, 7080, 915);
+    cmdEnter->setPlaySound(false);
+    cmdEnter->setEnabled(false);
+    cmdCancel = button(this, "cmdCancel", QStringLiteral("&Cancel"), 3690, 7080, 915);
+    cmdCancel->setPlaySound(false);
+    cmdCancel->setEnabled(false);
+    cmdSearch = button(this, "cmdSearch", QStringLiteral("    &Search..."), 4950, 7080, 1335);
+    picSearch = new PictureBox(this);
+    picSearch->setObjectName(QStringLiteral("picSearch"));
+    auto* glass = new SearchGlass(picSearch);
+    glass->setAttribute(Qt::WA_TransparentForMouseEvents);
+    placeTwips(picSearch, 5040, 7110, 285, 225);
+    placeTwips(glass, 0, 0, 285, 225);
+    cmdAdd = button(this, "cmdAdd", QStringLiteral("&Add Stock"), 390, 7470, 1905, true);
+    txtFocus = new QLineEdit(QStringLiteral("Text1"), this);
+    txtFocus->setObjectName(QStringLiteral("txtFocus"));
+    placeTwips(txtFocus, 1260, 7470, 330, 255);
+    txtFocus->lower(); // under the Add Stock button: it only parks the focus
+    Label1 = label(this, "Label1", QStringLiteral("POINT OF SALES"), StdFont(QStringLiteral("Arial"), 15.75, true),
+                   6900, 7470, 2655, 345, QStringLiteral("#c6beb5"));
+    cmdEdit->setDefault(true);
+}
+
+void frmPOS::buildMenu()
+{
+    mnuStock = new QMenu(QStringLiteral("Stock"), this);
+    mnuStock->setObjectName(QStringLiteral("mnuStock"));
+    mnuNew = entry(mnuStock, "mnuNew", "&New");
+    mnuNew->setVisible(false);
+    mnuEdit = entry(mnuStock, "mnuEdit", "E&dit");
+    mnuDelete = entry(mnuStock, "mnuDelete", "&Delete");
+    mnuSeparator = mnuStock->addSeparator();
+    mnuSeparator->setObjectName(QStringLiteral("mnuSeparator"));
+    mnuAddStock = entry(mnuStock, "mnuAddStock", "&Add Stock...");
+    mnuProfile = entry(mnuStock, "mnuProfile", "&Profile");
+    mnuProfile->setVisible(false);
+}
+
+void frmPOS::connectHandlers()
+{
+    using controls::advCommandButton;
+    connect(cmdNew, &advCommandButton::Click, this, &frmPOS::cmdNew_Click);
+    connect(cmdEdit, &advCommandButton::Click, this, &frmPOS::cmdEdit_Click);
+    connect(cmdEnter, &advCommandButton::Click, this, &frmPOS::cmdEnter_Click);
+    connect(cmdCancel, &advCommandButton::Click, this, &frmPOS::cmdCancel_Click);
+    connect(cmdAdd, &advCommandButton::Click, this, &frmPOS::cmdAdd_Click);
+    connect(cmdSearch, &advCommandButton::Click, this, &frmPOS::cmdSearch_Click);
+    connect(cmdShowAll, &advCommandButton::Click, this, &frmPOS::cmdShowAll_Click);
+    connect(mnuEdit, &QAction::triggered, this,
+            [this] { common::trap(QStringLiteral("frmPOS.mnuEdit_Click"), [&] { cmdEdit_Click(); }); });
+    connect(mnuDelete, &QAction::triggered, this, &frmPOS::mnuDelete_Click);
+    connect(mnuAddStock, &QAction::triggered, this,
+            [this] { common::trap(QStringLiteral("frmPOS.mnuAddStock_Click"), [&] { cmdAdd_Click(); }); });
+
+    DataGridFamily family;
+    family.window = QStringLiteral("frmPOS");
+    family.grid = QStringLiteral("grdSTOCK");
+    family.source = [this] { return CoreCLS.get(); };
+    family.menu = mnuStock;
+    family.dblClick = [this] { cmdEdit_Click(); };
+    family.enterKey = [this] { cmdEdit_Click(); };
+    family.deleteKey = [this] { mnuDelete_Click(); };
+    family.positioned = [this] { rtnAddStockState(); };
+    m_grid = new DataWindowGrid(*grdStock, std::move(family), this);
+}
+
+void frmPOS::openSources()
+{
+    CoreCLS = std::make_unique<clsDatabase>();
+    SupplierTypeCLS = std::make_unique<clsDatabase>();
+    DepartmentTypeCLS = std::make_unique<clsDatabase>();
+}
+
+void frmPOS::releaseSources()
+{
+    grdStock->setDataSource(nullptr);
+    CoreCLS.reset();
+    SupplierTypeCLS.reset();
+    DepartmentTypeCLS.reset();
+}
+
+void frmPOS::closeDialogs()
+{
+    if (frmPOSTotal* dialog = forms::Loaded<frmPOSTotal>())
+        dialog->Unload();
+    if (frmPOSStock* editor = forms::Loaded<frmPOSStock>())
+        editor->Unload();
+    // Whatever the editor left pending goes with the data source, never half-saved.
+    if (RecordEditing().pending() && CoreCLS)
+        CoreCLS->Cancel();
+    RecordEditing().clear();
+}
+
+void frmPOS::Form_Load()
+{
+    common::trap(QStringLiteral("frmPOS.Form_Load"), [&] {
+        RecordEditing().clear();
+        if (MenuState().MainMenuSelected() != 3)
+            return;
+        openSources();
+        rtnBindingGrid();
+        qint16 row = 1;
+        m_grid->SelectRow(row);
+    });
+}
+
+void frmPOS::Form_Unload(int& cancel)
+{
+    common::trap(QStringLiteral("frmPOS.Form_Unload(Cancel)"),
+                 [&] {
+                     closeDialogs();
+                     releaseSources();
+                     setMousePointer(Pointer::Default);
+                 },
+                 {cancel});
+}
+
+void frmPOS::rtnBindingGrid()
+{
+    common::trap(QStringLiteral("frmPOS.rtnBindingGrid"), [&] {
+        if (!CoreCLS)
+            return;
+        // The catalogue shows its products whichever menu is current: another menu's member is not its table.
+        grdStock->setDataMember(QStringLiteral("Stock"));
+        grdStock->setDataSource(CoreCLS.get());
+        basEnhanceControl::StyleGrid(*grdStock, {1000, 4200, 1500, 1500, 1500, 2500, 2500, 1000});
+        const RecordsetPtr rs = grdStock->boundRecordset();
+        grdStock->setRedraw(false);
+        for (int row = 1; rs && row < grdStock->Rows(); ++row)
+            for (int col : {2, 3}) {
+                const Variant price = rs->valueAt(row - 1, col);
+                grdStock->setTextMatrix(row, col, boundText(price, QStringLiteral("Currency")));
+            }
+        grdStock->setRedraw(true);
+    });
+}
+
+void frmPOS::rtnAddStockState()
+{
+    common::trap(QStringLiteral("frmPOS.rtnAddStockState"), [&] {
+        bool goods = true;
+        if (CoreCLS && grdStock->Rows() > grdStock->FixedRows()) {
+            const QString text = grdStock->TextMatrix(grdStock->Row(), LastColumn);
+            goods = !(text.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 || text == QStringLiteral("-1"));
+        }
+        cmdAdd->setEnabled(goods);
+        mnuAddStock->setEnabled(goods);
+    });
+}
+
+void frmPOS::cmdNew_Click()
+{
+    common::trap(QStringLiteral("frmPOS.cmdNew_Click"), [&] {
+        if (!CoreCLS)
+            return;
+        RecordEditing().beginAdding();
+        CoreCLS->AddNew();
+        frmPOSStock& editor = forms::frmPOSStock();
+        editor.Show(ShowStyle::Modeless, this);
+        editor.chkServiceType->setValue(0);
+        editor.chkServiceType_Click();
+    });
+}
+
+void frmPOS::cmdEdit_Click()
+{
+    common::trap(QStringLiteral("frmPOS.cmdEdit_Click"), [&] {
+        const Variant count = CoreCLS ? CoreCLS->RecordCount() : Variant();
+        if (count.isEmpty() || count.toLong() == 0) {
+            cmdEdit->setEnabled(false);
+            return;
+        }
+        // The editor opens on the highlighted product.
+        m_grid->FollowRow();
+        RecordEditing().beginEditing();
+        forms::frmPOSStock().Show(ShowStyle::Modeless, this);
+    });
+}
+
+qint16 frmPOS::rowOfCode(const QString& code) const
+{
+    for (int row = grdStock->FixedRows(); row < grdStock->Rows(); ++row)
+        if (grdStock->TextMatrix(row, 0).compare(code, Qt::CaseInsensitive) == 0)
+            return qint16(std::min(row, 32767));
+    return 1;
+}
+
+bool frmPOS::rtnCheckFields()
+{
+    frmPOSStock* editor = forms::Loaded<frmPOSStock>();
+    if (editor)
+        for (const auto& [box, name] : editor->typedFields())
+            if (box->DataChanged()) {
+                MsgBox(QStringLiteral("%1 \"%2\" is not a valid value !").arg(name, box->text()), Msg::Information,
+                       QStringLiteral("Invalid"));
+                box->setFocus();
+                return false;
+            }
+    const QString code = CoreCLS->Fields(Variant(QStringLiteral("Code"))).Value().toString();
+    const Field field = CoreCLS->Fields(Variant(QStringLiteral("Code")));
+    const Variant own = RecordEditing().AddingRecord() ? Variant::null() : field.OriginalValue();
+    if (ProductCodeTaken(code, own)) {
+        MsgBox(QStringLiteral("Product Code \"%1\" is already used by another product !").arg(code), Msg::Information,
+               QStringLiteral("Duplicate"));
+        return false;
+    }
+    return true;
+}
+
+void frmPOS::cmdEnter_Click()
+{
+    common::trap(QStringLiteral("frmPOS.cmdEnter_Click"), [&] {
+        if (!CoreCLS)
+            return;
+        frmPOSStock* editor = forms::Loaded<frmPOSStock>();
+        const QString code =
+            editor ? editor->txtCode->text() : CoreCLS->Fields(Variant(QStringLiteral("Code"))).Value().toString();
+        if (code.isEmpty()) {
+            MsgBox(QStringLiteral("Product Code cannot be blank !"), Msg::Information, QStringLiteral("Blank"));
+            return;
+        }
+        if (!rtnCheckFields())
+            return;
+        const Date today = Clock::current().today();
+        if (RecordEditing().AddingRecord())
+            CoreCLS->setFields(Variant(QStringLiteral("Created Date")), Variant(today));
+        CoreCLS->setFields(Variant(QStringLiteral("Updated Date")), Variant(today));
+
+        CoreCLS->Update();
+        if (const qint32 failure = CoreCLS->LastDllError(); failure != 0) {
+            // Every refused save keeps the editor with its values; the general failure was already told.
+            if (failure != ErrNo::GeneralFailure)
+                MsgBox(QStringLiteral("Can not update database ! "), Msg::Information, QStringLiteral("Update"));
+            return;
+        }
+        rtnBindingGrid();
+        qint16 row = rowOfCode(code);
+        m_grid->SelectRow(row);
+        if (editor)
+            editor->Unload();
+        common::SoundPlayer().PlaySound(common::SoundEnum::Enter);
+        RecordEditing().clear();
+        rtnAddStockState();
+    });
+}
+
+void frmPOS::cmdCancel_Click()
+{
+    common::trap(QStringLiteral("frmPOS.cmdCancel_Click"), [&] {
+        if (CoreCLS)
+            CoreCLS->Cancel();
+        if (frmPOSStock* editor = forms::Loaded<frmPOSStock>())
+            editor->Unload();
+        RecordEditing().clear();
+        common::SoundPlayer().PlaySound(common::SoundEnum::Cancel);
+        qint16 row = qint16(grdStock->Row());
+        m_grid->SelectRow(row);
+        rtnAddStockState();
+    });
+}
+
+void frmPOS::mnuDelete_Click()
+{
+    common::trap(QStringLiteral("frmPOS.mnuDelete_Click"), [&] {
+        if (!CoreCLS)
+            return;
+        qint16 row = qint16(grdStock->Row());
+        // The product asked about is the highlighted one, with nothing else pending to be saved along with it.
+        RecordEditing().discardPending([this] { CoreCLS->Cancel(); });
+        m_grid->FollowRow();
+        QString prompt = QStringLiteral("Are you sure to delete this product ?");
+        const Variant count = CoreCLS->RecordCount();
+        if (!count.isEmpty() && count.toLong() > 0)
+            prompt += QStringLiteral("\n\n%1  %2")
+                          .arg(CoreCLS->Fields(Variant(QStringLiteral("Code"))).Value().toString(),
+                               CoreCLS->Fields(Variant(QStringLiteral("Description"))).Value().toString());
+        if (MsgBox(prompt, Msg::YesNo | Msg::Question, QStringLiteral("Delete")) != Msg::Yes)
+            return;
+        if (frmPOSStock* editor = forms::Loaded<frmPOSStock>())
+            editor->Unload();
+        CoreCLS->Delete();
+        CoreCLS->Update();
+        if (CoreCLS->LastDllError() != 0)
+            CoreCLS->Cancel();
+        rtnBindingGrid();
+        m_grid->SelectRow(row);
+        rtnAddStockState();
+    });
+}
+
+void frmPOS::cmdAdd_Click()
+{
+    common::trap(QStringLiteral("frmPOS.cmdAdd_Click"), [&] {
+        if (!CoreCLS || !cmdAdd->isEnabled())
+            return;
+        const RecordsetPtr rs = CoreCLS->primaryRecordset();
+        if (rs && rs->hasPendingChanges()) {
+            MsgBox(QStringLiteral("Save or cancel the change of this product first !"), Msg::Information,
+                   QStringLiteral("Add Stock"));
+            return;
+        }
+        const Variant count = CoreCLS->RecordCount();
+        if (count.isEmpty() || count.toLong() == 0)
+            return;
+        m_grid->FollowRow();
+        forms::frmPOSTotal().Show(ShowStyle::Modal, this);
+    });
+}
+
+void frmPOS::cmdSearch_Click()
+{
+    // The search dialog comes with its own window; until then the catalogue lists every product.
+}
+
+void frmPOS::cmdShowAll_Click()
+{
+    common::trap(QStringLiteral("frmPOS.cmdShowAll_Click"), [&] {
+        closeDialogs();
+        if (MenuState().MainMenuSelected() == 3) {
+            releaseSources();
+            openSources();
+            rtnBindingGrid();
+            qint16 row = 1;
+            m_grid->SelectRow(row);
+        }
+        fraSearchResult->hide();
+    });
+}
+
+} // namespace marlbeck

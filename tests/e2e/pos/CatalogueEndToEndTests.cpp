@@ -1,0 +1,176 @@
+// The Marlbeck executable on a virtual display of its own, worked through X events as a new operator works it: the
+// product catalogue opened from its tool bar button, a product created in the editor with a supplier and a
+// department, its price edited, 5 added to its stock; then the product sold at the counter: the sales row names it
+// with the edited price, and the catalogue shows the stock as the cashier left it. Pictures of the catalogue, the
+// editor and the add-stock dialog go to <build>/screenshots/.
+#include "tests/support/e2e/ServerTest.h"
+
+#include "controls/toolbar/FunctionBar.h"
+#include "controls/toolbar/advToolbar.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Recordset.h"
+#include "platform/ui/Twips.h"
+#include "tests/support/Screenshots.h"
+
+#include <QTest>
+
+namespace {
+
+using e2e::Wait;
+
+// Places in the catalogue, the editor and the cashier, in pixels of their windows.
+constexpr QPoint NewButton{56, 481}, EditButton{122, 481}, AddStockButton{89, 507};
+constexpr QPoint CodeBox{206, 73}, DescriptionBox{200, 99};
+constexpr QPoint CostBox{176, 215}, StockBox{430, 241}, EditorEnter{502, 99};
+constexpr QPoint CashierCodeBox{551, 384}, CashierSaleButton{588, 495};
+
+class CatalogueEndToEnd : public e2e::ServerTest {
+protected:
+    // The middle of a tool bar button on the main window's screen (the window's inner area starts 3 pixels in).
+    static QPoint toolbarButton(int index)
+    {
+        controls::advToolbar bar;
+        platform::placeTwips(&bar, 0, 0, 11910, 375);
+        bar.Load(controls::tbrFunctionProperties());
+        return {3 + platform::twipsToPixels(int(bar.ButtonClientLeft(index) + bar.ButtonClientWidth(index) / 2)),
+                3 + platform::twipsToPixels(int(bar.ButtonClientTop(index) + bar.ButtonClientHeight(index) / 2))};
+    }
+
+    void picture(const e2e::XSession::Window& w, const QString& name)
+    {
+        QImage shown;
+        EXPECT_TRUE(x.captureSettled(shown, w.geometry));
+        EXPECT_TRUE(shown.save(testing_support::screenshotFolder() + "/" + name));
+    }
+
+    QString query(const QString& sql)
+    {
+        platform::ConnectionPtr db = std::make_shared<platform::Connection>();
+        db->Open(server.databaseConnection());
+        platform::Recordset rs;
+        rs.Open(sql, db, platform::adOpenStatic, platform::adLockReadOnly);
+        QStringList out;
+        for (; !rs.isEOF(); rs.MoveNext()) {
+            QStringList fields;
+            for (int f = 0; f < rs.fieldCount(); ++f)
+                fields << platform::displayText(rs.Fields(f).Value());
+            out << fields.join('|');
+        }
+        return out.join('\n');
+    }
+    bool waitForQuery(const QString& sql, const QString& expected)
+    {
+        return QTest::qWaitFor([&] { return query(sql) == expected; }, Wait);
+    }
+
+    std::optional<Window> openCatalogue()
+    {
+        const std::optional<Window> main = x.findWindow(QStringLiteral("Cordavel Server System"));
+        EXPECT_TRUE(main);
+        if (!main)
+            return std::nullopt;
+        std::optional<Window> catalogue;
+        EXPECT_TRUE(x.clickUntil(main->id, toolbarButton(4), [&] {
+            return (catalogue = x.waitForDrawn(QStringLiteral("Stock"), QPoint(5, 5), QColor(0x67, 0x55, 0x43), 2000))
+                .has_value();
+        })) << "no catalogue from the tool bar";
+        return catalogue;
+    }
+};
+
+TEST_F(CatalogueEndToEnd, AProductCreatedEditedStockedAndSoldAtTheCounter)
+{
+    server.addWorkstation(1, QStringLiteral("WS1"), QStringLiteral("10.0.0.1"));
+    {
+        platform::Connection db;
+        db.Open(server.databaseConnection());
+        db.Execute("INSERT INTO [POS Supplier] (Code, Name) VALUES ('S7', 'Acme Foods')");
+        db.Execute("INSERT INTO [POS Department] (Code, Name) VALUES ('D3', 'Drinks')");
+    }
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(logIn());
+
+    std::optional<Window> catalogue = openCatalogue();
+    ASSERT_TRUE(catalogue);
+    picture(*catalogue, "e2e-pos-catalogue-empty.png");
+
+    // New: the fields of the product, its supplier and department chosen by name, Enter.
+    std::optional<Window> editor;
+    ASSERT_TRUE(x.clickUntil(catalogue->id, NewButton,
+                             [&] { return (editor = x.findWindow(QStringLiteral("Product"))).has_value(); }));
+    ASSERT_TRUE(x.waitForFocus(editor->id, Wait));
+    x.click(editor->id, CodeBox);
+    x.type(editor->id, QStringLiteral("Z9"));
+    x.click(editor->id, DescriptionBox);
+    x.type(editor->id, QStringLiteral("Zesty lemonade"));
+    // The lists take the first name by the Down key; Tab goes on through the fields, each selected whole.
+    x.key(editor->id, QStringLiteral("Tab"));
+    x.key(editor->id, QStringLiteral("Down"));
+    x.key(editor->id, QStringLiteral("Tab"));
+    x.key(editor->id, QStringLiteral("Down"));
+    x.key(editor->id, QStringLiteral("Tab"));
+    x.type(editor->id, QStringLiteral("1.20"));
+    x.key(editor->id, QStringLiteral("Tab"));
+    x.type(editor->id, QStringLiteral("2.50"));
+    x.click(editor->id, StockBox);
+    x.type(editor->id, QStringLiteral("0"));
+    picture(*editor, "e2e-pos-editor.png");
+    x.key(editor->id, QStringLiteral("Return")); // Enter in the stock box saves
+    ASSERT_TRUE(waitForQuery("SELECT Code, Description, SellingPrice, Stock, Supplier, Department FROM POS",
+                             "Z9|Zesty lemonade|2.5|0|S7|D3"))
+        << query("SELECT * FROM POS").toStdString();
+    ASSERT_TRUE(x.waitForGone(QStringLiteral("Product")));
+
+    // Edit: a new selling price.
+    ASSERT_TRUE(x.clickUntil(catalogue->id, EditButton,
+                             [&] { return (editor = x.findWindow(QStringLiteral("Product"))).has_value(); }));
+    x.click(editor->id, CostBox);
+    x.key(editor->id, QStringLiteral("Tab"));
+    x.type(editor->id, QStringLiteral("3.25"));
+    x.click(editor->id, EditorEnter);
+    ASSERT_TRUE(waitForQuery("SELECT SellingPrice FROM POS WHERE Code = 'Z9'", "3.25"));
+    ASSERT_TRUE(x.waitForGone(QStringLiteral("Product")));
+
+    // Add Stock: 5.
+    std::optional<Window> dialog;
+    ASSERT_TRUE(x.clickUntil(catalogue->id, AddStockButton,
+                             [&] { return (dialog = x.findWindow(QStringLiteral("Add Stock"))).has_value(); }));
+    ASSERT_TRUE(x.waitForFocus(dialog->id, Wait));
+    x.type(dialog->id, QStringLiteral("5"));
+    picture(*dialog, "e2e-pos-add-stock.png");
+    ASSERT_TRUE(x.press(dialog->id, QStringLiteral("Return"), [&] { return query("SELECT Stock FROM POS") == "5"; }));
+    ASSERT_TRUE(x.waitForGone(QStringLiteral("Add Stock")));
+    picture(*catalogue, "e2e-pos-catalogue.png");
+
+    // A counter sale of two: the monitor from its tool bar button, Space, the code and the units, paid at once.
+    const std::optional<Window> main = x.findWindow(QStringLiteral("Cordavel Server System"));
+    ASSERT_TRUE(main);
+    x.click(main->id, toolbarButton(3));
+    std::optional<Window> cashier;
+    x.click(monitor->id, QPoint(400, 400));
+    ASSERT_TRUE(x.press(monitor->id, QStringLiteral("space"),
+                        [&] { return (cashier = x.findWindow(QStringLiteral("Cashier"))).has_value(); }));
+    ASSERT_TRUE(x.waitForFocus(cashier->id, Wait));
+    x.click(cashier->id, CashierCodeBox);
+    x.type(cashier->id, QStringLiteral("Z9"));
+    x.key(cashier->id, QStringLiteral("Return"));
+    x.type(cashier->id, QStringLiteral("2"));
+    x.key(cashier->id, QStringLiteral("Return"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.recovery("0", "Total", "") == "6.5"; }, Wait)) << "not billed";
+    x.click(cashier->id, CashierSaleButton);
+    ASSERT_TRUE(x.waitForWindow(QStringLiteral("TOTAL :"))) << "no payment dialog";
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("TOTAL :")));
+    ASSERT_TRUE(waitForQuery("SELECT [Product Code], [Product Description], [Selling Price], Unit FROM [Profit Sales]",
+                             "Z9|Zesty lemonade|3.25|2"));
+
+    // The catalogue opened again shows the stock as the cashier left it.
+    x.click(cashier->id, CashierSaleButton);
+    x.waitForGone(QStringLiteral("Cashier"));
+    catalogue = openCatalogue();
+    ASSERT_TRUE(catalogue);
+    EXPECT_EQ(query("SELECT Stock FROM POS WHERE Code = 'Z9'"), "5");
+    picture(*catalogue, "e2e-pos-catalogue-after-sale.png");
+    EXPECT_EQ(server.state(), QProcess::Running);
+}
+
+} // namespace

@@ -1,0 +1,205 @@
+// The product catalogue with its editor: New, Edit, Enter and Cancel, the checks of a save, and what a refused
+// save keeps.
+#include "tests/server/pos/CatalogueFixture.h"
+
+using namespace marlbeck;
+using namespace pos_tests;
+using platform::Date;
+using platform::RecordEditing;
+
+namespace {
+
+class Catalogue : public CatalogueFixture {};
+
+TEST_F(Catalogue, OpensOnEveryProductWithPricesAsMoneyAndTheFirstRowCurrent)
+{
+    frmPOS& w = openCatalogue();
+    ASSERT_EQ(w.grdStock->Rows(), 4);
+    EXPECT_EQ(w.grdStock->TextMatrix(0, 2), "Cost Price");
+    EXPECT_EQ(w.grdStock->TextMatrix(3, 0), "C3");
+    EXPECT_EQ(w.grdStock->TextMatrix(3, 3), "$4.15");
+    EXPECT_EQ(w.grdStock->Row(), 1);
+    EXPECT_EQ(currentCode(w), "A1");
+    EXPECT_TRUE(w.cmdEdit->isEnabled());
+    EXPECT_FALSE(w.cmdEnter->isEnabled());
+    EXPECT_TRUE(w.cmdAdd->isEnabled());
+}
+
+TEST_F(Catalogue, ANewProductTakesBothDatesAndAnEditOnlyTheUpdatedDate)
+{
+    frmPOS& w = openCatalogue();
+    click(w.cmdNew);
+    frmPOSStock* e = editor();
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(RecordEditing().AddingRecord());
+    EXPECT_EQ(e->txtCode->text(), "");
+    EXPECT_EQ(e->cboSupplier->ListIndex(), -1);
+    EXPECT_FALSE(e->chkServiceType->isChecked());
+    EXPECT_TRUE(e->txtStock->isEnabled());
+    EXPECT_FALSE(w.cmdAdd->isEnabled());
+    EXPECT_FALSE(w.cmdNew->isEnabled());
+    EXPECT_TRUE(w.cmdEnter->isEnabled());
+
+    QTest::keyClicks(e->txtCode, "B1");
+    QTest::keyClicks(e->txtDescription, "Bagel");
+    e->cboSupplier->setText("Brightway");
+    e->cboDepartment->setText("Drinks");
+    e->txtSell->setText("2.75");
+    e->txtStock->setText("4");
+    QTest::keyClick(e->txtStock, Qt::Key_Return); // Enter in the stock box saves as the button does
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(stored("B1", "Supplier").toString(), "S2");
+    EXPECT_EQ(stored("B1", "Department").toString(), "D1");
+    EXPECT_EQ(stored("B1", "SellingPrice").toCurrency(), money("2.75"));
+    EXPECT_EQ(stored("B1", "CreatedDate").toDate(), Date::fromDate(2026, 12, 12));
+    EXPECT_EQ(stored("B1", "UpdatedDate").toDate(), Date::fromDate(2026, 12, 12));
+    EXPECT_EQ(sounds().last(), "Enter");
+    EXPECT_FALSE(RecordEditing().pending());
+    // The new product is highlighted, and the data source stands on it.
+    EXPECT_EQ(w.grdStock->TextMatrix(w.grdStock->Row(), 0), "B1");
+    EXPECT_EQ(currentCode(w), "B1");
+    EXPECT_TRUE(w.cmdNew->isEnabled());
+    EXPECT_FALSE(w.cmdEnter->isEnabled());
+
+    clock.set(Date::fromDate(2026, 12, 14, 9, 0, 0));
+    click(w.cmdEdit);
+    e = editor();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->txtCode->text(), "B1");
+    EXPECT_EQ(e->cboSupplier->Text(), "Brightway");
+    e->txtSell->setText("$3.10");
+    click(e->cmdEnter);
+    EXPECT_EQ(stored("B1", "SellingPrice").toCurrency(), money("3.10"));
+    EXPECT_EQ(stored("B1", "CreatedDate").toDate(), Date::fromDate(2026, 12, 12));
+    EXPECT_EQ(stored("B1", "UpdatedDate").toDate(), Date::fromDate(2026, 12, 14));
+    EXPECT_EQ(w.grdStock->TextMatrix(w.grdStock->Row(), 3), "$3.10");
+}
+
+TEST_F(Catalogue, ABlankCodeKeepsTheEditorAndCancelDropsTheNewRow)
+{
+    frmPOS& w = openCatalogue();
+    click(w.cmdNew);
+    QTest::keyClicks(editor()->txtDescription, "Nameless");
+    click(editor()->cmdEnter);
+    EXPECT_EQ(messages(), QStringList{"Blank: Product Code cannot be blank !"});
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->txtDescription->text(), "Nameless");
+    click(editor()->cmdCancel);
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(data.scalar("SELECT COUNT(*) FROM POS").toLong(), 3);
+    EXPECT_EQ(w.CoreCLS->RecordCount().toLong(), 3);
+    EXPECT_EQ(sounds().last(), "Cancel");
+    EXPECT_TRUE(w.cmdNew->isEnabled());
+}
+
+TEST_F(Catalogue, ValuesThatDoNotFitTheirColumnAndADuplicateCodeAreRefusedByName)
+{
+    frmPOS& w = openCatalogue();
+    struct Case {
+        const char* box;
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"txtSell", "abc", "Invalid: Selling Price \"abc\" is not a valid value !"},
+        {"txtStock", "12x", "Invalid: Stock \"12x\" is not a valid value !"},
+        {"txtReminder", "99999999999", "Invalid: Reminder \"99999999999\" is not a valid value !"},
+        {"txtCode", "c3", "Duplicate: Product Code \"c3\" is already used by another product !"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        prompts.clear();
+        click(w.cmdEdit); // on A1
+        auto* box = editor()->findChild<platform::BoundTextBox*>(c.box);
+        box->setText(c.typed);
+        click(editor()->cmdEnter);
+        EXPECT_EQ(messages(), QStringList{c.message});
+        ASSERT_NE(editor(), nullptr);
+        EXPECT_EQ(box->text(), c.typed);
+        click(editor()->cmdCancel);
+    }
+    EXPECT_EQ(stored("A1", "SellingPrice").toCurrency(), money("1.50"));
+    EXPECT_EQ(stored("A1", "Stock").toLong(), 12);
+    EXPECT_EQ(data.scalar("SELECT COUNT(*) FROM POS WHERE Code = 'A1'").toLong(), 1);
+    // A product keeps its own code, in any case.
+    click(w.cmdEdit);
+    editor()->txtCode->setText("a1");
+    click(editor()->cmdEnter);
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(data.scalar("SELECT COUNT(*) FROM POS WHERE Code = 'a1'").toLong(), 1);
+}
+
+TEST_F(Catalogue, ARefusedSaveKeepsTheEditorAndItsChangeAndWritesNothing)
+{
+    frmPOS& w = openCatalogue();
+    data.exec("CREATE TRIGGER refuse BEFORE UPDATE ON POS BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    click(w.cmdEdit);
+    editor()->txtDescription->setText("Cola can 330ml");
+    click(editor()->cmdEnter);
+    EXPECT_EQ(messages(), QStringList{"Update: Can not update database ! "});
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->txtDescription->text(), "Cola can 330ml");
+    EXPECT_TRUE(RecordEditing().EditingRecord());
+    EXPECT_EQ(stored("A1", "Description").toString(), "Cola can");
+    EXPECT_TRUE(sounds().isEmpty() || sounds().last() != "Enter");
+    // Once the file takes it, the same change is saved.
+    data.exec("DROP TRIGGER refuse");
+    click(editor()->cmdEnter);
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(stored("A1", "Description").toString(), "Cola can 330ml");
+}
+
+TEST_F(Catalogue, AServiceDisablesCostReminderAndStockAndKeepsTheirValues)
+{
+    frmPOS& w = openCatalogue();
+    click(w.cmdEdit); // A1, goods with 12 in stock
+    frmPOSStock* e = editor();
+    EXPECT_TRUE(e->txtStock->isEnabled());
+    e->chkServiceType->setChecked(true);
+    for (QWidget* box :
+         {static_cast<QWidget*>(e->txtCost), static_cast<QWidget*>(e->txtReminder), static_cast<QWidget*>(e->txtStock)})
+        EXPECT_FALSE(box->isEnabled());
+    EXPECT_TRUE(e->txtSell->isEnabled());
+    EXPECT_EQ(e->txtStock->text(), "12");
+    click(e->cmdEnter);
+    EXPECT_EQ(stored("A1", "Stock").toLong(), 12);
+    EXPECT_TRUE(stored("A1", "ServiceType").toBool());
+    // Supplier emptied by Delete in its list.
+    click(w.cmdEdit);
+    e = editor();
+    e->cboSupplier->setFocus();
+    QTest::keyClick(e->cboSupplier, Qt::Key_Delete);
+    EXPECT_EQ(e->cboSupplier->ListIndex(), -1);
+    click(e->cmdEnter);
+    EXPECT_TRUE(stored("A1", "Supplier").isNull());
+}
+
+TEST_F(Catalogue, ClosingTheCatalogueClosesTheEditorAndSavesNothing)
+{
+    frmPOS& w = openCatalogue();
+    click(w.cmdEdit);
+    editor()->txtDescription->setText("Half typed");
+    w.Unload();
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_FALSE(RecordEditing().pending());
+    EXPECT_EQ(stored("A1", "Description").toString(), "Cola can");
+}
+
+TEST_F(Catalogue, ShowAllClosesTheEditorDropsItsChangeAndListsEveryProductAgain)
+{
+    frmPOS& w = openCatalogue();
+    click(w.cmdNew);
+    QTest::keyClicks(editor()->txtCode, "X1");
+    w.fraSearchResult->show();
+    click(w.cmdShowAll);
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_FALSE(RecordEditing().pending());
+    EXPECT_FALSE(w.fraSearchResult->isVisible());
+    EXPECT_EQ(w.grdStock->Rows(), 4);
+    EXPECT_EQ(currentCode(w), "A1");
+    click(w.cmdEdit);
+    click(editor()->cmdEnter);
+    EXPECT_EQ(data.scalar("SELECT COUNT(*) FROM POS").toLong(), 3);
+}
+
+} // namespace

@@ -1,0 +1,53 @@
+// Pictures of the catalogue, the product editor and the add-stock dialog for a person to look at
+// (<build>/screenshots); the test checks that the captions fit their labels.
+#include "tests/server/pos/CatalogueFixture.h"
+#include "tests/support/Screenshots.h"
+
+#include <QLabel>
+
+using namespace marlbeck;
+using namespace pos_tests;
+
+namespace {
+
+class CataloguePictures : public CatalogueFixture {
+protected:
+    static void save(QWidget& window, const QString& name)
+    {
+        EXPECT_TRUE(window.grab().save(testing_support::screenshotFolder() + "/" + name));
+    }
+    // Every one-line label of the window shows its whole text within its width.
+    static void expectLabelsFit(const QWidget& window)
+    {
+        for (const QLabel* l : window.findChildren<QLabel*>()) {
+            if (l->wordWrap() || l->text().contains('\n') || !l->isVisible())
+                continue;
+            EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->width())
+                << l->objectName().toStdString();
+        }
+    }
+};
+
+TEST_F(CataloguePictures, TheCatalogueTheEditorAndTheAddStockDialog)
+{
+    addProduct("T9", "Tablet stand with a long description for the grid", "900.00", "1234.50", 30, false);
+    frmPOS& w = openCatalogue();
+    expectLabelsFit(w);
+    save(w, "pos-catalogue.png");
+
+    click(w.cmdEdit);
+    ASSERT_NE(editor(), nullptr);
+    expectLabelsFit(*editor());
+    save(*editor(), "pos-editor.png");
+    click(editor()->cmdCancel);
+
+    platform::Form::setModalHook([&](platform::Form& f) {
+        auto& d = static_cast<frmPOSTotal&>(f);
+        d.txtAdded->setText("5");
+        expectLabelsFit(d);
+        save(d, "pos-add-stock.png");
+    });
+    click(w.cmdAdd);
+}
+
+} // namespace
