@@ -116,6 +116,7 @@ TEST_F(LockScreen, TheBannerAndTheBackgroundFollowTheSettings)
         EXPECT_EQ(form.Canvas().image().pixel(10, 10), builtIn.pixel(10, 10));
         EXPECT_NE(builtIn.pixel(10, 10), qRgb(0, 0, 0));
         EXPECT_EQ(form.Canvas().image().pixel(800, 600), qRgb(0, 0, 0)); // the colour around it
+        form.grab().save(testing_support::screenshotFolder() + "/client-lock-screen-built-in-picture.png");
     }
     tallisk::ReleaseClient();
 
