@@ -9,7 +9,9 @@
 #include <QElapsedTimer>
 #include <QProcess>
 
+#include <fcntl.h>
 #include <sched.h>
+#include <unistd.h>
 
 namespace road {
 
@@ -129,9 +131,22 @@ TEST_F(WorkstationSafety, TheNetworkBoxStaysInFrontOfTheLockScreenUntilItIsAnswe
 
 TEST_F(WorkstationSafety, ACounterWhosePacketsAreDroppedIsLeftAndTheOneStartedAgainIsJoined)
 {
-    // A network of the test's own: loopback alone, where dropping the counter's packets touches nothing else.
-    if (unshare(CLONE_NEWNET) != 0)
+    // A network of the test's own: loopback alone, where dropping the counter's packets touches nothing else. The
+    // test's thread goes back to the machine's network at the end, for the tests after it in the same process.
+    const int machineNetwork = ::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
+    if (machineNetwork < 0 || unshare(CLONE_NEWNET) != 0) {
+        if (machineNetwork >= 0)
+            ::close(machineNetwork);
         GTEST_SKIP() << "no private network namespace here (needs root)";
+    }
+    struct Back {
+        int fd;
+        ~Back()
+        {
+            ::setns(fd, CLONE_NEWNET);
+            ::close(fd);
+        }
+    } back{machineNetwork};
     ASSERT_TRUE(run(QStringLiteral("ip"), {"link", "set", "lo", "up"}));
     const QString nft = QStringLiteral("nft");
     ASSERT_TRUE(run(nft, {"add", "table", "inet", "cafe"})) << "nft is missing (scripts/install-deps installs it)";
@@ -151,13 +166,13 @@ TEST_F(WorkstationSafety, ACounterWhosePacketsAreDroppedIsLeftAndTheOneStartedAg
 
     // The network is back and the counter started again: the client finds it by itself.
     ASSERT_TRUE(run(nft, {"delete", "table", "inet", "cafe"}));
-    QElapsedTimer back;
-    back.start();
+    QElapsedTimer restarted;
+    restarted.start();
     ASSERT_NO_FATAL_FAILURE(startServer());
     ASSERT_NO_FATAL_FAILURE(logIn());
     ASSERT_TRUE(QTest::qWaitFor([&] { return clientColourAt(Light) == Green; }, 4 * Wait))
         << "the client did not join the counter started again";
-    const double joined = back.elapsed() / 1000.0;
+    const double joined = restarted.elapsed() / 1000.0;
     std::printf("the dead counter was left after %.1f s of silence; the counter started again was joined after "
                 "%.1f s\n",
                 left, joined);
