@@ -1,30 +1,13 @@
 #include "client/ChatText.h"
 
+#include "common/Protocol.h"
 #include "platform/runtime/Text.h"
 
 namespace tallisk::ChatText {
 
-namespace {
-
-bool touching(QChar a, QChar b)
-{
-    return (a == u'~' && b == u'#') || (a == u'#' && b == u'~');
-}
-
-} // namespace
-
 QString Neutralised(const QString& text)
 {
-    QString out;
-    out.reserve(text.size() + 8);
-    if (text.startsWith(u'#'))
-        out += u' ';
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (i > 0 && touching(text.at(i - 1), text.at(i)))
-            out += u' ';
-        out += text.at(i);
-    }
-    return out;
+    return common::Protocol::UnframedChat(text);
 }
 
 QString WireText(const QString& boxText)

@@ -8,6 +8,7 @@
 #include "common/clsMultiMedia.h"
 
 #include <QPointer>
+#include <QSet>
 
 namespace tallisk {
 
@@ -44,29 +45,57 @@ void ClientConnection::tcpClient_Connect()
 void ClientConnection::tcpClient_DataArrival(qint32 bytesTotal)
 {
     common::trap(QStringLiteral("frmClient.tcpClient_DataArrival(bytesTotal)"),
-                 [&] {
-                     // Two commands sent close together can arrive in one read: each is taken on its own.
-                     const QString read = tcpClient->GetData();
-                     // A message may end the client (its Exit password taken while events run): the rest of
-                     // the read goes with it.
-                     const QPointer<clsClientProtocol> protocol(&m_screen.Protocol());
-                     for (const QString& message : common::Protocol::SplitReceived(read)) {
-                         if (!protocol)
-                             break;
-                         HandleMessage(message);
-                     }
-                 },
-                 {bytesTotal});
+                 [&] { HandleRead(tcpClient->GetData()); }, {bytesTotal});
 }
 
-void ClientConnection::HandleMessage(const QString& message)
+void ClientConnection::HandleRead(const QString& read)
 {
-    clsClientProtocol& protocol = m_screen.Protocol();
-    if (protocol.IsMessage(message)) {
-        m_screen.ShowReceivedMessage(message);
+    namespace Protocol = common::Protocol;
+    const QStringList messages = Protocol::SplitReceived(read);
+    // A message may end the client (its Exit password taken while events run): the rest of the read goes with it.
+    const QPointer<clsClientProtocol> protocol(&m_screen.Protocol());
+    if (messages.size() == 1 && protocol->IsMessage(messages.first())) {
+        m_screen.ShowReceivedMessage(messages.first());
         return;
     }
-    const QString name = protocol.DetectSignal(message, true);
+    // The read's failures are traced at its end, also when a command raises; not when it ended the client.
+    struct ReadScope {
+        const QPointer<clsClientProtocol>& protocol;
+        ~ReadScope()
+        {
+            if (protocol)
+                protocol->EndRead();
+        }
+    } scope{protocol};
+    protocol->BeginRead();
+    // Walked from the end: the last message of each kind is the one that acts. Lock and unlock are one kind.
+    QStringList planned;
+    QSet<QString> kinds;
+    for (qsizetype i = messages.size() - 1; i >= 0; --i) {
+        const QString& message = messages.at(i);
+        const QString name = protocol->DetectSignal(message, false);
+        if (name.isEmpty())
+            continue;
+        QString kind = name;
+        if (name == QLatin1String(Protocol::Unlock))
+            kind = QLatin1String(Protocol::Lock);
+        else if (name == message)
+            Protocol::ReadMessageName(message, kind);
+        if (!kinds.contains(kind)) {
+            kinds.insert(kind);
+            planned.prepend(message);
+        }
+    }
+    for (const QString& message : std::as_const(planned)) {
+        if (!protocol)
+            return;
+        HandleCommand(message);
+    }
+}
+
+void ClientConnection::HandleCommand(const QString& message)
+{
+    const QString name = m_screen.Protocol().DetectSignal(message, true);
     if (name == QLatin1String(common::Protocol::Lock))
         m_screen.ShowLockScreen(1);
     else if (name == QLatin1String(common::Protocol::Unlock))

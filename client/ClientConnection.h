@@ -35,11 +35,16 @@ public:
     // The status check's action: a connection the server closed, or one that failed, locks an unlocked
     // workstation first; a locked one connects again (spaced after a failure).
     void StatusCheck();
+    // What one read holds, handled in time bounded by its size: a read that is not all framed messages is chat,
+    // whole; of a read of commands each kind acts once, where it last stands in the read (the last lock or unlock
+    // wins, the last session status is stored), so a flood of commands neither flickers the lock screen nor holds
+    // the window thread.
+    void HandleRead(const QString& read);
     // Closes the connection unless it is closed and connects again at once.
     void Reconnect();
 
 private:
-    void HandleMessage(const QString& message);
+    void HandleCommand(const QString& message);
 
     LockScreen& m_screen;
 };

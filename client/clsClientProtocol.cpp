@@ -28,12 +28,13 @@ namespace {
 
 constinit platform::ProgramObject<clsClientProtocol> instance{"ClientProtocol"};
 
-// A message the client cannot apply is left alone: one line in the error log, no box in front of the customer.
-void logQuietly(const platform::Error& e, const QString& procedure)
+const QString kDetectSignal = QStringLiteral("clsClientProtocol.DetectSignal(lpBuffer,Execute)");
+
+void logQuietly(const platform::Error& e)
 {
     common::clsError quiet;
     quiet.setTraceMode(common::LogOnly);
-    quiet.Trace(e, procedure);
+    quiet.Trace(e, kDetectSignal);
 }
 
 // The address of the settings as the socket takes it: an address box leaves blanks in groups it did not fill
@@ -163,9 +164,39 @@ QString clsClientProtocol::DetectSignal(const QString& lpBuffer, bool Execute)
         }
     } catch (const platform::Error& e) {
         // A name that cannot be taken, or fields that cannot be applied: the message is ignored whole.
-        logQuietly(e, QStringLiteral("clsClientProtocol.DetectSignal(lpBuffer,Execute)"));
+        traceQuietly(e);
     }
     return QString();
+}
+
+void clsClientProtocol::traceQuietly(const platform::Error& e)
+{
+    if (!m_reading) {
+        logQuietly(e);
+        return;
+    }
+    if (m_failures++ == 0) {
+        m_firstFailure = e.number();
+        m_firstDescription = e.description();
+    }
+}
+
+void clsClientProtocol::BeginRead()
+{
+    m_reading = true;
+    m_failures = 0;
+}
+
+void clsClientProtocol::EndRead()
+{
+    m_reading = false;
+    if (m_failures == 0)
+        return;
+    QString description = m_firstDescription;
+    if (m_failures > 1)
+        description += QStringLiteral(" (and %1 more in the same read)").arg(m_failures - 1);
+    m_failures = 0;
+    logQuietly(platform::Error(m_firstFailure, QString(), description));
 }
 
 void clsClientProtocol::ApplyCurrentInfo(const QString& lpBuffer)

@@ -6,8 +6,9 @@
 #include <QString>
 
 namespace platform {
+class Error;
 class Timer;
-}
+} // namespace platform
 
 namespace tallisk {
 
@@ -41,6 +42,12 @@ public:
     QString SendMachineInfo(const QString& MachineName, const QString& MachineIP,
                             const platform::WinsockPtr& objActiveWinsock = nullptr);
 
+    // The messages of one read are handled between these two: a message that cannot be taken or applied is counted
+    // meanwhile, and the end of the read writes one line to the error log for all of them, so a broken server
+    // never writes more log than once per read.
+    void BeginRead();
+    void EndRead();
+
     platform::WinsockPtr ActiveWinsock() const { return m_activeWinsock; }
     void setActiveWinsock(const platform::WinsockPtr& value) { m_activeWinsock = value; }
 
@@ -67,7 +74,15 @@ private:
     void ApplyCurrentInfo(const QString& lpBuffer);
     void ApplyReconnect(const QString& lpBuffer);
 
+    // A message the client cannot apply: one line in the error log, no box in front of the customer; within a
+    // read only the first is kept, with the count of the others.
+    void traceQuietly(const platform::Error& e);
+
     LockScreen* m_screen = nullptr;
+    bool m_reading = false;
+    qint64 m_failures = 0;
+    long m_firstFailure = 0;
+    QString m_firstDescription;
     platform::WinsockPtr m_activeWinsock;
     double m_lastAttempt = -1; // the clock's serial date of the last attempt's start; -1 before the first
     int m_attempts = 0;

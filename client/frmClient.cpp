@@ -17,6 +17,7 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/Twips.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -100,6 +101,7 @@ frmClient::frmClient()
     m_canvas.setBackColor(0);
     m_canvas.setForeColor(0xFFFFFF);
     m_canvas.setFont(StdFont(QStringLiteral("Arial"), 9));
+    m_canvas.setPicture(DefaultBackgroundPicture());
 
     picLogo = new PictureBox(this);
     picLogo->setObjectName(QStringLiteral("picLogo"));
@@ -326,6 +328,13 @@ void frmClient::tmrGlobal_Timer()
         SizeToScreen();
         common::WinHelper().DisabledCtrlAltDel(true);
         common::WinHelper().OnTopMost(this);
+        // The lock screen goes on top under its own boxes, never over them: a box it shows stays in sight and
+        // keeps the keys until it is answered.
+        for (QWidget* box : QApplication::topLevelWidgets()) {
+            if (box != this && box->isVisible() && box->isModal() && box->parentWidget() &&
+                box->parentWidget()->window() == this)
+                common::WinHelper().OnTopMost(box);
+        }
     });
 }
 

@@ -20,6 +20,7 @@ class QProgressBar;
 class QToolButton;
 
 namespace platform {
+class Picture;
 class PictureBox;
 class Shape;
 class Timer;
@@ -98,6 +99,8 @@ public:
     // its corner label.
     void setBackgroundColor(platform::OleColor color);
     void setBackgroundPicture(const QString& path);
+    // The built-in background picture, shown until the settings' picture replaces it.
+    static platform::Picture DefaultBackgroundPicture();
     void setSideBannerVisible(bool visible);
 
     // The lines printed on the lock screen since it was last cleared.

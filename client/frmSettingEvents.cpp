@@ -161,7 +161,9 @@ SettingValues frmSetting::Values() const
     values.ServerName = txtServerName->text();
     for (int i = 0; i < 3; ++i)
         values.Passwords[i] = txtSetPassword(i).text();
-    SettingValues::Look& look = values.look.emplace();
+    // Assigned rather than emplaced: clang takes the nested type as not default-constructible inside std::optional.
+    values.look = SettingValues::Look();
+    SettingValues::Look& look = *values.look;
     look.BackgroundPicture = txtBackground->text();
     look.BackgroundColor = qint32(m_swatch);
     if (chkSound->checkState() != Qt::PartiallyChecked)

@@ -31,21 +31,6 @@ bool isIdentification(QStringView text)
     return fields.endsWith(kIdentificationEnd) && fields.count(u'|') == 2;
 }
 
-// Adds one part of a read: a part that fails the framed test but ends with a complete framed message
-// (a "~#" that leaves at least "~##~") goes in as its chat head and that framed tail.
-void addPart(QStringList& parts, const QString& read, qsizetype start, qsizetype end)
-{
-    const QStringView part = QStringView(read).sliced(start, end - start);
-    if (part.size() >= 5 && !(part.startsWith(kOpen) && part.endsWith(kClose)) && part.endsWith(kClose)) {
-        const qsizetype tail = part.lastIndexOf(kOpen, part.size() - 4);
-        if (tail > 0) {
-            parts << part.first(tail).toString() << part.sliced(tail).toString();
-            return;
-        }
-    }
-    parts << (part.size() == read.size() ? read : part.toString());
-}
-
 // Framed messages back to back ("...#~~#..."), cut where one ends and the next begins; each part starts with "~#"
 // and ends with "#~", as the read did.
 QStringList cutFramed(const QString& read)
@@ -123,6 +108,21 @@ QString DateTimeText(platform::Date value)
     return platform::Regional::current().generalDate(value);
 }
 
+QString UnframedChat(const QString& text)
+{
+    const auto touching = [](QChar a, QChar b) { return (a == u'~' && b == u'#') || (a == u'#' && b == u'~'); };
+    QString out;
+    out.reserve(text.size() + 8);
+    if (text.startsWith(u'#'))
+        out += u' ';
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i > 0 && touching(text.at(i - 1), text.at(i)))
+            out += u' ';
+        out += text.at(i);
+    }
+    return out;
+}
+
 bool IsFramed(const QString& text)
 {
     return text.startsWith(kOpen) && text.endsWith(kClose);
@@ -176,24 +176,11 @@ QStringList MessageFields(const QString& text, int count)
 
 QStringList SplitReceived(const QString& read)
 {
-    // Only a read that ends with "#~" can end with a framed message; any other read is one text.
-    if (!read.endsWith(kClose))
+    // Commands only when the read is nothing but whole framed messages back to back: any text outside them makes
+    // the whole read chat, so that a chat text ending like a command never runs it.
+    if (!IsFramed(read))
         return {read};
-    QStringList parts;
-    qsizetype start = 0;
-    qsizetype firstOpen = read.indexOf(kOpen); // the first "~#" of the part that starts at `start`
-    for (qsizetype i = read.indexOf(kMeeting); i >= 0; i = read.indexOf(kMeeting, i + 1)) {
-        const qsizetype cut = i + 2;
-        // Cut only where the text before ends with a complete framed message: a chat text such as
-        // "a#~~#b" followed by an identification stays one chat text.
-        if (firstOpen >= start && firstOpen + 4 <= cut) {
-            addPart(parts, read, start, cut);
-            start = cut;
-            firstOpen = cut;
-        }
-    }
-    addPart(parts, read, start, read.size());
-    return parts;
+    return cutFramed(read);
 }
 
 QStringList SplitReceivedFromWorkstation(const QString& read)

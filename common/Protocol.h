@@ -48,6 +48,11 @@ QString MachineInfoMessage(const QString& MachineName, const QString& MachineIP)
 // on the zero date, the zero date-time included (an unset time reads back as zero).
 QString DateTimeText(platform::Date value);
 
+// Chat text as it goes on the wire, from either side: a blank put between every "~" and "#" that touch ("~ #",
+// "# ~") and before a leading "#" (which would touch the "~" that ends a frame before it), so that no chat text can
+// form or complete a framed message, wherever a read happens to begin or end; any other text comes back unchanged.
+QString UnframedChat(const QString& text);
+
 // The framed test: the first two characters are "~#" and the last two "#~" ("~#~" passes).
 bool IsFramed(const QString& text);
 
@@ -62,11 +67,9 @@ QStringList MessageFields(const QString& text, int count);
 long ReadMessageName(const QString& text, QString& name);
 long ReadMessageFields(const QString& text, int count, QStringList& fields);
 
-// The messages one read holds, in order. Senders write one message at a time, but the stream keeps no
-// boundaries: the read is cut between "#~" and "~#" where framed messages meet back to back, and a part
-// that fails the framed test but ends with a complete framed message is split into its chat head and that
-// framed tail. A read that holds one message comes back whole, unless that message itself reads as joined
-// ones (a chat text that ends with "~#...#~", a text with "#~~#" in it that ends with "#~").
+// The messages of one read that the server sent, as a workstation takes them. A read that fails the framed test is
+// chat, whole, whatever it holds or ends with; a read that passes it is cut between "#~" and "~#" where framed
+// messages meet back to back, so two commands that arrive together both act.
 QStringList SplitReceived(const QString& read);
 // The messages of one read that a workstation sent, as the server takes them. Each read is one message, as the
 // protocol says, with two exceptions for what the stream may join: a read that passes the framed test is cut

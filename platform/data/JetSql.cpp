@@ -102,7 +102,9 @@ Variant fromStored(int storage, qint64 i, double d, const QString& text, DataTyp
         case adBoolean:
             return i != 0;
         case adDate:
-            return Date(double(i));
+            if (Date::inRange(double(i)))
+                return Date(double(i));
+            return double(i); // no date-time the runtime can hold: the number as it is stored
         case adDouble:
             return double(i);
         case adVarWChar:
@@ -126,7 +128,9 @@ Variant fromStored(int storage, qint64 i, double d, const QString& text, DataTyp
                 return d;
             }
         case adDate:
-            return Date(d);
+            if (Date::inRange(d))
+                return Date(d);
+            return d; // no date-time the runtime can hold: the number as it is stored
         case adBoolean:
             return d != 0;
         case adVarWChar:

@@ -13,6 +13,10 @@
 #include <limits>
 #include <map>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 namespace platform {
 
 namespace {
@@ -95,6 +99,29 @@ long errorNumber(QAbstractSocket::SocketError e)
         return sckErr::ConnectAborted;
     }
 }
+// An open connection: messages leave at once (no Nagle delay), and a silent peer is found dead by keep-alive.
+void tuneConnection(QTcpSocket* socket)
+{
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+    const qintptr fd = socket->socketDescriptor();
+    if (fd < 0)
+        return;
+    const int idle = Winsock::KeepAliveIdle, interval = Winsock::KeepAliveInterval, probes = Winsock::KeepAliveProbes;
+    const unsigned int unacknowledged = Winsock::KeepAliveLimit * 1000u;
+    setsockopt(int(fd), IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+    setsockopt(int(fd), IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+    setsockopt(int(fd), IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
+    setsockopt(int(fd), IPPROTO_TCP, TCP_USER_TIMEOUT, &unacknowledged, sizeof unacknowledged);
+}
+
+// A released attempt that has not connected yet has nothing to deliver: it ends at once.
+bool stillConnecting(const QTcpSocket* socket)
+{
+    const QAbstractSocket::SocketState s = socket->state();
+    return s == QAbstractSocket::HostLookupState || s == QAbstractSocket::ConnectingState;
+}
+
 } // namespace
 
 WinsockPtr Winsock::create()
@@ -212,7 +239,7 @@ void Winsock::Accept(qint32 requestID)
     m_remoteHost = addressText(socket->peerAddress());
     m_remotePort = socket->peerPort();
     m_state = sck::Connected;
-    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    tuneConnection(socket);
     // What came or went before the accept is told as soon as the window thread is free again.
     if (socket->bytesAvailable() > 0)
         QMetaObject::invokeMethod(socket, "readyRead", Qt::QueuedConnection);
@@ -253,7 +280,7 @@ void Winsock::Connect(const QString& remoteHost, qint32 remotePort)
     connect(wait, &QTimer::timeout, this, [this, socket] { onConnectTimeout(socket); });
     connect(socket, &QAbstractSocket::connected, this, [this, wait] {
         wait->stop();
-        m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        tuneConnection(m_socket);
         m_state = sck::Connected;
         Q_EMIT ConnectEvent();
     });
@@ -264,7 +291,15 @@ void Winsock::Connect(const QString& remoteHost, qint32 remotePort)
 
 void Winsock::onConnectTimeout(QTcpSocket* attempt)
 {
-    if (attempt != m_socket || m_state == sck::Closed || m_state >= sck::Connected)
+    if (attempt != m_socket) {
+        // Released while it was still connecting: nothing of it may outlive the attempt.
+        if (stillConnecting(attempt)) {
+            attempt->abort();
+            attempt->deleteLater();
+        }
+        return;
+    }
+    if (m_state == sck::Closed || m_state >= sck::Connected)
         return;
     attempt->disconnect(this);
     attempt->abort();
@@ -341,6 +376,12 @@ void Winsock::releaseConnection()
         return;
     m_socket = nullptr;
     socket->disconnect(this);
+    if (stillConnecting(socket)) {
+        // An attempt under way has nothing unsent: it is aborted, with its wait, and goes.
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
     // The socket leaves this control and lives on until what is still unsent has left.
     socket->setParent(nullptr);
     connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);

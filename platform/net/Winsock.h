@@ -64,6 +64,14 @@ public:
     static constexpr int DefaultConnectTimeout = 20000;
     int ConnectTimeout() const { return m_connectTimeout; }
     void setConnectTimeout(int milliseconds) { m_connectTimeout = milliseconds; }
+    // A connection whose other end falls silent (its machine lost power, its cable was pulled: no close ever
+    // arrives) is found dead by the system's keep-alive probes within about KeepAliveLimit seconds and ends in an
+    // error, as a reset would: the first probe after KeepAliveIdle seconds of silence, then one every
+    // KeepAliveInterval seconds, KeepAliveProbes in all; data left unacknowledged as long ends it too.
+    static constexpr int KeepAliveIdle = 10;
+    static constexpr int KeepAliveInterval = 5;
+    static constexpr int KeepAliveProbes = 3;
+    static constexpr int KeepAliveLimit = KeepAliveIdle + KeepAliveInterval * KeepAliveProbes;
     // Bytes that have arrived and are not read yet.
     qint32 BytesReceived() const;
 

@@ -53,8 +53,23 @@ Date Date::timeSerial(int hour, int minute, int second)
     return Date((hour * 3600.0 + minute * 60.0 + second) / 86400.0);
 }
 
+bool Date::inRange(double serial)
+{
+    // A half-second of rounding on either side still reads as the last second of the range.
+    return serial >= MinSerial - 0.5 / 86400.0 && serial <= MaxSerial + 0.5 / 86400.0;
+}
+
+Date Date::fromSerial(double serial)
+{
+    if (!inRange(serial))
+        Error::raise(ErrNo::Overflow);
+    return Date(serial);
+}
+
 QDate Date::date() const
 {
+    if (!inRange(m_serial))
+        return QDate();
     const double days = m_serial < 0 ? std::ceil(m_serial) : std::floor(m_serial);
     qint64 secs = qint64(std::llround(std::fabs(m_serial - days) * 86400.0));
     return kEpoch.addDays(qint64(days) + (secs >= 86400 ? (m_serial < 0 ? -1 : 1) : 0));
@@ -62,6 +77,8 @@ QDate Date::date() const
 
 QTime Date::time() const
 {
+    if (!inRange(m_serial))
+        return QTime();
     const double days = m_serial < 0 ? std::ceil(m_serial) : std::floor(m_serial);
     qint64 secs = qint64(std::llround(std::fabs(m_serial - days) * 86400.0)) % 86400;
     return QTime(0, 0).addSecs(int(secs));

@@ -16,8 +16,15 @@ public:
     // DateSerial: months and days may lie outside their range and roll over.
     static Date serial(int year, int month, int day);
     static Date timeSerial(int hour, int minute, int second);
+    // The range the runtime holds: 1 Jan 100 to 31 Dec 9999 23:59:59. A number outside it (or not a number) is no
+    // date-time; fromSerial raises error 6, as the runtime's conversion to a date does.
+    static constexpr double MinSerial = -657434.0 - 86399.0 / 86400.0;
+    static constexpr double MaxSerial = 2958465.0 + 86399.0 / 86400.0;
+    static bool inRange(double serial);
+    static Date fromSerial(double serial);
 
     constexpr double serial() const { return m_serial; }
+    // Outside the range the date and the time are invalid (null), never a wrapped value.
     QDateTime toDateTime() const;
     QDate date() const;
     QTime time() const;

@@ -279,8 +279,8 @@ std::optional<double> parseDay(const Regional& r, const QStringList& words)
     if (o.m > 12 && o.d <= 12 && parts->named < 0)
         std::swap(o.m, o.d); // the runtime reads an impossible month as the day
     const QDate date(o.y, o.m, o.d);
-    if (!date.isValid() || o.y < 100)
-        return std::nullopt;
+    if (!date.isValid() || o.y < 100 || o.y > 9999)
+        return std::nullopt; // outside the years a date-time holds
     return double(QDate(1899, 12, 30).daysTo(date));
 }
 

@@ -148,11 +148,11 @@ Date Variant::toDate() const
         if (const auto d = Regional::current().parseDate(s))
             return *d;
         if (const auto n = Regional::current().parseNumber(s))
-            return Date(*n);
+            return Date::fromSerial(*n);
         Error::raise(ErrNo::TypeMismatch);
     }
     default:
-        return Date(toDouble());
+        return Date::fromSerial(toDouble());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "server/monitor/frmWorkstationMessage.h"
 
+#include "common/Protocol.h"
 #include "common/Trap.h"
 #include "common/clsMultiMedia.h"
 #include "controls/advCommandButton.h"
@@ -170,7 +171,8 @@ void frmWorkstationMessage::cmdSend_Click()
                     return;
                 }
             }
-            connection->SendData(text);
+            // Chat is never a command: the operator's text is set apart so that it cannot form a frame.
+            connection->SendData(common::Protocol::UnframedChat(text));
             common::SoundPlayer().PlaySound(common::SoundEnum::Sent);
             Unload();
             return;

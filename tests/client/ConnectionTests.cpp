@@ -112,11 +112,17 @@ TEST_F(Connection, StoresTheSessionStatusAndIgnoresOneThatDoesNotApplyWhole)
     const QByteArray stored = folder.read("Data/Client.inf");
 
     // A status or a time that does not convert: nothing of the message is stored, one line in the log, no box.
-    counter.send(QStringLiteral("~#(CurrentInfo)|3|12/12/2026 11:00:00 AM|not a time|M002|#~"));
-    counter.send(QStringLiteral("~#(CurrentInfo)|three|12/12/2026 11:00:00 AM||M002|#~"));
-    ASSERT_TRUE(roundTrip());
+    // A read's failures are one line, so each goes in a read of its own.
+    for (const QString& bad :
+         {QStringLiteral("~#(CurrentInfo)|3|12/12/2026 11:00:00 AM|not a time|M002|#~"),
+          QStringLiteral("~#(CurrentInfo)|three|12/12/2026 11:00:00 AM||M002|#~"),
+          QStringLiteral("~#(CurrentInfo)|3|1e50||M002|#~"), QStringLiteral("~#(CurrentInfo)|3||-1e300|M002|#~"),
+          QStringLiteral("~#(CurrentInfo)|3|99999999999999999999||M002|#~")}) {
+        counter.send(bad);
+        ASSERT_TRUE(roundTrip());
+    }
     EXPECT_EQ(folder.read("Data/Client.inf"), stored);
-    EXPECT_EQ(errorLog().count(QStringLiteral("clsClientProtocol.DetectSignal(lpBuffer,Execute)")), 2);
+    EXPECT_EQ(errorLog().count(QStringLiteral("clsClientProtocol.DetectSignal(lpBuffer,Execute)")), 5);
     EXPECT_TRUE(prompts.shown().isEmpty());
     EXPECT_TRUE(form.isVisible()); // nothing on the screen changes
 }
@@ -140,12 +146,16 @@ TEST_F(Connection, FramedTextsTheClientDoesNotTakeAreIgnoredAndUnframedOnesAreCh
 {
     installed();
     tallisk::frmClient& form = startConnected();
-    counter.send(QStringLiteral("~#LOCK#~"));               // no name can be taken: logged
-    counter.send(QStringLiteral("~#(reconnect)|0|#~"));     // a name in another case: ignored
-    counter.send(QStringLiteral("~#(Reconnect)|-1|#~"));    // no whole number of seconds: logged
-    counter.send(QStringLiteral("~#(Reconnect)|32768|#~")); // beyond 32,767 seconds: logged
-    counter.send(QStringLiteral("~#(Reconnect)|2.5|#~"));
-    ASSERT_TRUE(roundTrip());
+    for (const char* text : {
+             "~#LOCK#~",               // no name can be taken: logged
+             "~#(reconnect)|0|#~",     // a name in another case: ignored
+             "~#(Reconnect)|-1|#~",    // no whole number of seconds: logged
+             "~#(Reconnect)|32768|#~", // beyond 32,767 seconds: logged
+             "~#(Reconnect)|2.5|#~",
+         }) {
+        counter.send(QString::fromLatin1(text)); // each in a read of its own: a read's failures are one line
+        ASSERT_TRUE(roundTrip());
+    }
     EXPECT_EQ(counter.accepted(), 1);
     EXPECT_EQ(clock.sleeps(), 0);
     EXPECT_TRUE(form.isVisible());
@@ -174,7 +184,14 @@ TEST_F(Connection, BadReadsNeitherEndTheClientNorHalfWriteNorStallIt)
     counter.send("~#(Reconnect)" + QString(10000, u'|') + "#~");
     counter.send("~#(CurrentInfo)|2|" + QString(40000, u'9') + "|x|M|#~");
     counter.send(QStringLiteral("~#(CurrentInfo)|2|#~"));
-    ASSERT_TRUE(roundTrip());
+    // A request that shares its read with chat is chat: asked again until one arrives on its own.
+    const int before = counter.count(Identification);
+    int polls = 0;
+    ASSERT_TRUE(waitFor([&] {
+        if (polls++ % 50 == 0)
+            counter.send(Protocol::MachineIdentityMessage());
+        return counter.count(Identification) > before;
+    }));
     EXPECT_LE(form.txtReceive->toPlainText().size(), 65535); // the chat box holds what a text box holds
     EXPECT_TRUE(form.isLoaded());
     EXPECT_EQ(programEnds, 0);

@@ -7,6 +7,7 @@
 #include "platform/ui/Twips.h"
 #include "tests/support/Screenshots.h"
 
+#include <QDialog>
 #include <QFrame>
 #include <QPainter>
 
@@ -70,6 +71,31 @@ TEST_F(LockScreen, CoversTheScreenAndFollowsItsSizeWithTheStatusPanelAtTheRightE
     EXPECT_EQ(form.lblDesign->geometry().bottomRight(), QPoint(1279, 799));
 }
 
+// The keep-on-top raises the lock screen under its own open box, never over it; other windows stay beneath.
+TEST_F(LockScreen, ItsOwnOpenBoxStaysAboveItAtEveryTick)
+{
+    installed();
+    tallisk::frmClient& form = startConnected();
+    QDialog box(&form);
+    box.setModal(true);
+    box.show();
+    QDialog modeless(&form), stranger;
+    modeless.show();
+    stranger.setModal(true);
+    stranger.show();
+    windowStack.onTop.clear();
+    form.tmrGlobal->Tick();
+    ASSERT_EQ(windowStack.onTop.size(), 2);
+    EXPECT_EQ(windowStack.onTop.at(0), &form);
+    EXPECT_EQ(windowStack.onTop.at(1), &box);
+
+    box.hide(); // answered: the lock screen alone goes on top again
+    windowStack.onTop.clear();
+    form.tmrGlobal->Tick();
+    ASSERT_EQ(windowStack.onTop.size(), 1);
+    EXPECT_EQ(windowStack.onTop.at(0), &form);
+}
+
 TEST_F(LockScreen, TheBannerAndTheBackgroundFollowTheSettings)
 {
     installed();
@@ -78,6 +104,19 @@ TEST_F(LockScreen, TheBannerAndTheBackgroundFollowTheSettings)
         EXPECT_TRUE(form.picLogo->isVisible()); // "ShowSideBar" missing reads True
         EXPECT_TRUE(form.lblDesign->isVisible());
         EXPECT_EQ(form.Canvas().image().pixel(500, 400), qRgb(0, 0, 0)); // no picture: the colour alone
+    }
+    tallisk::ReleaseClient();
+
+    // A picture file that cannot be loaded leaves the built-in picture.
+    const QImage builtIn = tallisk::frmClient::DefaultBackgroundPicture().image();
+    settings("FirstRun=False\r\nConnectionType=0\r\nServerIP=127.0.0.1", "Picture=" + folder.file("Data/none.png"));
+    {
+        tallisk::frmClient& form = startConnected();
+        EXPECT_EQ(form.Canvas().image().pixel(230, 220), builtIn.pixel(230, 220)); // the cup
+        EXPECT_EQ(form.Canvas().image().pixel(10, 10), builtIn.pixel(10, 10));
+        EXPECT_NE(builtIn.pixel(10, 10), qRgb(0, 0, 0));
+        EXPECT_EQ(form.Canvas().image().pixel(800, 600), qRgb(0, 0, 0)); // the colour around it
+        form.grab().save(testing_support::screenshotFolder() + "/client-lock-screen-built-in-picture.png");
     }
     tallisk::ReleaseClient();
 

@@ -162,13 +162,6 @@ std::vector<Cut> cutAlike()
         {"see ~# and #~ here", {"see ~# and #~ here"}},
         {"~#lock", {"~#lock"}}, // a message split by the stream: each half is its own text
         {"#~", {"#~"}},
-        // Joined: chat and the identification that follows it.
-        {"hello" + info, {"hello", info}},
-        {"see ~#here" + info, {"see ~#here", info}},
-        {"x#~~#y" + info, {"x#~~#y", info}},
-        {"a #~" + info, {"a #~", info}},
-        {"hi" + info + "bye" + info2, {"hi" + info + "bye", info2}}, // one chat text holds what it holds
-        {"hi" + info + info2, {"hi", info, info2}},
         // Joined: framed messages back to back.
         {info + info2, {info, info2}},
         {"~#unlock#~~#(CurrentInfo)|3|12/12/2026 10:05:00 AM|12:00:00 AM||#~",
@@ -187,6 +180,13 @@ TEST(ProtocolText, AReadFromTheWorkstationIsCutOnlyWhereTheProtocolAllows)
 {
     std::vector<Cut> rows = cutAlike();
     rows.insert(rows.end(), {
+                                // Joined: chat and the identification that follows it.
+                                {"hello" + info, {"hello", info}},
+                                {"see ~#here" + info, {"see ~#here", info}},
+                                {"x#~~#y" + info, {"x#~~#y", info}},
+                                {"a #~" + info, {"a #~", info}},
+                                {"hi" + info + "bye" + info2, {"hi" + info + "bye", info2}},
+                                {"hi" + info + info2, {"hi", info, info2}},
                                 // Chat that merely ends like a frame is chat, whole.
                                 {"hello ~#lock#~", {"hello ~#lock#~"}},
                                 {"try this ~#(Reconnect)|0|#~", {"try this ~#(Reconnect)|0|#~"}},
@@ -200,10 +200,26 @@ TEST(ProtocolText, AReadFromTheWorkstationIsCutOnlyWhereTheProtocolAllows)
         EXPECT_EQ(Protocol::SplitReceivedFromWorkstation(row.read), row.parts) << row.read.toStdString();
 }
 
-// What a workstation receives from the server: a framed tail of any kind is split off the chat before it.
-TEST(ProtocolText, AReadIsCutIntoTheMessagesItHolds)
+// What a workstation receives from the server: commands only when the read is nothing but whole frames back to back;
+// any text outside them makes the whole read chat, so that nothing the operator types can run a command.
+TEST(ProtocolText, AReadIsCommandsOnlyWhenItIsNothingButFrames)
 {
-    for (const Cut& row : cutAlike())
+    std::vector<Cut> rows = cutAlike();
+    rows.insert(rows.end(), {
+                                {"please wait ~#unlock#~", {"please wait ~#unlock#~"}},
+                                {"see you ~#shutdown#~", {"see you ~#shutdown#~"}},
+                                {" ~#unlock#~", {" ~#unlock#~"}},
+                                {QString(QChar(0)) + "~#unlock#~", {QString(QChar(0)) + "~#unlock#~"}},
+                                {"hello ~#unlock#~", {"hello ~#unlock#~"}},
+                                {"~#unlock#~ ", {"~#unlock#~ "}},
+                                {"hello" + info, {"hello" + info}},
+                                {"hi" + info + info2, {"hi" + info + info2}},
+                                {"a#~~#b~#unlock#~", {"a#~~#b~#unlock#~"}},
+                                // Two commands in one read both act.
+                                {"~#unlock#~~#lock#~", {"~#unlock#~", "~#lock#~"}},
+                                {"~#unlock#~ ~#lock#~", {"~#unlock#~ ~#lock#~"}}, // one framed text, no command
+                            });
+    for (const Cut& row : rows)
         EXPECT_EQ(Protocol::SplitReceived(row.read), row.parts) << row.read.toStdString();
 }
 

@@ -140,10 +140,11 @@ TEST_F(FirstRun, TheWizardTypedThroughXConnectsTheLockScreenAndTheNextStartLocks
 
     // Ended (the lock screen's Exit password panel is not at hand here), the client starts again: locked at once.
     client.stop();
+    // Counted before the start: a fast client identifies itself before its lock screen is seen.
+    const int before = counter.identifications();
     ASSERT_TRUE(client.start(display.name()));
     ASSERT_TRUE(e2e::ClientProgram::waitForLockScreen(x)) << "the next start shows no lock screen";
     EXPECT_FALSE(x.findWindow(QStringLiteral("Setup Wizard")).has_value());
-    const int before = counter.identifications();
     EXPECT_TRUE(QTest::qWaitFor([&] { return counter.identifications() > before; }, Wait));
 }
 

@@ -4,6 +4,8 @@
 #include "platform/net/WinsockArray.h"
 #include "platform/runtime/Error.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -18,6 +20,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -324,6 +327,79 @@ TEST(PortMappingHook, IsOffUnlessATestTurnsItOn)
         EXPECT_TRUE(PortMapping::active());
     }
     EXPECT_FALSE(PortMapping::active());
+}
+
+// Both ends of a connection probe a silent peer, so each finds the other dead within the keep-alive limit.
+TEST_F(Loopback, BothEndsKeepTheConnectionAliveWithShortProbes)
+{
+    auto client = connectClient();
+    ASSERT_TRUE(waitFor([&] { return client->socket->State() == sck::Connected && server.Exists(1); }));
+    for (Winsock* end : {client->socket.get(), server(1).get()}) {
+        QTcpSocket* socket = end->findChild<QTcpSocket*>();
+        ASSERT_NE(socket, nullptr);
+        EXPECT_EQ(socket->socketOption(QAbstractSocket::KeepAliveOption).toInt(), 1);
+        const int fd = int(socket->socketDescriptor());
+        int value = 0;
+        socklen_t size = sizeof value;
+        for (const auto& [option, expected] :
+             {std::pair{TCP_KEEPIDLE, Winsock::KeepAliveIdle}, std::pair{TCP_KEEPINTVL, Winsock::KeepAliveInterval},
+              std::pair{TCP_KEEPCNT, Winsock::KeepAliveProbes},
+              std::pair{TCP_USER_TIMEOUT, Winsock::KeepAliveLimit * 1000}}) {
+            ASSERT_EQ(::getsockopt(fd, IPPROTO_TCP, option, &value, &size), 0);
+            EXPECT_EQ(value, expected) << option;
+        }
+    }
+    EXPECT_LE(Winsock::KeepAliveLimit, 30);
+}
+
+namespace {
+
+// A loopback listener whose queue is full, so that it answers no new attempt; closed with the object.
+struct FullListener {
+    FullListener()
+    {
+        listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(listener, 0);
+        socklen_t length = sizeof address;
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+        for (int i = 0; i < 8; ++i) {
+            filling.push_back(std::make_unique<QTcpSocket>());
+            filling.back()->connectToHost(QStringLiteral("127.0.0.1"), port);
+            if (!filling.back()->waitForConnected(500))
+                break;
+        }
+    }
+    ~FullListener() { ::close(listener); }
+    int listener = -1;
+    quint16 port = 0;
+    std::vector<std::unique_ptr<QTcpSocket>> filling;
+};
+
+} // namespace
+
+// An attempt released while still connecting is aborted with it: nothing of it outlives its socket control.
+TEST(Unanswered, AnAttemptReleasedWhileConnectingEndsAtOnce)
+{
+    FullListener full;
+    for (const bool byLastHolder : {false, true}) {
+        SCOPED_TRACE(byLastHolder ? "released by its last holder" : "closed");
+        platform::WinsockPtr client = platform::Winsock::create();
+        client->Connect(QStringLiteral("127.0.0.1"), full.port);
+        const QPointer<QTcpSocket> attempt = client->findChild<QTcpSocket*>();
+        ASSERT_TRUE(attempt);
+        ASSERT_EQ(attempt->state(), QAbstractSocket::ConnectingState);
+        if (byLastHolder)
+            client.reset();
+        else
+            client->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(attempt);
+    }
 }
 
 // A listener whose queue is full answers no new attempt: the attempt ends as a time-out, not after minutes.

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace platform;
 
 namespace {
@@ -51,6 +53,38 @@ TEST(Date, SerialNumbersMatchTheRuntime)
     EXPECT_EQ(Date::serial(2026, 13, 1), Date::fromDate(2027, 1, 1)); // months roll over
     EXPECT_EQ(Date::serial(2026, 3, 0), Date::fromDate(2026, 2, 28));
     EXPECT_EQ(Date::fromDate(2026, 12, 13).weekday(), 1); // a Sunday
+}
+
+// Numbers become dates only within 1 Jan 100 .. 31 Dec 9999; outside it they are no date-time (error 6), and a
+// serial that somehow lies outside reads as no date rather than a wrapped one.
+TEST(Date, NumbersOutsideTheRangeAreNoDate)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        Variant value;
+        long error;
+    } cases[] = {
+        {Variant("1e50"), ErrNo::Overflow},
+        {Variant("-1e300"), ErrNo::Overflow},
+        {Variant("99999999999999999999"), ErrNo::Overflow},
+        {Variant(2958466.0), ErrNo::Overflow}, // 1 Jan 10000
+        {Variant(-657435.0), ErrNo::Overflow}, // 31 Dec 99
+        {Variant(nan), ErrNo::Overflow},
+        {Variant(inf), ErrNo::Overflow},
+        {Variant("1/1/10000"), ErrNo::TypeMismatch},
+        {Variant(2958465.5), 0}, // 31 Dec 9999 noon
+        {Variant(-657434.0), 0}, // 1 Jan 100
+        {Variant("12/31/9999 11:59:59 PM"), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.toString().toStdString());
+        EXPECT_EQ(errorOf([&] { c.value.toDate(); }), c.error);
+    }
+    EXPECT_EQ(Variant(2958465.5).toDate().date(), QDate(9999, 12, 31));
+    EXPECT_EQ(Variant(-657434.0).toDate().date(), QDate(100, 1, 1));
+    for (const double serial : {1e50, -1e300, nan, 1e19})
+        EXPECT_FALSE(Date(serial).date().isValid());
 }
 
 TEST(Date, DateDiffCountsBoundariesCrossed)

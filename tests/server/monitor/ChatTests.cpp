@@ -96,8 +96,11 @@ TEST_F(Chat, WriteModeSendsTheTypedTextOnTheConnectionOfTheWorkstationSelectedAt
              QTest::keyClicks(box, "lines");
          },
          "two\r\nlines"},
-        // Looks like a command, and is one for the workstation: it goes out unchanged.
-        {"framed", [](QPlainTextEdit* box) { QTest::keyClicks(box, "~#lock#~"); }, "~#lock#~"},
+        // Chat is never a command: whatever the operator types cannot form a frame.
+        {"framed", [](QPlainTextEdit* box) { QTest::keyClicks(box, "~#lock#~"); }, "~ #lock# ~"},
+        {"ending like a command", [](QPlainTextEdit* box) { QTest::keyClicks(box, "please wait ~#unlock#~"); },
+         "please wait ~ #unlock# ~"},
+        {"leading bar of a frame", [](QPlainTextEdit* box) { QTest::keyClicks(box, "#~#lock#~"); }, " # ~ #lock# ~"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,7 +119,8 @@ TEST_F(Chat, WriteModeSendsTheTypedTextOnTheConnectionOfTheWorkstationSelectedAt
         EXPECT_EQ(sounds(), (QStringList{"Click", "Sent"}));
         EXPECT_EQ(forms::Loaded<frmWorkstationMessage>(), nullptr);
     }
-    EXPECT_EQ(bravo->commands(), QStringList{"lock"});
+    EXPECT_EQ(bravo->commands(), QStringList{});
+    EXPECT_EQ(bravo->chats().size(), std::size(cases));
     ASSERT_TRUE(allArrived(*alpha, 1));
     EXPECT_TRUE(alpha->chats().isEmpty());
     EXPECT_EQ(errorLog(), QString());
