@@ -104,15 +104,24 @@ public:
                 const QRect g = w->geometry;
                 return QStringLiteral("%1,%2 %3x%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()).toStdString();
             }();
+        // The lock screen is looked up anew each time: a window manager frames it a moment after it maps.
         for (QPoint at : {QPoint(640, 400), QPoint(2, 2), QPoint(1277, 797), QPoint(640, 5)})
             EXPECT_TRUE(QTest::qWaitFor(
                 [&] {
+                    lock = e2e::ClientProgram::lockScreen(x);
                     const auto top = x.windowAt(at);
-                    return top && top->id == lock->id;
+                    return lock && top && top->id == lock->id;
                 },
                 Wait))
                 << "another window is on top at " << at.x() << "," << at.y();
-        EXPECT_TRUE(x.waitForFocus(lock->id, Wait)) << "another window holds the focus";
+        ASSERT_TRUE(lock.has_value());
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                lock = e2e::ClientProgram::lockScreen(x);
+                return lock && x.focusedWindow() == lock->id;
+            },
+            Wait))
+            << "another window holds the focus";
         x.hardwareKeys(QStringLiteral("Return"));
         QImage screen;
         EXPECT_TRUE(QTest::qWaitFor([&] { return chatShown(screen = x.capture()); }, Wait))
