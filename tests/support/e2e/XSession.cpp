@@ -97,9 +97,39 @@ std::optional<XSession::Window> XSession::windowAt(QPoint at)
     return std::nullopt;
 }
 
-void XSession::button(unsigned long window, QPoint at, unsigned int button, bool press)
+// The program's own window in a window manager's frame (the frame itself takes no input for the program): the
+// first named window inside an unnamed top-level window, with the point moved into it.
+static ::Window framed(Display* d, ::Window window, QPoint* at = nullptr)
+{
+    char* name = nullptr;
+    if (XFetchName(d, window, &name) && name) {
+        XFree(name);
+        return window;
+    }
+    ::Window r = 0, p = 0, *inner = nullptr, client = window;
+    unsigned int count = 0;
+    if (XQueryTree(d, window, &r, &p, &inner, &count)) {
+        for (unsigned int i = 0; i < count && client == window; ++i)
+            if (XFetchName(d, inner[i], &name) && name) {
+                XFree(name);
+                client = inner[i];
+            }
+        if (inner)
+            XFree(inner);
+    }
+    if (at && client != window) {
+        int x = 0, y = 0;
+        ::Window child = 0;
+        XTranslateCoordinates(d, window, client, at->x(), at->y(), &x, &y, &child);
+        *at = QPoint(x, y);
+    }
+    return client;
+}
+
+void XSession::button(unsigned long frame, QPoint at, unsigned int button, bool press)
 {
     Display* d = dpy(m_display);
+    const ::Window window = framed(d, frame, &at);
     int rootX = 0, rootY = 0;
     ::Window child = 0;
     XTranslateCoordinates(d, window, DefaultRootWindow(d), at.x(), at.y(), &rootX, &rootY, &child);
@@ -146,9 +176,10 @@ void XSession::doubleClick(unsigned long window, QPoint at)
     flush();
 }
 
-void XSession::keyEvent(unsigned long window, unsigned int keycode, bool press, unsigned int state)
+void XSession::keyEvent(unsigned long frame, unsigned int keycode, bool press, unsigned int state)
 {
     Display* d = dpy(m_display);
+    const ::Window window = framed(d, frame);
     XEvent event{};
     event.xkey.type = press ? KeyPress : KeyRelease;
     event.xkey.display = d;
