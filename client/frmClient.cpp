@@ -16,6 +16,7 @@
 #include "platform/ui/Picture.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/Twips.h"
+#include "platform/system/WindowServices.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -26,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScreen>
+#include <QShowEvent>
 #include <QToolButton>
 
 #include <exception>
@@ -344,6 +346,8 @@ void frmClient::ShowLockScreen(qint32 Mode)
     if (Mode == 0 || Mode == 1) {
         setLeft(0);
         Show();
+        // Shown already, it may have been iconified, lowered or sent away: the hold puts it back.
+        HoldScreen();
     }
 }
 
@@ -352,6 +356,7 @@ void frmClient::HideLockScreen(qint32 Mode)
     if (Mode == 0) {
         Hide();
     } else if (Mode == 1) {
+        ReleaseScreen(); // unlocked from the slide's first step on
         tmrHide->setInterval(100);
         tmrHide->setEnabled(true);
     }
@@ -393,6 +398,39 @@ void frmClient::SetReconnectProgress(int value)
 void frmClient::ShowLock()
 {
     Show();
+    HoldScreen();
+}
+
+void frmClient::HoldScreen()
+{
+    if (!isVisible())
+        return;
+    // A return of the focus from another program activates the lock screen again, as a switch between its own
+    // windows does: the other windows are pushed aside once more.
+    platform::system::screenLock().hold(this, [this] {
+        if (isVisible())
+            Form_Activate();
+    });
+}
+
+void frmClient::ReleaseScreen()
+{
+    if (platform::system::screenLock().holding())
+        platform::system::screenLock().release();
+}
+
+void frmClient::showEvent(QShowEvent* event)
+{
+    Form::showEvent(event);
+    if (!tmrHide->Enabled())
+        HoldScreen();
+}
+
+void frmClient::hideEvent(QHideEvent* event)
+{
+    Form::hideEvent(event);
+    if (!event->spontaneous())
+        ReleaseScreen();
 }
 
 void frmClient::HideLock()
@@ -410,6 +448,7 @@ void frmClient::Form_QueryUnload(int& cancel, int unloadMode)
 
 void frmClient::Form_Unload(int& cancel)
 {
+    ReleaseScreen();
     common::WinHelper().DisabledCtrlAltDel(false);
     tcpClient->Close();
     // The client's objects end with its lock screen, in this order; the window itself goes once it is unloaded.

@@ -155,6 +155,8 @@ protected:
     void Form_Resize() override;
     void Form_Unload(int& cancel) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
@@ -170,6 +172,9 @@ private:
     // Puts Send (writing) or Reply (a received message) in front; the other is out of sight and out of reach.
     void BringToFront(controls::advCommandButton* button);
     void SizeToScreen();
+    // While locked the lock screen holds the screen (the grabs, its state, the stacking); an unlock lets it go.
+    void HoldScreen();
+    void ReleaseScreen();
 
     std::unique_ptr<ClientConnection> m_connection;
     platform::Surface m_canvas;

@@ -7,6 +7,7 @@ namespace {
 
 ServiceSlot<WindowStack> g_windowStack;
 ServiceSlot<Keyboard> g_keyboard;
+ServiceSlot<ScreenLock> g_screenLock;
 ServiceSlot<Desktop> g_desktop;
 ServiceSlot<TopWindows> g_topWindows;
 } // namespace
@@ -27,6 +28,15 @@ Keyboard& keyboard()
 void installKeyboard(Keyboard* service)
 {
     g_keyboard.installed = service;
+}
+
+ScreenLock& screenLock()
+{
+    return g_screenLock.get();
+}
+void installScreenLock(ScreenLock* service)
+{
+    g_screenLock.installed = service;
 }
 
 Desktop& desktop()

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -41,6 +42,40 @@ private:
 
 Keyboard& keyboard();
 void installKeyboard(Keyboard* service);
+
+// Holding the lock screen on a desktop while the workstation is locked, as a screen locker holds a screen: an
+// active grab of the keyboard and the pointer (retried until it is had), so that neither the window manager's
+// bindings nor another program receive a key or a click; the window's state kept by the program (fullscreen on
+// every desktop, above, never iconified); and a watch on the root window's stacking and on the window's state,
+// so that a window mapped above it is put back under it and a change of its state is undone at once. The
+// program's own windows (its message boxes and dialogs) may stand above it, and the focus stays with them or it.
+// Off X11 (offscreen, Wayland) the hold is only remembered.
+class ScreenLock {
+public:
+    ScreenLock();
+    virtual ~ScreenLock();
+    ScreenLock(const ScreenLock&) = delete;
+    ScreenLock& operator=(const ScreenLock&) = delete;
+
+    // Holds the window, or renews the hold of it: whatever state a window manager left it in is undone.
+    // `focusReturned` runs when the focus comes back to the window from another program.
+    virtual void hold(QWidget* window, std::function<void()> focusReturned = {});
+    // Ends the hold: the grabs are released and the window is left to the window manager.
+    virtual void release();
+    bool holding() const { return m_holding; }
+    // Whether the keyboard and the pointer are grabbed now (false while a grab is still being retried).
+    virtual bool grabbed() const;
+
+protected:
+    bool m_holding = false;
+
+private:
+    struct Hold;
+    std::unique_ptr<Hold> m_hold;
+};
+
+ScreenLock& screenLock();
+void installScreenLock(ScreenLock* service);
 
 // The mouse pointer and the windows of this program under it or active.
 class Desktop {

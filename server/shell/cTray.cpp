@@ -54,7 +54,9 @@ void cTray::Init(QWidget* owner, QMenu* popupMenu, qint32 restoreClicks, qint32 
                 Restore();
                 return;
             }
-            const bool left = reason == QSystemTrayIcon::Trigger && (m_menuButtons & 1);
+            // Where a double click restores, its first click must not pop the menu up: the menu would take the
+            // second. The right button still pops it up.
+            const bool left = reason == QSystemTrayIcon::Trigger && (m_menuButtons & 1) && m_restoreClicks != 2;
             if (left && m_menu)
                 m_menu->popup(QCursor::pos());
         });
@@ -75,13 +77,20 @@ void cTray::Hide()
 {
     if (!m_owner)
         return;
-    if (trayAvailable()) {
+    // The windows the owner owns (the monitor, its options) go with it: none floats alone on the desktop.
+    m_owned.clear();
+    for (QWidget* child : m_owner->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isWindow() && child->isVisible())
+            m_owned << child;
+    const bool tray = trayAvailable();
+    for (const QPointer<QWidget>& w : std::as_const(m_owned))
+        if (tray)
+            w->hide();
+    if (tray)
         m_owner->hide();
-        m_inTray = true;
-    } else {
-        m_owner->showMinimized();
-        m_inTray = true;
-    }
+    else
+        m_owner->showMinimized(); // the window manager minimises the owned windows with their owner
+    m_inTray = true;
 }
 
 void cTray::Restore()
@@ -91,7 +100,16 @@ void cTray::Restore()
     m_inTray = false;
     m_owner->showNormal();
     m_owner->raise();
-    m_owner->activateWindow();
+    // The owned windows come back over their owner, the last one active.
+    QWidget* last = m_owner;
+    for (const QPointer<QWidget>& w : std::as_const(m_owned))
+        if (w) {
+            w->show();
+            w->raise();
+            last = w;
+        }
+    m_owned.clear();
+    last->activateWindow();
 }
 
 void cTray::Remove()

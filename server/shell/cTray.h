@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QObject>
+#include <QList>
 #include <QPointer>
 
 #include <optional>
@@ -27,9 +28,9 @@ public:
     void Init(QWidget* owner, QMenu* popupMenu, qint32 restoreClicks, qint32 iconSize, const QIcon& icon,
               qint32 balloonSeconds, qint32 menuButtons);
 
-    // Hides the owner into the tray (or minimises it without a tray).
+    // Hides the owner into the tray (or minimises it without a tray), and with it the windows it owns.
     void Hide();
-    // Brings the owner back as it was before it went.
+    // Brings the owner back as it was before it went, with the windows that went with it.
     void Restore();
     // Takes the icon out of the tray (the owner is closing).
     void Remove();
@@ -44,6 +45,7 @@ public:
 private:
     QPointer<QWidget> m_owner;
     QPointer<QMenu> m_menu;
+    QList<QPointer<QWidget>> m_owned; // the owner's windows that went to the tray with it
     QSystemTrayIcon* m_icon = nullptr;
     qint32 m_restoreClicks = 2;
     qint32 m_menuButtons = 3;

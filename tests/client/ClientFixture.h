@@ -146,6 +146,7 @@ protected:
     testing_support::RecordingPrograms programs;
     testing_support::RecordingKeyboard keyboard;
     testing_support::RecordingWindowStack windowStack;
+    testing_support::RecordingScreenLock screenLock;
     testing_support::FakeHost host;
     testing_support::FakeInstance instance;
     testing_support::FakeTopWindows windows;

@@ -99,6 +99,33 @@ TEST_F(Connection, UnlockHidesAndLockShowsAtTheLeftEdgeWithDemotionKeyBlockAndTo
     EXPECT_TRUE(form.tmrGlobal->isRunning());
 }
 
+TEST_F(Connection, TheLockScreenHoldsTheScreenWhileLockedAndAReturnOfTheFocusPushesTheOthersAsideAgain)
+{
+    installed();
+    tallisk::frmClient& form = startConnected();
+    EXPECT_TRUE(screenLock.holding());
+    EXPECT_TRUE(screenLock.held.contains(&form));
+
+    counter.send(Protocol::CommandMessage("unlock"));
+    ASSERT_TRUE(waitFor([&] { return !form.isVisible(); }));
+    EXPECT_FALSE(screenLock.holding()); // the grabs go with the unlock
+
+    counter.send(Protocol::CommandMessage("lock"));
+    ASSERT_TRUE(waitFor([&] { return form.isVisible(); }));
+    EXPECT_TRUE(screenLock.holding());
+    // A lock while locked renews the hold: a window manager may have iconified or lowered the lock screen.
+    const qsizetype holds = screenLock.held.size();
+    counter.send(Protocol::CommandMessage("lock"));
+    ASSERT_TRUE(roundTrip());
+    EXPECT_GT(screenLock.held.size(), holds);
+
+    // Another program opened and took the focus; its return to the lock screen pushes that window aside.
+    windows.add(11, QStringLiteral("Terminal"));
+    ASSERT_TRUE(screenLock.focusReturned);
+    screenLock.focusReturned();
+    EXPECT_EQ(windows.collapsed, (QList<quint64>{11}));
+}
+
 TEST_F(Connection, StoresTheSessionStatusAndIgnoresOneThatDoesNotApplyWhole)
 {
     installed();

@@ -27,6 +27,26 @@ RecordingWindowStack::~RecordingWindowStack()
     sys::installWindowStack(nullptr);
 }
 
+RecordingScreenLock::RecordingScreenLock()
+{
+    sys::installScreenLock(this);
+}
+RecordingScreenLock::~RecordingScreenLock()
+{
+    sys::installScreenLock(nullptr);
+}
+void RecordingScreenLock::hold(QWidget* window, std::function<void()> returned)
+{
+    m_holding = true;
+    held << window;
+    focusReturned = std::move(returned);
+}
+void RecordingScreenLock::release()
+{
+    m_holding = false;
+    ++releases;
+}
+
 RecordingKeyboard::RecordingKeyboard()
 {
     sys::installKeyboard(this);

@@ -39,6 +39,20 @@ public:
     QList<bool> calls;
 };
 
+// Records each hold of the lock screen and its release and grabs nothing; keeps the handler of a return of the
+// focus, for the test to run as the desktop would. Installs itself while alive.
+class RecordingScreenLock : public platform::system::ScreenLock {
+public:
+    RecordingScreenLock();
+    ~RecordingScreenLock() override;
+    void hold(QWidget* window, std::function<void()> focusReturned = {}) override;
+    void release() override;
+    bool grabbed() const override { return m_holding; }
+    QList<QPointer<QWidget>> held;
+    int releases = 0;
+    std::function<void()> focusReturned;
+};
+
 // A computer with a host name and addresses of the test's choosing; installs itself while alive.
 class FakeHost : public platform::system::Host {
 public:

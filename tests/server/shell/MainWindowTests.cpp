@@ -5,6 +5,7 @@
 #include "common/clsError.h"
 #include "platform/net/Winsock.h"
 #include "platform/ui/ControlHost.h"
+#include "server/monitor/frmWorkstation.h"
 #include "server/shell/clsCore.h"
 #include "server/shell/frmToolBox.h"
 #include "tests/support/Screenshots.h"
@@ -184,14 +185,22 @@ TEST_F(MainWindow, TheBackQuoteSlidesTheEchoConsoleIn)
     EXPECT_EQ(console->Top(), 600);
 }
 
-TEST_F(MainWindow, TheTrayHidesAndRestoresTheMainWindow)
+TEST_F(MainWindow, TheTrayHidesAndRestoresTheMainWindowWithTheWindowsItOwns)
 {
     frmContainer& main = startAndLogIn();
+    // The monitor, the main window's own window, goes to the tray with it and comes back with it.
+    frmWorkstation* monitor = forms::Loaded<frmWorkstation>();
+    ASSERT_NE(monitor, nullptr);
+    ASSERT_TRUE(monitor->isVisible());
+
     click(main.cmdToolBar);
     EXPECT_FALSE(main.isVisible());
+    EXPECT_FALSE(monitor->isVisible()); // it goes to the tray with the main window
     EXPECT_TRUE(main.isLoaded());
+    EXPECT_TRUE(monitor->isLoaded());
     main.mnuOpen->trigger();
     EXPECT_TRUE(main.isVisible());
+    EXPECT_TRUE(monitor->isVisible());
 
     // Without a tray on the desktop the window is minimised instead, so it can still come back.
     cTray::setTrayAvailableForTests(false);

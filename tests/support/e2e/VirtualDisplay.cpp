@@ -2,7 +2,9 @@
 
 #include "tests/support/e2e/XSession.h"
 
+#include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -51,6 +53,38 @@ VirtualDisplay::~VirtualDisplay()
     m_server.terminate();
     if (!m_server.waitForFinished(5000))
         m_server.kill(), m_server.waitForFinished(2000);
+}
+
+WindowManager::WindowManager(const QString& display)
+{
+    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    if (openbox.isEmpty() || display.isEmpty())
+        return;
+    endWithTheTest(m_process);
+    // Debian's configuration from /etc/xdg: a home of its own keeps any user's configuration out.
+    static QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    m_process.setProcessEnvironment(environment);
+    m_process.setStandardOutputFile(QProcess::nullDevice());
+    m_process.setStandardErrorFile(QProcess::nullDevice());
+    m_process.start(openbox, {QStringLiteral("--sm-disable")});
+    if (!m_process.waitForStarted(5000))
+        return;
+    XSession x(display);
+    m_running = QTest::qWaitFor([&] { return x.managed() || m_process.state() != QProcess::Running; }, Wait) &&
+                m_process.state() == QProcess::Running;
+}
+
+WindowManager::~WindowManager()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(5000))
+        m_process.kill(), m_process.waitForFinished(2000);
 }
 
 } // namespace e2e

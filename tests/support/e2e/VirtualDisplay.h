@@ -26,4 +26,21 @@ private:
     QString m_name;
 };
 
+// A stock window manager (openbox, as Debian configures it) on a virtual display, ended with the test: the
+// desktop a workstation has, with its menus, key bindings and several desktops.
+class WindowManager {
+public:
+    explicit WindowManager(const QString& display);
+    ~WindowManager();
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+
+    // Whether it manages the display (false where openbox is not installed).
+    bool running() const { return m_running; }
+
+private:
+    QProcess m_process;
+    bool m_running = false;
+};
+
 } // namespace e2e

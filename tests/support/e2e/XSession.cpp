@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 namespace e2e {
 
@@ -57,6 +58,19 @@ std::vector<std::pair<XSession::Window, QString>> XSession::shownWindows()
         if (XFetchName(d, children[i], &name) && name) {
             title = QString::fromUtf8(name);
             XFree(name);
+        } else {
+            // A window manager's frame: the title is its client's.
+            ::Window r = 0, p = 0, *inner = nullptr;
+            unsigned int innerCount = 0;
+            if (XQueryTree(d, children[i], &r, &p, &inner, &innerCount)) {
+                for (unsigned int j = 0; j < innerCount && title.isEmpty(); ++j)
+                    if (XFetchName(d, inner[j], &name) && name) {
+                        title = QString::fromUtf8(name);
+                        XFree(name);
+                    }
+                if (inner)
+                    XFree(inner);
+            }
         }
         shown.emplace_back(Window{children[i], QRect(attributes.x, attributes.y, attributes.width, attributes.height)},
                            title);
@@ -83,9 +97,39 @@ std::optional<XSession::Window> XSession::windowAt(QPoint at)
     return std::nullopt;
 }
 
-void XSession::button(unsigned long window, QPoint at, unsigned int button, bool press)
+// The program's own window in a window manager's frame (the frame itself takes no input for the program): the
+// first named window inside an unnamed top-level window, with the point moved into it.
+static ::Window framed(Display* d, ::Window window, QPoint* at = nullptr)
+{
+    char* name = nullptr;
+    if (XFetchName(d, window, &name) && name) {
+        XFree(name);
+        return window;
+    }
+    ::Window r = 0, p = 0, *inner = nullptr, client = window;
+    unsigned int count = 0;
+    if (XQueryTree(d, window, &r, &p, &inner, &count)) {
+        for (unsigned int i = 0; i < count && client == window; ++i)
+            if (XFetchName(d, inner[i], &name) && name) {
+                XFree(name);
+                client = inner[i];
+            }
+        if (inner)
+            XFree(inner);
+    }
+    if (at && client != window) {
+        int x = 0, y = 0;
+        ::Window child = 0;
+        XTranslateCoordinates(d, window, client, at->x(), at->y(), &x, &y, &child);
+        *at = QPoint(x, y);
+    }
+    return client;
+}
+
+void XSession::button(unsigned long frame, QPoint at, unsigned int button, bool press)
 {
     Display* d = dpy(m_display);
+    const ::Window window = framed(d, frame, &at);
     int rootX = 0, rootY = 0;
     ::Window child = 0;
     XTranslateCoordinates(d, window, DefaultRootWindow(d), at.x(), at.y(), &rootX, &rootY, &child);
@@ -132,9 +176,10 @@ void XSession::doubleClick(unsigned long window, QPoint at)
     flush();
 }
 
-void XSession::keyEvent(unsigned long window, unsigned int keycode, bool press, unsigned int state)
+void XSession::keyEvent(unsigned long frame, unsigned int keycode, bool press, unsigned int state)
 {
     Display* d = dpy(m_display);
+    const ::Window window = framed(d, frame);
     XEvent event{};
     event.xkey.type = press ? KeyPress : KeyRelease;
     event.xkey.display = d;
@@ -324,6 +369,132 @@ QImage XSession::grab(unsigned long target, const QRect& area)
 void XSession::flush()
 {
     XSync(dpy(m_display), False);
+}
+
+void XSession::hardwareKeys(const QString& combination)
+{
+    if (!m_display)
+        return;
+    Display* d = dpy(m_display);
+    std::vector<unsigned int> codes;
+    for (const QString& part : combination.split(QLatin1Char('+'))) {
+        QString name = part;
+        if (name == QLatin1String("ctrl"))
+            name = QStringLiteral("Control_L");
+        else if (name == QLatin1String("alt"))
+            name = QStringLiteral("Alt_L");
+        else if (name == QLatin1String("shift"))
+            name = QStringLiteral("Shift_L");
+        else if (name == QLatin1String("super"))
+            name = QStringLiteral("Super_L");
+        const KeySym sym = XStringToKeysym(name.toLatin1().constData());
+        if (const KeyCode code = sym ? XKeysymToKeycode(d, sym) : 0)
+            codes.push_back(code);
+    }
+    for (unsigned int code : codes)
+        XTestFakeKeyEvent(d, code, True, CurrentTime);
+    for (auto it = codes.rbegin(); it != codes.rend(); ++it)
+        XTestFakeKeyEvent(d, *it, False, CurrentTime);
+    flush();
+}
+
+void XSession::hardwareType(const QString& text)
+{
+    for (QChar c : text) {
+        if (c == QLatin1Char(' '))
+            hardwareKeys(QStringLiteral("space"));
+        else if (c == QLatin1Char('/'))
+            hardwareKeys(QStringLiteral("slash"));
+        else if (c == QLatin1Char('.'))
+            hardwareKeys(QStringLiteral("period"));
+        else if (c == QLatin1Char('-'))
+            hardwareKeys(QStringLiteral("minus"));
+        else if (c == QLatin1Char('\n'))
+            hardwareKeys(QStringLiteral("Return"));
+        else if (c.isUpper())
+            hardwareKeys(QStringLiteral("shift+") + c);
+        else
+            hardwareKeys(QString(c));
+    }
+}
+
+void XSession::hardwareClick(QPoint at, unsigned int button)
+{
+    if (!m_display)
+        return;
+    Display* d = dpy(m_display);
+    XTestFakeMotionEvent(d, DefaultScreen(d), at.x(), at.y(), CurrentTime);
+    XTestFakeButtonEvent(d, button, True, CurrentTime);
+    XTestFakeButtonEvent(d, button, False, CurrentTime);
+    flush();
+}
+
+bool XSession::managed()
+{
+    if (!m_display)
+        return false;
+    Display* d = dpy(m_display);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool found =
+        XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+                           AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+        data && count == 1;
+    if (data)
+        XFree(data);
+    return found;
+}
+
+void XSession::askWindowManager(unsigned long window, const char* message, long l0, long l1, long l2)
+{
+    if (!m_display)
+        return;
+    Display* d = dpy(m_display);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(d, message, False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = l0;
+    event.xclient.data.l[1] = l1;
+    event.xclient.data.l[2] = l2;
+    event.xclient.data.l[3] = 2;
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    flush();
+}
+
+long XSession::atom(const char* name)
+{
+    return m_display ? long(XInternAtom(dpy(m_display), name, False)) : 0;
+}
+
+unsigned long XSession::clientOf(unsigned long topLevel, const QString& title)
+{
+    if (!m_display)
+        return 0;
+    Display* d = dpy(m_display);
+    std::vector<::Window> todo{topLevel};
+    while (!todo.empty()) {
+        const ::Window w = todo.back();
+        todo.pop_back();
+        char* name = nullptr;
+        if (XFetchName(d, w, &name) && name) {
+            const bool same = QString::fromUtf8(name) == title;
+            XFree(name);
+            if (same)
+                return w;
+        }
+        ::Window r = 0, p = 0, *inner = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(d, w, &r, &p, &inner, &count)) {
+            todo.insert(todo.end(), inner, inner + count);
+            if (inner)
+                XFree(inner);
+        }
+    }
+    return 0;
 }
 
 } // namespace e2e

@@ -76,6 +76,22 @@ public:
     // up can be lost.
     bool clickUntil(unsigned long window, QPoint at, const std::function<bool()>& done, int timeoutMs = Wait);
 
+    // Input as the hardware gives it, through the X server's test extension: it meets the grabs of every program
+    // (a window manager's key bindings, a locker's active grab) as a person's keys and clicks do. Keys are X names
+    // joined by "+", with "ctrl", "alt", "shift" and "super" for the left modifiers ("alt+space", "ctrl+alt+Right").
+    void hardwareKeys(const QString& combination);
+    // Letters, digits, blanks, "/", ".", "-" and "\n" (Return), typed blind into whatever receives the keys.
+    void hardwareType(const QString& text);
+    // A click at a point of the screen: the pointer moves there first.
+    void hardwareClick(QPoint at, unsigned int button = 1);
+    // Whether a window manager runs on the display.
+    bool managed();
+    // A request to the window manager about a window, as its own menu would make it (_NET_WM_STATE, ...).
+    void askWindowManager(unsigned long window, const char* message, long l0, long l1 = 0, long l2 = 0);
+    long atom(const char* name);
+    // The window of that title in a top-level window (itself, or the client in a window manager's frame).
+    unsigned long clientOf(unsigned long topLevel, const QString& title);
+
 private:
     // The shown top-level windows with their titles, bottom first.
     std::vector<std::pair<Window, QString>> shownWindows();
