@@ -9,6 +9,7 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QSizeGrip>
 
 namespace marlbeck {
 
@@ -24,8 +25,8 @@ frmAnalyst::frmAnalyst()
 {
     setObjectName(QStringLiteral("frmAnalyst"));
     setCaption(QString());
-    // Resizable, with neither title bar nor control box.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint);
+    // Neither title bar nor control box; the grip in the corner resizes it.
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setBackColor(RGB(0, 0, 0));
     setStyleSheet(QStringLiteral("color: white;"));
     resize(twipsToPixels(FormWidth), twipsToPixels(FormHeight));
@@ -46,6 +47,11 @@ frmAnalyst::frmAnalyst()
     txtCode->setFont(inputFont.toQFont());
     txtCode->setStyleSheet(QStringLiteral("QLineEdit { background: black; color: white; border: 1px solid #404040; }"));
     placeTwips(txtCode, -30, 4230, 12000, 330);
+
+    grip = new QSizeGrip(this);
+    grip->setObjectName(QStringLiteral("grip"));
+    grip->resize(grip->sizeHint());
+    placeGrip();
 
     connect(KeyEvents::of(txtCode), &KeyEvents::KeyPress, this, &frmAnalyst::txtCode_KeyPress);
 }
@@ -91,7 +97,14 @@ void frmAnalyst::Form_Resize()
     common::trap(QStringLiteral("frmAnalyst.Form_Resize"), [&] {
         setHeightTwips(lvShow, Height());
         setTopTwips(txtCode, Height() - heightTwips(txtCode) - InputGap);
+        placeGrip();
     });
+}
+
+void frmAnalyst::placeGrip()
+{
+    grip->move(width() - grip->width(), height() - grip->height());
+    grip->raise();
 }
 
 } // namespace marlbeck

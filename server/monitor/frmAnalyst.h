@@ -3,6 +3,7 @@
 #include "platform/ui/Form.h"
 
 class QLineEdit;
+class QSizeGrip;
 
 namespace platform {
 class ListView;
@@ -21,6 +22,7 @@ public:
 
     platform::ListView* lvShow = nullptr;
     QLineEdit* txtCode = nullptr;
+    QSizeGrip* grip = nullptr;
 
     void txtCode_KeyPress(int& KeyAscii);
 
@@ -30,6 +32,7 @@ protected:
 private:
     // Raises the console above the screen's top edge, 50 twips a step, and hides it.
     void rtnSlideUp();
+    void placeGrip();
 };
 
 } // namespace marlbeck
