@@ -40,6 +40,7 @@ frmAnalyst::frmAnalyst()
     lvShow->setBackColor(RGB(0, 0, 0));
     lvShow->setForeColor(RGB(255, 255, 255));
     lvShow->setFont(inputFont);
+    lvShow->setFocusPolicy(Qt::ClickFocus); // the input line takes the typing as the console comes down
     placeTwips(lvShow, 0, 0, 12000, 4545);
 
     txtCode = new QLineEdit(this);
