@@ -12,6 +12,7 @@
 #include "server/foundation/clsOptions.h"
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsWorkstation.h"
+#include "server/monitor/frmWorkstationDebugger.h"
 #include "server/monitor/frmWorkstationFind.h"
 #include "server/shell/Placeholders.h"
 #include "server/shell/ProgramForms.h"

@@ -18,11 +18,9 @@ using namespace platform;
 
 namespace {
 // The title-strip colours of the windows: each subsystem its own, which the main window's menu head takes.
-constexpr OleColor MonitorStrip = RGB(41, 92, 91);
 constexpr OleColor StockStrip = RGB(96, 64, 32);
 constexpr OleColor MemberStrip = RGB(64, 32, 96);
 constexpr OleColor SettingStrip = RGB(96, 32, 32);
-constexpr OleColor DialogStrip = RGB(0, 0, 0);
 
 constexpr int DataWidth = 9795, DataHeight = 7950;
 constexpr int OptionWidth = 7795, OptionHeight = 5950;
@@ -105,8 +103,6 @@ MARLBECK_PLACEHOLDER(frmMembershipOptions, "Membership Options", MemberStrip, Op
 MARLBECK_PLACEHOLDER(frmSettingPolicy, "Policy", SettingStrip, DataWidth, DataHeight)
 MARLBECK_PLACEHOLDER(frmSettingPassword, "Password", SettingStrip, DataWidth, DataHeight)
 MARLBECK_PLACEHOLDER(frmSettingInfo, "Company Info", SettingStrip, DataWidth, DataHeight)
-MARLBECK_PLACEHOLDER(frmAnalyst, "Echo Console", DialogStrip, 11910, 3000)
-MARLBECK_PLACEHOLDER(frmWorkstationDebugger, "Object Viewer", MonitorStrip, 6975, 5535)
 #undef MARLBECK_PLACEHOLDER
 
 } // namespace marlbeck

@@ -44,8 +44,7 @@ public:
     void BindingPCList();
 };
 
-// Awaiting their own windows: the data and options windows of the command map, the echo console, and the
-// monitor's object viewer.
+// Awaiting their own windows: the data and options windows of the command map.
 #define MARLBECK_PLACEHOLDER(Name)                                                                                     \
     class Name : public PlaceholderForm {                                                                              \
     public:                                                                                                            \
@@ -59,8 +58,6 @@ MARLBECK_PLACEHOLDER(frmMembershipOptions)
 MARLBECK_PLACEHOLDER(frmSettingPolicy)
 MARLBECK_PLACEHOLDER(frmSettingPassword)
 MARLBECK_PLACEHOLDER(frmSettingInfo)
-MARLBECK_PLACEHOLDER(frmAnalyst)
-MARLBECK_PLACEHOLDER(frmWorkstationDebugger)
 #undef MARLBECK_PLACEHOLDER
 
 } // namespace marlbeck

@@ -16,6 +16,7 @@
 #include "server/foundation/clsPolicy.h"
 #include "server/monitor/clsPCs.h"
 #include "server/cashier/frmCashier.h"
+#include "server/monitor/frmAnalyst.h"
 #include "server/monitor/frmWorkstation.h"
 #include "server/monitor/frmWorkstationOptions.h"
 #include "server/admin/frmReport.h"

@@ -3,6 +3,7 @@
 #include "tests/server/monitor/MonitorFixture.h"
 
 #include "server/monitor/clsPCs.h"
+#include "server/monitor/frmWorkstationDebugger.h"
 
 #include <QAction>
 #include <QLabel>

@@ -6,6 +6,7 @@
 #include "platform/net/Winsock.h"
 #include "platform/ui/ControlHost.h"
 #include "server/monitor/frmWorkstation.h"
+#include "server/monitor/frmAnalyst.h"
 #include "server/shell/clsCore.h"
 #include "server/shell/frmToolBox.h"
 #include "tests/support/Screenshots.h"

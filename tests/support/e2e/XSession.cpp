@@ -203,9 +203,14 @@ void XSession::type(unsigned long window, const QString& text)
     flush();
 }
 
-void XSession::key(unsigned long window, const QString& keyName)
+void XSession::key(unsigned long window, const QString& keyName, bool control)
 {
-    keysym(window, XStringToKeysym(keyName.toLatin1().constData()));
+    if (!control) {
+        keysym(window, XStringToKeysym(keyName.toLatin1().constData()));
+    } else if (const KeyCode code = XKeysymToKeycode(dpy(m_display), XStringToKeysym(keyName.toLatin1().constData()))) {
+        keyEvent(window, code, true, ControlMask);
+        keyEvent(window, code, false, ControlMask);
+    }
     flush();
 }
 

@@ -50,8 +50,8 @@ public:
     // the window's focused control.
     void type(unsigned long window, const QString& text);
     // Presses and releases one key by its X name ("Return", "Escape", "space", "F2") on the window's focused
-    // control.
-    void key(unsigned long window, const QString& keyName);
+    // control; with `control`, Ctrl is held.
+    void key(unsigned long window, const QString& keyName, bool control = false);
     // The window's pixels; the root window (the whole screen) for 0.
     QImage capture(unsigned long window = 0);
     // What the screen shows over an area (a window's geometry, with whatever stands over it); black off the
