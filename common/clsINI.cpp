@@ -3,6 +3,7 @@
 #include "common/Trap.h"
 #include "platform/ini/Profile.h"
 #include "platform/runtime/App.h"
+#include "platform/runtime/ProgramWide.h"
 
 #include <QFile>
 
@@ -53,10 +54,13 @@ void clsINI::DeleteINI(const QString& sINIFilePath)
          {sINIFilePath});
 }
 
+namespace {
+constinit platform::ProgramObject<clsINI> iniFile{"IniFile"};
+}
+
 clsINI& IniFile()
 {
-    static clsINI ini;
-    return ini;
+    return iniFile();
 }
 
 } // namespace common

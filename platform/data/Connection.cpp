@@ -2,6 +2,7 @@
 
 #include "platform/data/JetSql.h"
 #include "platform/data/Statement.h"
+#include "platform/runtime/ProgramWide.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -13,7 +14,11 @@ namespace platform {
 
 namespace {
 
-int g_busyTimeout = 5000;
+// What every new connection starts with; a program-wide object, so the tests' reset brings back the default.
+struct ConnectionDefaults {
+    int busyTimeout = 5000;
+};
+constinit ProgramObject<ConnectionDefaults> connectionDefaults{"ConnectionDefaults"};
 
 // The table that keeps the database password's digest: the file is not encrypted, the password only guards the
 // open, as the system expects of its database.
@@ -95,11 +100,11 @@ Connection::~Connection()
 
 int Connection::defaultBusyTimeout()
 {
-    return g_busyTimeout;
+    return connectionDefaults().busyTimeout;
 }
 void Connection::setDefaultBusyTimeout(int milliseconds)
 {
-    g_busyTimeout = milliseconds;
+    connectionDefaults().busyTimeout = milliseconds;
 }
 
 void Connection::Open(const QString& connectionString, const QString&, const QString&)
@@ -130,7 +135,7 @@ void Connection::Open(const QString& connectionString, const QString&, const QSt
         fail(QStringLiteral("Could not open file '%1' (%2).").arg(file, message));
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, g_busyTimeout);
+    sqlite3_busy_timeout(db, defaultBusyTimeout());
 
     // Reading the password proves the file is a database that nobody holds locked, and checks the password.
     sqlite3_stmt* st = nullptr;

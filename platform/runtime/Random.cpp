@@ -1,5 +1,7 @@
 #include "platform/runtime/Random.h"
 
+#include "platform/runtime/ProgramWide.h"
+
 #include <cstring>
 
 namespace platform {
@@ -25,10 +27,13 @@ void Random::randomize(double number)
     m_seed = (m_seed & 0xFF) | (high << 8);
 }
 
+namespace {
+constinit ProgramObject<Random> programRandom{"Random"};
+}
+
 Random& Random::instance()
 {
-    static Random r;
-    return r;
+    return programRandom();
 }
 
 } // namespace platform
