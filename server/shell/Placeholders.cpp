@@ -106,7 +106,6 @@ MARLBECK_PLACEHOLDER(frmMembership, "Member", MemberStrip, DataWidth, DataHeight
 MARLBECK_PLACEHOLDER(frmMembershipOptions, "Membership Options", MemberStrip, OptionWidth, OptionHeight)
 MARLBECK_PLACEHOLDER(frmReport, "Report", ReportStrip, DataWidth, DataHeight)
 MARLBECK_PLACEHOLDER(frmReportOptions, "Report Options", ReportStrip, OptionWidth, OptionHeight)
-MARLBECK_PLACEHOLDER(frmSettingPolicy, "Policy", SettingStrip, DataWidth, DataHeight)
 MARLBECK_PLACEHOLDER(frmSettingPassword, "Password", SettingStrip, DataWidth, DataHeight)
 MARLBECK_PLACEHOLDER(frmSettingInfo, "Company Info", SettingStrip, DataWidth, DataHeight)
 MARLBECK_PLACEHOLDER(frmAnalyst, "Echo Console", DialogStrip, 11910, 3000)

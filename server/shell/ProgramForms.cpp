@@ -18,6 +18,8 @@
 #include "server/monitor/frmWorkstationMenu.h"
 #include "server/monitor/frmWorkstationOptions.h"
 #include "server/monitor/frmWorkstationPrepaid.h"
+#include "server/policyeditor/frmSettingPolicy.h"
+#include "server/policyeditor/frmSettingPolicyCustomise.h"
 #include "server/shell/Placeholders.h"
 #include "server/shell/basMain.h"
 #include "server/shell/clsCore.h"
@@ -78,6 +80,7 @@ MARLBECK_PROGRAM_WINDOW(frmMembershipOptions)
 MARLBECK_PROGRAM_WINDOW(frmReport)
 MARLBECK_PROGRAM_WINDOW(frmReportOptions)
 MARLBECK_PROGRAM_WINDOW(frmSettingPolicy)
+MARLBECK_PROGRAM_WINDOW(frmSettingPolicyCustomise)
 MARLBECK_PROGRAM_WINDOW(frmSettingConfig)
 MARLBECK_PROGRAM_WINDOW(frmSettingPassword)
 MARLBECK_PROGRAM_WINDOW(frmSettingInfo)

@@ -20,6 +20,7 @@ class frmMembershipOptions;
 class frmReport;
 class frmReportOptions;
 class frmSettingPolicy;
+class frmSettingPolicyCustomise;
 class frmSettingConfig;
 class frmSettingPassword;
 class frmSettingInfo;
@@ -104,6 +105,10 @@ inline marlbeck::frmReportOptions& frmReportOptions()
 inline marlbeck::frmSettingPolicy& frmSettingPolicy()
 {
     return Instance<marlbeck::frmSettingPolicy>();
+}
+inline marlbeck::frmSettingPolicyCustomise& frmSettingPolicyCustomise()
+{
+    return Instance<marlbeck::frmSettingPolicyCustomise>();
 }
 inline marlbeck::frmSettingConfig& frmSettingConfig()
 {

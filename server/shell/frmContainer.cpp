@@ -18,6 +18,7 @@
 #include "server/cashier/frmCashier.h"
 #include "server/monitor/frmWorkstation.h"
 #include "server/monitor/frmWorkstationOptions.h"
+#include "server/policyeditor/frmSettingPolicy.h"
 #include "server/shell/Placeholders.h"
 #include "server/shell/frmLogOff.h"
 #include "server/shell/frmToolBox.h"
