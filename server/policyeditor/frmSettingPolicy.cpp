@@ -20,6 +20,8 @@
 #include "server/shell/clsCore.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QLabel>
@@ -113,7 +115,10 @@ QString policyPath(const QString& name)
 frmSettingPolicy::frmSettingPolicy()
     : imgUsed(QStringLiteral("imgUsed"), [this](int) { return new QLabel(this); }),
       lblUsed(QStringLiteral("lblUsed"), [this](int) { return new QLabel(this); }),
-      optMethod(QStringLiteral("optMethod"), [this](int) { return new QRadioButton(this); })
+      optMethod(QStringLiteral("optMethod"), [this](int) { return new QRadioButton(this); }),
+      chkScheme(QStringLiteral("chkScheme"), [this](int) { return new QCheckBox(this); }),
+      optDaily(QStringLiteral("optDaily"), [this](int) { return new QRadioButton(this); }),
+      cmdAbout(QStringLiteral("cmdAbout"), [this](int) { return new advCommandButton(this); })
 {
     setObjectName(QStringLiteral("frmSettingPolicy"));
     setCaption(QStringLiteral("Policy"));
@@ -140,8 +145,7 @@ frmSettingPolicy::frmSettingPolicy()
     auto* advanceTitle =
         label(fraChargeAdvance, "lblAdvance", QStringLiteral("ADVANCE CHARGE RATE SCHEME"), 9, true, TitleColor);
     placeTwips(advanceTitle, 240, 240, 6000, 255);
-    cmdCustomise = button(fraChargeAdvance, "cmdCustomise", QStringLiteral("Customize..."), false);
-    placeTwips(cmdCustomise, 7140, 4590, 1800, 375);
+    buildAdvancedPanel();
 
     fraCharge = panel(this, "fraCharge", 9610, 6045);
     auto* nonMember = label(fraCharge, "lblNonMember", QStringLiteral("NON MEMBER"), 12, true, TitleColor);
@@ -277,7 +281,7 @@ frmSettingPolicy::frmSettingPolicy()
         });
     connect(cmdApplyMethod, &advCommandButton::Click, this, &frmSettingPolicy::cmdApplyMethod_Click);
     connect(cmdCancelMethod, &advCommandButton::Click, this, &frmSettingPolicy::cmdCancelMethod_Click);
-    connect(cmdCustomise, &advCommandButton::Click, this, &frmSettingPolicy::cmdCustomise_Click);
+    connect(cmdAdvance, &advCommandButton::Click, this, &frmSettingPolicy::cmdAdvance_Click);
 }
 
 frmSettingPolicy::~frmSettingPolicy() = default;

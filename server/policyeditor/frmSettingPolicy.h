@@ -63,8 +63,25 @@ public:
     controls::advCommandButton* cmdApplyMethod = nullptr;
     controls::advCommandButton* cmdCancelMethod = nullptr;
 
-    // The advanced panel, behind the simple one: the schemes are not yet edited here.
+    // The advanced panel, behind the simple one.
     QFrame* fraChargeAdvance = nullptr;
+    platform::ControlArray<QCheckBox> chkScheme;
+    platform::ControlArray<QRadioButton> optDaily;
+    platform::ControlArray<controls::advCommandButton> cmdAbout;
+    platform::FlexGrid* grdDaily = nullptr;
+    platform::FlexGrid* grdWeekly = nullptr;
+    QLineEdit* txtDiscount = nullptr;
+    QLabel* lblPercent = nullptr;
+    QFrame* picDailyScheme = nullptr;
+    QLabel* lblDailyScheme = nullptr;
+    QFrame* picWeeklyScheme = nullptr;
+    QLabel* lblWeeklyScheme = nullptr;
+    controls::advCommandButton* cmdApplyAdvance = nullptr;
+    controls::advCommandButton* cmdCancelAdvance = nullptr;
+    QLineEdit* txtGrid = nullptr;
+    QComboBox* cboGrid = nullptr;
+    // The grid the in-place editor belongs to: "grdDaily", "grdWeekly", or empty before a grid took the focus.
+    QString strActiveGrid;
     controls::advCommandButton* cmdCustomise = nullptr;
 
     // The pop-up panels: a new policy's name, and the policy list.
@@ -98,6 +115,41 @@ public:
     void cmdCustomise_Click();
     void rtnSetUsedSchemeIcons();
 
+    void cmdAdvance_Click();
+    void chkScheme_Click(int Index);
+    void optDaily_Click(int Index);
+    void cmdAbout_Click(int Index);
+    void cmdAbout_KeyPress(int Index, int& KeyAscii);
+    void cmdApplyAdvance_Click();
+    void cmdCancelAdvance_Click();
+    void txtDiscount_Change();
+    // Writes the discount flag and percentage; false (with a message) for a percentage that is no number.
+    bool rtnUpdateDiscount();
+
+    // The scheme grids: fills, saves and colouring. A save is false when it wrote nothing (a question answered No,
+    // a blank row, a bad cell, a refused file); the weekly save with an empty cell stores its flag alone and is
+    // true, leaving the change pending.
+    void rtnBindingGridByHour();
+    void rtnBindingGridByPeriod();
+    void rtnBindingGridWeekly();
+    bool rtnUpdateGridByHour();
+    bool rtnUpdateGridByPeriod();
+    bool rtnUpdateGridWeekly();
+    void rtnSetGridColor(platform::FlexGrid* grid);
+    int fncFollowingHours();
+    bool fncCheckBlankColumnForDaily();
+    bool fncCheckBlankColumnForWeekly();
+
+    // In-place editing of the grids.
+    void rtnStartEdit(platform::FlexGrid* objMSHFlexgrid);
+    void rtnGridEditText(platform::FlexGrid* objMSHFlexgrid);
+    void rtnGridEditCombo(platform::FlexGrid* objMSHFlexgrid);
+    void rtnEndEdit(platform::FlexGrid* objMSHFlexgrid);
+    void grdDaily_KeyPress(int& KeyAscii);
+    void grdDaily_KeyDown(int& KeyCode, int Shift);
+    void txtGrid_KeyDown(int& KeyCode, int Shift);
+    void cboGrid_Click();
+
 protected:
     void Form_Load() override;
     void Form_Activate() override;
@@ -107,6 +159,13 @@ private:
     void loadRates();
     void rateChanged();
     void rateLostFocus(QLineEdit* box);
+    void buildAdvancedPanel();
+    void showPercent();
+    void sizeDailyHelp();
+    void enableAdvance(bool enabled);
+    platform::FlexGrid* activeGrid() const;
+    // Set while code chooses the daily layout, whose handler then only records the choice.
+    bool m_settingDaily = false;
 };
 
 } // namespace marlbeck
