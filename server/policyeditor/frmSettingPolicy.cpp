@@ -142,9 +142,6 @@ frmSettingPolicy::frmSettingPolicy()
 
     // The advanced panel first, so that the simple panel, made after it, lies in front and covers it.
     fraChargeAdvance = panel(this, "fraChargeAdvance", 9610, 5220);
-    auto* advanceTitle =
-        label(fraChargeAdvance, "lblAdvance", QStringLiteral("ADVANCE CHARGE RATE SCHEME"), 9, true, TitleColor);
-    placeTwips(advanceTitle, 240, 240, 6000, 255);
     buildAdvancedPanel();
 
     fraCharge = panel(this, "fraCharge", 9610, 6045);

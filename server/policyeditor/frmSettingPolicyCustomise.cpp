@@ -32,7 +32,7 @@ using controls::advCommandButton;
 
 namespace {
 
-constexpr int FormWidth = 6435, FormHeight = 3150;
+constexpr int FormWidth = 6435, FormHeight = 3900;
 constexpr OleColor WindowColor = RGB(235, 241, 245);
 constexpr OleColor TitleColor = 0x92592C;
 constexpr OleColor PanelColor = 0xB5BEC6;
@@ -121,7 +121,7 @@ frmSettingPolicyCustomise::frmSettingPolicyCustomise()
 
     auto* watermark = label(this, "lblWatermark", QStringLiteral("CUSTOMISE"), 27.75, true, RGB(198, 190, 181));
     watermark->setAlignment(Qt::AlignRight | Qt::AlignBottom);
-    placeTwips(watermark, 60, 2280, 3400, 720);
+    placeTwips(watermark, 60, 3060, 3400, 720);
     auto* heading = label(this, "lblChargeRate", QStringLiteral("CHARGE RATE"), 9, true, TitleColor);
     placeTwips(heading, 240, 600, 3000, 255);
 
@@ -154,9 +154,9 @@ frmSettingPolicyCustomise::frmSettingPolicyCustomise()
     placeTwips(&cmdTellMe(1), 4890, 1770, 1320, 300);
 
     cmdApply = button(this, "cmdApply", QStringLiteral("OK"), false);
-    placeTwips(cmdApply, 3960, 2640, 1080, 360);
+    placeTwips(cmdApply, 3960, 3360, 1080, 360);
     cmdCancel = button(this, "cmdCancel", QStringLiteral("Cancel"), false);
-    placeTwips(cmdCancel, 5160, 2640, 1080, 360);
+    placeTwips(cmdCancel, 5160, 3360, 1080, 360);
 
     // The explanations, in front of everything else.
     for (int i = 0; i <= 1; ++i) {

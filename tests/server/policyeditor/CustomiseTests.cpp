@@ -3,6 +3,7 @@
 #include "tests/server/policyeditor/PolicyEditorFixture.h"
 
 #include "controls/ctlControlBox.h"
+#include "tests/support/Screenshots.h"
 
 #include <QLabel>
 #include <QRadioButton>
@@ -155,6 +156,7 @@ TEST_F(Customise, ThePreviewRoundsTheExampleAndStoresNothing)
     EXPECT_EQ(messages(), QStringList{"Round-Up: Please enter Numeric value."});
     EXPECT_EQ(d.lblExample->text(), "5");
     EXPECT_EQ(ini("Normal", "RoundUp", "Default.chr"), "-1");
+    EXPECT_TRUE(d.grab().save(testing_support::screenshotFolder() + "/policy-customise-preview.png"));
     click(&d.cmdTellMe(1));
     EXPECT_FALSE(d.ctlExample(1).isVisible());
 }

@@ -2,6 +2,7 @@
 #include "tests/server/policyeditor/PolicyEditorFixture.h"
 
 #include "controls/advTapStrip.h"
+#include "tests/support/Screenshots.h"
 
 #include <QRadioButton>
 
@@ -89,6 +90,7 @@ TEST_F(Rates, ThePayMethodPageSelectsTheStoredMethodAndStoresTheChosenOne)
     EXPECT_TRUE(w.optMethod(0).isChecked());
     EXPECT_TRUE(w.cmdApplyMethod->isEnabled()); // the first showing selects an option, which counts
     EXPECT_TRUE(w.cmdCancelMethod->isEnabled());
+    EXPECT_TRUE(w.grab().save(testing_support::screenshotFolder() + "/policy-editor-pay-method.png"));
 
     QTest::mouseClick(&w.optMethod(1), Qt::LeftButton, Qt::NoModifier, QPoint(6, 8));
     player.clear();

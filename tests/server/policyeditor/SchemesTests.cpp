@@ -4,6 +4,7 @@
 
 #include "controls/advCommandButton.h"
 #include "platform/ui/FlexGrid.h"
+#include "tests/support/Screenshots.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -78,6 +79,8 @@ TEST_F(Schemes, AByHourSchemeShowsItsLabelsAndFollowingHoursRow)
     EXPECT_TRUE(w.optDaily(0).isChecked());
     EXPECT_EQ(column(w.grdDaily, 0, 1, 5), (QStringList{"1st Hour", "2nd Hour", kFollowing, "", ""}));
     EXPECT_EQ(column(w.grdDaily, 1, 1, 4), (QStringList{money(1), money(3), money(5), ""}));
+    w.chkScheme(1).setChecked(true);
+    EXPECT_TRUE(w.grab().save(testing_support::screenshotFolder() + "/policy-editor-advanced-panel.png"));
 
     // Nine stored hours: row 9 is the last one that reads as an amount.
     for (int h = 4; h <= 9; ++h)
