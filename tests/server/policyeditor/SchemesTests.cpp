@@ -210,6 +210,18 @@ TEST_F(Schemes, TheDiscountKeepsItsFractionAndABadOneIsRefused)
     w.txtDiscount->setText("7.25");
     w.cmdApplyAdvance_Click();
     EXPECT_EQ(ini("TotalDiscount", "Discount", "Default.chr"), "7.25");
+
+    // With a decimal comma the fraction is kept both ways.
+    struct Restore {
+        ~Restore() { platform::Regional::setCurrent(platform::Regional::enUS()); }
+    } restore;
+    platform::Regional::setCurrent(platform::Regional::dayMonthComma());
+    setIni("TotalDiscount", "Discount", "12,5", "Default.chr");
+    w.cmdCancelAdvance_Click();
+    EXPECT_EQ(w.txtDiscount->text(), "12,5");
+    w.txtDiscount->setText("7,75");
+    w.cmdApplyAdvance_Click();
+    EXPECT_EQ(ini("TotalDiscount", "Discount", "Default.chr"), "7,75");
 }
 
 TEST_F(Schemes, ARateEqualToTheNormalRateIsGreenAndALowerOneNavy)
