@@ -2,6 +2,7 @@
 
 #include "platform/runtime/ProgramWide.h"
 #include "common/Trap.h"
+#include "platform/ini/Profile.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
@@ -10,6 +11,7 @@
 #include "server/foundation/ProgramPaths.h"
 
 #include <QFile>
+#include <QHash>
 #include <QStringList>
 
 #include <memory>
@@ -30,22 +32,16 @@ constexpr int kListLimit = 254;
 const QString kDuplicateName = QStringLiteral("Duplicated Policy Name in current system.");
 const QString kInvalidName = QStringLiteral(
     "Invalid Policy Name. A policy name can not be empty nor contain \"|\", \"/\", \"\\\", \":\", \"..\" "
-    "or control characters.");
+    "or control characters, nor begin or end with a blank.");
 const QString kListFull = QStringLiteral("The policy list is full. Delete a policy or choose a shorter name.");
 const QString kInvalidSymbol = QStringLiteral("Invalid symbol use of  '|'");
 const QString kInvalidTime = QStringLiteral("The Time format are different with your Regional Setting Time Format");
 
 constinit platform::ProgramObject<clsPolicy> instance{"CurrentPolicy"};
 
-// A name is a list entry and the first part of a file name: nothing that breaks either may pass.
 bool safeName(const QString& name)
 {
-    if (name.contains(QStringLiteral("..")))
-        return false;
-    for (const QChar c : name)
-        if (c == '|' || c == '/' || c == '\\' || c == ':' || c.category() == QChar::Other_Control)
-            return false;
-    return true;
+    return clsPolicy::SafeName(name);
 }
 
 void refuse(const QString& text)
@@ -147,6 +143,35 @@ void ReleaseCurrentPolicy()
 }
 
 // ---- the policy list and the policy in force ----
+
+// A name is a list entry and the first part of a file name: nothing that breaks either may pass. The name of the
+// policy in force is read back trimmed, so a name with blanks at its ends would name another policy's file.
+bool clsPolicy::SafeName(const QString& name)
+{
+    if (name.contains(QStringLiteral("..")) || name != name.trimmed())
+        return false;
+    for (const QChar c : name)
+        if (c == '|' || c == '/' || c == '\\' || c == ':' || c.category() == QChar::Other_Control)
+            return false;
+    return true;
+}
+
+bool clsPolicy::CheckNewName(const QString& Policy)
+{
+    bool accepted = false;
+    common::trap(QStringLiteral("clsPolicy.CheckNewName(Policy)"),
+                 [&] {
+                     if (Policy.isEmpty() || !safeName(Policy))
+                         return refuse(kInvalidName);
+                     const QString list = closedList(storedPolicies());
+                     if (!listHolds(list, Policy) &&
+                         (list.isEmpty() ? kSep : list).size() + Policy.size() + 1 > kListLimit)
+                         return refuse(kListFull);
+                     accepted = true;
+                 },
+                 {Policy});
+    return accepted;
+}
 
 QString clsPolicy::PolicyDefault()
 {
@@ -275,14 +300,64 @@ bool clsPolicy::writePolicies(const QString& list)
     return m_ini.WriteINI(SettingsFilePath(), kPolicies, kList, list);
 }
 
+struct clsPolicy::Pending {
+    platform::Profile::KeyChanges changes;
+    QHash<QString, std::optional<QString>> values; // by folded section and key, as the file compares them
+    static QString id(const QString& section, const QString& key)
+    {
+        return section.toCaseFolded() + u'\n' + key.toCaseFolded();
+    }
+};
+
+void clsPolicy::BeginChanges()
+{
+    m_pending = std::make_shared<Pending>();
+}
+
+bool clsPolicy::CommitChanges()
+{
+    bool written = false;
+    common::trap(QStringLiteral("clsPolicy.CommitChanges"), [&] {
+        if (!m_pending)
+            return;
+        const std::shared_ptr<Pending> pending = std::move(m_pending);
+        // A refused write leaves the file as it was: none of the changes is in it.
+        const platform::Profile::WriteResult result =
+            platform::Profile::writeKeys(platform::nativePath(PolicyFilePath()), pending->changes);
+        if (!result)
+            platform::Error::raise(result.error);
+        written = true;
+    });
+    return written;
+}
+
+void clsPolicy::CancelChanges()
+{
+    m_pending.reset();
+}
+
 QString clsPolicy::readPolicyFile(const QString& section, const QString& key, const QString& defaultText)
 {
+    if (m_pending) {
+        const auto it = m_pending->values.constFind(Pending::id(section, key));
+        if (it != m_pending->values.constEnd())
+            return it->value_or(defaultText).left(254).trimmed();
+    }
     return m_ini.ReadINI(PolicyFilePath(), section, key, defaultText).trimmed();
 }
 
 bool clsPolicy::writePolicyFile(const QString& section, const QString& key, const Variant& value)
 {
-    return m_ini.WriteINI(PolicyFilePath(), section, key, value);
+    if (!m_pending)
+        return m_ini.WriteINI(PolicyFilePath(), section, key, value);
+    std::optional<QString> text;
+    if (!value.isNull()) {
+        text = value.toString();
+        text->replace('\r', ' ').replace('\n', ' ');
+    }
+    m_pending->changes.set(section, key, text);
+    m_pending->values.insert(Pending::id(section, key), text);
+    return true;
 }
 
 bool clsPolicy::readFlag(const QString& section, const QString& member)

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace marlbeck {
 
 enum SchemeEnum : qint32 { scNormalRate = 1, scDailyByHour = 2, scDailyByPeriod = 3, scWeekly = 4 };
@@ -20,6 +22,12 @@ enum PayMethodEnum : qint32 { pmPlayAndPay = 0, pmDeposit = 1, pmPrepaid = 2 };
 // was stored: false for a refused name or a file that refused the write.
 class clsPolicy {
 public:
+    // The store's name rule: no "|", "/", "\\", ":", ".." or control character, no blank at either end.
+    static bool SafeName(const QString& name);
+    // Whether AddPolicy would take the name or find it already listed; a name it would refuse for its
+    // characters or for the length of the list gets the store's message here, and false.
+    bool CheckNewName(const QString& Policy);
+
     // The name of the policy in force ("Default" when none is stored).
     QString PolicyDefault();
     bool setPolicyDefault(const QString& vData);
@@ -68,6 +76,13 @@ public:
     double TotalDiscountPercent();
     bool setTotalDiscountPercent(double vData);
 
+    // Several writes of the policy file as one: after BeginChanges the writes are kept (and seen by this
+    // instance's reads) until CommitChanges stores them all in one replacement of the file, or none when the file
+    // refuses it (traced, false); CancelChanges drops them.
+    void BeginChanges();
+    bool CommitChanges();
+    void CancelChanges();
+
 private:
     bool readFlag(const QString& section, const QString& member);
     bool writeFlag(const QString& section, const QString& member, bool vData);
@@ -80,6 +95,8 @@ private:
     QString readPolicyFile(const QString& section, const QString& key, const QString& defaultText);
     bool writePolicyFile(const QString& section, const QString& key, const platform::Variant& value);
 
+    struct Pending;
+    std::shared_ptr<Pending> m_pending;
     qint32 m_scheme = 0;
     qint32 m_membership = 0;
     common::clsINI m_ini;

@@ -26,6 +26,8 @@
 #include "server/pos/frmPOS.h"
 #include "server/pos/frmPOSStock.h"
 #include "server/pos/frmPOSTotal.h"
+#include "server/policyeditor/frmSettingPolicy.h"
+#include "server/policyeditor/frmSettingPolicyCustomise.h"
 #include "server/shell/Placeholders.h"
 #include "server/shell/basMain.h"
 #include "server/shell/clsCore.h"
@@ -88,6 +90,7 @@ MARLBECK_PROGRAM_WINDOW(frmMembershipOptions)
 MARLBECK_PROGRAM_WINDOW(frmReport)
 MARLBECK_PROGRAM_WINDOW(frmReportOptions)
 MARLBECK_PROGRAM_WINDOW(frmSettingPolicy)
+MARLBECK_PROGRAM_WINDOW(frmSettingPolicyCustomise)
 MARLBECK_PROGRAM_WINDOW(frmSettingConfig)
 MARLBECK_PROGRAM_WINDOW(frmSettingPassword)
 MARLBECK_PROGRAM_WINDOW(frmSettingInfo)

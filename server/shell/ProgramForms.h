@@ -22,6 +22,7 @@ class frmMembershipOptions;
 class frmReport;
 class frmReportOptions;
 class frmSettingPolicy;
+class frmSettingPolicyCustomise;
 class frmSettingConfig;
 class frmSettingPassword;
 class frmSettingInfo;
@@ -115,6 +116,10 @@ inline marlbeck::frmReportOptions& frmReportOptions()
 inline marlbeck::frmSettingPolicy& frmSettingPolicy()
 {
     return Instance<marlbeck::frmSettingPolicy>();
+}
+inline marlbeck::frmSettingPolicyCustomise& frmSettingPolicyCustomise()
+{
+    return Instance<marlbeck::frmSettingPolicyCustomise>();
 }
 inline marlbeck::frmSettingConfig& frmSettingConfig()
 {

@@ -466,3 +466,49 @@ TEST_F(PolicyStore, EveryInstanceReadsTheFileInForceAtThatMoment)
     other.setChargeRate(1, 1, 1, 3.5);
     EXPECT_EQ(marlbeck::CurrentPolicy().ChargeRate(1, 1, 1).toString(), "$3.50");
 }
+
+// ---- the name rule and several writes as one ----
+
+TEST_F(PolicyStore, NamesWithBlanksAtTheirEndsAreRefusedLikeOtherBadNames)
+{
+    const std::pair<const char*, bool> cases[] = {{"Evening", true},   {"Late Evening", true}, {"Evening ", false},
+                                                  {" Evening", false}, {"   ", false},         {"\tEvening", false},
+                                                  {"a|b", false},      {"..", false},          {"", true}};
+    for (const auto& [name, safe] : cases)
+        EXPECT_EQ(clsPolicy::SafeName(name), safe) << name;
+
+    setList("|Default|");
+    EXPECT_FALSE(store.CheckNewName("Evening "));
+    EXPECT_TRUE(lastMessage().startsWith("Policy: Invalid Policy Name."));
+    EXPECT_FALSE(store.CheckNewName(""));
+    EXPECT_TRUE(lastMessage().startsWith("Policy: Invalid Policy Name."));
+    // A listed name passes the check (adding it then gives the duplicate message); a long one does not.
+    EXPECT_TRUE(store.CheckNewName("Default"));
+    EXPECT_FALSE(store.CheckNewName(QString(250, u'x')));
+    EXPECT_TRUE(lastMessage().startsWith("Policy: The policy list is full."));
+    EXPECT_EQ(list(), "|Default|");
+}
+
+TEST_F(PolicyStore, ChangesAreStoredTogetherOrNotAtAll)
+{
+    writePolicyFile("[Normal]\r\nNormal=|$3.00|$2.00|\r\n");
+    store.BeginChanges();
+    store.setChargeRate(0, 1, 2, "4");
+    store.setChargeRate(0, 1, 1, "5");
+    // Reads see the pending writes, the file does not yet.
+    EXPECT_EQ(store.ChargeRate(1, 1, 2).toString(), "$4.00");
+    EXPECT_EQ(clsPolicy().ChargeRate(1, 1, 2).toString(), "$2.00");
+    EXPECT_TRUE(store.CommitChanges());
+    EXPECT_EQ(clsPolicy().ChargeRate(1, 1, 1).toString(), "$5.00");
+    EXPECT_EQ(clsPolicy().ChargeRate(1, 1, 2).toString(), "$4.00");
+
+    const QString file = folder.file("Data/Default.chr");
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    store.BeginChanges();
+    store.setChargeRate(0, 1, 2, "6");
+    store.setRoundUp("+2");
+    EXPECT_FALSE(store.CommitChanges());
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(store.ChargeRate(1, 1, 2).toString(), "$4.00");
+    EXPECT_EQ(store.RoundUp().toString(), "-1");
+}

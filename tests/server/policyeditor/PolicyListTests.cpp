@@ -1,0 +1,153 @@
+// The policy editor's spine: the policy in force it opens on, the policy list, and new policies, with the names
+// the store refuses.
+#include "tests/server/policyeditor/PolicyEditorFixture.h"
+
+#include "controls/ctlControlBox.h"
+#include "server/monitor/clsPC.h"
+#include "server/shell/clsCore.h"
+#include "tests/support/FakeClock.h"
+
+#include <QLabel>
+#include <QListWidget>
+
+using namespace marlbeck;
+using namespace policy_tests;
+
+namespace {
+
+class PolicyList : public PolicyEditorFixture {
+protected:
+    // New, the name, Enter: the window closes and opens again on its own.
+    void create(const QString& name)
+    {
+        click(editor().cmdNew);
+        ASSERT_TRUE(editor().ctlNewScheme->isVisible());
+        type(editor().txtNewScheme, name);
+        enter(editor().txtNewScheme);
+    }
+    void expectUnchanged(const QString& name)
+    {
+        EXPECT_EQ(ini("Policies", "Default"), "Default") << name.toStdString();
+        EXPECT_EQ(ini("Policies", "List"), "|Default|") << name.toStdString();
+        EXPECT_EQ(PolicyFilePath(), data.dataPath() + "Default.chr") << name.toStdString();
+    }
+};
+
+TEST_F(PolicyList, WithoutADefaultKeyTheWindowOpensOnThePolicyNamedDefault)
+{
+    setIni("Policies", "Default", platform::Variant::null());
+    frmSettingPolicy& w = open();
+    EXPECT_EQ(w.lblTitle->text(), "Default");
+    EXPECT_EQ(PolicyFilePath(), data.dataPath() + "Default.chr");
+    EXPECT_EQ(w.txtMember->text(), "$2.00");
+    EXPECT_EQ(w.txtNonMember->text(), "$3.00");
+    // Loading the boxes counts as a change; the pay-method page's buttons wait for its page.
+    EXPECT_TRUE(w.cmdApplyCharge->isEnabled());
+    EXPECT_FALSE(w.cmdApplyMethod->isEnabled());
+    EXPECT_TRUE(w.fraCharge->isVisible());
+    EXPECT_FALSE(w.fraMethod->isVisible());
+    EXPECT_EQ(MenuState().SubMenuSelected(), 61);
+}
+
+TEST_F(PolicyList, ANewPolicyIsListedPutInForceAndChargesTheNextSession)
+{
+    open();
+    player.clear();
+    create("Evening");
+    EXPECT_EQ(ini("Policies", "List"), "|Default|Evening|");
+    EXPECT_EQ(ini("Policies", "Default"), "Evening");
+    EXPECT_EQ(PolicyFilePath(), data.dataPath() + "Evening.chr");
+    EXPECT_TRUE(sounds().contains("Choose"));
+    EXPECT_TRUE(messages().isEmpty());
+    // Reopened on the new policy, whose file does not exist yet: both boxes empty.
+    frmSettingPolicy& again = editor();
+    EXPECT_TRUE(again.isVisible());
+    EXPECT_EQ(again.lblTitle->text(), "Evening");
+    EXPECT_EQ(again.txtMember->text(), "");
+    EXPECT_EQ(again.txtNonMember->text(), "");
+    EXPECT_FALSE(QFile::exists(data.dataPath() + "Evening.chr"));
+
+    // Its rates applied, a session closed afterwards is charged by them.
+    type(again.txtMember, "4");
+    type(again.txtNonMember, "5");
+    click(again.cmdApplyCharge);
+    testing_support::FakeClock clock;
+    clsPC pc;
+    pc.setStartTime(clock.now());
+    clock.advanceMinutes(90);
+    EXPECT_EQ(pc.TotalUsage(mbMember), platform::Currency::fromDouble(6));
+    EXPECT_EQ(pc.TotalUsage(mbNonMember), platform::Currency::fromDouble(7.5));
+}
+
+TEST_F(PolicyList, ADuplicateNameShowsTheStoresMessageAndReopensOnThatPolicy)
+{
+    open();
+    create("Evening");
+    common::clsINI().WriteINI(data.dataPath() + "Corda.ini", "Policies", "Default", "Default");
+    prompts.clear();
+    create("Evening");
+    EXPECT_EQ(messages(), QStringList{"Policy: Duplicated Policy Name in current system."});
+    EXPECT_EQ(ini("Policies", "List"), "|Default|Evening|");
+    EXPECT_EQ(ini("Policies", "Default"), "Evening");
+    EXPECT_EQ(editor().lblTitle->text(), "Evening");
+}
+
+TEST_F(PolicyList, RefusedNamesGiveOneMessageAndChangeNothing)
+{
+    const QString names[] = {"Eve|ning", "Eve/ning", "Eve\\ning",       "C:", "..", "Evening ",
+                             " Evening", "   ",      QString(250, u'x')};
+    open();
+    for (const QString& name : names) {
+        prompts.clear();
+        create(name);
+        ASSERT_EQ(prompts.messages().size(), 1) << name.toStdString();
+        EXPECT_EQ(prompts.messages()[0].title, "Policy");
+        expectUnchanged(name);
+    }
+    // An empty name hides the box and does nothing at all.
+    prompts.clear();
+    create("");
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    EXPECT_FALSE(editor().ctlNewScheme->isVisible());
+    expectUnchanged("");
+}
+
+TEST_F(PolicyList, TheListOpensAPolicyAndOpenWithoutAChoiceDoesNothing)
+{
+    setIni("Policies", "List", "|Default|Evening|Night|");
+    setIni("Normal", "Normal", "|$7.00|$6.00|", "Evening.chr");
+    frmSettingPolicy& w = open();
+    click(w.cmdLoad);
+    ASSERT_TRUE(w.ctlScheme->isVisible());
+    ASSERT_EQ(w.lstChargeRate->count(), 3);
+    EXPECT_EQ(w.lstChargeRate->currentItem()->text(), "Default");
+
+    w.lstChargeRate->clearSelection();
+    click(w.cmdOpen);
+    EXPECT_EQ(ini("Policies", "Default"), "Default");
+    EXPECT_EQ(PolicyFilePath(), data.dataPath() + "Default.chr");
+
+    w.lstChargeRate->setCurrentRow(1);
+    player.clear();
+    click(w.cmdOpen);
+    EXPECT_EQ(ini("Policies", "Default"), "Evening");
+    EXPECT_EQ(PolicyFilePath(), data.dataPath() + "Evening.chr");
+    EXPECT_EQ(sounds(), (QStringList{"Click", "Choose"}));
+    EXPECT_FALSE(w.ctlScheme->isVisible());
+    EXPECT_EQ(w.lblTitle->text(), "Evening");
+    EXPECT_EQ(w.txtMember->text(), "$6.00");
+}
+
+TEST_F(PolicyList, ReturningFromAnotherWindowReloadsTheBoxesButAMessageBoxDoesNot)
+{
+    frmSettingPolicy& w = open();
+    type(w.txtMember, "9");
+    // A message box borrows the focus and gives it back: what was typed stays.
+    platform::MsgBox("x");
+    EXPECT_EQ(w.txtMember->text(), "9");
+    activate(forms::frmContainer());
+    activate(w);
+    EXPECT_EQ(w.txtMember->text(), "$2.00");
+}
+
+} // namespace
