@@ -29,8 +29,14 @@ inline double eightfoldGrowth(const std::function<void(int scale)>& action)
     // Once unmeasured at the larger size: the memory it needs is then at hand for every measured run, as it is
     // for a program that has run a while, and the first touch of fresh memory is not counted against it.
     action(8);
-    const double one = threadMilliseconds([&] { action(1); });
-    const double eight = threadMilliseconds([&] { action(8); });
+    auto best = [&](int scale) {
+        double fastest = threadMilliseconds([&] { action(scale); });
+        for (int run = 1; run < 3; ++run)
+            fastest = std::min(fastest, threadMilliseconds([&] { action(scale); }));
+        return fastest;
+    };
+    const double one = best(1);
+    const double eight = best(8);
     return eight / std::max(one, 1e-3);
 }
 
