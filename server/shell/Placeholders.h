@@ -57,7 +57,6 @@ MARLBECK_PLACEHOLDER(frmMembership)
 MARLBECK_PLACEHOLDER(frmMembershipOptions)
 MARLBECK_PLACEHOLDER(frmSettingPolicy)
 MARLBECK_PLACEHOLDER(frmSettingPassword)
-MARLBECK_PLACEHOLDER(frmSettingInfo)
 #undef MARLBECK_PLACEHOLDER
 
 } // namespace marlbeck
