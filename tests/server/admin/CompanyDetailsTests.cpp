@@ -242,3 +242,15 @@ TEST_F(CompanyDetailsTest, PicturesThatCannotBeShownStayInTheFilterAndAreTraced)
     EXPECT_FALSE(again.cmdApply->Enabled());
     EXPECT_EQ(box(again, 1).Text(), "Harbour Lane Cafe");
 }
+
+TEST_F(CompanyDetailsTest, WithoutARecordTheBoxesOpenEmptyAndNothingIsStored)
+{
+    data.exec("DELETE FROM [SETTING Info]");
+    frmSettingInfo& w = open();
+    EXPECT_EQ(box(w, 1).Text(), "");
+    EXPECT_EQ(shown(w), QColor());
+    box(w, 1).setText("Typed Cafe");
+    w.cmdApply_Click();
+    EXPECT_EQ(data.scalar("SELECT COUNT(*) FROM [SETTING Info]").toInt(), 0);
+    EXPECT_TRUE(copies().isEmpty());
+}
