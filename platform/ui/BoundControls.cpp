@@ -161,10 +161,13 @@ void BoundTextBox::show()
 
 void BoundTextBox::written(const QString& text)
 {
-    if (m_showing || !m_binding.recordset())
+    if (m_showing)
         return;
-    const std::optional<Variant> value = boundValue(text, m_format, m_binding.fieldType());
-    m_unwritten = !(value && m_binding.write(*value));
+    if (m_binding.recordset()) {
+        const std::optional<Variant> value = boundValue(text, m_format, m_binding.fieldType());
+        m_unwritten = !(value && m_binding.write(*value));
+    }
+    Q_EMIT Change();
 }
 
 void BoundTextBox::focusInEvent(QFocusEvent* event)
@@ -177,6 +180,46 @@ void BoundTextBox::focusInEvent(QFocusEvent* event)
 void BoundTextBox::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
+    if (!FocusLoan::isLoanMove(this, event))
+        Q_EMIT LostFocus();
+}
+
+// ---- The box of several lines.
+
+BoundTextArea::BoundTextArea(QWidget* parent) : QPlainTextEdit(parent)
+{
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setTabChangesFocus(true);
+    connect(&m_binding, &DataBinding::refresh, this, &BoundTextArea::show);
+    connect(this, &QPlainTextEdit::textChanged, this, &BoundTextArea::written);
+}
+
+void BoundTextArea::show()
+{
+    m_showing = true;
+    setPlainText(boundText(m_binding.value(), QString()));
+    m_showing = false;
+}
+
+void BoundTextArea::written()
+{
+    if (m_showing)
+        return;
+    if (m_binding.recordset())
+        m_binding.write(Variant(toPlainText()));
+    Q_EMIT Change();
+}
+
+void BoundTextArea::focusInEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    if (!FocusLoan::isLoanMove(this, event))
+        Q_EMIT GotFocus();
+}
+
+void BoundTextArea::focusOutEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusOutEvent(event);
     if (!FocusLoan::isLoanMove(this, event))
         Q_EMIT LostFocus();
 }

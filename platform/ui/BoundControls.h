@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QObject>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QString>
 
@@ -88,6 +89,8 @@ public:
     void setText(const QString& text) { QLineEdit::setText(text); }
 
 Q_SIGNALS:
+    // The text changed by typing or from code; never for showing the field.
+    void Change();
     // The box gains or loses the focus (not when a dialog borrows it: FocusLoan).
     void GotFocus();
     void LostFocus();
@@ -104,6 +107,39 @@ private:
     QString m_format;
     bool m_showing = false;
     bool m_unwritten = false;
+};
+
+// A text box of several lines bound to a text field (an address): Enter makes a new line, a vertical scroll bar
+// shows when the lines overflow. Typing and text set from code go into the record as a pending change; showing
+// another record is not a change.
+class BoundTextArea : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit BoundTextArea(QWidget* parent = nullptr);
+
+    void bind(DataSource* source, const QString& dataMember, const QString& dataField, bool refresh = false)
+    {
+        m_binding.bind(source, dataMember, dataField, refresh);
+    }
+    DataBinding& binding() { return m_binding; }
+    QString Text() const { return toPlainText(); }
+    void setText(const QString& text) { setPlainText(text); }
+
+Q_SIGNALS:
+    void Change();
+    void GotFocus();
+    void LostFocus();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void show();
+    void written();
+
+    DataBinding m_binding;
+    bool m_showing = false;
 };
 
 // A read-only label bound to a field: it shows the field of the current record in its data format.

@@ -56,7 +56,6 @@ MARLBECK_PLACEHOLDER(frmPOSOptions)
 MARLBECK_PLACEHOLDER(frmMembership)
 MARLBECK_PLACEHOLDER(frmMembershipOptions)
 MARLBECK_PLACEHOLDER(frmSettingPassword)
-MARLBECK_PLACEHOLDER(frmSettingInfo)
 #undef MARLBECK_PLACEHOLDER
 
 } // namespace marlbeck

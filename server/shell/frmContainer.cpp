@@ -21,6 +21,7 @@
 #include "server/monitor/frmWorkstationOptions.h"
 #include "server/admin/frmReport.h"
 #include "server/admin/frmReportOptions.h"
+#include "server/admin/frmSettingInfo.h"
 #include "server/pos/frmPOS.h"
 #include "server/policyeditor/frmSettingPolicy.h"
 #include "server/shell/Placeholders.h"

@@ -4,11 +4,14 @@
 #include "tests/support/e2e/ServerTest.h"
 
 #include "platform/data/Connection.h"
+#include "platform/data/Recordset.h"
 #include "platform/runtime/Currency.h"
 #include "platform/runtime/Date.h"
 #include "tests/support/Screenshots.h"
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTest>
 
 namespace {
@@ -75,5 +78,59 @@ TEST_F(ReportRoad, TodaysBandOpensThePreviewWithTheCompanyName)
         for (int xx = 10; xx < std::min(page.width(), 400); ++xx)
             dark += qGray(page.pixel(xx, y)) < 80;
     EXPECT_GT(dark, 100);
+    EXPECT_FALSE(QFile::exists(server.dataPath() + "/Error.log"));
+}
+
+namespace {
+
+// The Setting button of the main tool bar, and the company details' sub-menu button (the fourth), in the main
+// window; the Phone No (2) box and Apply in the company details.
+constexpr QPoint SettingButton{600, 15}, CompanyMenu{70, 196}, PhoneBox2{340, 198}, ApplyButton{507, 501};
+
+} // namespace
+
+TEST_F(ReportRoad, TheCompanyDetailsStoreATypedNumberAndCopyTheLogoForTheReports)
+{
+    QDir().mkpath(server.filePath("My.Pictures"));
+    const QString logo = server.filePath("My.Pictures/shop.bmp");
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(QColor(200, 40, 40));
+    ASSERT_TRUE(picture.save(logo, "BMP"));
+    auto cn = std::make_shared<platform::Connection>();
+    cn->Open(server.databaseConnection());
+    cn->Execute("UPDATE [SETTING Info] SET Company1 = 'Harbour Lane Cafe', Address = '12 Quay Street', Logo = ?",
+                {logo});
+
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(logIn());
+    const auto main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(x.clickUntil(main->id, SettingButton, [&] {
+        return x.findWindow(QStringLiteral("Policy")).has_value();
+    })) << "no Setting menu";
+    std::optional<Window> details;
+    ASSERT_TRUE(x.clickUntil(main->id, CompanyMenu, [&] {
+        return (details = x.findWindow(QStringLiteral("Company Info"))).has_value();
+    })) << "no company details";
+    QImage shown;
+    ASSERT_TRUE(x.captureSettled(shown, details->geometry));
+    EXPECT_TRUE(shown.save(testing_support::screenshotFolder() + "/e2e-company-details.png"));
+
+    // A number typed into the second phone box, Enter to move on, then Apply.
+    x.click(details->id, PhoneBox2);
+    x.type(details->id, QStringLiteral("555-0199"));
+    x.key(details->id, QStringLiteral("Return"));
+    x.click(details->id, ApplyButton);
+    const auto stored = [&] {
+        auto rs = std::make_shared<platform::Recordset>();
+        rs->Open(QStringLiteral("SELECT Phone2 FROM [SETTING Info]"), cn);
+        return rs->isEOF() ? QString() : rs->Fields(qint16(0)).Value().toString();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stored() == QStringLiteral("555-0199"); }, Wait))
+        << stored().toStdString();
+    const QString copy = server.dataPath() + "/Company.bmp";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QImage(copy).pixelColor(0, 0) == QColor(200, 40, 40); }, Wait));
+    ASSERT_TRUE(x.captureSettled(shown, details->geometry));
+    EXPECT_TRUE(shown.save(testing_support::screenshotFolder() + "/e2e-company-details-applied.png"));
     EXPECT_FALSE(QFile::exists(server.dataPath() + "/Error.log"));
 }
