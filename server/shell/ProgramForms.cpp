@@ -26,6 +26,7 @@
 #include "server/pos/frmPOS.h"
 #include "server/pos/frmPOSStock.h"
 #include "server/pos/frmPOSTotal.h"
+#include "server/pos/frmSearch.h"
 #include "server/shell/Placeholders.h"
 #include "server/shell/basMain.h"
 #include "server/shell/clsCore.h"
@@ -83,6 +84,7 @@ MARLBECK_PROGRAM_WINDOW(frmPOSTotal)
 MARLBECK_PROGRAM_WINDOW(frmPOSSupplier)
 MARLBECK_PROGRAM_WINDOW(frmPOSDepartment)
 MARLBECK_PROGRAM_WINDOW(frmPOSOptions)
+MARLBECK_PROGRAM_WINDOW(frmSearch)
 MARLBECK_PROGRAM_WINDOW(frmMembership)
 MARLBECK_PROGRAM_WINDOW(frmMembershipOptions)
 MARLBECK_PROGRAM_WINDOW(frmReport)
