@@ -56,7 +56,8 @@ frmPOSOptions::frmPOSOptions()
     chkReminderAlert = new QCheckBox(
         QStringLiteral("Show Reminder Alert (when REMINDER value of a product is less then the STOCK quantity)"), this);
     chkReminderAlert->setObjectName(QStringLiteral("chkReminderAlert"));
-    placeTwips(chkReminderAlert, 480, 1020, FormWidth - 840, 285);
+    chkReminderAlert->setFont(StdFont(QStringLiteral("Arial"), 8.25).toQFont());
+    placeTwips(chkReminderAlert, 300, 1020, FormWidth - 480, 285);
     auto* faint = new QLabel(QStringLiteral("OPTION"), this);
     faint->setObjectName(QStringLiteral("lblOption"));
     faint->setFont(StdFont(QStringLiteral("Arial"), 24, true).toQFont());

@@ -79,7 +79,8 @@ frmPOSSupplier::frmPOSSupplier()
     for (const Row& row : rows) {
         auto* label = new QLabel(QString::fromLatin1(row.caption), ctlAddress);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        placeTwips(label, 120, row.top, 810, 330);
+        label->setFont(StdFont(QStringLiteral("Arial"), 8.25).toQFont());
+        placeTwips(label, 30, row.top, 930, 330);
         *row.box = new BoundTextBox(ctlAddress);
         (*row.box)->setObjectName(QString::fromLatin1(row.name));
         placeTwips(*row.box, 990, row.top, row.width, 330);
