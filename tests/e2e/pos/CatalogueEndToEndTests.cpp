@@ -223,9 +223,14 @@ TEST_F(CatalogueEndToEnd, SupplierAndDepartmentAddedAProductFoundBySearchAndSold
                                     QStringLiteral("Drinks"), QStringLiteral("[POS Department]"),
                                     QStringLiteral("e2e-pos-department")));
 
-    // The product, with the supplier and department just added, and 5 in stock.
-    catalogue = openCatalogue();
-    ASSERT_TRUE(catalogue);
+    // The product, with the supplier and department just added, and 5 in stock. The catalogue opens afresh as a
+    // new window: the one opened first may still be on its way out.
+    const auto first = catalogue->id;
+    ASSERT_TRUE(x.clickUntil(main->id, subMenu(0), [&] {
+        catalogue = x.findWindow(QStringLiteral("Stock"));
+        return catalogue && catalogue->id != first;
+    })) << "no catalogue from the P.O.S menu";
+    ASSERT_TRUE(x.waitForDrawn(QStringLiteral("Stock"), QPoint(5, 5), QColor(0x67, 0x55, 0x43), Wait));
     std::optional<Window> editor;
     ASSERT_TRUE(x.clickUntil(catalogue->id, NewButton,
                              [&] { return (editor = x.findWindow(QStringLiteral("Product"))).has_value(); }));
