@@ -146,3 +146,7 @@ CREATE TABLE [SETTING Workstation] (
     [left] DOUBLE,
     [tOp] DOUBLE
 );
+
+-- Supplier and department codes name one row each.
+CREATE UNIQUE INDEX [POS Supplier Code] ON [POS Supplier] ([Code]);
+CREATE UNIQUE INDEX [POS Department Code] ON [POS Department] ([Code]);

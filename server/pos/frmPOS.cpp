@@ -17,6 +17,7 @@
 #include "server/pos/ProductRules.h"
 #include "server/pos/frmPOSStock.h"
 #include "server/pos/frmPOSTotal.h"
+#include "server/pos/frmSearch.h"
 #include "server/shell/ProgramForms.h"
 #include "server/shell/clsCore.h"
 
@@ -464,9 +465,22 @@ void frmPOS::cmdAdd_Click()
     });
 }
 
+QWidget& frmPOS::searchResultBar()
+{
+    return *fraSearchResult;
+}
+
+QWidget& frmPOS::searchFocus()
+{
+    return *txtFocus;
+}
+
 void frmPOS::cmdSearch_Click()
 {
-    // The search dialog comes with its own window; until then the catalogue lists every product.
+    common::trap(QStringLiteral("frmPOS.cmdSearch_Click"), [&] {
+        if (CoreCLS)
+            forms::frmSearch().Open(*this, QStringLiteral(" POS"));
+    });
 }
 
 void frmPOS::cmdShowAll_Click()

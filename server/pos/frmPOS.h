@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Form.h"
+#include "server/pos/SearchOwner.h"
 
 #include <QPointer>
 
@@ -33,7 +34,7 @@ class DataWindowGrid;
 // The product catalogue: every product and service of the cafe (table POS) in a grid, kept through New, Edit,
 // Enter, Cancel and Delete, with the product editor for the fields and the add-stock dialog for deliveries. Its own
 // data source holds the pending new product or change until Enter writes it in one batch.
-class frmPOS : public platform::Form {
+class frmPOS : public platform::Form, public SearchOwner {
     Q_OBJECT
 public:
     frmPOS();
@@ -55,6 +56,15 @@ public:
     void rtnAddStockState();
     // The handlers of the grid (also what the dialogs call to select a row and move the data source there).
     DataWindowGrid& grid() { return *m_grid; }
+
+    // What the search dialog narrows.
+    platform::Form& searchWindow() override { return *this; }
+    clsDatabase* searchSource() override { return CoreCLS.get(); }
+    platform::FlexGrid& searchGrid() override { return *grdStock; }
+    void rtnSetGridEffect() override { rtnBindingGrid(); }
+    QWidget& searchResultBar() override;
+    QLineEdit& searchCountBox() override { return *txtRecordFound; }
+    QWidget& searchFocus() override;
 
     // The data sources of the grid and the editor's fields, and of the editor's two lists.
     std::unique_ptr<clsDatabase> CoreCLS;

@@ -95,9 +95,6 @@ void frmSettingConfig::BindingPCList()
 
 #define MARLBECK_PLACEHOLDER(Name, Title, Strip, Width, Height)                                                        \
     Name::Name() : PlaceholderForm(QStringLiteral(#Name), QStringLiteral(Title), Strip, Width, Height) {}
-MARLBECK_PLACEHOLDER(frmPOSSupplier, "Supplier", StockStrip, DataWidth, DataHeight)
-MARLBECK_PLACEHOLDER(frmPOSDepartment, "Department", StockStrip, DataWidth, DataHeight)
-MARLBECK_PLACEHOLDER(frmPOSOptions, "P.O.S Options", StockStrip, OptionWidth, OptionHeight)
 MARLBECK_PLACEHOLDER(frmMembership, "Member", MemberStrip, DataWidth, DataHeight)
 MARLBECK_PLACEHOLDER(frmMembershipOptions, "Membership Options", MemberStrip, OptionWidth, OptionHeight)
 MARLBECK_PLACEHOLDER(frmSettingPassword, "Password", SettingStrip, DataWidth, DataHeight)

@@ -50,9 +50,6 @@ public:
     public:                                                                                                            \
         Name();                                                                                                        \
     };
-MARLBECK_PLACEHOLDER(frmPOSSupplier)
-MARLBECK_PLACEHOLDER(frmPOSDepartment)
-MARLBECK_PLACEHOLDER(frmPOSOptions)
 MARLBECK_PLACEHOLDER(frmMembership)
 MARLBECK_PLACEHOLDER(frmMembershipOptions)
 MARLBECK_PLACEHOLDER(frmSettingPassword)

@@ -29,6 +29,10 @@
 #include "server/pos/frmPOSTotal.h"
 #include "server/policyeditor/frmSettingPolicy.h"
 #include "server/policyeditor/frmSettingPolicyCustomise.h"
+#include "server/pos/frmSearch.h"
+#include "server/pos/frmPOSDepartment.h"
+#include "server/pos/frmPOSOptions.h"
+#include "server/pos/frmPOSSupplier.h"
 #include "server/shell/Placeholders.h"
 #include "server/shell/basMain.h"
 #include "server/shell/clsCore.h"
@@ -86,6 +90,7 @@ MARLBECK_PROGRAM_WINDOW(frmPOSTotal)
 MARLBECK_PROGRAM_WINDOW(frmPOSSupplier)
 MARLBECK_PROGRAM_WINDOW(frmPOSDepartment)
 MARLBECK_PROGRAM_WINDOW(frmPOSOptions)
+MARLBECK_PROGRAM_WINDOW(frmSearch)
 MARLBECK_PROGRAM_WINDOW(frmMembership)
 MARLBECK_PROGRAM_WINDOW(frmMembershipOptions)
 MARLBECK_PROGRAM_WINDOW(frmReport)

@@ -17,6 +17,7 @@ class frmPOSTotal;
 class frmPOSSupplier;
 class frmPOSDepartment;
 class frmPOSOptions;
+class frmSearch;
 class frmMembership;
 class frmMembershipOptions;
 class frmReport;
@@ -96,6 +97,10 @@ inline marlbeck::frmPOSDepartment& frmPOSDepartment()
 inline marlbeck::frmPOSOptions& frmPOSOptions()
 {
     return Instance<marlbeck::frmPOSOptions>();
+}
+inline marlbeck::frmSearch& frmSearch()
+{
+    return Instance<marlbeck::frmSearch>();
 }
 inline marlbeck::frmMembership& frmMembership()
 {

@@ -1,6 +1,7 @@
 #include "server/shell/basMain.h"
 
 #include "common/clsError.h"
+#include "server/pos/CodeIndexes.h"
 #include "platform/ui/ProgramRun.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Error.h"
@@ -233,6 +234,7 @@ bool Main()
         return false;
     InitPaths();
     common::ErrorHandler().setTraceMode(AppOptions().DBGDebugMode());
+    EnsureCodeIndexes();
     setConfirmQuit(true);
 
     frmLogIn& logIn = forms::frmLogIn();

@@ -173,4 +173,124 @@ TEST_F(CatalogueEndToEnd, AProductCreatedEditedStockedAndSoldAtTheCounter)
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 
+// A new operator's road through the supplier and department windows and the search: a supplier and a department
+// added from the main window's P.O.S menu, a product created with them and stocked, found by the search dialog,
+// then sold at the counter. Pictures of the two windows, the search dialog and the found product go to
+// <build>/screenshots/.
+TEST_F(CatalogueEndToEnd, SupplierAndDepartmentAddedAProductFoundBySearchAndSold)
+{
+    using platform::twipsToPixels;
+    // The middle of a control at (left, top, width, height) in twips of its window; the main window's inner area
+    // starts 3 pixels in.
+    const auto at = [](int left, int top, int width, int height, int inset = 0) {
+        return QPoint(inset + twipsToPixels(left + width / 2), inset + twipsToPixels(top + height / 2));
+    };
+    const auto subMenu = [&](int i) { return at(240, 1380 + 435 * i, 1635, 435, 3); };
+    // The supplier and department windows: the buttons and boxes inside their tab frame at 60, 4830.
+    const QPoint newButton = at(60 + 330, 4830 + 510, 915, 285), enterButton = at(60 + 2610, 4830 + 510, 915, 285);
+    const QPoint codeBox = at(60 + 1320, 4830 + 960, 2235, 330), nameBox = at(60 + 1320, 4830 + 1440, 2235, 330);
+    const QPoint departmentNameBox = at(60 + 1320, 4830 + 1350, 2235, 330);
+    const QPoint searchButton = at(4950, 7080, 1335, 285);
+
+    server.addWorkstation(1, QStringLiteral("WS1"), QStringLiteral("10.0.0.1"));
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(logIn());
+    std::optional<Window> catalogue = openCatalogue(); // the P.O.S menu with its sub-menus
+    ASSERT_TRUE(catalogue);
+    const std::optional<Window> main = x.findWindow(QStringLiteral("Cordavel Server System"));
+    ASSERT_TRUE(main);
+
+    const auto addCode = [&](int menu, const QString& title, const QPoint& name, const QString& code,
+                             const QString& text, const QString& table, const QString& picture) {
+        std::optional<Window> w;
+        ASSERT_TRUE(x.clickUntil(main->id, subMenu(menu), [&] { return (w = x.findWindow(title)).has_value(); }))
+            << "no window " << title.toStdString();
+        ASSERT_TRUE(x.clickUntil(w->id, newButton, [&] { return x.waitForFocus(w->id, 500); }));
+        x.click(w->id, codeBox);
+        x.type(w->id, code);
+        x.click(w->id, name);
+        x.type(w->id, text);
+        this->picture(*w, picture + "-entry.png");
+        x.click(w->id, enterButton);
+        ASSERT_TRUE(waitForQuery("SELECT Code, Name FROM " + table, code + "|" + text))
+            << query("SELECT * FROM " + table).toStdString();
+        this->picture(*w, picture + ".png");
+    };
+    ASSERT_NO_FATAL_FAILURE(addCode(1, QStringLiteral("Supplier"), nameBox, QStringLiteral("S7"),
+                                    QStringLiteral("Acme Foods"), QStringLiteral("[POS Supplier]"),
+                                    QStringLiteral("e2e-pos-supplier")));
+    ASSERT_NO_FATAL_FAILURE(addCode(2, QStringLiteral("Department"), departmentNameBox, QStringLiteral("D3"),
+                                    QStringLiteral("Drinks"), QStringLiteral("[POS Department]"),
+                                    QStringLiteral("e2e-pos-department")));
+
+    // The product, with the supplier and department just added, and 5 in stock. The catalogue opens afresh as a
+    // new window: the one opened first may still be on its way out.
+    const auto first = catalogue->id;
+    ASSERT_TRUE(x.clickUntil(main->id, subMenu(0), [&] {
+        catalogue = x.findWindow(QStringLiteral("Stock"));
+        return catalogue && catalogue->id != first;
+    })) << "no catalogue from the P.O.S menu";
+    ASSERT_TRUE(x.waitForDrawn(QStringLiteral("Stock"), QPoint(5, 5), QColor(0x67, 0x55, 0x43), Wait));
+    std::optional<Window> editor;
+    ASSERT_TRUE(x.clickUntil(catalogue->id, NewButton,
+                             [&] { return (editor = x.findWindow(QStringLiteral("Product"))).has_value(); }));
+    ASSERT_TRUE(x.waitForFocus(editor->id, Wait));
+    x.click(editor->id, CodeBox);
+    x.type(editor->id, QStringLiteral("Z9"));
+    x.click(editor->id, DescriptionBox);
+    x.type(editor->id, QStringLiteral("Zesty lemonade"));
+    x.key(editor->id, QStringLiteral("Tab"));
+    x.key(editor->id, QStringLiteral("Down"));
+    x.key(editor->id, QStringLiteral("Tab"));
+    x.key(editor->id, QStringLiteral("Down"));
+    x.key(editor->id, QStringLiteral("Tab"));
+    x.type(editor->id, QStringLiteral("1.20"));
+    x.key(editor->id, QStringLiteral("Tab"));
+    x.type(editor->id, QStringLiteral("2.50"));
+    x.click(editor->id, StockBox);
+    x.type(editor->id, QStringLiteral("0"));
+    x.key(editor->id, QStringLiteral("Return"));
+    ASSERT_TRUE(waitForQuery("SELECT Code, Supplier, Department FROM POS", "Z9|S7|D3"))
+        << query("SELECT * FROM POS").toStdString();
+    ASSERT_TRUE(x.waitForGone(QStringLiteral("Product")));
+    std::optional<Window> dialog;
+    ASSERT_TRUE(x.clickUntil(catalogue->id, AddStockButton,
+                             [&] { return (dialog = x.findWindow(QStringLiteral("Add Stock"))).has_value(); }));
+    ASSERT_TRUE(x.waitForFocus(dialog->id, Wait));
+    x.type(dialog->id, QStringLiteral("5"));
+    ASSERT_TRUE(x.press(dialog->id, QStringLiteral("Return"), [&] { return query("SELECT Stock FROM POS") == "5"; }));
+    ASSERT_TRUE(x.waitForGone(QStringLiteral("Add Stock")));
+
+    // Found by the search: "ALL" and a part of its description.
+    std::optional<Window> search;
+    ASSERT_TRUE(x.clickUntil(catalogue->id, searchButton,
+                             [&] { return (search = x.findWindow(QStringLiteral("Search"))).has_value(); }));
+    ASSERT_TRUE(x.waitForFocus(search->id, Wait));
+    x.type(search->id, QStringLiteral("lemon"));
+    picture(*search, "e2e-pos-search.png");
+    x.key(search->id, QStringLiteral("Return"));
+    ASSERT_TRUE(x.waitForGone(QStringLiteral("Search")));
+    picture(*catalogue, "e2e-pos-search-found.png");
+
+    // Sold at the counter.
+    x.click(main->id, toolbarButton(3));
+    std::optional<Window> cashier;
+    x.click(monitor->id, QPoint(400, 400));
+    ASSERT_TRUE(x.press(monitor->id, QStringLiteral("space"),
+                        [&] { return (cashier = x.findWindow(QStringLiteral("Cashier"))).has_value(); }));
+    ASSERT_TRUE(x.waitForFocus(cashier->id, Wait));
+    x.click(cashier->id, CashierCodeBox);
+    x.type(cashier->id, QStringLiteral("Z9"));
+    x.key(cashier->id, QStringLiteral("Return"));
+    x.type(cashier->id, QStringLiteral("1"));
+    x.key(cashier->id, QStringLiteral("Return"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.recovery("0", "Total", "") == "2.5"; }, Wait)) << "not billed";
+    x.click(cashier->id, CashierSaleButton);
+    ASSERT_TRUE(x.waitForWindow(QStringLiteral("TOTAL :"))) << "no payment dialog";
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("TOTAL :")));
+    ASSERT_TRUE(waitForQuery("SELECT [Product Code], [Product Description], [Selling Price], Unit FROM [Profit Sales]",
+                             "Z9|Zesty lemonade|2.5|1"));
+    EXPECT_EQ(server.state(), QProcess::Running);
+}
+
 } // namespace

@@ -1,8 +1,13 @@
 // Pictures of the catalogue, the product editor and the add-stock dialog for a person to look at
 // (<build>/screenshots); the test checks that the captions fit their labels.
+#include "server/pos/frmPOSOptions.h"
+#include "server/pos/frmPOSSupplier.h"
+#include "server/pos/frmSearch.h"
 #include "tests/server/pos/CatalogueFixture.h"
 #include "tests/support/Screenshots.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 
 using namespace marlbeck;
@@ -48,6 +53,36 @@ TEST_F(CataloguePictures, TheCatalogueTheEditorAndTheAddStockDialog)
         save(d, "pos-add-stock.png");
     });
     click(w.cmdAdd);
+}
+
+TEST_F(CataloguePictures, TheSupplierWindowTheSearchDialogAndTheOptions)
+{
+    data.exec("UPDATE [POS Supplier] SET SupplierAddStreet = '12 Harbour Street', SupplierAddPoscode = '0150', "
+              "SupplierAddCity = 'Oslo', SupplierAddCountry = 'Norway' WHERE Code = 'S1'");
+    frmPOS& catalogue = openCatalogue();
+    click(catalogue.cmdSearch);
+    frmSearch& search = forms::frmSearch();
+    ASSERT_TRUE(search.isLoaded());
+    search.cboSearchBy->setCurrentText("Created Date");
+    expectLabelsFit(search);
+    save(search, "pos-search-date.png");
+    search.cmdExit_Click();
+
+    frmPOSSupplier& w = forms::frmPOSSupplier();
+    w.Show();
+    expectLabelsFit(w);
+    save(w, "pos-supplier.png");
+    click(w.cmdEdit);
+    click(w.cmdShowAddress);
+    save(w, "pos-supplier-address.png");
+    click(w.cmdCancel);
+
+    frmPOSOptions& options = forms::frmPOSOptions();
+    options.Show();
+    expectLabelsFit(options);
+    const QCheckBox& box = *options.chkReminderAlert;
+    EXPECT_LE(QFontMetrics(box.font()).horizontalAdvance(box.text()) + 24, box.width());
+    save(options, "pos-options.png");
 }
 
 } // namespace
