@@ -23,6 +23,7 @@
 #include "server/admin/frmReport.h"
 #include "server/admin/frmReportOptions.h"
 #include "server/admin/frmSendMailSetting.h"
+#include "server/admin/frmSettingPassword.h"
 #include "server/pos/frmPOS.h"
 #include "server/pos/frmPOSStock.h"
 #include "server/pos/frmPOSTotal.h"

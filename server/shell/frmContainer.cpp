@@ -21,6 +21,7 @@
 #include "server/monitor/frmWorkstationOptions.h"
 #include "server/admin/frmReport.h"
 #include "server/admin/frmReportOptions.h"
+#include "server/admin/frmSettingPassword.h"
 #include "server/pos/frmPOS.h"
 #include "server/shell/Placeholders.h"
 #include "server/shell/frmLogOff.h"
