@@ -161,12 +161,16 @@ void frmSettingPassword::buildControls()
     tbrPassword->setObjectName(QStringLiteral("tbrPassword"));
     tbrPassword->setTabCaption1(QStringLiteral("User"));
     tbrPassword->setTabCaption2(QStringLiteral("Security Level"));
+    tbrPassword->setTabCaption3(QString());
+    tbrPassword->setTabCaption4(QString());
+    tbrPassword->setTabCaption5(QString());
     placeTwips(tbrPassword, 0, 4710, 9750, 3210);
 
-    cmdNew = button(this, "cmdNew", QStringLiteral("&New"), 7500, 5160, 1095);
-    cmdEdit = button(this, "cmdEdit", QStringLiteral("E&dit"), 7500, 5520, 1095);
-    cmdEnter = button(this, "cmdEnter", QStringLiteral("En&ter"), 7500, 6000, 1095);
-    cmdCancel = button(this, "cmdCancel", QStringLiteral("&Cancel"), 7500, 6360, 1095);
+    // In a row above the rights panel, which the levels tab opens under them.
+    cmdNew = button(this, "cmdNew", QStringLiteral("&New"), 6000, 5160, 840);
+    cmdEdit = button(this, "cmdEdit", QStringLiteral("E&dit"), 6900, 5160, 840);
+    cmdEnter = button(this, "cmdEnter", QStringLiteral("En&ter"), 7800, 5160, 840);
+    cmdCancel = button(this, "cmdCancel", QStringLiteral("&Cancel"), 8700, 5160, 840);
     for (auto* b : {cmdEnter, cmdCancel}) {
         b->setPlaySound(false);
         b->setEnabled(false);
@@ -176,8 +180,8 @@ void frmSettingPassword::buildControls()
         auto* f = new QFrame(this);
         f->setObjectName(QString::fromLatin1(name));
         f->setStyleSheet(QStringLiteral("QFrame#%1 { background: #efe7de; }").arg(QString::fromLatin1(name)));
-        placeTwips(f, 120, 5100, 7200, 2700);
-        auto* mark = label(f, QStringLiteral("lblWatermark"), watermark, 3600, 2160, 3500, 500, true);
+        placeTwips(f, 120, 5100, 5700, 2700);
+        auto* mark = label(f, QStringLiteral("lblWatermark"), watermark, 2100, 2160, 3500, 500, true);
         mark->setFont(StdFont(QStringLiteral("Arial"), 20, true).toQFont());
         mark->setStyleSheet(QStringLiteral("color: #d6cec6;"));
         mark->setAlignment(Qt::AlignRight | Qt::AlignBottom);
@@ -208,16 +212,16 @@ void frmSettingPassword::buildControls()
     ctlAddress->setObjectName(QStringLiteral("ctlAddress"));
     ctlAddress->setBackColor(0x00C6BEB5);
     ctlAddress->setCloseBox(true);
-    placeTwips(ctlAddress, 0, 0, 4200, 2700);
+    placeTwips(ctlAddress, 0, 0, 3600, 2700);
     label(ctlAddress, QStringLiteral("lblAddressTitle"), QStringLiteral("Address"), 120, 90, 2000, 285, true);
     const char* addressCaptions[6] = {"Street :", "Area :", "City :", "Poscode :", "State :", "Country :"};
     for (int i = 0; i < 6; ++i) {
         label(ctlAddress, QStringLiteral("lblAddress_%1").arg(i), QString::fromLatin1(addressCaptions[i]), 120,
-              420 + 330 * i, 900, 285);
+              420 + 330 * i, 800, 285);
         txtPassword[size_t(4 + i)]->setParent(ctlAddress);
-        placeTwips(txtPassword[size_t(4 + i)], 1080, 390 + 330 * i, 2940, 285);
+        placeTwips(txtPassword[size_t(4 + i)], 960, 390 + 330 * i, 2520, 285);
     }
-    cmdOK = button(ctlAddress, "cmdOK", QStringLiteral("OK"), 3000, 2360, 1020);
+    cmdOK = button(ctlAddress, "cmdOK", QStringLiteral("OK"), 2460, 2360, 1020);
     ctlAddress->hide();
 
     label(fraSecurityLevel, QStringLiteral("lblSecurity_0"), QStringLiteral("Security Level :"), 120, 120, 1500, 285);
@@ -653,7 +657,9 @@ void frmSettingPassword::cmdShowAddress_Click()
     common::trap(QStringLiteral("frmSettingPassword.cmdShowAddress_Click"), [&] {
         if (ctlAddress->isHidden()) {
             const QPoint corner = cmdShowAddress->mapTo(this, QPoint(cmdShowAddress->width(), 0));
-            ctlAddress->move(corner.x() - ctlAddress->width(), corner.y() - ctlAddress->height());
+            // Kept inside the window.
+            ctlAddress->move(std::max(0, corner.x() - ctlAddress->width()),
+                             std::max(0, corner.y() - ctlAddress->height()));
         }
         ctlAddress->setVisible(ctlAddress->isHidden());
         if (ctlAddress->isVisible()) {
@@ -685,8 +691,11 @@ void frmSettingPassword::rtnAddNode()
                                   QStringLiteral("Menu%1").arg(SecurityRights::Positions[size_t(n - 1)]),
                                   MenuTable()(n).Caption, Variant(pictureOf(n)));
         }
-        for (int n = 1; n <= tvAccess->Nodes().Count(); ++n)
+        for (int n = 1; n <= tvAccess->Nodes().Count(); ++n) {
             tvAccess->Nodes()(Variant(n))->setChecked(m_ticks.ticked(n));
+            if (n <= 6)
+                tvAccess->Nodes()(Variant(n))->setExpanded(true);
+        }
     });
 }
 

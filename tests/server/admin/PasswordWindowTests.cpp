@@ -198,3 +198,32 @@ TEST_F(PasswordWindow, TheAddressPanelClosesWithEditModeAndOnlyCustomOpensTheRig
 }
 
 } // namespace
+
+#include "tests/support/Screenshots.h"
+
+namespace {
+
+// Pictures of both tabs and of the rights panel for a person to look at (<build>/screenshots).
+TEST_F(PasswordWindow, PicturesOfBothTabsAndTheRightsPanel)
+{
+    addOperators();
+    frmSettingPassword& w = open();
+    const QString folder = testing_support::screenshotFolder() + "/";
+    for (const QLabel* l : w.findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->text().contains('\n'))
+            continue;
+        EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->width()) << l->objectName().toStdString();
+    }
+    EXPECT_TRUE(w.grab().save(folder + "password-users.png"));
+    ShellFixture::click(w.cmdEdit);
+    ShellFixture::click(w.cmdShowAddress);
+    EXPECT_TRUE(w.grab().save(folder + "password-users-edit.png"));
+    ShellFixture::click(w.cmdCancel);
+    w.tbrPassword_Click(1);
+    EXPECT_TRUE(w.grab().save(folder + "password-levels.png"));
+    ShellFixture::click(w.cmdEdit);
+    EXPECT_TRUE(w.grab().save(folder + "password-levels-edit.png"));
+    ShellFixture::click(w.cmdCancel);
+}
+
+} // namespace
