@@ -117,6 +117,35 @@ TEST_F(PasswordWindow, EnterStopsOnABlankNameAndStoresTheHashOfTheTypedPassword)
     EXPECT_EQ(prompts.messages().last().prompt, QStringLiteral("You must enter a Name for the Security Level !"));
 }
 
+TEST_F(PasswordWindow, AFailedSaveOrARefusalKeepsEditModeWithTheTypedValues)
+{
+    addOperators();
+    frmSettingPassword& w = open();
+    // A user name taken in another letter case.
+    ShellFixture::click(w.cmdNew);
+    QTest::keyClicks(w.txtPassword[0], QStringLiteral("Second Admin"));
+    QTest::keyClicks(w.txtPassword[1], QStringLiteral("ADMIN"));
+    w.cboLevel->setText(QStringLiteral("Administrator"));
+    ShellFixture::click(w.cmdEnter);
+    ASSERT_FALSE(prompts.messages().isEmpty());
+    EXPECT_EQ(prompts.messages().last().prompt, QStringLiteral("Can not update database ! "));
+    EXPECT_TRUE(w.cmdEnter->isEnabled());
+    EXPECT_EQ(w.txtPassword[0]->text(), QStringLiteral("Second Admin"));
+    EXPECT_TRUE(platform::RecordEditing().AddingRecord());
+    ShellFixture::click(w.cmdCancel);
+
+    // The only administrator moved to a weaker level.
+    clickRow(w, 1);
+    ShellFixture::click(w.cmdEdit);
+    w.cboLevel->setText(QStringLiteral("Clerk"));
+    prompts.clear();
+    ShellFixture::click(w.cmdEnter);
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages().last().title, QStringLiteral("Delete"));
+    EXPECT_TRUE(w.cmdEnter->isEnabled());
+    EXPECT_EQ(data.scalar("SELECT LevelID FROM [SETTING Password] WHERE ID = 1").toLong(), 1);
+}
+
 TEST_F(PasswordWindow, TabChangesAndGridClicksDropPendingRecordsButTheTicksStay)
 {
     addOperators();
