@@ -184,6 +184,15 @@ TEST_F(PasswordWindow, DeleteNamesTheHighlightedRowAndRefusesTheLastAdministrato
     EXPECT_EQ(w.grdPassword->Row(), 2);
     EXPECT_EQ(w.lblData[0]->text(), QStringLiteral("Bea Clerk"));
 
+    // New then Cancel leave the source on the highlighted operator: the question names her.
+    ShellFixture::click(w.cmdNew);
+    ShellFixture::click(w.cmdCancel);
+    prompts.clear();
+    prompts.answerMsgBox(platform::Msg::No);
+    w.mnuDelete_Click();
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages().last().prompt, QStringLiteral("Are you sure to delete Bea Clerk ?"));
+
     clickRow(w, 1);
     prompts.clear();
     prompts.answerMsgBox(platform::Msg::Yes);
