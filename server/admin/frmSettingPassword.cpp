@@ -124,13 +124,13 @@ Picture badge(int n)
     return Picture::fromImage(image);
 }
 
-// The top node of each node and the picture of its group: top nodes 1 to 6, groups 7 to 11.
+// The picture of each node: the six main menus 1 to 6, the sub-menus of Workstation to Setting 7 to 11.
 int pictureOf(int node)
 {
     if (node <= 6)
         return node;
     const int top = SecurityRights::GroupTop(node);
-    return top <= 1 ? 7 : top + 5; // Main Menu's sub-menus share with Workstation's: 11 pictures in all
+    return top <= 1 ? 1 : top + 5; // Main Menu's sub-menus take its own picture: 11 pictures in all
 }
 } // namespace
 
