@@ -91,6 +91,8 @@ CREATE TABLE [Settlement Tokens] (
 );
 
 -- Operators; the database numbers them, UserName is the log-in name.
+-- Password holds the salted Argon2id string of the crypto library (about 100 characters): SQLite keeps a text
+-- whole whatever its declared size; an older database may still hold a password as typed.
 CREATE TABLE [SETTING Password] (
     [ID] INTEGER PRIMARY KEY AUTOINCREMENT,
     [FullName] TEXT(100) COLLATE NOCASE,

@@ -1,4 +1,5 @@
 #include "server/foundation/DefaultData.h"
+#include "server/foundation/PasswordHash.h"
 
 #include "platform/data/Connection.h"
 #include "platform/runtime/Error.h"
@@ -85,7 +86,7 @@ void buildDatabase(const QString& path)
         cn->Execute(QStringLiteral("INSERT INTO [SETTING Password] (ID, FullName, UserName, Password, LevelID, "
                                    "SecurityString) VALUES (1, ?, ?, ?, 1, ?)"),
                     {QStringLiteral("Administrator"), QString::fromLatin1(DefaultOperatorUserName),
-                     QString::fromLatin1(DefaultOperatorPassword), QString(70, u'1')});
+                     HashPassword(QString::fromLatin1(DefaultOperatorPassword)), QString(70, u'1')});
         cn->Execute(QStringLiteral("INSERT INTO [SETTING Info] (Company1, Company2, Phone1, Phone2, Fax, Email, "
                                    "HomePage, Address, Logo) VALUES ('', '', '', '', '', '', '', '', '')"));
         cn->CommitTrans();

@@ -97,7 +97,6 @@ void frmSettingConfig::BindingPCList()
     Name::Name() : PlaceholderForm(QStringLiteral(#Name), QStringLiteral(Title), Strip, Width, Height) {}
 MARLBECK_PLACEHOLDER(frmMembership, "Member", MemberStrip, DataWidth, DataHeight)
 MARLBECK_PLACEHOLDER(frmMembershipOptions, "Membership Options", MemberStrip, OptionWidth, OptionHeight)
-MARLBECK_PLACEHOLDER(frmSettingPassword, "Password", SettingStrip, DataWidth, DataHeight)
 #undef MARLBECK_PLACEHOLDER
 
 } // namespace marlbeck

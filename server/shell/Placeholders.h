@@ -52,7 +52,6 @@ public:
     };
 MARLBECK_PLACEHOLDER(frmMembership)
 MARLBECK_PLACEHOLDER(frmMembershipOptions)
-MARLBECK_PLACEHOLDER(frmSettingPassword)
 #undef MARLBECK_PLACEHOLDER
 
 } // namespace marlbeck

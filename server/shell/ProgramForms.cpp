@@ -24,6 +24,7 @@
 #include "server/admin/frmReportOptions.h"
 #include "server/admin/frmSendMailSetting.h"
 #include "server/admin/frmSettingInfo.h"
+#include "server/admin/frmSettingPassword.h"
 #include "server/pos/frmPOS.h"
 #include "server/pos/frmPOSStock.h"
 #include "server/pos/frmPOSTotal.h"

@@ -3,6 +3,7 @@
 #include "platform/runtime/ProgramWide.h"
 #include "common/Trap.h"
 #include "platform/runtime/Clock.h"
+#include "server/foundation/PasswordHash.h"
 #include "server/foundation/clsDatabase.h"
 
 namespace marlbeck {
@@ -68,8 +69,8 @@ bool clsPassword::Validate(const QString& sUserName, const QString& sPassword)
                          operators.MoveNext();
                      if (operators.isEOF())
                          return;
-                     if (platform::displayText(operators.Fields("Password").Value()) != sPassword ||
-                         operators.Fields("Password").Value().isNull())
+                     const platform::Variant stored = operators.Fields("Password").Value();
+                     if (!PasswordMatches(platform::displayText(stored), stored.isNull(), sPassword))
                          return;
                      result = true;
                      m_activeUserID = operators.Fields("ID").Value().toLong();

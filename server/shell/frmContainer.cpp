@@ -22,6 +22,7 @@
 #include "server/admin/frmReport.h"
 #include "server/admin/frmReportOptions.h"
 #include "server/admin/frmSettingInfo.h"
+#include "server/admin/frmSettingPassword.h"
 #include "server/pos/frmPOS.h"
 #include "server/policyeditor/frmSettingPolicy.h"
 #include "server/pos/frmPOSDepartment.h"

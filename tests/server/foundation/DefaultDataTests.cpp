@@ -3,6 +3,7 @@
 #include "platform/data/Recordset.h"
 #include "platform/ini/Profile.h"
 #include "server/foundation/DefaultData.h"
+#include "server/foundation/PasswordHash.h"
 #include "server/foundation/clsDatabase.h"
 
 #include <QProcess>
@@ -38,10 +39,15 @@ TEST_F(DatabaseFixture, TheDefaultFolderHasItsOperatorSettingsAndPolicy)
     EXPECT_EQ(data.scalar("Select SecurityString from [(Security Level)] where LevelID = 1").toString(),
               QString(70, '1'));
     EXPECT_EQ(data.scalar("Select count(*) from [SETTING Password]").toLong(), 1);
-    EXPECT_EQ(data.scalar("Select LevelID from [SETTING Password] where UserName = ? and Password = ?",
-                          {QString(marlbeck::DefaultOperatorUserName), QString(marlbeck::DefaultOperatorPassword)})
+    EXPECT_EQ(data.scalar("Select LevelID from [SETTING Password] where UserName = ?",
+                          {QString(marlbeck::DefaultOperatorUserName)})
                   .toLong(),
               1);
+    // The operator's password is stored hashed, never as typed.
+    const QString stored = data.scalar("Select Password from [SETTING Password] where ID = 1").toString();
+    EXPECT_TRUE(marlbeck::IsPasswordHash(stored)) << stored.toStdString();
+    EXPECT_FALSE(stored.contains(QString(marlbeck::DefaultOperatorPassword)));
+    EXPECT_TRUE(marlbeck::PasswordMatches(stored, false, QString(marlbeck::DefaultOperatorPassword)));
     EXPECT_EQ(data.scalar("Select count(*) from [SETTING Info]").toLong(), 1);
     for (const QString& table : kTables)
         EXPECT_NO_THROW(data.scalar("Select count(*) from [" + table + "]")) << table.toStdString();
@@ -91,4 +97,41 @@ TEST_F(DatabaseFixture, TheDatabaseEnforcesItsKeys)
     EXPECT_NO_THROW(data.exec("INSERT INTO [SETTING Workstation] (MachineName) VALUES ('A')"));
     EXPECT_NO_THROW(data.exec("INSERT INTO [SETTING Workstation] (MachineName) VALUES ('B')"));
     EXPECT_TRUE(data.scalar("Select MarkAsDamaged from [SETTING Workstation] where MachineName = 'B'").isNull());
+}
+
+TEST(PasswordHash, StoresSaltedHashesAndKeepsOlderClearValuesWorking)
+{
+    using namespace marlbeck;
+    const QString a = HashPassword("pässword");
+    const QString b = HashPassword("pässword");
+    EXPECT_TRUE(IsPasswordHash(a));
+    EXPECT_NE(a, b) << "each hash has its own salt";
+    EXPECT_GT(a.size(), 50) << "longer than the column's declared size";
+
+    const struct {
+        QString stored;
+        bool isNull;
+        QString typed;
+        bool matches;
+    } cases[] = {
+        {a, false, "pässword", true},
+        {b, false, "pässword", true},
+        {a, false, "Pässword", false},
+        {a, false, "pässword ", false},
+        {a, false, a, false},
+        {"clear", false, "clear", true},
+        {"clear", false, "Clear", false},
+        {"", true, "", false},
+        {"", false, "", true},
+        {"$argon2id$broken", false, "x", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PasswordMatches(c.stored, c.isNull, c.typed), c.matches)
+            << c.stored.toStdString() << " / " << c.typed.toStdString();
+
+    // An edit that leaves the box empty keeps the stored value; anything typed, or a new operator, is hashed.
+    EXPECT_EQ(PasswordToStore(false, "", a), a);
+    EXPECT_EQ(PasswordToStore(false, "", "old clear"), "old clear");
+    EXPECT_TRUE(PasswordMatches(PasswordToStore(false, "new", a), false, "new"));
+    EXPECT_TRUE(PasswordMatches(PasswordToStore(true, "", QString()), false, ""));
 }

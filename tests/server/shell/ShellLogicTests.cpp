@@ -8,6 +8,7 @@
 #include "server/shell/basMain.h"
 #include "server/shell/clsCore.h"
 #include "server/shell/clsPassword.h"
+#include "server/foundation/PasswordHash.h"
 #include "tests/support/server/DataFolder.h"
 #include "tests/support/ScriptedPrompts.h"
 
@@ -195,6 +196,38 @@ TEST_F(ShellLogic, PasswordMustMatchExactly)
     }
     EXPECT_FALSE(OperatorSecurity().Validate("nobody", "admin"));
     EXPECT_FALSE(OperatorSecurity().Allowed(1, 0));
+}
+
+TEST_F(ShellLogic, HashedAndOlderClearPasswordsLogIn)
+{
+    // A password set through the operators window is stored hashed; one written before hashing, as typed.
+    addOperator(2, "Mc\"Cole's", HashPassword("s3cret"), 2, rightsFor({5, 51}));
+    addOperator(3, "old", "clear pw", 3, rightsFor({4}));
+    const struct {
+        const char* user;
+        const char* typed;
+        bool in;
+    } cases[] = {
+        {"Mc\"Cole's", "s3cret", true},
+        {"Mc\"Cole's", "S3cret", false},
+        {"Mc\"Cole's", "s3cret ", false},
+        {"Mc\"Cole's", "", false},
+        {"old", "clear pw", true},
+        {"old", "Clear pw", false},
+        // The stored hash itself typed as the password is no way in.
+        {"Mc\"Cole's", nullptr, false},
+    };
+    const QString stored = data.scalar("Select Password from [SETTING Password] where ID = 2").toString();
+    for (const auto& c : cases) {
+        ReleaseOperatorSecurity();
+        const QString typed = c.typed ? QString::fromUtf8(c.typed) : stored;
+        EXPECT_EQ(OperatorSecurity().Validate(QString::fromUtf8(c.user), typed), c.in) << c.user << " " << c.typed;
+    }
+    ReleaseOperatorSecurity();
+    ASSERT_TRUE(OperatorSecurity().Validate("Mc\"Cole's", "s3cret"));
+    EXPECT_EQ(OperatorSecurity().ActiveUserID(), 2);
+    EXPECT_TRUE(OperatorSecurity().Allowed(0, 51));
+    EXPECT_FALSE(OperatorSecurity().Allowed(4, 0));
 }
 
 TEST_F(ShellLogic, UserNameIsComparedNotSearchedFor)

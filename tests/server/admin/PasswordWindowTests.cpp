@@ -1,0 +1,267 @@
+// The operators and security levels window, opened from the main window's Setting menu after the default
+// operator logs in.
+#include "controls/advTapStrip.h"
+#include "controls/ctlControlBox.h"
+#include "platform/runtime/Prompts.h"
+#include "platform/ui/BoundCombo.h"
+#include "platform/ui/BoundControls.h"
+#include "platform/ui/EditingFlags.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/TreeView.h"
+#include "server/admin/frmSettingPassword.h"
+#include "server/foundation/PasswordHash.h"
+#include "server/foundation/clsDatabase.h"
+#include "tests/server/shell/ShellFixture.h"
+
+#include <QLabel>
+
+namespace {
+
+using marlbeck::frmSettingPassword;
+using platform::Variant;
+
+class PasswordWindow : public shell_tests::ShellFixture {
+protected:
+    frmSettingPassword& open()
+    {
+        startAndLogIn();
+        marlbeck::forms::frmContainer().DisplayForm(marlbeck::forms::Window<frmSettingPassword>, false);
+        frmSettingPassword* w = marlbeck::forms::Loaded<frmSettingPassword>();
+        EXPECT_NE(w, nullptr);
+        return *w;
+    }
+    void addOperators()
+    {
+        data.exec("INSERT INTO [(Security Level)] (LevelID, Level, SecurityString) VALUES (5, 'Clerk', ?)",
+                  {QString(70, u'0')});
+        data.exec("INSERT INTO [SETTING Password] (ID, FullName, UserName, Password, LevelID, AddCity, AddCountry) "
+                  "VALUES (2, 'Bea Clerk', 'bea', 'x', 5, 'Leeds', 'UK'), (3, 'Cy Clerk', 'cy', 'y', 5, '', '')");
+    }
+    static void clickRow(frmSettingPassword& w, int row)
+    {
+        platform::FlexGrid& grid = *w.grdPassword;
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.cellRect(row, 1).center());
+    }
+    static QList<int> widths(frmSettingPassword& w, int count)
+    {
+        QList<int> out;
+        for (int c = 0; c < count; ++c)
+            out << w.grdPassword->ColWidth(c);
+        return out;
+    }
+    QString storedPassword(const QString& user) const
+    {
+        return data.scalar("SELECT Password FROM [SETTING Password] WHERE UserName = ?", {user}).toString();
+    }
+};
+
+TEST_F(PasswordWindow, BothTabsShowTheirColumnsAndNoPasswordAnywhere)
+{
+    addOperators();
+    frmSettingPassword& w = open();
+    EXPECT_EQ(widths(w, 6), QList<int>({0, 3800, 2000, 2000, 2000, 0}));
+    ASSERT_EQ(w.grdPassword->Rows(), 4);
+    EXPECT_EQ(w.grdPassword->TextMatrix(1, 4), QStringLiteral("Administrator"));
+    EXPECT_EQ(w.grdPassword->TextMatrix(2, 4), QStringLiteral("Clerk"));
+    for (int row = 1; row < 4; ++row)
+        EXPECT_TRUE(w.grdPassword->TextMatrix(row, 3).isEmpty()) << row;
+    EXPECT_EQ(w.lblData[0]->text(), QStringLiteral("Administrator"));
+    EXPECT_EQ(w.lblData[3]->text(), QStringLiteral("Administrator"));
+    EXPECT_TRUE(w.lblData[2]->text().isEmpty());
+
+    // Bea: the city and the country alone; the combo shows her level's name.
+    clickRow(w, 2);
+    EXPECT_EQ(w.lblData[5]->text(), QStringLiteral("Leeds UK\r\n"));
+    EXPECT_EQ(w.cboLevel->Text(), QStringLiteral("Clerk"));
+    ShellFixture::click(w.cmdEdit);
+    EXPECT_TRUE(w.txtPassword[2]->text().isEmpty());
+    EXPECT_EQ(w.txtPassword[2]->echoMode(), QLineEdit::Password);
+    ShellFixture::click(w.cmdCancel);
+
+    w.tbrPassword_Click(1);
+    EXPECT_EQ(widths(w, 4), QList<int>({0, 2000, 8000, 0}));
+    EXPECT_EQ(w.lblLevel[0]->text(), QStringLiteral("Administrator"));
+}
+
+TEST_F(PasswordWindow, EnterStopsOnABlankNameAndStoresTheHashOfTheTypedPassword)
+{
+    frmSettingPassword& w = open();
+    ShellFixture::click(w.cmdNew);
+    QTest::keyClicks(w.txtPassword[1], QStringLiteral("o'neil \"x\""));
+    QTest::keyClicks(w.txtPassword[2], QStringLiteral("s3cret"));
+    w.cboLevel->setText(QStringLiteral("Administrator"));
+    ShellFixture::click(w.cmdEnter);
+    ASSERT_FALSE(prompts.messages().isEmpty());
+    EXPECT_EQ(prompts.messages().last().prompt, QStringLiteral("FullName cannot be blank !"));
+    EXPECT_EQ(prompts.messages().last().title, QStringLiteral("Blank"));
+    EXPECT_TRUE(w.cmdEnter->isEnabled());
+
+    QTest::keyClicks(w.txtPassword[0], QStringLiteral("Olive Neil"));
+    ShellFixture::click(w.cmdEnter);
+    EXPECT_FALSE(w.cmdEnter->isEnabled());
+    const QString stored = storedPassword(QStringLiteral("o'neil \"x\""));
+    EXPECT_TRUE(marlbeck::IsPasswordHash(stored)) << stored.toStdString();
+    EXPECT_TRUE(marlbeck::PasswordMatches(stored, false, QStringLiteral("s3cret")));
+
+    // An Edit that leaves the password box empty keeps the stored password.
+    ShellFixture::click(w.cmdEdit);
+    w.txtPassword[3]->setText(QStringLiteral("555"));
+    ShellFixture::click(w.cmdEnter);
+    EXPECT_EQ(storedPassword(QStringLiteral("o'neil \"x\"")), stored);
+
+    w.tbrPassword_Click(1);
+    prompts.clear();
+    ShellFixture::click(w.cmdNew);
+    ShellFixture::click(w.cmdEnter);
+    ASSERT_FALSE(prompts.messages().isEmpty());
+    EXPECT_EQ(prompts.messages().last().prompt, QStringLiteral("You must enter a Name for the Security Level !"));
+}
+
+TEST_F(PasswordWindow, AFailedSaveOrARefusalKeepsEditModeWithTheTypedValues)
+{
+    addOperators();
+    frmSettingPassword& w = open();
+    // A user name taken in another letter case.
+    ShellFixture::click(w.cmdNew);
+    QTest::keyClicks(w.txtPassword[0], QStringLiteral("Second Admin"));
+    QTest::keyClicks(w.txtPassword[1], QStringLiteral("ADMIN"));
+    w.cboLevel->setText(QStringLiteral("Administrator"));
+    ShellFixture::click(w.cmdEnter);
+    ASSERT_FALSE(prompts.messages().isEmpty());
+    EXPECT_EQ(prompts.messages().last().prompt, QStringLiteral("Can not update database ! "));
+    EXPECT_TRUE(w.cmdEnter->isEnabled());
+    EXPECT_EQ(w.txtPassword[0]->text(), QStringLiteral("Second Admin"));
+    EXPECT_TRUE(platform::RecordEditing().AddingRecord());
+    ShellFixture::click(w.cmdCancel);
+
+    // The only administrator moved to a weaker level.
+    clickRow(w, 1);
+    ShellFixture::click(w.cmdEdit);
+    w.cboLevel->setText(QStringLiteral("Clerk"));
+    prompts.clear();
+    ShellFixture::click(w.cmdEnter);
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages().last().title, QStringLiteral("Delete"));
+    EXPECT_TRUE(w.cmdEnter->isEnabled());
+    EXPECT_EQ(data.scalar("SELECT LevelID FROM [SETTING Password] WHERE ID = 1").toLong(), 1);
+}
+
+TEST_F(PasswordWindow, TabChangesAndGridClicksDropPendingRecordsButTheTicksStay)
+{
+    addOperators();
+    frmSettingPassword& w = open();
+    ShellFixture::click(w.cmdNew);
+    QTest::keyClicks(w.txtPassword[0], QStringLiteral("Dropped"));
+    clickRow(w, 1);
+    EXPECT_FALSE(platform::RecordEditing().pending());
+    EXPECT_TRUE(prompts.messages().isEmpty());
+
+    w.tbrPassword_Click(1);
+    ShellFixture::click(w.cmdNew);
+    EXPECT_TRUE(w.ctlLevel->isVisible());
+    QTest::keyClicks(w.txtLevel[0], QStringLiteral("Pending"));
+    platform::Node* report = w.tvAccess->Nodes()(Variant(5));
+    report->setChecked(true);
+    w.tvAccess_NodeCheck(report);
+    EXPECT_TRUE(w.ticks().ticked(18) && w.ticks().ticked(19));
+    w.tbrPassword_Click(0);
+    w.tbrPassword_Click(1);
+    EXPECT_EQ(data.scalar("SELECT COUNT(*) FROM [(Security Level)] WHERE Level = 'Pending'").toLong(), 0);
+    EXPECT_TRUE(w.ticks().ticked(5) && w.ticks().ticked(18));
+    EXPECT_FALSE(w.ctlLevel->isVisible());
+}
+
+TEST_F(PasswordWindow, DeleteNamesTheHighlightedRowAndRefusesTheLastAdministrator)
+{
+    addOperators();
+    frmSettingPassword& w = open();
+    clickRow(w, 3);
+    prompts.answerMsgBox(platform::Msg::Yes);
+    QTest::keyClick(w.grdPassword, Qt::Key_Delete);
+    ASSERT_FALSE(prompts.messages().isEmpty());
+    EXPECT_EQ(prompts.messages().last().prompt, QStringLiteral("Are you sure to delete Cy Clerk ?"));
+    EXPECT_EQ(w.grdPassword->Rows(), 3);
+    EXPECT_EQ(w.grdPassword->Row(), 2);
+    EXPECT_EQ(w.lblData[0]->text(), QStringLiteral("Bea Clerk"));
+
+    // New then Cancel leave the source on the highlighted operator: the question names her.
+    ShellFixture::click(w.cmdNew);
+    ShellFixture::click(w.cmdCancel);
+    prompts.clear();
+    prompts.answerMsgBox(platform::Msg::No);
+    w.mnuDelete_Click();
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages().last().prompt, QStringLiteral("Are you sure to delete Bea Clerk ?"));
+
+    clickRow(w, 1);
+    prompts.clear();
+    prompts.answerMsgBox(platform::Msg::Yes);
+    w.mnuDelete_Click();
+    ASSERT_EQ(prompts.messages().size(), 2);
+    EXPECT_EQ(prompts.messages().last().title, QStringLiteral("Delete"));
+    EXPECT_EQ(data.scalar("SELECT COUNT(*) FROM [SETTING Password] WHERE ID = 1").toLong(), 1);
+
+    // The levels tab names the level; a level in use is refused.
+    w.tbrPassword_Click(1);
+    clickRow(w, 2);
+    prompts.clear();
+    prompts.answerMsgBox(platform::Msg::Yes);
+    w.mnuDelete_Click();
+    ASSERT_EQ(prompts.messages().size(), 2);
+    EXPECT_EQ(prompts.messages().first().prompt, QStringLiteral("Are you sure to delete Clerk ?"));
+    EXPECT_EQ(data.scalar("SELECT COUNT(*) FROM [(Security Level)] WHERE LevelID = 5").toLong(), 1);
+}
+
+TEST_F(PasswordWindow, TheAddressPanelClosesWithEditModeAndOnlyCustomOpensTheRightsPanel)
+{
+    data.exec("INSERT INTO [(Security Level)] (LevelID, Level, SecurityString) VALUES (8, ?, ?), (9, 'Custom...', ?)",
+              {QStringLiteral("Custom") + QChar(0x2026), QString(70, u'0'), QString(70, u'0')});
+    frmSettingPassword& w = open();
+    ShellFixture::click(w.cmdEdit);
+    ShellFixture::click(w.cmdShowAddress);
+    EXPECT_TRUE(w.ctlAddress->isVisible());
+    ShellFixture::click(w.cmdCancel);
+    EXPECT_FALSE(w.ctlAddress->isVisible());
+
+    ShellFixture::click(w.cmdEdit);
+    w.cboLevel->setText(QStringLiteral("Custom..."));
+    EXPECT_FALSE(w.ctlLevel->isVisible());
+    w.cboLevel->setText(QStringLiteral("Custom") + QChar(0x2026));
+    EXPECT_TRUE(w.ctlLevel->isVisible());
+    EXPECT_EQ(w.ctlLevel->geometry(), QRect(platform::twipsToPixels(3000), platform::twipsToPixels(720),
+                                            platform::twipsToPixels(3615), platform::twipsToPixels(3945)));
+    ShellFixture::click(w.cmdShowAddress);
+    w.tbrPassword_Click(1);
+    EXPECT_FALSE(w.ctlAddress->isVisible());
+}
+
+} // namespace
+
+#include "tests/support/Screenshots.h"
+
+namespace {
+
+// Pictures of both tabs and of the rights panel for a person to look at (<build>/screenshots).
+TEST_F(PasswordWindow, PicturesOfBothTabsAndTheRightsPanel)
+{
+    addOperators();
+    frmSettingPassword& w = open();
+    const QString folder = testing_support::screenshotFolder() + "/";
+    for (const QLabel* l : w.findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->text().contains('\n'))
+            continue;
+        EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->width()) << l->objectName().toStdString();
+    }
+    EXPECT_TRUE(w.grab().save(folder + "password-users.png"));
+    ShellFixture::click(w.cmdEdit);
+    ShellFixture::click(w.cmdShowAddress);
+    EXPECT_TRUE(w.grab().save(folder + "password-users-edit.png"));
+    ShellFixture::click(w.cmdCancel);
+    w.tbrPassword_Click(1);
+    EXPECT_TRUE(w.grab().save(folder + "password-levels.png"));
+    ShellFixture::click(w.cmdEdit);
+    EXPECT_TRUE(w.grab().save(folder + "password-levels-edit.png"));
+    ShellFixture::click(w.cmdCancel);
+}
+
+} // namespace
