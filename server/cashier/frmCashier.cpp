@@ -12,6 +12,7 @@
 #include "server/foundation/basEnhanceControl.h"
 #include "server/foundation/clsDatabase.h"
 #include "server/monitor/clsPCs.h"
+#include "server/monitor/clsBill.h"
 #include "server/monitor/clsRecovery.h"
 #include "server/shell/clsCore.h"
 
@@ -143,8 +144,8 @@ void frmCashier::rtnSetUpCounterSale()
     SelectedPC()(1) = 0;
     // A booked counter sale whose reset the file refused left its paid lines and mark there: with no unpaid line in
     // the record they go first, so the next sale starts on a clean bill and a restart keeps it.
-    if (rtnServedRecord()->BillingCount() == 0)
-        Recovery().CompleteSettlement(0);
+    if (const std::shared_ptr<clsPC> counter = rtnServedRecord(); counter->BillingCount() == 0)
+        clsBill(0, *counter, Recovery(), clsBill::CounterCashierTotal).CompleteSettlement();
     // The counter's bill survives closing: its lines come back, and only an empty bill opens with "-".
     rtnBindingPOS(rtnServedRecord()->BillingCount() > 0);
     basEnhanceControl::StyleGrid(*grdMajorPOS);
@@ -178,8 +179,7 @@ void frmCashier::Form_Unload(int& cancel)
                      if (!ended)
                          rtnRemoveUsageLine();
                      // The counter's stored total goes only with the counter's last line.
-                     if (PCs().Item(0)->BillingCount() == 0)
-                         Recovery().setTOTAL(0, Currency());
+                     clsBill(0, *PCs().Item(0), Recovery(), clsBill::CounterCashierTotal).ClearTotalWhenEmpty();
                  },
                  {cancel});
     CoreCLS.reset();

@@ -158,7 +158,6 @@ private:
     void AddBilling();
     void mnuDelete_Click();
     void rtnDeleteLine(std::shared_ptr<clsPC> pc, qint16 row);
-    bool rtnDeleteLineInFile(const clsPC& pc, qint16 r, platform::Currency total);
     void rtnDropPaymentDialog();
     void rtnForwardKeyAscii(int KeyAscii);
     void rtnShowProductCodeInTextBox();
@@ -184,7 +183,7 @@ private:
     // file, and the lock-mode command, each a step of its own.
     void rtnShowVirtualReceipt();
     enum class Booking { Booked, BookedBefore, LedgerRefused, FileRefused };
-    Booking rtnBookSession(const clsPC& pc);
+    Booking rtnBookSession(clsPC& pc);
     void rtnResetSession();
     void rtnResetRecovery(clsPC& pc);
     void rtnSendLockMode(const clsPC& pc);

@@ -17,6 +17,7 @@
 #include "server/foundation/basEnhanceControl.h"
 #include "server/foundation/clsDBFunction.h"
 #include "server/monitor/clsPCs.h"
+#include "server/monitor/clsBill.h"
 #include "server/monitor/clsRecovery.h"
 
 #include <QLabel>
@@ -27,8 +28,6 @@ namespace marlbeck {
 using namespace platform;
 
 namespace {
-// A deleted bill line in the recovery file: five bars, no code.
-const QString EmptyBillLine = QStringLiteral("|||||");
 
 // The amount of a price text of the lookup (the locale's currency format).
 Currency priceOf(const Field& field)
@@ -122,30 +121,14 @@ void frmCashier::ProcessProductUnit()
 
         // The line goes to the recovery file first, with the new total, in one write: a write the file refuses adds
         // the line nowhere, so the record and the grid never show what a restart would lose.
-        clsRecovery& recovery = Recovery();
-        recovery.BeginChanges();
-        try {
-            recovery.setCode(m_servedPC, n, LineCode);
-            recovery.setDescription(m_servedPC, n, LineDescription);
-            recovery.setCostPrice(m_servedPC, n, LineCostPrice);
-            recovery.setSellingPrice(m_servedPC, n, LineSellingPrice);
-            recovery.setUnit(m_servedPC, n, unit);
-            recovery.setTOTAL(m_servedPC, RoundedAsShown(subTotal));
-        } catch (...) {
-            recovery.CancelChanges();
-            throw;
-        }
-        StopPoint("bill.add.before");
-        if (!recovery.CommitChanges()) {
+        clsBill bill(m_servedPC, *pc, Recovery(), clsBill::CounterCashierTotal);
+        if (!bill.AddLine(LineCode, LineDescription, LineCostPrice, LineSellingPrice, unit)) {
             MsgBox(RecoveryRefusedText(), Msg::Information, QStringLiteral("Update"));
             return;
         }
-        StopPoint("bill.add.after");
         LineUnit = unit;
         LineTotal = total;
         SubTotal = subTotal;
-        pc->NewBilling(LineCode, LineDescription, LineCostPrice, LineSellingPrice, LineUnit);
-        pc->setTotalPurchased(SubTotal);
 
         if (TotalRowInGrid != 0)
             grdMajorPOS->setRows(grdMajorPOS->Rows() + 1);
@@ -278,34 +261,25 @@ void frmCashier::mnuDelete_Click()
 
 void frmCashier::rtnDeleteLine(std::shared_ptr<clsPC> pc, qint16 r)
 {
-    const std::shared_ptr<clsBilling> gone = pc->PurchasedItem(r);
-    const Currency total = Recovery().TOTAL(m_servedPC) - gone->SellingPrice() * qint64(gone->Unit());
     // The recovery file first, in one write: a write the file refuses deletes nothing anywhere.
-    if (!rtnDeleteLineInFile(*pc, r, total)) {
+    clsBill bill(m_servedPC, *pc, Recovery(), clsBill::CounterCashierTotal);
+    if (!bill.DeleteLine(r, TotalRowInGrid)) {
         MsgBox(RecoveryRefusedText(), Msg::Information, QStringLiteral("Update"));
         return;
     }
-    pc->setTotalPurchased(total);
-    lblSubTotal->setText(CurrencyText(total));
+    lblSubTotal->setText(CurrencyText(pc->TotalPurchased()));
     rtnFitNumber(lblSubTotal);
 
-    // The lines below move up one place in the record and the grid; the last place is emptied.
+    // The lines below move up one place in the grid; the last place is emptied.
     const qint16 last = TotalRowInGrid;
     for (qint16 k = r; k <= last; ++k) {
-        if (k == pc->BillingCount()) {
+        if (k > pc->BillingCount()) {
             for (int c = 0; c < grdMajorPOS->Cols(); ++c)
                 grdMajorPOS->setTextMatrix(TotalRowInGrid, c, QString());
-            pc->RemoveBilling(k);
             break;
         }
         for (int c = 0; c < grdMajorPOS->Cols(); ++c)
             grdMajorPOS->setTextMatrix(k, c, grdMajorPOS->TextMatrix(k + 1, c));
-        const std::shared_ptr<clsBilling> to = pc->PurchasedItem(k), from = pc->PurchasedItem(k + 1);
-        to->setCode(from->Code());
-        to->setDescription(from->Description());
-        to->setCostPrice(from->CostPrice());
-        to->setSellingPrice(from->SellingPrice());
-        to->setUnit(from->Unit());
     }
     TotalRowInGrid = qint16(TotalRowInGrid - 1);
     for (qint16 k = 1; k <= TotalRowInGrid; ++k)
@@ -317,39 +291,6 @@ void frmCashier::rtnDeleteLine(std::shared_ptr<clsPC> pc, qint16 r)
     for (QLabel* l : {lblUnit, lblTotal})
         rtnFitNumber(l);
     grdMajorPOS->update();
-}
-
-bool frmCashier::rtnDeleteLineInFile(const clsPC& pc, qint16 r, Currency total)
-{
-    // Line r emptied, the total lowered, each later line moved up one key and the last key emptied, collected key
-    // by key as the file's fields and written in one replacement of the file.
-    clsRecovery& recovery = Recovery();
-    const QString section = QString::number(m_servedPC);
-    recovery.BeginChanges();
-    try {
-        recovery.Delete(RecoveryFilePath(), section, QString::number(r), EmptyBillLine);
-        recovery.setTOTAL(m_servedPC, total);
-        for (qint16 k = r; k <= TotalRowInGrid; ++k) {
-            if (k == pc.BillingCount()) {
-                recovery.Delete(RecoveryFilePath(), section, QString::number(k), EmptyBillLine);
-                break;
-            }
-            const qint16 next = qint16(k + 1);
-            recovery.setCode(m_servedPC, k, recovery.Code(m_servedPC, next));
-            recovery.setDescription(m_servedPC, k, recovery.Description(m_servedPC, next));
-            recovery.setCostPrice(m_servedPC, k, recovery.CostPrice(m_servedPC, next));
-            recovery.setSellingPrice(m_servedPC, k, recovery.SellingPrice(m_servedPC, next));
-            recovery.setUnit(m_servedPC, k, recovery.Unit(m_servedPC, next));
-        }
-    } catch (...) {
-        recovery.CancelChanges();
-        throw;
-    }
-    StopPoint("bill.delete.before");
-    const bool written = recovery.CommitChanges();
-    if (written)
-        StopPoint("bill.delete.after");
-    return written;
 }
 
 } // namespace marlbeck

@@ -19,6 +19,7 @@
 #include "server/foundation/clsOptions.h"
 #include "server/foundation/clsPolicy.h"
 #include "server/monitor/clsPCs.h"
+#include "server/monitor/clsBill.h"
 #include "server/monitor/clsRecovery.h"
 #include "server/monitor/frmWorkstation.h"
 #include "server/shell/ProgramForms.h"
@@ -147,10 +148,11 @@ bool frmCashier::rtnEndSession()
 // the recovery file gets a mark naming the settlement's token, which the commit saves with the rows: a start of the
 // server that finds the mark completes the reset when the token was saved, and drops the mark when it was not, so a
 // crash anywhere leaves the session either booked once and reset, or not booked and still to be paid.
-frmCashier::Booking frmCashier::rtnBookSession(const clsPC& pc)
+frmCashier::Booking frmCashier::rtnBookSession(clsPC& pc)
 {
     clsDBFunction& ledger = DbHelper();
     clsRecovery& recovery = Recovery();
+    clsBill bill(m_servedPC, pc, recovery, clsBill::CounterCashierTotal);
     // A mark that outlived its booking (its reset never reached the file): the session was paid already, unless
     // the record was reset after that booking and now holds a session of its own.
     if (const auto mark = recovery.SettlementMark(m_servedPC))
@@ -159,7 +161,7 @@ frmCashier::Booking frmCashier::rtnBookSession(const clsPC& pc)
     if (!ledger.BeginSettlement())
         return Booking::LedgerRefused;
     StopPoint("settlement.mark.before");
-    if (!recovery.setSettlementMark(m_servedPC, ledger.SettlementToken(), pc.BillingCount())) {
+    if (!bill.MarkSettlement(ledger.SettlementToken())) {
         ledger.CancelSettlement();
         return Booking::FileRefused;
     }
@@ -181,13 +183,13 @@ frmCashier::Booking frmCashier::rtnBookSession(const clsPC& pc)
         }
     } catch (...) {
         ledger.CancelSettlement();
-        recovery.RemoveSettlementMark(m_servedPC);
+        bill.RemoveSettlementMark();
         throw;
     }
     StopPoint("settlement.commit.before");
     if (!ledger.CommitSettlement()) {
         // A mark left behind names a token that was never saved: harmless, and the next start drops it.
-        recovery.RemoveSettlementMark(m_servedPC);
+        bill.RemoveSettlementMark();
         return Booking::LedgerRefused;
     }
     StopPoint("settlement.commit.after");
@@ -219,15 +221,14 @@ void frmCashier::rtnResetSession()
 void frmCashier::rtnResetRecovery(clsPC& pc)
 {
     StopPoint("settlement.reset.before");
-    if (!Recovery().ResetSession(m_servedPC, pc.BillingCount())) {
+    // The record is reset all the same: the session was paid, and the next start completes the file's reset.
+    clsBill bill(m_servedPC, pc, Recovery(), clsBill::CounterCashierTotal);
+    if (!bill.Reset()) {
         if (const auto mark = Recovery().SettlementMark(m_servedPC))
             resetsNotInFile().insert(mark->Token);
         MsgBox(ResetRefusedText, Msg::Information, QStringLiteral("Update"));
     }
     StopPoint("settlement.reset.after");
-    // The record is reset all the same: the session was paid, and the next start completes the file's reset.
-    while (pc.BillingCount() > 0)
-        pc.RemoveBilling(1);
 }
 
 void frmCashier::rtnSendLockMode(const clsPC& pc)

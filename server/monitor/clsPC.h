@@ -15,8 +15,8 @@
 namespace marlbeck {
 
 // The runtime record of one workstation: its identity from the workstation table, its connection, the running
-// session and the goods billed to it. The windows that open, move and settle sessions change it directly and
-// write the same change to the recovery file themselves; the record never writes the file.
+// session and the goods billed to it. The record never writes the file: its bill (clsBill) writes each change of
+// the session and the lines to the recovery file first, then to the record.
 class clsPC {
 public:
     using BillingList = std::vector<std::shared_ptr<clsBilling>>;

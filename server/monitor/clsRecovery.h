@@ -74,6 +74,8 @@ public:
 
     // The template of a field line that does not exist yet: eight empty fields.
     static constexpr const char* EmptyLine = "|||||||";
+    // A deleted bill line: five bars, no code.
+    static QString EmptyBillLine() { return QStringLiteral("|||||"); }
 
     // A settlement under way: the mark in the PC's section (key "Settlement", the token and the number of bill
     // lines the record held, as "token|lines"), written before the booking is committed and removed by the reset

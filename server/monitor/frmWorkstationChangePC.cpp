@@ -11,6 +11,7 @@
 #include "platform/ui/Twips.h"
 #include "server/cashier/CashierText.h"
 #include "server/monitor/clsPCs.h"
+#include "server/monitor/clsBill.h"
 #include "server/monitor/clsRecovery.h"
 #include "server/monitor/frmWorkstation.h"
 #include "server/shell/ProgramForms.h"
@@ -203,15 +204,15 @@ void frmWorkstationChangePC::ChangePC()
         }
         // A booked settlement whose reset the file refused left its lines and mark on the target: they go first, so
         // a restart cannot take the moved session for the paid one.
-        m_recovery->CompleteSettlement(t);
+        clsBill from(s, *source, *m_recovery), to(t, *target, *m_recovery);
+        to.CompleteSettlement();
         // The file first, in one write: a refusal (traced) moves nothing, so memory never differs from the file, and
         // the operator is told as the bill changes tell.
-        if (!rtnMoveInFile(s, t, source->BillingCount())) {
+        if (!from.MoveTo(to)) {
             MsgBox(RecoveryRefusedText(), Msg::Information, QStringLiteral("Update"));
             Unload();
             return;
         }
-        rtnMoveInMemory(*source, *target);
         monitor.SetPCPicture(t, monitor.PCPicture(s));
         monitor.SetPCPicture(s, 1);
         MsgBox(sourceIcon->Text().toUpper() + QStringLiteral(" has successfully changed to ") +
@@ -219,67 +220,6 @@ void frmWorkstationChangePC::ChangePC()
                Msg::Information | Msg::OKOnly, QStringLiteral("PC Changed"));
         Unload();
     });
-}
-
-bool frmWorkstationChangePC::rtnMoveInFile(qint16 s, qint16 t, qint32 lines)
-{
-    clsRecovery& r = *m_recovery;
-    r.BeginChanges();
-    // The session line and the total, as the file holds them for the source.
-    r.setRecoveryMemberCode(t, r.RecoveryMemberCode(s));
-    r.setRecoveryStartTime(t, r.RecoveryStartTime(s));
-    r.setRecoveryEndTime(t, r.RecoveryEndTime(s));
-    r.setRecoveryStatus(t, r.RecoveryStatus(s));
-    r.setTOTAL(t, r.TOTAL(s));
-    r.setRecoveryPrepaidedCredit(t, r.RecoveryPrepaidedCredit(s));
-    r.setRecoveryMemberCode(s, QString());
-    r.setRecoveryStartTime(s, Date());
-    r.setRecoveryEndTime(s, Date());
-    r.setRecoveryStatus(s, pcAvailable);
-    r.setTOTAL(s, Currency());
-    r.setRecoveryPrepaidedCredit(s, Currency());
-    for (qint16 i = 1; i <= lines; ++i) {
-        r.setCode(t, i, r.Code(s, i));
-        r.setDescription(t, i, r.Description(s, i));
-        r.setUnit(t, i, r.Unit(s, i));
-        r.setCostPrice(t, i, r.CostPrice(s, i));
-        r.setSellingPrice(t, i, r.SellingPrice(s, i));
-    }
-    for (qint16 j = 1; j <= lines; ++j)
-        r.DeleteBilling(s, j);
-    return r.CommitChanges();
-}
-
-// The session and its bill lines go to the target, exact copies; the source is left free with none.
-void frmWorkstationChangePC::rtnMoveInMemory(clsPC& source, clsPC& target)
-{
-    target.setMemberCode(source.MemberCode());
-    target.setMembership(source.Membership());
-    target.setStatus(source.Status());
-    target.setStartTime(source.StartTime());
-    target.setEndTime(source.EndTime());
-    target.setTotalPurchased(source.TotalPurchased());
-    target.setPrepaidedCredit(source.PrepaidedCredit());
-    source.setMemberCode(QString());
-    source.setMembership(MembershipEnum(0));
-    source.setStatus(pcAvailable);
-    source.setStartTime(Date());
-    source.setEndTime(Date());
-    source.setTotalPurchased(Currency());
-    source.setPrepaidedCredit(Currency());
-    const qint32 n = source.BillingCount();
-    for (qint32 i = 1; i <= n; ++i) {
-        if (i > target.BillingCount())
-            target.NewBilling(QString(), QString(), Currency(), Currency(), 0);
-        const std::shared_ptr<clsBilling> from = source.PurchasedItem(i), to = target.PurchasedItem(i);
-        to->setCode(from->Code());
-        to->setDescription(from->Description());
-        to->setUnit(from->Unit());
-        to->setCostPrice(from->CostPrice());
-        to->setSellingPrice(from->SellingPrice());
-    }
-    for (qint32 j = 1; j <= n; ++j)
-        source.RemoveBilling(1);
 }
 
 } // namespace marlbeck

@@ -60,8 +60,6 @@ private:
     void LoadList();
     void ChangePC();
     // The session's keys of the recovery file moved from PC s to PC t in one write: false when the file refuses it.
-    bool rtnMoveInFile(qint16 s, qint16 t, qint32 lines);
-    static void rtnMoveInMemory(clsPC& source, clsPC& target);
 
     std::unique_ptr<clsRecovery> m_recovery;
 };

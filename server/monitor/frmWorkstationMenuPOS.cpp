@@ -20,6 +20,7 @@
 #include "server/foundation/ProgramPaths.h"
 #include "server/foundation/basEnhanceControl.h"
 #include "server/foundation/clsDBFunction.h"
+#include "server/monitor/clsBill.h"
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsRecovery.h"
 
@@ -39,8 +40,6 @@ namespace {
 // The bill grid's rows: the header and room for 99 lines; a longer bill makes it grow.
 constexpr int BillRows = 100;
 constexpr int ProductWidth = 2000, UnitWidth = 500;
-// A deleted bill line in the recovery file: five bars, no code.
-const QString EmptyBillLine = QStringLiteral("|||||");
 
 // The amount of a price text of the lookup (the locale's currency format).
 Currency priceOf(Recordset& rs, const char* field)
@@ -220,29 +219,13 @@ void frmWorkstationMenu::rtnUnitEntry()
 // operator told) adds the line nowhere, so the record and the grid never show what a restart would lose.
 bool frmWorkstationMenu::rtnAddLine(qint16 W, clsPC& R, qint32 unit)
 {
-    const Currency total = R.TotalPurchased() + m_sellingPrice * qint64(unit);
     const qint16 n = qint16(m_lineCount + 1);
-    m_recovery->BeginChanges();
-    try {
-        m_recovery->setTOTAL(W, RoundedAsShown(total));
-        m_recovery->setCode(W, n, m_code);
-        m_recovery->setDescription(W, n, m_description);
-        m_recovery->setCostPrice(W, n, m_costPrice);
-        m_recovery->setSellingPrice(W, n, m_sellingPrice);
-        m_recovery->setUnit(W, n, unit);
-    } catch (...) {
-        m_recovery->CancelChanges();
-        throw;
-    }
-    StopPoint("bill.add.before");
-    if (!m_recovery->CommitChanges()) {
+    clsBill bill(W, R, *m_recovery, clsBill::CompactCashierTotal);
+    if (!bill.AddLine(m_code, m_description, m_costPrice, m_sellingPrice, unit)) {
         MsgBox(RecoveryRefusedText(), Msg::Information, QStringLiteral("Update"));
         return false;
     }
-    StopPoint("bill.add.after");
 
-    R.NewBilling(m_code, m_description, m_costPrice, m_sellingPrice, unit);
-    R.setTotalPurchased(total);
     if (grdMinorPOS->Rows() <= n)
         grdMinorPOS->setRows(n + 1);
     grdMinorPOS->setTextMatrix(n, 0, m_description);
@@ -349,54 +332,23 @@ void frmWorkstationMenu::mnuDelete_Click()
 void frmWorkstationMenu::rtnDeleteLine(qint16 W, clsPC& R, qint16 r)
 {
     const qint16 n = m_lineCount;
-    const QString section = QString::number(W);
-    m_recovery->BeginChanges();
-    try {
-        m_recovery->Delete(RecoveryFilePath(), section, QString::number(r), EmptyBillLine);
-        const std::shared_ptr<clsBilling> gone = R.PurchasedItem(r);
-        const Currency total = R.TotalPurchased() - gone->SellingPrice() * qint64(gone->Unit());
-        m_recovery->setTOTAL(W, total);
-        for (qint16 i = r; i <= n; ++i) {
-            if (i == R.BillingCount()) {
-                m_recovery->Delete(RecoveryFilePath(), section, QString::number(i), EmptyBillLine);
-                break;
-            }
-            const qint16 next = qint16(i + 1);
-            m_recovery->setCode(W, i, m_recovery->Code(W, next));
-            m_recovery->setDescription(W, i, m_recovery->Description(W, next));
-            m_recovery->setCostPrice(W, i, m_recovery->CostPrice(W, next));
-            m_recovery->setSellingPrice(W, i, m_recovery->SellingPrice(W, next));
-            m_recovery->setUnit(W, i, m_recovery->Unit(W, next));
-        }
-        StopPoint("bill.delete.before");
-        if (!m_recovery->CommitChanges()) {
-            MsgBox(RecoveryRefusedText(), Msg::Information, QStringLiteral("Update"));
-            return;
-        }
-        StopPoint("bill.delete.after");
-        R.setTotalPurchased(total);
-    } catch (...) {
-        m_recovery->CancelChanges();
-        throw;
+    clsBill bill(W, R, *m_recovery, clsBill::CompactCashierTotal);
+    if (!bill.DeleteLine(r, n)) {
+        MsgBox(RecoveryRefusedText(), Msg::Information, QStringLiteral("Update"));
+        return;
     }
-
+    // The grid shows the record's lines again from the deleted row down; its last line's row is emptied.
     for (qint16 i = r; i <= n; ++i) {
-        if (i == R.BillingCount()) {
+        if (i > R.BillingCount()) {
             for (int c = 0; c < grdMinorPOS->Cols(); ++c)
-                grdMinorPOS->setTextMatrix(n, c, QString());
-            R.RemoveBilling(i);
-            break;
+                grdMinorPOS->setTextMatrix(i, c, QString());
+            continue;
         }
-        for (int c = 0; c < grdMinorPOS->Cols(); ++c)
-            grdMinorPOS->setTextMatrix(i, c, grdMinorPOS->TextMatrix(i + 1, c));
-        const std::shared_ptr<clsBilling> to = R.PurchasedItem(i), from = R.PurchasedItem(i + 1);
-        to->setCode(from->Code());
-        to->setDescription(from->Description());
-        to->setCostPrice(from->CostPrice());
-        to->setSellingPrice(from->SellingPrice());
-        to->setUnit(from->Unit());
+        const std::shared_ptr<clsBilling> line = R.PurchasedItem(i);
+        grdMinorPOS->setTextMatrix(i, 0, line->Description());
+        grdMinorPOS->setTextMatrix(i, 1, QString::number(line->Unit()));
     }
-    m_lineCount = qint16(n - 1);
+    m_lineCount = qint16(R.BillingCount());
 }
 
 } // namespace marlbeck

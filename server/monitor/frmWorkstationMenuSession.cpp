@@ -13,6 +13,7 @@
 #include "server/foundation/clsOptions.h"
 #include "server/monitor/MemberCheck.h"
 #include "server/monitor/clsPCs.h"
+#include "server/monitor/clsBill.h"
 #include "server/monitor/clsRecovery.h"
 #include "server/monitor/frmWorkstation.h"
 #include "server/shell/Placeholders.h"
@@ -91,22 +92,11 @@ bool frmWorkstationMenu::rtnOpenSession(qint16 W, clsPC& R, const QString& Membe
     const bool member = !MemberCode.isEmpty();
     // A booked settlement whose reset the file refused left its lines, total and credit there: they go first, so
     // the new session inherits none of them and a restart cannot take it for the paid one.
-    m_recovery->CompleteSettlement(W);
-    const Date start = Clock::current().now();
-    const PCStatus status = member ? pcInUseMember : pcInUseNonMember;
-    m_recovery->BeginChanges();
-    m_recovery->setRecoveryMemberCode(W, MemberCode);
-    m_recovery->setRecoveryStartTime(W, start);
-    m_recovery->setRecoveryEndTime(W, Date());
-    m_recovery->setRecoveryStatus(W, status);
-    if (!m_recovery->CommitChanges())
+    clsBill bill(W, R, *m_recovery, clsBill::CompactCashierTotal);
+    bill.CompleteSettlement();
+    if (!bill.OpenSession(MemberCode, Clock::current().now()))
         return false;
     forms::frmWorkstation().SetPCPicture(W, member ? 3 : 4);
-    R.setMemberCode(MemberCode);
-    R.setMembership(member ? mbMember : mbNonMember);
-    R.setStatus(status);
-    R.setStartTime(start);
-    R.setEndTime(Date());
     return true;
 }
 

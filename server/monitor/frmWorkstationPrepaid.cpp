@@ -7,6 +7,7 @@
 #include "platform/ui/ControlHost.h"
 #include "platform/ui/Twips.h"
 #include "server/cashier/CashierText.h"
+#include "server/monitor/clsBill.h"
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsRecovery.h"
 #include "server/shell/GlyphButton.h"
@@ -123,12 +124,12 @@ void frmWorkstationPrepaid::cmdEnter_Click()
         const Currency shown = c + RoundedAsShown(amount);
         // A write the file refuses (traced) books nothing: the credit a restart would read stays the credit, and the
         // operator is told as the bill changes tell.
-        if (!clsRecovery().setRecoveryPrepaidedCredit(n, stored)) {
+        clsRecovery recovery;
+        if (!clsBill(n, *R, recovery).setDeposit(stored, shown)) {
             MsgBox(RecoveryRefusedText(), Msg::Information, QStringLiteral("Update"));
             txtAmount->setFocus();
             return;
         }
-        R->setPrepaidedCredit(shown);
         lblPrepaid->setText(CurrencyText(shown));
         common::SoundPlayer().PlaySound(common::SoundEnum::Update);
         Unload();
