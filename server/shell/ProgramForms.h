@@ -23,6 +23,7 @@ class frmReport;
 class frmReportOptions;
 class frmSettingPolicy;
 class frmSettingConfig;
+class frmSettingConfigEdit;
 class frmSettingPassword;
 class frmSettingInfo;
 class frmSendMailSetting;
@@ -119,6 +120,10 @@ inline marlbeck::frmSettingPolicy& frmSettingPolicy()
 inline marlbeck::frmSettingConfig& frmSettingConfig()
 {
     return Instance<marlbeck::frmSettingConfig>();
+}
+inline marlbeck::frmSettingConfigEdit& frmSettingConfigEdit()
+{
+    return Instance<marlbeck::frmSettingConfigEdit>();
 }
 inline marlbeck::frmSettingPassword& frmSettingPassword()
 {

@@ -22,6 +22,7 @@
 #include "server/admin/frmReport.h"
 #include "server/admin/frmReportOptions.h"
 #include "server/pos/frmPOS.h"
+#include "server/admin/frmSettingConfig.h"
 #include "server/shell/Placeholders.h"
 #include "server/shell/frmLogOff.h"
 #include "server/shell/frmToolBox.h"
