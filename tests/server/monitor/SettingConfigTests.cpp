@@ -5,6 +5,9 @@
 #include "server/admin/ConfigurationState.h"
 #include "server/admin/frmSettingConfig.h"
 #include "server/admin/frmSettingConfigEdit.h"
+#include "server/foundation/clsOptions.h"
+#include "server/monitor/frmDetect.h"
+#include "platform/ui/Timer.h"
 #include "server/monitor/clsRecovery.h"
 #include "server/shell/frmContainer.h"
 
@@ -295,4 +298,46 @@ TEST_F(SettingConfig, TheDetectionPollEndsByItsRule)
         EXPECT_TRUE(config.cmdAutoDetect->isEnabled());
         EXPECT_FALSE(main().AutoDetectByUser);
     }
+}
+
+TEST_F(SettingConfig, AutoDetectWithSimulatedWorkstations)
+{
+    rows(1); // PC1 on machine WS1
+    start();
+    wsim::Workstation& known = connectStation("WS1", "10.0.0.1");
+    ASSERT_TRUE(identified(1));
+    ConfigState().Confirmed = true;
+    frmSettingConfig& config = open();
+    EXPECT_EQ(rowsOf(config), QStringList{"PC1|WS1|Connected|1"});
+
+    // Only configured workstations answer: the poll ends the detection with its message.
+    config.cmdAutoDetect_Click();
+    EXPECT_FALSE(config.isEnabled());
+    // The request reached its client before the element went.
+    ASSERT_TRUE(waitFor([&] { return known.reconnectRequests() == QList<qint16>{0}; }));
+    ASSERT_TRUE(waitFor([&] { return known.connections() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return !prompts.messages().isEmpty(); }));
+    EXPECT_EQ(messageTexts(), QStringList{"Auto Detect: No new Client PCs found."});
+    EXPECT_TRUE(config.isEnabled());
+    EXPECT_FALSE(main().AutoDetectByUser);
+    EXPECT_EQ(config.bkPCAfterAutoDetect, 1);
+
+    // An unknown one: the new-workstation window lists it and frees this window without a message.
+    AppOptions().setSTGAutoDetect(false);
+    stations.push_back(std::make_unique<wsim::Workstation>("NEWBIE", "10.0.0.7"));
+    stations.back()->identifyOnConnect = false; // it waits to be asked, as it would after a reconnect request
+    stations.back()->connectTo(QStringLiteral("127.0.0.1"), 3114);
+    ASSERT_TRUE(waitFor([&] { return main().tcpServer->Count() == 3; }));
+    prompts.clear();
+    config.cmdAutoDetect_Click();
+    ASSERT_TRUE(waitFor([&] {
+        const frmDetect* d = forms::Loaded<frmDetect>();
+        return d && d->lvFound->ListItems().Count() == 1;
+    }));
+    EXPECT_EQ(forms::Loaded<frmDetect>()->lvFound->ListItems().Item(1)->Text(), "NEWBIE");
+    EXPECT_TRUE(config.isEnabled());
+    EXPECT_TRUE(config.cmdAutoDetect->isEnabled());
+    EXPECT_FALSE(config.tmrDetect->Enabled());
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    forms::Loaded<frmDetect>()->Unload();
 }
