@@ -129,6 +129,9 @@ void frmSettingConfigEdit::Form_Load()
         txtClientIP->clear();
         if (!AddingMode)
             BindingData();
+        // Centred over the configuration window that opened it.
+        if (const QWidget* over = owner())
+            move(over->frameGeometry().center() - QPoint(width() / 2, height() / 2));
     });
 }
 

@@ -341,3 +341,23 @@ TEST_F(SettingConfig, AutoDetectWithSimulatedWorkstations)
     EXPECT_TRUE(prompts.messages().isEmpty());
     forms::Loaded<frmDetect>()->Unload();
 }
+
+TEST_F(SettingConfig, PicturesOfTheListAndTheDialog)
+{
+    rows(3);
+    start();
+    ConfigState().Confirmed = true;
+    frmSettingConfig& config = open();
+    config.lvConfig->setSelectedItem(config.lvConfig->ListItems().Item(2));
+    saveScreen("config-list.png", {&main(), &config});
+    panels.answer([&](platform::Form& f) {
+        auto& d = static_cast<frmSettingConfigEdit&>(f);
+        EXPECT_EQ(d.txtNickName->text(), "PC2");
+        EXPECT_EQ(d.txtClientName->text(), "WS2");
+        saveScreen("config-dialog.png", {&main(), &config, &d});
+        d.cmdCancel_Click();
+    });
+    config.cmdEdit_Click();
+    EXPECT_EQ(panels.shown(), QStringList{"frmSettingConfigEdit"});
+    EXPECT_EQ(WorkstationList().Caption(2), "PC2");
+}
