@@ -144,6 +144,19 @@ void clsPCs::Remove(qint32 Position)
     m_recordKeys.erase(m_recordKeys.begin() + Position);
 }
 
+void clsPCs::RemoveWorkstation(qint32 Position)
+{
+    if (Position < 1 || Position > Count())
+        platform::Error::raise(platform::ErrNo::SubscriptOutOfRange);
+    Remove(Position);
+    for (qint32 n = Position; n <= Count(); ++n) {
+        clsPC& record = *m_records[size_t(n)];
+        record.setIndex(qint16(n));
+        if (record.ActivePC() > Position)
+            record.setActivePC(qint16(record.ActivePC() - 1));
+    }
+}
+
 void clsPCs::Rename(qint32 Position, const QString& Caption)
 {
     const std::shared_ptr<clsPC> record = Item(Position);

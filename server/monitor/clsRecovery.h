@@ -117,6 +117,22 @@ public:
     // A bill line that can be read whole: a code and a description of printable characters, amounts and a count.
     static bool BillLineReadable(const QString& line);
 
+    // The keys of workstations From to To: each one's [Status] line and the whole of its own section (bill lines,
+    // total, settlement mark), as the file holds them.
+    struct WorkstationKeys {
+        qint16 From = 0;
+        QList<QString> Status;
+        QList<QList<std::pair<QString, QString>>> Sections;
+    };
+    WorkstationKeys ReadWorkstations(qint16 From, qint16 To);
+    // Puts back what ReadWorkstations read, each workstation's section replaced whole, in one replacement of the
+    // file. False (traced) when the file refuses it: the file is then as it was.
+    bool WriteWorkstations(const WorkstationKeys& Keys);
+    // The removal of workstation Removed of Last: the [Status] lines and sections of the workstations after it move
+    // down one with them, settlement marks included, the last are left empty and the removed workstation's own
+    // session goes; one replacement of the file. False (traced) when the file refuses it: nothing has changed.
+    bool RemoveWorkstation(qint16 Removed, qint16 Last);
+
 private:
     QString GetRecovery(qint16 Index, qint16 Column);
     bool SetRecovery(const QString& NewValue, qint16 Index, qint16 Column);

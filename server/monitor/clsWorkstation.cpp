@@ -318,6 +318,37 @@ void clsWorkstation::Add(const QString& NickName, const QString& MachineName, co
                  {NickName, MachineName, MachineIP, Policy});
 }
 
+bool clsWorkstation::setIdentity(const Variant& Index, const QString& Caption, const QString& MachineName,
+                                 const QString& MachineIP)
+{
+    try {
+        if (!rtnFindRow(Index))
+            return false;
+        m_rs->Fields(qint16(colCaption)).setValue(Caption);
+        m_rs->Fields(qint16(colMachineName)).setValue(MachineName);
+        m_rs->Fields(qint16(colMachineIP)).setValue(MachineIP);
+        m_rs->Update();
+        LastDllError = 0;
+        return true;
+    } catch (const platform::Error& e) {
+        try {
+            if (m_rs && m_rs->State() == platform::adStateOpen && m_rs->EditMode() != platform::adEditNone)
+                m_rs->CancelUpdate();
+        } catch (const platform::Error&) {
+            // nothing is pending any more
+        }
+        LastDllError = double(e.number());
+        if (e.number() == platform::ErrNo::GeneralFailure)
+            platform::MsgBox(QStringLiteral("The change requested is not allowed, this would create duplicated data."),
+                             platform::Msg::OKOnly | platform::Msg::Exclamation, QStringLiteral("Duplicated"));
+        else
+            common::ErrorHandler().Trace(
+                e, QStringLiteral("clsWorkstation.setIdentity(Index,Caption,MachineName,MachineIP)"),
+                {Index, Caption, MachineName, MachineIP});
+        return false;
+    }
+}
+
 void clsWorkstation::Delete(const Variant& Index)
 {
     common::trap(QStringLiteral("clsWorkstation.Delete(Index)"),

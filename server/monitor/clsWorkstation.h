@@ -40,6 +40,12 @@ public:
     double tOp(const platform::Variant& Index);
     void settOp(const platform::Variant& Index, double vData);
 
+    // Caption, machine name and address of the row that Index names in one save: all three are saved or none.
+    // False when the row is not there or the table refuses the change (LastDllError tells, as for one column;
+    // a refused caption is told to the operator as every duplicate is).
+    bool setIdentity(const platform::Variant& Index, const QString& Caption, const QString& MachineName,
+                     const QString& MachineIP);
+
     qint16 Count();
     // Appends a workstation with the next ID after the last row's; the policy is not stored.
     void Add(const QString& NickName, const QString& MachineName, const QString& MachineIP, const QString& Policy);

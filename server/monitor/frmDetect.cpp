@@ -18,6 +18,7 @@
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsWorkstation.h"
 #include "server/monitor/frmWorkstation.h"
+#include "server/admin/frmSettingConfig.h"
 #include "server/shell/Placeholders.h"
 #include "server/shell/ProgramForms.h"
 #include "server/shell/frmContainer.h"
@@ -26,7 +27,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QTreeWidget>
 
 #include <limits>
 
@@ -266,7 +266,7 @@ bool frmDetect::AddPC()
             if (left == 0) {
                 Unload();
                 if (frmSettingConfig* config = forms::Loaded<frmSettingConfig>())
-                    config->lvConfig->viewport()->update();
+                    config->lvConfig->Refresh();
             } else {
                 // The next row takes the place of the added one, ready for the next Add.
                 lvFound->setSelectedItem(lvFound->ListItems().Item(std::min(at, left)));
@@ -332,8 +332,8 @@ bool frmDetect::rtnAddWorkstation(const QString& name, const QString& address)
             monitor->AddWorkstation(qint16(PCs().Count()));
 
     if (frmSettingConfig* config = forms::Loaded<frmSettingConfig>()) {
-        new QTreeWidgetItem(config->lvConfig, {name, name, address, QStringLiteral("Connected")});
-        config->lvConfig->viewport()->update();
+        config->AddRow(qint16(PCs().Count()), name, name, address, QStringLiteral("Connected"));
+        config->lvConfig->Refresh();
     }
     return true;
 }
@@ -373,7 +373,7 @@ void frmDetect::lvFound_DblClick()
     common::trap(QStringLiteral("frmDetect.lvFound_DblClick"), [&] {
         rtnAdding([&] { AddPC(); });
         if (frmSettingConfig* config = forms::Loaded<frmSettingConfig>()) {
-            config->lvConfig->clear();
+            config->lvConfig->ListItems().Clear();
             config->BindingPCList();
         }
     });

@@ -193,6 +193,19 @@ ListItem* frmWorkstation::PCIcon(qint16 pcNumber) const
     return nullptr;
 }
 
+void frmWorkstation::RemovePCIcon(qint16 pcNumber)
+{
+    common::trap(QStringLiteral("frmWorkstation.RemovePCIcon(pcNumber)"),
+                 [&] {
+                     if (ListItem* icon = PCIcon(pcNumber))
+                         lvMain->ListItems().Remove(icon->Index());
+                     for (const auto& icon : lvMain->ListItems())
+                         if (const qint16 n = PCNumberOf(icon.get()); n > pcNumber)
+                             icon->setTag(qint16(n - 1));
+                 },
+                 {pcNumber});
+}
+
 qint16 frmWorkstation::PCNumberOf(const ListItem* icon)
 {
     const Variant tag = icon->Tag();

@@ -75,6 +75,8 @@ public:
     // True while the window is maximised by cmdMax.
     bool BigWindows = false;
 
+    // The removal of workstation n: its icon goes and the icons of the later PCs take their new numbers.
+    void RemovePCIcon(qint16 pcNumber);
     // The icon of PC n; nullptr when no icon stands for it.
     platform::ListItem* PCIcon(qint16 pcNumber) const;
     // The PC number an icon stands for.

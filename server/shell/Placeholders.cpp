@@ -2,15 +2,12 @@
 
 #include "common/Trap.h"
 #include "platform/ui/ControlHost.h"
-#include "platform/ui/Timer.h"
 #include "platform/ui/Twips.h"
-#include "server/monitor/clsPCs.h"
 #include "server/shell/ProgramForms.h"
 #include "server/shell/basMain.h"
 #include "server/shell/frmContainer.h"
 
 #include <QLabel>
-#include <QTreeWidget>
 
 namespace marlbeck {
 
@@ -49,48 +46,6 @@ PlaceholderForm::PlaceholderForm(const QString& name, const QString& title, OleC
     lblAwaiting->setWordWrap(true);
     lblAwaiting->setFont(StdFont(QStringLiteral("Arial"), 9.75).toQFont());
     placeTwips(lblAwaiting, 240, 600, widthTwips - 480, 1200);
-}
-
-frmSettingConfig::frmSettingConfig()
-    : PlaceholderForm(QStringLiteral("frmSettingConfig"), QStringLiteral("PC Configuration"), SettingStrip, DataWidth,
-                      DataHeight)
-{
-    tmrDetect = new Timer(this, QStringLiteral("tmrDetect"));
-    tmrDetect->setInterval(1000);
-    tmrDetect->setEnabled(false);
-    lvConfig = new QTreeWidget(this);
-    lvConfig->setObjectName(QStringLiteral("lvConfig"));
-    lvConfig->setHeaderLabels({QStringLiteral("NickName"), QStringLiteral("Client Name"), QStringLiteral("Client IP"),
-                               QStringLiteral("Status")});
-    lvConfig->setRootIsDecorated(false);
-    placeTwips(lvConfig, 0, 1980, DataWidth, DataHeight - 1980);
-}
-
-void frmSettingConfig::setTickTimer(bool bol)
-{
-    common::trap(QStringLiteral("frmSettingConfig.TickTimer(bol)"),
-                 [&] {
-                     tmrDetect->setEnabled(bol);
-                     setEnabled(!bol);
-                     forms::frmContainer().AutoDetectByUser = bol;
-                     setMousePointer(bol ? Pointer::Hourglass : Pointer::Default);
-                 },
-                 {bol});
-}
-
-void frmSettingConfig::BindingPCList()
-{
-    common::trap(QStringLiteral("frmSettingConfig.BindingPCList"), [&] {
-        const clsPCs& records = PCs();
-        for (qint32 n = 1; n <= records.Count(); ++n) {
-            const auto pc = records.Item(n);
-            auto* row = new QTreeWidgetItem(lvConfig);
-            row->setText(0, pc->Caption());
-            row->setText(1, pc->MachineName());
-            row->setText(2, pc->MachineIP());
-            row->setText(3, pc->ActiveWinsock() ? QStringLiteral("Connected") : QStringLiteral("Not Connected"));
-        }
-    });
 }
 
 #define MARLBECK_PLACEHOLDER(Name, Title, Strip, Width, Height)                                                        \

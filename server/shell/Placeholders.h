@@ -9,11 +9,9 @@
 #include <QString>
 
 class QLabel;
-class QTreeWidget;
 
 namespace platform {
 class Shape;
-class Timer;
 } // namespace platform
 
 namespace marlbeck {
@@ -28,20 +26,6 @@ public:
     platform::Shape* shpBorder = nullptr;
     QLabel* lblAction = nullptr;
     QLabel* lblAwaiting = nullptr;
-};
-
-// Awaiting its own window: the workstation configuration, with the members the connection handling uses.
-class frmSettingConfig : public PlaceholderForm {
-    Q_OBJECT
-public:
-    frmSettingConfig();
-    platform::Timer* tmrDetect = nullptr;
-    qint32 bkPCAfterAutoDetect = 0;
-    QTreeWidget* lvConfig = nullptr;
-    // True starts the operator's detection wait, False ends it.
-    void setTickTimer(bool bol);
-    // Adds one row per workstation record to lvConfig.
-    void BindingPCList();
 };
 
 // Awaiting their own windows: the data and options windows of the command map.

@@ -25,6 +25,8 @@
 #include "server/admin/frmSendMailSetting.h"
 #include "server/admin/frmSettingInfo.h"
 #include "server/admin/frmSettingPassword.h"
+#include "server/admin/frmSettingConfig.h"
+#include "server/admin/frmSettingConfigEdit.h"
 #include "server/pos/frmPOS.h"
 #include "server/pos/frmPOSStock.h"
 #include "server/pos/frmPOSTotal.h"
@@ -99,6 +101,7 @@ MARLBECK_PROGRAM_WINDOW(frmReportOptions)
 MARLBECK_PROGRAM_WINDOW(frmSettingPolicy)
 MARLBECK_PROGRAM_WINDOW(frmSettingPolicyCustomise)
 MARLBECK_PROGRAM_WINDOW(frmSettingConfig)
+MARLBECK_PROGRAM_WINDOW(frmSettingConfigEdit)
 MARLBECK_PROGRAM_WINDOW(frmSettingPassword)
 MARLBECK_PROGRAM_WINDOW(frmSettingInfo)
 MARLBECK_PROGRAM_WINDOW(frmSendMailSetting)

@@ -25,6 +25,7 @@ class frmReportOptions;
 class frmSettingPolicy;
 class frmSettingPolicyCustomise;
 class frmSettingConfig;
+class frmSettingConfigEdit;
 class frmSettingPassword;
 class frmSettingInfo;
 class frmSendMailSetting;
@@ -129,6 +130,10 @@ inline marlbeck::frmSettingPolicyCustomise& frmSettingPolicyCustomise()
 inline marlbeck::frmSettingConfig& frmSettingConfig()
 {
     return Instance<marlbeck::frmSettingConfig>();
+}
+inline marlbeck::frmSettingConfigEdit& frmSettingConfigEdit()
+{
+    return Instance<marlbeck::frmSettingConfigEdit>();
 }
 inline marlbeck::frmSettingPassword& frmSettingPassword()
 {

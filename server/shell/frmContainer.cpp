@@ -28,6 +28,7 @@
 #include "server/pos/frmPOSDepartment.h"
 #include "server/pos/frmPOSOptions.h"
 #include "server/pos/frmPOSSupplier.h"
+#include "server/admin/frmSettingConfig.h"
 #include "server/shell/Placeholders.h"
 #include "server/shell/frmLogOff.h"
 #include "server/shell/frmToolBox.h"

@@ -20,6 +20,7 @@
 #include "platform/ui/ListView.h"
 #include "server/monitor/frmDetect.h"
 #include "server/monitor/frmWorkstationMessage.h"
+#include "server/admin/frmSettingConfig.h"
 #include "server/shell/Placeholders.h"
 #include "server/shell/ProgramForms.h"
 #include "server/shell/clsServerProtocol.h"
@@ -79,11 +80,10 @@ frmSettingConfig* loadedConfiguration()
     return forms::Loaded<frmSettingConfig>();
 }
 
-// An identification ends the operator's detection wait in the configuration window.
+// An identification during the operator's detection: the poll goes on, and ends the detection by its own rule
+// unless the new-workstation window opens first.
 void rtnStopDetectionWait()
 {
-    if (frmSettingConfig* config = loadedConfiguration())
-        config->tmrDetect->setEnabled(false);
     Screen::setMousePointer(Pointer::Default);
 }
 

@@ -14,6 +14,7 @@
 #include "server/monitor/clsWorkstation.h"
 #include "server/monitor/frmDetect.h"
 #include "server/monitor/frmWorkstation.h"
+#include "server/admin/frmSettingConfig.h"
 #include "server/shell/Placeholders.h"
 #include "tests/support/Screenshots.h"
 
@@ -23,7 +24,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
-#include <QTreeWidget>
 
 using namespace marlbeck;
 using namespace connection_tests;
@@ -31,6 +31,17 @@ using platform::Msg::No;
 using platform::Msg::Yes;
 
 namespace {
+
+// The configuration list's rows as "text|client|address|status|PC number".
+QStringList configRows(const frmSettingConfig& config)
+{
+    QStringList rows;
+    for (const auto& row : config.lvConfig->ListItems())
+        rows << QStringList{row->Text(), row->SubItems(1), row->SubItems(2), row->SubItems(3),
+                            QString::number(frmSettingConfig::PCNumberOf(row.get()))}
+                    .join('|');
+    return rows;
+}
 
 constexpr double kRefused = -2147467259.0;
 
@@ -141,7 +152,7 @@ TEST_F(Detection, NoChangesNothingAndTheOnlyRowIsAddedWithItsRowRecordAndIcon)
     EXPECT_EQ(forms::Loaded<frmDetect>(), &d);
     EXPECT_EQ(rowTexts(d), QStringList{"NEWBIE"});
     expectTableRecordsAndIconsAgree({"PC-01", "PC-02"});
-    EXPECT_EQ(config.lvConfig->topLevelItemCount(), 0);
+    const QStringList bound = configRows(config);
 
     prompts.answerMsgBox(Yes);
     click(d.cmdAdd);
@@ -156,10 +167,7 @@ TEST_F(Detection, NoChangesNothingAndTheOnlyRowIsAddedWithItsRowRecordAndIcon)
     EXPECT_EQ(record(3)->MachineName(), "NEWBIE");
     EXPECT_EQ(record(3)->Policy(), "Evening");
     EXPECT_EQ(forms::Loaded<frmWorkstation>()->PCPicture(3), 1); // available
-    ASSERT_EQ(config.lvConfig->topLevelItemCount(), 1);
-    const QTreeWidgetItem* row = config.lvConfig->topLevelItem(0);
-    EXPECT_EQ((QStringList{row->text(0), row->text(1), row->text(2), row->text(3)}),
-              (QStringList{"NEWBIE", "NEWBIE", "10.0.0.7", "Connected"}));
+    EXPECT_EQ(configRows(config), bound + QStringList{"NEWBIE|NEWBIE|10.0.0.7|Connected|3"});
     EXPECT_EQ(refusals(), 0);
 
     // The record has no connection until the client identifies itself again.
@@ -388,7 +396,7 @@ TEST_F(Detection, TheOperatorsDetectionEndsAsItOpensAndADoubleClickRefillsTheCon
     config.Show(platform::ShowStyle::Modeless, &main());
     config.setTickTimer(true);
     ASSERT_TRUE(main().AutoDetectByUser);
-    new QTreeWidgetItem(config.lvConfig, {"STALE", "", "", ""});
+    config.AddRow(9, "STALE", "", "", "");
 
     // Listed by the operator's detection (the option is off): the window takes over and ends the wait.
     stations.push_back(std::make_unique<wsim::Workstation>("NEWBIE", "10.0.0.7"));
@@ -405,12 +413,8 @@ TEST_F(Detection, TheOperatorsDetectionEndsAsItOpensAndADoubleClickRefillsTheCon
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
                        list->itemRect(list->ListItems().Item(1)).center());
     EXPECT_EQ(forms::Loaded<frmDetect>(), nullptr);
-    QStringList rows;
-    for (int i = 0; i < config.lvConfig->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* row = config.lvConfig->topLevelItem(i);
-        rows << QStringList{row->text(0), row->text(1), row->text(2), row->text(3)}.join('|');
-    }
-    EXPECT_EQ(rows, (QStringList{"PC-01|ALPHA|10.0.0.1|Connected", "NEWBIE|NEWBIE|10.0.0.7|Not Connected"}));
+    EXPECT_EQ(configRows(config),
+              (QStringList{"PC-01|ALPHA|10.0.0.1|Connected|1", "NEWBIE|NEWBIE|10.0.0.7|Not Connected|2"}));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/ui/ListView.h"
 #include "server/monitor/frmDetect.h"
 #include "server/monitor/frmWorkstationMessage.h"
+#include "server/admin/frmSettingConfig.h"
 #include "server/shell/Placeholders.h"
 #include "server/shell/clsServerProtocol.h"
 
@@ -200,8 +201,9 @@ TEST_F(Connections, ADetectionRenumbersTheElementsFromOne)
     ASSERT_TRUE(identified(8));
     EXPECT_EQ(w.ActiveSocket, 2);
     EXPECT_EQ(array().Indexes(), (QList<qint32>{0, 1, 2}));
-    EXPECT_EQ(config.bkPCAfterAutoDetect, 2);  // the requests counted while the window was showing
-    EXPECT_FALSE(config.tmrDetect->Enabled()); // any identification ends the wait
+    EXPECT_EQ(config.bkPCAfterAutoDetect, 2); // the requests counted while the window was showing
+    EXPECT_TRUE(config.tmrDetect->Enabled()); // configured workstations leave the end to the poll
+    config.setTickTimer(false);
     // Both records are bound again, each to its new element.
     const QString ofOne = record(1)->ActiveWinsock()->Tag(), ofTwo = record(2)->ActiveWinsock()->Tag();
     EXPECT_EQ(ofOne, "ALPHA");

@@ -1,0 +1,59 @@
+#include "server/admin/WorkstationRemoval.h"
+
+#include "server/monitor/clsPCs.h"
+#include "server/monitor/clsRecovery.h"
+#include "server/monitor/clsWorkstation.h"
+
+#include "common/Trap.h"
+#include "platform/runtime/Error.h"
+
+namespace marlbeck {
+
+QString RemovalFailureText(RemovalResult result)
+{
+    switch (result) {
+    case RemovalResult::Removed:
+        return {};
+    case RemovalResult::NoSuchPC:
+        return QStringLiteral("The PC could not be removed: it is not in the list of workstations.");
+    case RemovalResult::FileRefused:
+        return QStringLiteral("The PC could not be removed: the recovery file could not be written. Nothing has "
+                              "changed.");
+    case RemovalResult::TableRefused:
+        return QStringLiteral("The PC could not be removed from the workstation table. Nothing has changed.");
+    }
+    return {};
+}
+
+RemovalResult RemoveConfiguredWorkstation(qint16 PCNumber)
+{
+    RemovalResult result = RemovalResult::NoSuchPC;
+    common::trap(QStringLiteral("RemoveConfiguredWorkstation(PCNumber)"),
+                 [&] {
+                     clsPCs& records = PCs();
+                     clsWorkstation& table = WorkstationList();
+                     const qint16 last = qint16(records.Count());
+                     if (PCNumber < 1 || PCNumber > last)
+                         return;
+                     clsRecovery recovery;
+                     const clsRecovery::WorkstationKeys before = recovery.ReadWorkstations(PCNumber, last);
+                     if (before.Status.size() != last - PCNumber + 1 || !recovery.RemoveWorkstation(PCNumber, last)) {
+                         result = RemovalResult::FileRefused;
+                         return;
+                     }
+                     const qint16 rows = table.Count();
+                     table.Delete(PCNumber);
+                     if (table.Count() != rows - 1) {
+                         // Back as it was, so that table and file stay in step.
+                         recovery.WriteWorkstations(before);
+                         result = RemovalResult::TableRefused;
+                         return;
+                     }
+                     records.RemoveWorkstation(PCNumber);
+                     result = RemovalResult::Removed;
+                 },
+                 {PCNumber});
+    return result;
+}
+
+} // namespace marlbeck

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace marlbeck {
+
+// Removing a configured workstation while the server runs. The recovery file, the workstation table and the
+// in-memory records are changed in one step and agree afterwards: the workstations after the removed one take its
+// place and the next numbers, each with its own session and bill, both before and after the restart the
+// configuration asks for. The removed workstation's own session goes with it. The configuration window removes the
+// monitor's icon and the list row in the same step.
+//
+// The file is changed first, in one replacement; when the table then refuses the deletion the file is put back as
+// it was. Either way a failure changes nothing.
+enum class RemovalResult { Removed, NoSuchPC, FileRefused, TableRefused };
+RemovalResult RemoveConfiguredWorkstation(qint16 PCNumber);
+
+// What the operator is told when a removal failed; empty for Removed.
+QString RemovalFailureText(RemovalResult result);
+
+} // namespace marlbeck

@@ -1,0 +1,191 @@
+// Removing a configured workstation while sessions and bills run on the others: the recovery file, the table and
+// the records agree afterwards, before the restart and after it, and a removal that cannot be written changes
+// nothing.
+#include "server/admin/WorkstationRemoval.h"
+
+#include "server/foundation/ProgramPaths.h"
+#include "server/monitor/clsPCs.h"
+#include "server/monitor/clsRecovery.h"
+#include "server/monitor/clsWorkstation.h"
+
+#include "common/clsError.h"
+#include "platform/runtime/Regional.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/server/DataFolder.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace marlbeck;
+using platform::Date;
+
+namespace {
+
+class Removal : public ::testing::Test {
+protected:
+    testing_support::DataFolder folder;
+    testing_support::FakeClock clock{Date::fromDate(2026, 12, 12, 10, 0, 0)};
+    testing_support::ScriptedPrompts prompts;
+
+    void SetUp() override
+    {
+        platform::Regional::setCurrent(platform::Regional::enUS());
+        ReleasePCs();
+        ReleaseWorkstationList();
+        common::ReleaseErrorHandler();
+        setErrorLogPath(folder.dataPath() + "Error.log");
+        common::ErrorHandler().setTraceMode(common::LogOnly);
+        for (qint16 id = 1; id <= 4; ++id)
+            folder.exec("INSERT INTO [SETTING Workstation] ([ID],[Caption],[MachineName],[MachineIP],[Policy],"
+                        "[MarkAsDamaged]) VALUES (?,?,?,?,?,?)",
+                        {id, QStringLiteral("PC%1").arg(id), QStringLiteral("HOST%1").arg(id),
+                         QStringLiteral("10.0.0.%1").arg(id), "Default", false});
+        // Sessions and bills on PCs 2 to 4.
+        folder.write("Data/Recovery.log", "[Status]\r\n"
+                                          "1=\r\n"
+                                          "2=|2|12/12/2026 9:05:00 AM|12:00:00 AM|M-2|5||\r\n"
+                                          "3=|3|12/12/2026 9:10:00 AM|12:00:00 AM||0||\r\n"
+                                          "4=|2|12/12/2026 9:20:00 AM|12:00:00 AM|M-4|0||\r\n"
+                                          "[2]\r\n1=|P2|Two|0.1|1|1||\r\nTotal=1\r\n"
+                                          "[3]\r\n1=|P3|Three|0.1|2|1||\r\n2=|P33|Three more|0.1|3|1||\r\n"
+                                          "Total=5\r\n"
+                                          "[4]\r\n1=|P4|Four|0.1|4|1||\r\nTotal=4\r\n");
+    }
+    void TearDown() override
+    {
+        ReleasePCs();
+        ReleaseWorkstationList();
+        common::ReleaseErrorHandler();
+    }
+
+    QString recoveryPath() const { return folder.dataPath() + "Recovery.log"; }
+    QByteArray recoveryFile() const { return folder.read("Data/Recovery.log"); }
+    QString errorLog() const { return QString::fromLatin1(folder.read("Data/Error.log")); }
+
+    // Caption, member code and bill codes of a record, so that a session is seen with the workstation it is on.
+    static QString sessionOf(const clsPC& pc)
+    {
+        QStringList codes;
+        for (qint32 i = 1; i <= pc.BillingCount(); ++i)
+            codes << pc.PurchasedItem(i)->Code();
+        return QStringLiteral("%1 %2 %3 [%4]")
+            .arg(pc.Caption(), QString::number(int(pc.Status())), pc.MemberCode(), codes.join(','));
+    }
+
+public:
+    static QStringList sessionsNow() { return sessions(); }
+
+protected:
+    static QStringList sessions()
+    {
+        QStringList all;
+        for (qint32 n = 1; n <= PCs().Count(); ++n)
+            all << sessionOf(*PCs().Item(n));
+        return all;
+    }
+};
+
+} // namespace
+
+TEST_F(Removal, TheLaterSessionsAndBillsMoveDownWithTheirWorkstationsBeforeAndAfterTheRestart)
+{
+    const QStringList before = sessions();
+    const QString pc3 = before[2], pc4 = before[3];
+    // PC 3 has a settlement under way (marked after the start, which settles what it finds).
+    ASSERT_TRUE(clsRecovery().setSettlementMark(3, "tok3", 2));
+    ASSERT_TRUE(pc3.contains("P3,P33")) << pc3.toStdString();
+
+    ASSERT_EQ(RemoveConfiguredWorkstation(2), RemovalResult::Removed);
+
+    // Records: PC 3 and PC 4 are now numbers 2 and 3, under their own numbers with their own bills.
+    ASSERT_EQ(PCs().Count(), 3);
+    EXPECT_EQ(sessions(), QStringList({before[0], pc3, pc4}));
+    for (qint16 n = 1; n <= 3; ++n) {
+        EXPECT_EQ(PCs().Item(n)->Index(), n);
+        EXPECT_EQ(PCs().Item(n)->ActivePC(), n);
+    }
+    // Table: the same captions at the same numbers.
+    ASSERT_EQ(WorkstationList().Count(), 3);
+    EXPECT_EQ(WorkstationList().Caption(2), "PC3");
+    EXPECT_EQ(WorkstationList().Caption(3), "PC4");
+    // File: the lines and sections moved, the settlement mark with its section; the last is left empty.
+    clsRecovery rec;
+    EXPECT_EQ(rec.RecoveryMemberCode(3), "M-4");
+    EXPECT_EQ(rec.Code(2, 2), "P33");
+    ASSERT_TRUE(rec.SettlementMark(2).has_value());
+    EXPECT_EQ(rec.SettlementMark(2)->Token, "tok3");
+    EXPECT_FALSE(rec.SettlementMark(3).has_value());
+    EXPECT_EQ(rec.RecoveryStatus(4), PCStatus(0));
+    EXPECT_TRUE(rec.Billings(4).empty());
+
+    // A bill line added on the workstation that was PC 3, before the restart, is written under its new number.
+    const qint16 moved = PCs().Item(2)->Index();
+    ASSERT_TRUE(rec.setCode(moved, 3, "P333"));
+    ASSERT_TRUE(rec.setDescription(moved, 3, "Added after the removal"));
+    ASSERT_TRUE(rec.setCostPrice(moved, 3, *platform::Currency::fromDecimal("0.1")));
+    ASSERT_TRUE(rec.setSellingPrice(moved, 3, *platform::Currency::fromDecimal("1")));
+    ASSERT_TRUE(rec.setUnit(moved, 3, 1));
+
+    // The restart: every session and bill comes back on its own caption.
+    ReleasePCs();
+    ReleaseWorkstationList();
+    ASSERT_EQ(PCs().Count(), 3);
+    EXPECT_EQ(sessionOf(*PCs().Item(2)), QString(pc3).replace("P3,P33", "P3,P33,P333"));
+    EXPECT_EQ(sessionOf(*PCs().Item(3)), pc4);
+
+    // A workstation added afterwards starts empty.
+    WorkstationList().Add("PC5", "HOST5", "10.0.0.5", "Default");
+    PCs().Add(WorkstationList().Count());
+    EXPECT_EQ(sessionOf(*PCs().Item(4)), "PC5 0  []");
+    EXPECT_FALSE(rec.SettlementMark(4).has_value());
+    EXPECT_TRUE(errorLog().isEmpty()) << errorLog().toStdString();
+}
+
+namespace {
+void removeAndKeepTheOthers(qint16 removed, const QStringList& before)
+{
+    QStringList expected = before;
+    expected.removeAt(removed - 1);
+    ASSERT_EQ(RemoveConfiguredWorkstation(removed), RemovalResult::Removed);
+    EXPECT_EQ(Removal::sessionsNow(), expected);
+    ReleasePCs();
+    ReleaseWorkstationList();
+    EXPECT_EQ(Removal::sessionsNow(), expected);
+}
+} // namespace
+
+TEST_F(Removal, RemovingTheFirstKeepsEveryOtherSession)
+{
+    removeAndKeepTheOthers(1, sessions());
+}
+
+TEST_F(Removal, RemovingTheLastKeepsEveryOtherSession)
+{
+    removeAndKeepTheOthers(4, sessions());
+}
+
+TEST_F(Removal, ARemovalTheFileRefusesChangesNothing)
+{
+    const QStringList before = sessions();
+    const QByteArray file = recoveryFile();
+    QFile::setPermissions(recoveryPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    const RemovalResult result = RemoveConfiguredWorkstation(2);
+    QFile::setPermissions(recoveryPath(), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(result, RemovalResult::FileRefused);
+    EXPECT_EQ(recoveryFile(), file);
+    EXPECT_EQ(sessions(), before);
+    EXPECT_EQ(WorkstationList().Count(), 4);
+    EXPECT_FALSE(RemovalFailureText(result).isEmpty());
+}
+
+TEST_F(Removal, ANumberOutsideTheListRemovesNothing)
+{
+    ASSERT_EQ(PCs().Count(), 4);
+    const QByteArray file = recoveryFile();
+    for (const qint16 n : {qint16(0), qint16(5), qint16(-1)})
+        EXPECT_EQ(RemoveConfiguredWorkstation(n), RemovalResult::NoSuchPC) << n;
+    EXPECT_EQ(recoveryFile(), file);
+    EXPECT_EQ(PCs().Count(), 4);
+}

@@ -1,0 +1,363 @@
+// The workstation configuration window on the running server: the restart question, the list, renames, removal
+// with running sessions (also after a sort), the entry dialog and the detection's end.
+#include "tests/server/monitor/MonitorFixture.h"
+
+#include "server/admin/ConfigurationState.h"
+#include "server/admin/frmSettingConfig.h"
+#include "server/admin/frmSettingConfigEdit.h"
+#include "server/foundation/clsOptions.h"
+#include "server/monitor/frmDetect.h"
+#include "platform/ui/Timer.h"
+#include "server/monitor/clsRecovery.h"
+#include "server/shell/frmContainer.h"
+
+#include "controls/advCommandButton.h"
+#include "controls/toolbar/advToolbar.h"
+
+#include <QLineEdit>
+
+using namespace marlbeck;
+using platform::Msg::No;
+using platform::Msg::Yes;
+
+namespace {
+
+const char* kRestart = "Configuration: You must exit Cordavel Management System and relaunch it again after "
+                       "configuration.\r\nDo you want to continue ?";
+
+class SettingConfig : public monitor_tests::MonitorFixture {
+protected:
+    // Four workstations, sessions and bills on 2 to 4.
+    void seed()
+    {
+        rows(4);
+        recovery("[Status]\r\n"
+                 "2=|2|12/12/2026 9:05:00 AM|12:00:00 AM|M-2|5||\r\n"
+                 "3=|3|12/12/2026 9:10:00 AM|12:00:00 AM||0||\r\n"
+                 "4=|2|12/12/2026 9:20:00 AM|12:00:00 AM|M-4|0||\r\n"
+                 "[2]\r\n1=|P2|Two|0.1|1|1||\r\nTotal=1\r\n"
+                 "[3]\r\n1=|P3|Three|0.1|2|1||\r\nTotal=2\r\n"
+                 "[4]\r\n1=|P4|Four|0.1|4|1||\r\nTotal=4\r\n");
+    }
+    frmSettingConfig& open()
+    {
+        frmSettingConfig& config = forms::frmSettingConfig();
+        config.Show(platform::ShowStyle::Modeless, &main());
+        return config;
+    }
+    static QStringList rowsOf(const frmSettingConfig& config)
+    {
+        QStringList rows;
+        for (const auto& row : config.lvConfig->ListItems())
+            rows << QStringList{row->Text(), row->SubItems(1), row->SubItems(3),
+                                QString::number(frmSettingConfig::PCNumberOf(row.get()))}
+                        .join('|');
+        return rows;
+    }
+    static platform::ListItem* rowOf(const frmSettingConfig& config, const QString& caption)
+    {
+        for (const auto& row : config.lvConfig->ListItems())
+            if (row->Text() == caption)
+                return row.get();
+        return nullptr;
+    }
+    // Each record's caption with its member code and bill codes.
+    static QStringList sessions()
+    {
+        QStringList all;
+        for (qint32 n = 1; n <= PCs().Count(); ++n) {
+            const auto pc = PCs().Item(n);
+            QStringList codes;
+            for (qint32 i = 1; i <= pc->BillingCount(); ++i)
+                codes << pc->PurchasedItem(i)->Code();
+            all << pc->Caption() + ' ' + pc->MemberCode() + " [" + codes.join(',') + ']';
+        }
+        return all;
+    }
+    QStringList iconsWithNumbers() const
+    {
+        QStringList t;
+        for (const auto& i : list().ListItems())
+            t << i->Text() + '=' + QString::number(frmWorkstation::PCNumberOf(i.get()));
+        t.sort();
+        return t;
+    }
+};
+
+} // namespace
+
+TEST_F(SettingConfig, TheRestartQuestionAsksUntilYesThenLocksTheMenusForTheRun)
+{
+    rows(2);
+    start();
+    frmSettingConfig& config = open();
+    EXPECT_EQ(rowsOf(config), (QStringList{"PC1|WS1|Not Connected|1", "PC2|WS2|Not Connected|2"}));
+    EXPECT_FALSE(config.cmdRestart->isEnabled());
+
+    prompts.answerMsgBox(No);
+    config.cmdDelete_Click();
+    EXPECT_EQ(messageTexts(), QStringList{kRestart});
+    EXPECT_TRUE(main().tbrFunction->isEnabled());
+    EXPECT_EQ(PCs().Count(), 2);
+
+    prompts.answerMsgBox(Yes); // the restart
+    prompts.answerMsgBox(No);  // the removal
+    config.lvConfig->setSelectedItem(config.lvConfig->ListItems().Item(1));
+    config.cmdDelete_Click();
+    EXPECT_EQ(prompts.messages().size(), 3u);
+    EXPECT_EQ(prompts.messages()[2].prompt, "Are you sure to delete PC1 from the list ?");
+    EXPECT_FALSE(main().tbrFunction->isEnabled());
+    for (const int i : main().cmdSubMenu.indexes())
+        EXPECT_FALSE(main().cmdSubMenu(i).isEnabled()) << i;
+    EXPECT_TRUE(config.cmdRestart->isEnabled());
+    EXPECT_EQ(PCs().Count(), 2);
+
+    // Closed and opened again, the window keeps the run's answer and asks no more.
+    config.Unload();
+    frmSettingConfig& again = open();
+    EXPECT_TRUE(again.cmdRestart->isEnabled());
+    prompts.answerMsgBox(No);
+    again.lvConfig->setSelectedItem(again.lvConfig->ListItems().Item(1));
+    again.cmdDelete_Click();
+    EXPECT_EQ(prompts.messages().size(), 4u);
+    EXPECT_EQ(prompts.messages()[3].title, "Delete");
+}
+
+TEST_F(SettingConfig, RemovingAfterASortActsOnTheRowsWorkstationAndEverySessionStaysOnItsCaption)
+{
+    seed();
+    start();
+    const QStringList before = sessions();
+    // PC 3 has a settlement under way (marked after the start, which settles what it finds).
+    ASSERT_TRUE(clsRecovery().setSettlementMark(3, "tok3", 1));
+    ConfigState().Confirmed = true;
+    frmSettingConfig& config = open();
+    // Sorted descending by nickname: the second row is PC3, yet PC2 is the one removed.
+    config.lvConfig_ColumnClick(config.lvConfig->ColumnHeaders().Item(1));
+    config.lvConfig_ColumnClick(config.lvConfig->ColumnHeaders().Item(1));
+    ASSERT_EQ(config.lvConfig->SortOrder(), platform::ListSortOrder::Ascending);
+    config.lvConfig_ColumnClick(config.lvConfig->ColumnHeaders().Item(1));
+    ASSERT_EQ(config.lvConfig->ListItems().Item(1)->Text(), "PC4");
+    config.lvConfig->setSelectedItem(rowOf(config, "PC2"));
+    prompts.answerMsgBox(Yes);
+    config.cmdDelete_Click();
+
+    QStringList expected = before;
+    expected.removeAt(1);
+    EXPECT_EQ(sessions(), expected);
+    EXPECT_EQ(WorkstationList().Count(), 3);
+    EXPECT_EQ(WorkstationList().Caption(2), "PC3");
+    EXPECT_EQ(iconsWithNumbers(), (QStringList{"PC1=1", "PC3=2", "PC4=3"}));
+    QStringList rows = rowsOf(config);
+    rows.sort();
+    EXPECT_EQ(rows, (QStringList{"PC1|WS1|Not Connected|1", "PC3|WS3|Not Connected|2", "PC4|WS4|Not Connected|3"}));
+    clsRecovery rec;
+    ASSERT_TRUE(rec.SettlementMark(2).has_value());
+    EXPECT_EQ(rec.SettlementMark(2)->Token, "tok3");
+
+    // The icon of PC3 now addresses record 2, which is PC3.
+    EXPECT_EQ(PCs().Item(frmWorkstation::PCNumberOf(icon(2)))->Caption(), "PC3");
+
+    restart();
+    EXPECT_EQ(sessions(), expected);
+    EXPECT_EQ(iconsWithNumbers(), (QStringList{"PC1=1", "PC3=2", "PC4=3"}));
+}
+
+TEST_F(SettingConfig, RenamesInPlace)
+{
+    rows(2);
+    start();
+    ConfigState().Confirmed = true;
+    frmSettingConfig& config = open();
+    platform::ListItem* second = config.lvConfig->ListItems().Item(2);
+    config.lvConfig->setSelectedItem(second);
+    const struct {
+        const char* text;
+        bool passes;
+        const char* message;
+    } cases[] = {
+        {"PC2", false, "Duplicated: You have a same Nickname in the list. Change will be cancelled."},
+        {"", false, "Blank: You must enter a NickName for the PC."},
+        {"   ", false, "Blank: You must enter a NickName for the PC."},
+        // Passes the list, which compares exactly; the table refuses it, and the edit is cancelled.
+        {"pc1", false, "Duplicated: The change requested is not allowed, this would create duplicated data."},
+        {"Bar \"7\" | back", true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        prompts.clear();
+        int cancel = 0;
+        config.lvConfig_AfterLabelEdit(cancel, QString::fromUtf8(c.text));
+        EXPECT_EQ(cancel == 0, c.passes);
+        EXPECT_EQ(messageTexts(), c.message ? QStringList{c.message} : QStringList{});
+    }
+    EXPECT_EQ(WorkstationList().Caption(2), "Bar \"7\" | back");
+    EXPECT_EQ(PCs().Item(2)->Caption(), "Bar \"7\" | back");
+    // The old caption is free again for another workstation.
+    WorkstationList().Add("PC2", "WS9", "", "Default");
+    PCs().Add(WorkstationList().Count());
+    EXPECT_EQ(PCs().Item(3)->Caption(), "PC2");
+}
+
+TEST_F(SettingConfig, TheEntryDialogAddsAndEditsWithOneWriteAndRefusesWhatItMust)
+{
+    rows(2);
+    start();
+    ConfigState().Confirmed = true;
+    frmSettingConfig& config = open();
+
+    // Edit with no row selected opens nothing.
+    config.lvConfig->setSelectedItem(nullptr);
+    config.cmdEdit_Click();
+    EXPECT_TRUE(panels.shown().isEmpty());
+
+    auto entry = [&](bool adding, const char* nick, const char* name, const char* ip) {
+        panels.answer([=](platform::Form& f) {
+            auto& d = static_cast<frmSettingConfigEdit&>(f);
+            d.txtNickName->setText(QString::fromUtf8(nick));
+            d.txtClientName->setText(QString::fromUtf8(name));
+            d.txtClientIP->setText(QString::fromUtf8(ip));
+            d.cmdSave_Click();
+            if (d.isLoaded())
+                d.cmdCancel_Click();
+        });
+        adding ? config.cmdAdd_Click() : config.cmdEdit_Click();
+    };
+    const struct {
+        const char* nick;
+        const char* name;
+        const char* ip;
+        const char* message;
+    } refused[] = {
+        {"PC9", "", "",
+         "Blank: You will have to enter either Client Name or Client IP in order to establish "
+         "connection."},
+        {"", "WS9", "10.0.0.9", "Blank: You must enter a NickName for the PC."},
+        {"PC1", "WS9", "", "Add: You have a PC with the same name."},
+    };
+    for (const auto& c : refused) {
+        prompts.clear();
+        entry(true, c.nick, c.name, c.ip);
+        EXPECT_EQ(messageTexts(), QStringList{c.message});
+        EXPECT_EQ(WorkstationList().Count(), 2);
+        EXPECT_EQ(config.lvConfig->ListItems().Count(), 2);
+    }
+
+    // Nickname and address only: saved, with the policy in force; the row carries its PC number.
+    entry(true, "Quote's \"PC\" | 3", "", "10.0.0.3");
+    ASSERT_EQ(WorkstationList().Count(), 3);
+    EXPECT_EQ(PCs().Item(3)->Caption(), "Quote's \"PC\" | 3");
+    EXPECT_EQ(rowsOf(config).last(), "Quote's \"PC\" | 3||Not Connected|3");
+
+    // Edit after a sort acts on the selected row's workstation; a refused nickname writes nothing else.
+    config.lvConfig_ColumnClick(config.lvConfig->ColumnHeaders().Item(1));
+    config.lvConfig->setSelectedItem(rowOf(config, "PC2"));
+    prompts.clear();
+    entry(false, "PC1", "CHANGED", "1.1.1.1");
+    EXPECT_EQ(WorkstationList().Caption(2), "PC2");
+    EXPECT_EQ(WorkstationList().MachineName(2).toString(), "WS2");
+    EXPECT_EQ(PCs().Item(2)->MachineName(), "WS2");
+    ASSERT_TRUE(rowOf(config, "PC2"));
+    EXPECT_EQ(rowOf(config, "PC2")->SubItems(1), "WS2");
+
+    config.lvConfig->setSelectedItem(rowOf(config, "PC2"));
+    entry(false, "Counter two", "WS22", "10.0.0.22");
+    EXPECT_EQ(WorkstationList().Caption(2), "Counter two");
+    EXPECT_EQ(WorkstationList().MachineName(2).toString(), "WS22");
+    EXPECT_EQ(PCs().Item(2)->Caption(), "Counter two");
+    EXPECT_EQ(PCs().Item(2)->MachineIP(), "10.0.0.22");
+    EXPECT_EQ(WorkstationList().Caption(1), "PC1");
+}
+
+TEST_F(SettingConfig, TheDetectionPollEndsByItsRule)
+{
+    rows(1);
+    start();
+    frmSettingConfig& config = open();
+    // No connection: ends at the third tick with the message.
+    const struct {
+        qint32 before;
+        qint32 after;
+        int ticks;
+    } cases[] = {{0, 0, 3}, {2, 0, 11}, {2, 2, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        prompts.clear();
+        config.setTickTimer(true);
+        ConfigState().TickCount = 0;
+        config.bkPCBeforeAutoDetect = c.before;
+        config.bkPCAfterAutoDetect = c.after;
+        int ticks = 0;
+        while (config.tmrDetect->Enabled() && ticks < 20) {
+            config.tmrDetect_Timer();
+            ++ticks;
+        }
+        EXPECT_EQ(ticks, c.ticks);
+        EXPECT_EQ(messageTexts(), QStringList{"Auto Detect: No new Client PCs found."});
+        EXPECT_TRUE(config.isEnabled());
+        EXPECT_TRUE(config.cmdAutoDetect->isEnabled());
+        EXPECT_FALSE(main().AutoDetectByUser);
+    }
+}
+
+TEST_F(SettingConfig, AutoDetectWithSimulatedWorkstations)
+{
+    rows(1); // PC1 on machine WS1
+    start();
+    wsim::Workstation& known = connectStation("WS1", "10.0.0.1");
+    ASSERT_TRUE(identified(1));
+    ConfigState().Confirmed = true;
+    frmSettingConfig& config = open();
+    EXPECT_EQ(rowsOf(config), QStringList{"PC1|WS1|Connected|1"});
+
+    // Only configured workstations answer: the poll ends the detection with its message.
+    config.cmdAutoDetect_Click();
+    EXPECT_FALSE(config.isEnabled());
+    // The request reached its client before the element went.
+    ASSERT_TRUE(waitFor([&] { return known.reconnectRequests() == QList<qint16>{0}; }));
+    ASSERT_TRUE(waitFor([&] { return known.connections() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return !prompts.messages().isEmpty(); }));
+    EXPECT_EQ(messageTexts(), QStringList{"Auto Detect: No new Client PCs found."});
+    EXPECT_TRUE(config.isEnabled());
+    EXPECT_FALSE(main().AutoDetectByUser);
+    EXPECT_EQ(config.bkPCAfterAutoDetect, 1);
+
+    // An unknown one: the new-workstation window lists it and frees this window without a message.
+    AppOptions().setSTGAutoDetect(false);
+    stations.push_back(std::make_unique<wsim::Workstation>("NEWBIE", "10.0.0.7"));
+    stations.back()->identifyOnConnect = false; // it waits to be asked, as it would after a reconnect request
+    stations.back()->connectTo(QStringLiteral("127.0.0.1"), 3114);
+    ASSERT_TRUE(waitFor([&] { return main().tcpServer->Count() == 3; }));
+    prompts.clear();
+    config.cmdAutoDetect_Click();
+    ASSERT_TRUE(waitFor([&] {
+        const frmDetect* d = forms::Loaded<frmDetect>();
+        return d && d->lvFound->ListItems().Count() == 1;
+    }));
+    EXPECT_EQ(forms::Loaded<frmDetect>()->lvFound->ListItems().Item(1)->Text(), "NEWBIE");
+    EXPECT_TRUE(config.isEnabled());
+    EXPECT_TRUE(config.cmdAutoDetect->isEnabled());
+    EXPECT_FALSE(config.tmrDetect->Enabled());
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    forms::Loaded<frmDetect>()->Unload();
+}
+
+TEST_F(SettingConfig, PicturesOfTheListAndTheDialog)
+{
+    rows(3);
+    start();
+    ConfigState().Confirmed = true;
+    frmSettingConfig& config = open();
+    config.lvConfig->setSelectedItem(config.lvConfig->ListItems().Item(2));
+    saveScreen("config-list.png", {&main(), &config});
+    panels.answer([&](platform::Form& f) {
+        auto& d = static_cast<frmSettingConfigEdit&>(f);
+        EXPECT_EQ(d.txtNickName->text(), "PC2");
+        EXPECT_EQ(d.txtClientName->text(), "WS2");
+        saveScreen("config-dialog.png", {&main(), &config, &d});
+        d.cmdCancel_Click();
+    });
+    config.cmdEdit_Click();
+    EXPECT_EQ(panels.shown(), QStringList{"frmSettingConfigEdit"});
+    EXPECT_EQ(WorkstationList().Caption(2), "PC2");
+}
