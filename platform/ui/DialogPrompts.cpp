@@ -40,7 +40,9 @@ public:
     ActivationReturn() : m_window(QApplication::activeWindow()) {}
     ~ActivationReturn()
     {
-        if (!m_window || !m_window->isVisible() || m_window->isMinimized())
+        // The headless platform of the tests activates its windows itself.
+        if (!m_window || !m_window->isVisible() || m_window->isMinimized() ||
+            QGuiApplication::platformName() == QLatin1String("offscreen"))
             return;
         // A window that a modal one blocks cannot take the activation.
         const QWidget* modal = QApplication::activeModalWidget();
