@@ -48,6 +48,11 @@ std::optional<Currency> Currency::fromDecimal(const QString& text)
     return fromRaw(m.captured(1).isEmpty() ? raw : -raw);
 }
 
+void Currency::raiseOverflow()
+{
+    Error::raise(ErrNo::Overflow);
+}
+
 Currency Currency::operator+(Currency o) const
 {
     qint64 r;

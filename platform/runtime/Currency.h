@@ -20,7 +20,14 @@ public:
         c.m_raw = raw;
         return c;
     }
-    static constexpr Currency fromUnits(qint64 whole) { return fromRaw(whole * Scale); }
+    // Error 6 (overflow) when the whole units are beyond the range.
+    static constexpr Currency fromUnits(qint64 whole)
+    {
+        qint64 raw = 0;
+        if (__builtin_mul_overflow(whole, Scale, &raw))
+            raiseOverflow();
+        return fromRaw(raw);
+    }
     // Rounds the value's 15 significant digits to four decimals, ties to the even digit;
     // error 6 (overflow) when out of range.
     static Currency fromDouble(double value);
@@ -32,7 +39,14 @@ public:
 
     Currency operator+(Currency o) const;
     Currency operator-(Currency o) const;
-    Currency operator-() const { return fromRaw(-m_raw); }
+    // Error 6 (overflow) for the one value whose negative is beyond the range.
+    constexpr Currency operator-() const
+    {
+        qint64 raw = 0;
+        if (__builtin_sub_overflow(qint64(0), m_raw, &raw))
+            raiseOverflow();
+        return fromRaw(raw);
+    }
     Currency& operator+=(Currency o) { return *this = *this + o; }
     Currency& operator-=(Currency o) { return *this = *this - o; }
     // Product with a plain number, rounded to four decimals, ties to even.
@@ -42,6 +56,8 @@ public:
     constexpr auto operator<=>(const Currency&) const = default;
 
 private:
+    [[noreturn]] static void raiseOverflow();
+
     qint64 m_raw = 0;
 };
 

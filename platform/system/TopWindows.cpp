@@ -4,6 +4,7 @@
 #include "platform/system/WindowServices.h"
 
 #include <QGuiApplication>
+#include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
@@ -239,6 +240,22 @@ void TopWindows::collapse(Handle window)
             XChangeProperty(d, w, state, XA_ATOM, 32, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(rest.data()), int(rest.size()));
         }
+    });
+}
+
+void WindowStack::keepAboveOwner(QWidget* window)
+{
+    Display* d = qtDisplay();
+    if (!d || !window || !window->isVisible() || !window->parentWidget())
+        return;
+    QWidget* owner = window->parentWidget()->window();
+    if (!owner->isVisible())
+        return;
+    const auto w = ::Window(window->winId());
+    const auto o = ::Window(owner->winId());
+    guarded(d, [&] {
+        XSetTransientForHint(d, w, o);
+        XRaiseWindow(d, w);
     });
 }
 

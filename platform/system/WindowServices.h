@@ -18,6 +18,10 @@ class WindowStack {
 public:
     virtual ~WindowStack() = default;
     virtual void keepOnTop(QWidget* window);
+    // Keeps a shown window in front of the window that owns it under a window manager too: the owner is written
+    // as the window's transient-for and the window raised. A window manager takes no owner that it does not
+    // manage yet, so this is done again once the owner is shown.
+    virtual void keepAboveOwner(QWidget* window);
 };
 
 WindowStack& windowStack();

@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -30,11 +31,36 @@ QString qtFilter(const QString& filter)
     }
     return out.join(QStringLiteral(";;"));
 }
+// Gives the activation back to the window that was active when a dialog opened, once the dialog has gone. A window
+// manager does that itself; on a display without one the keyboard focus would otherwise go to no window of the
+// program when the dialog is taken down, and typing would reach nothing until a click. The control that had the
+// focus in that window gets it back (or the one the handler moved it to meanwhile), under the focus loan's rule.
+class ActivationReturn {
+public:
+    ActivationReturn() : m_window(QApplication::activeWindow()) {}
+    ~ActivationReturn()
+    {
+        // The headless platform of the tests activates its windows itself.
+        if (!m_window || !m_window->isVisible() || m_window->isMinimized() ||
+            QGuiApplication::platformName() == QLatin1String("offscreen"))
+            return;
+        // A window that a modal one blocks cannot take the activation.
+        const QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == m_window)
+            m_window->activateWindow();
+    }
+    ActivationReturn(const ActivationReturn&) = delete;
+    ActivationReturn& operator=(const ActivationReturn&) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+};
 } // namespace
 
 int DialogPrompts::msgBox(const QString& prompt, int style, const QString& title)
 {
     const FocusLoan loan;
+    const ActivationReturn giveBack;
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title.isEmpty() ? App::exeName() : title);
     box.setText(prompt);
@@ -97,6 +123,7 @@ int DialogPrompts::msgBox(const QString& prompt, int style, const QString& title
 QString DialogPrompts::inputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
     const FocusLoan loan;
+    const ActivationReturn giveBack;
     bool ok = false;
     const EventNesting::Scope nested;
     const QString text = QInputDialog::getText(QApplication::activeWindow(), title.isEmpty() ? App::exeName() : title,
@@ -107,6 +134,7 @@ QString DialogPrompts::inputBox(const QString& prompt, const QString& title, con
 std::optional<QString> DialogPrompts::fileDialog(const FileRequest& request)
 {
     const FocusLoan loan;
+    const ActivationReturn giveBack;
     QString folder = request.initialFolder;
     if (!request.fileName.isEmpty())
         folder = folder.isEmpty() ? request.fileName : folder + '/' + request.fileName;
@@ -123,6 +151,7 @@ std::optional<QString> DialogPrompts::fileDialog(const FileRequest& request)
 std::optional<QStringList> DialogPrompts::fileDialogMultiple(const FileRequest& request)
 {
     const FocusLoan loan;
+    const ActivationReturn giveBack;
     const EventNesting::Scope nested;
     const QStringList paths = QFileDialog::getOpenFileNames(QApplication::activeWindow(), request.title,
                                                             request.initialFolder, qtFilter(request.filter));
@@ -134,6 +163,7 @@ std::optional<QStringList> DialogPrompts::fileDialogMultiple(const FileRequest& 
 std::optional<PrintChoice> DialogPrompts::printDialog(const PrintRequest& request)
 {
     const FocusLoan loan;
+    const ActivationReturn giveBack;
     QPrinter printer;
     printer.setDocName(request.title);
     if (request.pageCount > 0)
@@ -158,6 +188,7 @@ std::optional<PrintChoice> DialogPrompts::printDialog(const PrintRequest& reques
 std::optional<quint32> DialogPrompts::colorDialog(quint32 initialOleColor)
 {
     const FocusLoan loan;
+    const ActivationReturn giveBack;
     const QColor initial(int(initialOleColor & 0xFF), int((initialOleColor >> 8) & 0xFF),
                          int((initialOleColor >> 16) & 0xFF));
     const EventNesting::Scope nested;

@@ -1,6 +1,7 @@
 #include "platform/ui/Form.h"
 
 #include "platform/runtime/App.h"
+#include "platform/system/WindowServices.h"
 
 #include "platform/runtime/Error.h"
 #include "platform/runtime/EventNesting.h"
@@ -15,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTextEdit>
 #include <QWindow>
 
@@ -460,6 +462,23 @@ void Form::hideEvent(QHideEvent* event)
         FormTracker::instance().setActive(nullptr);
     if (m_modalLoop && !event->spontaneous())
         m_modalLoop->quit();
+}
+
+void Form::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // A tool window this one owns that was shown before it (the monitor opens while the main window loads) is
+    // told its owner again once this one is on the screen, so that a window manager keeps it in front.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            for (const QPointer<Form>& f : FormTracker::instance().m_loaded)
+                if (f && f->m_owner == this && f->isVisible() && f->windowType() == Qt::Tool)
+                    system::windowStack().keepAboveOwner(f);
+        },
+        Qt::QueuedConnection);
 }
 
 QWidget* Form::findButton(const char* role) const

@@ -64,6 +64,8 @@ frmWorkstation::frmWorkstation()
     setObjectName(QStringLiteral("frmWorkstation"));
     setCaption(QStringLiteral("Workstation"));
     setBorderless(true);
+    // Owned by the main window and kept in front of it by a window manager too; no task-bar button of its own.
+    setWindowFlag(Qt::Tool, true);
     setBackColor(WindowColor);
     resize(twipsToPixels(FormWidth), twipsToPixels(FormHeight));
 

@@ -133,6 +133,15 @@ QFrame* frame(QWidget* parent, const char* name)
 
 } // namespace
 
+namespace {
+// The window's thin border stays over a frame raised in front of the action rows.
+void raiseFrameBorder(QWidget& panel)
+{
+    if (auto* border = panel.findChild<QWidget*>(QStringLiteral("shpFrame")))
+        border->raise();
+}
+} // namespace
+
 frmWorkstationMenu::frmWorkstationMenu()
     : cmdTransaction(QStringLiteral("cmdTransaction"), [this](int) { return new advCommandButton(this); }),
       lblNo(QStringLiteral("lblNo"), [this](int) { return new QLabel(this); }),
@@ -387,6 +396,7 @@ void frmWorkstationMenu::cmdTransaction_Click(qint16 Index)
                              if (m_options->MBSActivateMembership()) {
                                  fraOpenDetail->show();
                                  fraOpenDetail->raise();
+                                 raiseFrameBorder(*this);
                                  txtLogin(0).setFocus();
                              } else {
                                  rtnLogin();
@@ -433,6 +443,7 @@ void frmWorkstationMenu::rtnAddBilling(qint16 W)
         lblAction->setText(QStringLiteral("CASHIER"));
         fraPOS->show();
         fraPOS->raise();
+        raiseFrameBorder(*this);
         txtProduct->setFocus();
         return;
     }

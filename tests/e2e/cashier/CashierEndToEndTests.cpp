@@ -1,8 +1,9 @@
 // The Marlbeck executable on a virtual display of its own, worked through X events as a new operator works it, with
 // a simulated workstation on the workstations' port: a walk-in session opened on PC1, two goods billed to it, the
 // session logged out and paid with change; the rows reach Corda.mdb, Recovery.log keeps nothing of PC1 and the
-// workstation receives its lock command. Then a counter sale by the monitor's Space key. Pictures of every step
-// go to <build>/screenshots/.
+// workstation receives its lock command. Then a counter sale by the monitor's Space key. And a counter sale paid
+// with an empty cash box: a line typed after it and a lost and regained activation change nothing, and Close books
+// what was paid, once. Pictures of every step go to <build>/screenshots/.
 #include "tests/support/e2e/ServerTest.h"
 
 #include "platform/data/Connection.h"
@@ -150,6 +151,53 @@ TEST_F(CashierEndToEnd, ASessionWithGoodsPaidThenACounterSaleBySpace)
     ASSERT_TRUE(QTest::qWaitFor([&] { return rows("SELECT [PC ID] FROM [Profit Services]").size() == 2; }, Wait));
     EXPECT_EQ(rows("SELECT [PC ID], Purchase FROM [Profit Services] ORDER BY rowid DESC").first(), "0|10.5");
     EXPECT_EQ(ws.commands().count("lock"), 1); // a counter sale sends nothing
+    EXPECT_EQ(server.state(), QProcess::Running);
+}
+
+TEST_F(CashierEndToEnd, ACounterSalePaidWithAnEmptyCashBoxBooksWhatWasPaidOnce)
+{
+    ASSERT_TRUE(addPC1AndTwoGoods(server));
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(logIn());
+
+    // Space in the monitor: two cans at 1.50, Enter; the cash box emptied and Enter: taken, to be booked at Close.
+    std::optional<e2e::XSession::Window> cashier;
+    x.click(monitor->id, QPoint(400, 400));
+    ASSERT_TRUE(x.press(monitor->id, QStringLiteral("space"),
+                        [&] { return (cashier = x.findWindow(QStringLiteral("Cashier"))).has_value(); }));
+    sell(*cashier, QStringLiteral("A1"), QStringLiteral("2"), QStringLiteral("0"), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recovery("0", "Total") == "3"; }, Wait)) << "no counter line";
+    x.click(cashier->id, saleButton);
+    std::optional<e2e::XSession::Window> dialog;
+    ASSERT_TRUE((dialog = x.waitForWindow(QStringLiteral("TOTAL :")))) << "no payment dialog";
+    ASSERT_TRUE(x.waitForFocus(dialog->id, Wait));
+    x.key(dialog->id, QStringLiteral("BackSpace")); // the amount asked stands selected in the cash box
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("TOTAL :")));
+    picture(*cashier, "e2e-cashier-paid-empty-cash-box.png");
+
+    // Another window takes the activation and the cashier gets it back; then ten packs of chips are typed.
+    const QPoint side(monitor->geometry.left() - 60, monitor->geometry.top() + 400);
+    const std::optional<e2e::XSession::Window> main = x.windowAt(side);
+    ASSERT_TRUE(main && main->id != cashier->id) << "no main window beside the monitor";
+    x.click(main->id, side - main->geometry.topLeft());
+    ASSERT_TRUE(x.waitForFocus(main->id, Wait)) << "the main window took no activation";
+    x.click(cashier->id, codeBox);
+    ASSERT_TRUE(x.waitForFocus(cashier->id, Wait)) << "the cashier did not get the activation back";
+    x.type(cashier->id, QStringLiteral("B2"));
+    x.key(cashier->id, QStringLiteral("Return"));
+    x.type(cashier->id, QStringLiteral("10"));
+    x.key(cashier->id, QStringLiteral("Return"));
+    picture(*cashier, "e2e-cashier-paid-line-refused.png");
+    EXPECT_FALSE(x.findWindow(QStringLiteral("TOTAL :"))) << "the paid sale asks for its money again";
+
+    // Close books the two cans, once, and nothing of the chips.
+    x.click(cashier->id, saleButton);
+    ASSERT_TRUE(x.waitForGone(QStringLiteral("Cashier"))) << "Close did not close the paid sale";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rows("SELECT [PC ID] FROM [Profit Services]").isEmpty(); }, Wait));
+    EXPECT_EQ(rows("SELECT [PC ID], Purchase FROM [Profit Services]"), QStringList{"0|3"});
+    EXPECT_EQ(rows("SELECT [Product Code], Unit, [Selling Price] FROM [Profit Sales]"), QStringList{"A1|2|1.5"});
+    EXPECT_EQ(recovery("0", "1"), "|||||||");
+    EXPECT_EQ(recovery("0", "2"), "<none>");
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 

@@ -43,6 +43,38 @@ TEST(Currency, IsExactAndRoundsTiesToEven)
     EXPECT_EQ(errorOf([] { Currency::fromRaw(INT64_MAX) + Currency::fromRaw(1); }), ErrNo::Overflow);
 }
 
+TEST(Currency, EveryOperationRefusesToWrap)
+{
+    constexpr qint64 maxUnits = INT64_MAX / Currency::Scale;
+    static_assert(Currency::fromUnits(3).raw() == 30000 && (-Currency::fromUnits(3)).raw() == -30000);
+    const struct {
+        const char* what;
+        std::function<qint64()> op;
+        qint64 raw; // 0: error 6 expected
+    } cases[] = {
+        {"largest whole units", [] { return Currency::fromUnits(maxUnits).raw(); }, maxUnits * Currency::Scale},
+        {"smallest whole units", [] { return Currency::fromUnits(-maxUnits).raw(); }, -maxUnits * Currency::Scale},
+        {"one unit beyond", [] { return Currency::fromUnits(maxUnits + 1).raw(); }, 0},
+        {"one unit below", [] { return Currency::fromUnits(-maxUnits - 1).raw(); }, 0},
+        {"units of the largest count", [] { return Currency::fromUnits(INT64_MAX).raw(); }, 0},
+        {"negative of the largest", [] { return (-Currency::fromRaw(INT64_MAX)).raw(); }, -INT64_MAX},
+        {"negative of the smallest", [] { return (-Currency::fromRaw(INT64_MIN)).raw(); }, 0},
+        {"smallest minus one", [] { return (Currency::fromRaw(INT64_MIN) - Currency::fromRaw(1)).raw(); }, 0},
+        {"times minus one", [] { return (Currency::fromRaw(INT64_MIN) * qint64(-1)).raw(); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        qint64 got = 0;
+        const long error = errorOf([&] { got = c.op(); });
+        if (c.raw == 0) {
+            EXPECT_EQ(error, ErrNo::Overflow);
+        } else {
+            EXPECT_EQ(error, 0);
+            EXPECT_EQ(got, c.raw);
+        }
+    }
+}
+
 TEST(Date, SerialNumbersMatchTheRuntime)
 {
     EXPECT_EQ(Date::fromDate(1899, 12, 30).serial(), 0);

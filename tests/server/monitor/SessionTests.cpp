@@ -379,3 +379,30 @@ TEST_F(Sessions, TheOtherActionsCloseThePanelAndOpenTheirWindows)
     doubleClick(2);
     EXPECT_TRUE(panelStillOpen);
 }
+
+TEST_F(Sessions, ThePanelKeepsItsWholeBorderOverTheMemberDetailAndTheCompactCashier)
+{
+    recovery("[Status]\r\n2=|3|12/12/2026 9:30:00 AM|12:00:00 AM||0||\r\n");
+    option("CashierMenu", "0");
+    restart();
+    const struct {
+        const char* what;
+        int pc;
+        const char* action;
+    } cases[] = {{"member-detail", 1, "0"}, {"compact-cashier", 2, "1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QImage shown;
+        withPanel([&](frmWorkstationMenu& panel) {
+            runAction(panel, c.action);
+            shown = panel.grab().toImage();
+            saveScreen(QStringLiteral("action-panel-border-%1.png").arg(c.what), {&panel});
+            panel.Unload();
+        });
+        doubleClick(c.pc);
+        ASSERT_FALSE(shown.isNull());
+        const QColor border(64, 64, 64);
+        EXPECT_EQ(shown.pixelColor(shown.width() - 1, shown.height() / 2), border) << "right";
+        EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() - 1), border) << "bottom";
+    }
+}
