@@ -19,7 +19,6 @@ using namespace platform;
 namespace {
 // The title-strip colours of the windows: each subsystem its own, which the main window's menu head takes.
 constexpr OleColor StockStrip = RGB(96, 64, 32);
-constexpr OleColor MemberStrip = RGB(64, 32, 96);
 constexpr OleColor SettingStrip = RGB(96, 32, 32);
 
 constexpr int DataWidth = 9795, DataHeight = 7950;
@@ -98,8 +97,6 @@ void frmSettingConfig::BindingPCList()
 MARLBECK_PLACEHOLDER(frmPOSSupplier, "Supplier", StockStrip, DataWidth, DataHeight)
 MARLBECK_PLACEHOLDER(frmPOSDepartment, "Department", StockStrip, DataWidth, DataHeight)
 MARLBECK_PLACEHOLDER(frmPOSOptions, "P.O.S Options", StockStrip, OptionWidth, OptionHeight)
-MARLBECK_PLACEHOLDER(frmMembership, "Member", MemberStrip, DataWidth, DataHeight)
-MARLBECK_PLACEHOLDER(frmMembershipOptions, "Membership Options", MemberStrip, OptionWidth, OptionHeight)
 MARLBECK_PLACEHOLDER(frmSettingPolicy, "Policy", SettingStrip, DataWidth, DataHeight)
 MARLBECK_PLACEHOLDER(frmSettingPassword, "Password", SettingStrip, DataWidth, DataHeight)
 MARLBECK_PLACEHOLDER(frmSettingInfo, "Company Info", SettingStrip, DataWidth, DataHeight)

@@ -19,6 +19,8 @@ class frmPOSDepartment;
 class frmPOSOptions;
 class frmMembership;
 class frmMembershipOptions;
+class frmMembershipRenew;
+class frmMembershipProfile;
 class frmReport;
 class frmReportOptions;
 class frmSettingPolicy;
@@ -103,6 +105,14 @@ inline marlbeck::frmMembership& frmMembership()
 inline marlbeck::frmMembershipOptions& frmMembershipOptions()
 {
     return Instance<marlbeck::frmMembershipOptions>();
+}
+inline marlbeck::frmMembershipRenew& frmMembershipRenew()
+{
+    return Instance<marlbeck::frmMembershipRenew>();
+}
+inline marlbeck::frmMembershipProfile& frmMembershipProfile()
+{
+    return Instance<marlbeck::frmMembershipProfile>();
 }
 inline marlbeck::frmReport& frmReport()
 {

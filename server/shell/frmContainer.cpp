@@ -21,6 +21,8 @@
 #include "server/monitor/frmWorkstationOptions.h"
 #include "server/admin/frmReport.h"
 #include "server/admin/frmReportOptions.h"
+#include "server/membership/frmMembership.h"
+#include "server/membership/frmMembershipOptions.h"
 #include "server/pos/frmPOS.h"
 #include "server/shell/Placeholders.h"
 #include "server/shell/frmLogOff.h"
