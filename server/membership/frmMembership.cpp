@@ -319,6 +319,11 @@ void frmMembership::buildMenu()
     mnuDelete = mnuMember->addAction(QStringLiteral("&Delete"));
     mnuMember->addSeparator();
     mnuProfile = mnuMember->addAction(QStringLiteral("&Profile..."));
+    for (QAction* a : {mnuNew, mnuEdit, mnuDelete, mnuProfile})
+        a->setObjectName(a == mnuNew      ? QStringLiteral("mnuNew")
+                         : a == mnuEdit   ? QStringLiteral("mnuEdit")
+                         : a == mnuDelete ? QStringLiteral("mnuDelete")
+                                          : QStringLiteral("mnuProfile"));
 }
 
 void frmMembership::connectHandlers()

@@ -115,8 +115,15 @@ frmMembershipOptions::frmMembershipOptions()
                          },
                          {KeyAscii});
         });
-        connect(fee, &QLineEdit::editingFinished, this, [this, fee] { rtnFeeLostFocus(fee); });
+        fee->installEventFilter(this);
     }
+}
+
+bool frmMembershipOptions::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut && (watched == txtNew || watched == txtRenewal))
+        rtnFeeLostFocus(static_cast<QLineEdit*>(watched));
+    return Form::eventFilter(watched, event);
 }
 
 void frmMembershipOptions::Form_Load()
