@@ -222,12 +222,12 @@ void frmMembership::buildPanel()
 
     const char* captions[] = {
         "Member ID :", "Name :", nullptr, "NRIC :", "Register Date :", "Expire Date :", "Address : (Optional)  "};
-    const int left[] = {120, 120, 0, 120, 4080, 4080, 4080};
+    const int left[] = {120, 120, 0, 120, 4080, 4080, 3630};
     const int top[] = {120, 480, 0, 840, 120, 480, 840};
     for (int i = 0; i < 7; ++i)
         if (captions[i])
             label(fraMember, QStringLiteral("lblMember_%1").arg(i), QString::fromLatin1(captions[i]), left[i], top[i],
-                  1350, 300, i == 6, Qt::AlignRight | Qt::AlignVCenter);
+                  i < 4 ? 1350 : 5430 - left[i], 300, i == 6, Qt::AlignRight | Qt::AlignVCenter);
 
     const int dataLeft[] = {1560, 1560, 1560, 5520, 5520, 5520};
     const int dataTop[] = {120, 480, 840, 120, 480, 840};

@@ -64,9 +64,9 @@ frmMembershipProfile::frmMembershipProfile()
         "Member ID :", "Name :", "NRIC :", "Registered Date :", "Expired Date :", "Address : (Optional)  "};
     int top = 1020;
     for (int i = 0; i < 6; ++i) {
-        label(this, QStringLiteral("lblCaption_%1").arg(i), QString::fromLatin1(captions[i]), 60, top, 1590, 285,
+        label(this, QStringLiteral("lblCaption_%1").arg(i), QString::fromLatin1(captions[i]), 30, top, 1830, 285,
               i == 5, Qt::AlignRight | Qt::AlignTop);
-        lblData[i] = label(this, QStringLiteral("lblData_%1").arg(i), QString(), 1710, top, 2940, i == 5 ? 1000 : 285,
+        lblData[i] = label(this, QStringLiteral("lblData_%1").arg(i), QString(), 1920, top, 2760, i == 5 ? 1000 : 285,
                            true, Qt::AlignLeft | Qt::AlignTop);
         top += 330;
     }
