@@ -1,6 +1,7 @@
 // The Marlbeck executable on a virtual display of its own, worked through X events: the member register opened from
 // its tool bar button, a new member registered under the proposed ID; its row, its joining fee row and the last ID
-// reach the files. Pictures of the register and the profile card go to <build>/screenshots/.
+// reach the files; then, at the monitor, that member's session opened on a workstation bound by a simulated client.
+// Pictures of the register and the profile card go to <build>/screenshots/.
 #include "tests/support/e2e/ServerTest.h"
 
 #include "controls/toolbar/FunctionBar.h"
@@ -10,6 +11,7 @@
 #include "platform/ini/Profile.h"
 #include "platform/ui/Twips.h"
 #include "tests/support/Screenshots.h"
+#include "tools/wsim/Workstation.h"
 
 #include <QTest>
 
@@ -65,6 +67,7 @@ TEST_F(MemberRegisterEndToEnd, AMemberRegisteredUnderTheProposedIDWithItsFee)
         db.Execute("INSERT INTO Membership (MemberID, MemberName, RegisteredDate, ExpiredDate) VALUES ('M0041', "
                    "'Ann', '2026-01-05 00:00:00', '2099-01-05 00:00:00')");
     }
+    server.addWorkstation(1, QStringLiteral("WS1"), QStringLiteral("10.0.0.1"));
     ASSERT_TRUE(server.setOption("LastValue", "MemberID", "M0041"));
     ASSERT_TRUE(server.setOption("Membership Options", "NewMemberFee", "12.5"));
     ASSERT_NO_FATAL_FAILURE(startServer());
@@ -100,6 +103,28 @@ TEST_F(MemberRegisterEndToEnd, AMemberRegisteredUnderTheProposedIDWithItsFee)
     x.click(card->id, CardOk);
     ASSERT_TRUE(x.waitForGone(QStringLiteral("Profile")));
     picture(*reg, "e2e-member-register-after.png");
+
+    // The workstation of PC1 connects; at the monitor its action panel opens a session for the new member.
+    wsim::Workstation ws(QStringLiteral("WS1"), QStringLiteral("10.0.0.1"));
+    ws.connectTo(QStringLiteral("127.0.0.1"), e2e::ServerProgram::Port);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ws.identityRequests() >= 1 && ws.identificationsSent() >= 2; }, Wait));
+    // The monitor from its tool bar button, in front of the register.
+    x.click(main->id, toolbarButton(3));
+    monitor = x.waitForWindow(QStringLiteral("Workstation"));
+    ASSERT_TRUE(monitor);
+    ASSERT_NO_FATAL_FAILURE(openPanel());
+    ASSERT_NO_FATAL_FAILURE(chooseAction("0", [&] { return x.colourAt(*panel, MemberIDBox) == QColor(Qt::white); }));
+    x.click(panel->id, MemberIDBox);
+    x.type(panel->id, QStringLiteral("m0042"));
+    ASSERT_TRUE(x.press(panel->id, QStringLiteral("Return"),
+                        [&] { return x.findWindow(QStringLiteral("Confirm...")).has_value(); }));
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Confirm...")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ws.statuses().isEmpty(); }, Wait)) << "no session status";
+    // A member's session (status 2) under the member's ID.
+    const wsim::Workstation::Status status = ws.statuses().last();
+    EXPECT_EQ(status.status, "2") << ws.reads().join(" / ").toStdString();
+    EXPECT_EQ(status.memberCode.toUpper(), "M0042");
+    EXPECT_TRUE(x.capture().save(testing_support::screenshotFolder() + "/e2e-member-session.png"));
 }
 
 } // namespace
