@@ -7,6 +7,7 @@
 #include "platform/ui/BoundControls.h"
 #include "platform/ui/EditingFlags.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/MonthView.h"
 #include "platform/ui/PopupMenu.h"
 #include "server/datawindows/DataWindowGrid.h"
 #include "server/foundation/ProgramPaths.h"
@@ -20,6 +21,8 @@
 #include "tests/support/FakeClock.h"
 
 #include <QFileInfo>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLabel>
 
 namespace member_tests {

@@ -194,7 +194,7 @@ TEST_F(Register, MenuActionsActOnTheHighlightedMemberTheyName)
     EXPECT_EQ(w.grdMember->TextMatrix(w.grdMember->Row(), 0), currentID(w));
 }
 
-TEST_F(Register, NoMenuOnAnEmptyGrid)
+TEST_F(Register, NoMenuNoEditAndNoRenewalOnAnEmptyGrid)
 {
     data.exec("DELETE FROM Membership");
     platform::MenuScript menus;
@@ -203,6 +203,10 @@ TEST_F(Register, NoMenuOnAnEmptyGrid)
     EXPECT_TRUE(menus.shown().isEmpty());
     click(w.cmdEdit);
     EXPECT_FALSE(w.cmdEdit->isEnabled());
+    // No member shown: Renew opens nothing and books nothing.
+    click(w.cmdRenew);
+    EXPECT_TRUE(modals.isEmpty());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM [Profit Member]"), 0);
 }
 
 TEST_F(Register, AClickInTheGridDropsANewRecordAndATabChangeToo)
@@ -220,6 +224,71 @@ TEST_F(Register, AClickInTheGridDropsANewRecordAndATabChangeToo)
     EXPECT_FALSE(w.cmdEnter->isEnabled());
     EXPECT_TRUE(stored("Z1", "MemberID").isEmpty());
     EXPECT_TRUE(stored("Z2", "MemberID").isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+class DateEntry : public RegisterFixture {
+protected:
+    static void press(platform::MonthView* c, int ascii)
+    {
+        int key = ascii;
+        emit c->KeyPress(key);
+    }
+};
+
+TEST_F(DateEntry, CalendarsWriteOnEnterNotOnEscOneAtATimeAndTypedDatesAreRewritten)
+{
+    frmMembership& w = openRegister();
+    click(w.cmdEdit);
+    w.cmdShowCalendar_Click(0);
+    EXPECT_TRUE(w.Calendar[0]->isVisible());
+    EXPECT_EQ(w.Calendar[0]->Value(), Date::fromDate(2026, 12, 12)); // today, whatever the box holds
+    w.cmdShowCalendar_Click(1);
+    EXPECT_FALSE(w.Calendar[0]->isVisible());
+    EXPECT_TRUE(w.Calendar[1]->isVisible());
+    w.Calendar[1]->setValue(Date::fromDate(2027, 3, 4));
+    press(w.Calendar[1], 27);
+    EXPECT_FALSE(w.Calendar[1]->isVisible());
+    EXPECT_EQ(w.txtExpiredDate->text(), "12/12/2026");
+    w.cmdShowCalendar_Click(1);
+    EXPECT_EQ(w.Calendar[1]->Value(), Date::fromDate(2027, 3, 4)); // the date last chosen
+    press(w.Calendar[1], 13);
+    EXPECT_EQ(w.txtExpiredDate->text(), "3/4/2027");
+    EXPECT_EQ(w.txtRegDate->text(), "1/5/2026");
+
+    // A two-digit year is rewritten as the short date when the box is left; text that is no date stays.
+    type(w.txtRegDate, "1/5/26");
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(w.txtRegDate, &out);
+    EXPECT_EQ(w.txtRegDate->text(), "1/5/2026");
+    type(w.txtRegDate, "soon");
+    QApplication::sendEvent(w.txtRegDate, &out);
+    EXPECT_EQ(w.txtRegDate->text(), "soon");
+    EXPECT_TRUE(prompts.shown().isEmpty());
+}
+
+TEST_F(DateEntry, TheResultBarStaysAcrossTabsUntilShowAll)
+{
+    frmMembership& w = openRegister();
+    // What the search dialog does to the register after filtering.
+    w.CoreCLS->Filter("[Member ID] = 'M0002'");
+    w.rtnSetGridEffect();
+    w.grdMember->Refresh();
+    w.fraMemberCount->hide();
+    w.fraSearchResult->show();
+    w.rtnSearchApplied();
+    EXPECT_EQ(w.lblData[0]->text(), "M0002");
+    EXPECT_EQ(currentID(w), "M0002");
+
+    click(&w.tbrMember->cmdButton(2));
+    EXPECT_TRUE(w.fraSearchResult->isVisible());
+    click(w.cmdShowAll);
+    EXPECT_FALSE(w.fraSearchResult->isVisible());
+    EXPECT_TRUE(w.fraMemberCount->isVisible());
+    EXPECT_EQ(w.grdMember->Rows(), 4);
 }
 
 } // namespace
