@@ -60,6 +60,13 @@ int main(int argc, char** argv)
                        adLockBatchOptimistic);
     });
 
+    // The view's own query, as its data member runs it (today compared per row).
+    Recordset rawView;
+    const double rawViewMs = bench::timeOnce([&] {
+        rawView.Open(kColumns + "WHERE ExpiredDate>= Format(Now,'Short Date') ORDER BY MemberID", cn, adOpenStatic,
+                     adLockBatchOptimistic);
+    });
+
     const QString wanted = QStringLiteral("M%1").arg(qMin(members, 50000) / 2 * 2, 6, 10, QLatin1Char('0'));
     const QString criteria = QStringLiteral("[Member ID] = '%1'").arg(wanted);
     const double searchMs = bench::timeOnce([&] {
@@ -79,6 +86,7 @@ int main(int argc, char** argv)
                              bench::fixed(rawOpenMs, 1) + " (raw recordset open)"});
     bench::printRow(widths, {"switch to Active", bench::fixed(activeMs, 1),
                              bench::fixed(rawActiveMs, 1) + " (raw recordset open)"});
+    bench::printRow(widths, {"", "", bench::fixed(rawViewMs, 1) + " (raw open of the view's query)"});
     bench::printRow(widths, {"one search (filter, grid, panel)", bench::fixed(searchMs, 1),
                              bench::fixed(rawSearchMs, 1) + " (raw recordset filter)"});
     reg->Unload();
