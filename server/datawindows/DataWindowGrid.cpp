@@ -115,6 +115,8 @@ void DataWindowGrid::KeyDown(int& KeyCode, int Shift)
                          m_family.enterKey();
                      else if (KeyCode == 46 && m_family.deleteKey)
                          m_family.deleteKey();
+                     else if (KeyCode == 70 && Shift == 2 && m_family.searchKey)
+                         m_family.searchKey();
                  },
                  {KeyCode, Shift});
 }

@@ -37,6 +37,8 @@ struct DataGridFamily {
     std::function<void()> enterKey;
     // The Delete key: the window's delete with its confirmation.
     std::function<void()> deleteKey;
+    // F with Ctrl alone: the window's search (the member register opens it from its grid on every view).
+    std::function<void()> searchKey;
     // After a click or key made the highlighted row current (the catalogue's Add Stock availability, the supplier
     // window's read-only labels).
     std::function<void()> positioned;

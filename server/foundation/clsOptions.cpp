@@ -2,6 +2,7 @@
 
 #include "platform/runtime/ProgramWide.h"
 #include "common/Trap.h"
+#include "platform/ini/Profile.h"
 #include "platform/runtime/Regional.h"
 #include "server/foundation/ProgramPaths.h"
 
@@ -182,6 +183,28 @@ bool clsOptions::writeCurrency(Opt o, platform::Currency vData)
                                               platform::Regional::current().numberText(vData));
                  },
                  {vData});
+    return written;
+}
+
+bool clsOptions::writeMembershipOptions(bool enabled, platform::Currency newFee, platform::Currency renewalFee,
+                                        qint16 duration, std::optional<qint32> unit)
+{
+    bool written = false;
+    common::trap(QStringLiteral("clsOptions.writeMembershipOptions"), [&] {
+        const QString section = QString::fromLatin1(MBS);
+        const platform::Regional& locale = platform::Regional::current();
+        platform::Profile::KeyChanges changes;
+        changes.set(section, QStringLiteral("NewMemberFee"), locale.numberText(newFee));
+        changes.set(section, QStringLiteral("RenewalMemberFee"), locale.numberText(renewalFee));
+        changes.set(section, QStringLiteral("Duration"), QString::number(duration));
+        if (unit)
+            changes.set(section, QStringLiteral("DurationUnit"), QString::number(*unit));
+        changes.set(section, QStringLiteral("Enabled"), enabled ? QStringLiteral("True") : QStringLiteral("False"));
+        const platform::Profile::WriteResult result = platform::Profile::writeKeys(SettingsFilePath(), changes);
+        if (!result)
+            platform::Error::raise(result.error);
+        written = true;
+    });
     return written;
 }
 

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace marlbeck {
 
 enum DurationUnitEnum : qint32 { duDay = 1, duWeek = 2, duMonth = 3, duYear = 4 };
@@ -42,6 +44,10 @@ public:
     bool setMBSDuration(qint16 vData) { return writeNumber(Opt::MBSDuration, vData); }
     DurationUnitEnum MBSDurationUnit() { return DurationUnitEnum(readNumber(Opt::MBSDurationUnit)); }
     bool setMBSDurationUnit(qint32 vData) { return writeNumber(Opt::MBSDurationUnit, vData); }
+    // The five membership settings in one write of the file, as the setters above write each: all of them, or none
+    // when the file refuses (traced). No unit keeps the stored one.
+    bool writeMembershipOptions(bool enabled, platform::Currency newFee, platform::Currency renewalFee, qint16 duration,
+                                std::optional<qint32> unit);
 
     bool WSTPromptBeforeOpenClose() { return readBoolean(Opt::WSTPromptBeforeOpenClose); }
     bool setWSTPromptBeforeOpenClose(bool vData) { return writeBoolean(Opt::WSTPromptBeforeOpenClose, vData); }

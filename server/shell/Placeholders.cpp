@@ -16,7 +16,6 @@ using namespace platform;
 namespace {
 // The title-strip colours of the windows: each subsystem its own, which the main window's menu head takes.
 constexpr OleColor StockStrip = RGB(96, 64, 32);
-constexpr OleColor MemberStrip = RGB(64, 32, 96);
 constexpr OleColor SettingStrip = RGB(96, 32, 32);
 
 constexpr int DataWidth = 9795, DataHeight = 7950;
@@ -50,8 +49,6 @@ PlaceholderForm::PlaceholderForm(const QString& name, const QString& title, OleC
 
 #define MARLBECK_PLACEHOLDER(Name, Title, Strip, Width, Height)                                                        \
     Name::Name() : PlaceholderForm(QStringLiteral(#Name), QStringLiteral(Title), Strip, Width, Height) {}
-MARLBECK_PLACEHOLDER(frmMembership, "Member", MemberStrip, DataWidth, DataHeight)
-MARLBECK_PLACEHOLDER(frmMembershipOptions, "Membership Options", MemberStrip, OptionWidth, OptionHeight)
 #undef MARLBECK_PLACEHOLDER
 
 } // namespace marlbeck

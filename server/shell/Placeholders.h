@@ -34,8 +34,6 @@ public:
     public:                                                                                                            \
         Name();                                                                                                        \
     };
-MARLBECK_PLACEHOLDER(frmMembership)
-MARLBECK_PLACEHOLDER(frmMembershipOptions)
 #undef MARLBECK_PLACEHOLDER
 
 } // namespace marlbeck

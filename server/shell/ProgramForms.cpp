@@ -27,6 +27,10 @@
 #include "server/admin/frmSettingPassword.h"
 #include "server/admin/frmSettingConfig.h"
 #include "server/admin/frmSettingConfigEdit.h"
+#include "server/membership/frmMembership.h"
+#include "server/membership/frmMembershipOptions.h"
+#include "server/membership/frmMembershipProfile.h"
+#include "server/membership/frmMembershipRenew.h"
 #include "server/pos/frmPOS.h"
 #include "server/pos/frmPOSStock.h"
 #include "server/pos/frmPOSTotal.h"
@@ -96,6 +100,8 @@ MARLBECK_PROGRAM_WINDOW(frmPOSOptions)
 MARLBECK_PROGRAM_WINDOW(frmSearch)
 MARLBECK_PROGRAM_WINDOW(frmMembership)
 MARLBECK_PROGRAM_WINDOW(frmMembershipOptions)
+MARLBECK_PROGRAM_WINDOW(frmMembershipRenew)
+MARLBECK_PROGRAM_WINDOW(frmMembershipProfile)
 MARLBECK_PROGRAM_WINDOW(frmReport)
 MARLBECK_PROGRAM_WINDOW(frmReportOptions)
 MARLBECK_PROGRAM_WINDOW(frmSettingPolicy)

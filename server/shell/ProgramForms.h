@@ -20,6 +20,8 @@ class frmPOSOptions;
 class frmSearch;
 class frmMembership;
 class frmMembershipOptions;
+class frmMembershipRenew;
+class frmMembershipProfile;
 class frmReport;
 class frmReportOptions;
 class frmSettingPolicy;
@@ -110,6 +112,14 @@ inline marlbeck::frmMembership& frmMembership()
 inline marlbeck::frmMembershipOptions& frmMembershipOptions()
 {
     return Instance<marlbeck::frmMembershipOptions>();
+}
+inline marlbeck::frmMembershipRenew& frmMembershipRenew()
+{
+    return Instance<marlbeck::frmMembershipRenew>();
+}
+inline marlbeck::frmMembershipProfile& frmMembershipProfile()
+{
+    return Instance<marlbeck::frmMembershipProfile>();
 }
 inline marlbeck::frmReport& frmReport()
 {

@@ -23,6 +23,8 @@
 #include "server/admin/frmReportOptions.h"
 #include "server/admin/frmSettingInfo.h"
 #include "server/admin/frmSettingPassword.h"
+#include "server/membership/frmMembership.h"
+#include "server/membership/frmMembershipOptions.h"
 #include "server/pos/frmPOS.h"
 #include "server/policyeditor/frmSettingPolicy.h"
 #include "server/pos/frmPOSDepartment.h"

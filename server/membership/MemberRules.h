@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/runtime/Currency.h"
+#include "platform/runtime/Date.h"
+#include "platform/ui/OleColor.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace marlbeck {
+
+// The rules of the member register that need no window: numbering, the colour of an expiry date, the proposed
+// renewal and the membership settings as the options window reads and stores them.
+
+// The member ID proposed after the last one registered: its run from the first to the last digit advanced by one
+// with its width kept; the empty text when the last ID has no digit or is empty. Raises the conversion error when
+// the run is not a number (A1-2).
+QString NextMemberID(const QString& lastID);
+
+// Dark red once today is past the expiry date, green while the member expires today or later; nothing for a text
+// that is not a date.
+std::optional<platform::OleColor> ExpiryColour(platform::Date today, const QString& expiryText);
+constexpr platform::OleColor ExpiredColour = 0x0000C0, ActiveColour = 0x14741E;
+
+// The expiry date a renewal proposes: the old one plus `duration` days, weeks, months or years (unit 1 to 4),
+// months and years clamped to the last day of the month. Nothing for any other unit.
+std::optional<platform::Date> RenewedExpiry(platform::Date oldExpiry, qint32 duration, qint32 unit);
+
+// A date typed in a member's date box, read in the locale's short date: nothing for a text that is not a date.
+std::optional<platform::Date> TypedDate(const QString& text);
+
+// The five membership settings as the options window stores them.
+struct MembershipSettings {
+    platform::Currency newMemberFee;
+    platform::Currency renewalFee;
+    qint16 duration = 0;
+    // Nothing: the unit text matched none of the four, so the stored unit stays.
+    std::optional<qint32> durationUnit;
+    bool enabled = true;
+};
+
+// The unit of a unit text ("Day(s)" 1 ... "Year(s)" 4), nothing for any other text; and the text of a unit.
+std::optional<qint32> DurationUnitOf(const QString& text);
+QString DurationUnitText(qint32 unit);
+
+// Reads the typed settings: nothing when a fee or the duration does not read as a number (a duration also
+// when it does not fit 16 bits).
+std::optional<MembershipSettings> ReadMembershipSettings(const QString& newFee, const QString& renewalFee,
+                                                         const QString& duration, const QString& unitText,
+                                                         bool enabled);
+
+} // namespace marlbeck

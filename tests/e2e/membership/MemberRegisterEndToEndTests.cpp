@@ -1,0 +1,130 @@
+// The Marlbeck executable on a virtual display of its own, worked through X events: the member register opened from
+// its tool bar button, a new member registered under the proposed ID; its row, its joining fee row and the last ID
+// reach the files; then, at the monitor, that member's session opened on a workstation bound by a simulated client.
+// Pictures of the register and the profile card go to <build>/screenshots/.
+#include "tests/support/e2e/ServerTest.h"
+
+#include "controls/toolbar/FunctionBar.h"
+#include "controls/toolbar/advToolbar.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Recordset.h"
+#include "platform/ini/Profile.h"
+#include "platform/ui/Twips.h"
+#include "tests/support/Screenshots.h"
+#include "tools/wsim/Workstation.h"
+
+#include <QTest>
+
+namespace {
+
+using e2e::Wait;
+
+// Places in the register and the card, in pixels of their windows.
+constexpr QPoint NewButton{41, 505}, EnterButton{242, 505}, NameBox{188, 416}, CardOk{38, 261};
+
+class MemberRegisterEndToEnd : public e2e::ServerTest {
+protected:
+    static QPoint toolbarButton(int index)
+    {
+        controls::advToolbar bar;
+        platform::placeTwips(&bar, 0, 0, 11910, 375);
+        bar.Load(controls::tbrFunctionProperties());
+        return {3 + platform::twipsToPixels(int(bar.ButtonClientLeft(index) + bar.ButtonClientWidth(index) / 2)),
+                3 + platform::twipsToPixels(int(bar.ButtonClientTop(index) + bar.ButtonClientHeight(index) / 2))};
+    }
+    void picture(const e2e::XSession::Window& w, const QString& name)
+    {
+        QImage shown;
+        EXPECT_TRUE(x.captureSettled(shown, w.geometry));
+        EXPECT_TRUE(shown.save(testing_support::screenshotFolder() + "/" + name));
+    }
+    QString query(const QString& sql)
+    {
+        platform::ConnectionPtr db = std::make_shared<platform::Connection>();
+        db->Open(server.databaseConnection());
+        platform::Recordset rs;
+        rs.Open(sql, db, platform::adOpenStatic, platform::adLockReadOnly);
+        QStringList out;
+        for (; !rs.isEOF(); rs.MoveNext()) {
+            QStringList fields;
+            for (int f = 0; f < rs.fieldCount(); ++f)
+                fields << platform::displayText(rs.Fields(f).Value());
+            out << fields.join('|');
+        }
+        return out.join('\n');
+    }
+    bool waitForQuery(const QString& sql, const QString& expected)
+    {
+        return QTest::qWaitFor([&] { return query(sql) == expected; }, Wait);
+    }
+};
+
+TEST_F(MemberRegisterEndToEnd, AMemberRegisteredUnderTheProposedIDWithItsFee)
+{
+    {
+        platform::Connection db;
+        db.Open(server.databaseConnection());
+        db.Execute("INSERT INTO Membership (MemberID, MemberName, RegisteredDate, ExpiredDate) VALUES ('M0041', "
+                   "'Ann', '2026-01-05 00:00:00', '2099-01-05 00:00:00')");
+    }
+    server.addWorkstation(1, QStringLiteral("WS1"), QStringLiteral("10.0.0.1"));
+    ASSERT_TRUE(server.setOption("LastValue", "MemberID", "M0041"));
+    ASSERT_TRUE(server.setOption("Membership Options", "NewMemberFee", "12.5"));
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(logIn());
+
+    const std::optional<Window> main = x.findWindow(QStringLiteral("Cordavel Server System"));
+    ASSERT_TRUE(main);
+    std::optional<Window> reg;
+    ASSERT_TRUE(x.clickUntil(main->id, toolbarButton(5), [&] {
+        return (reg = x.waitForDrawn(QStringLiteral("Member"), QPoint(5, 5), QColor(0x36, 0x5B, 0x74), 2000))
+            .has_value();
+    })) << "no register from the tool bar";
+    picture(*reg, "e2e-member-register.png");
+
+    x.click(reg->id, NewButton);
+    x.click(reg->id, NameBox);
+    x.type(reg->id, QStringLiteral("Dee O'Hara"));
+    std::optional<Window> card;
+    ASSERT_TRUE(x.clickUntil(reg->id, EnterButton,
+                             [&] { return (card = x.findWindow(QStringLiteral("Profile"))).has_value(); }));
+    ASSERT_TRUE(
+        waitForQuery("SELECT MemberID, MemberName FROM Membership WHERE MemberID = 'M0042'", "M0042|Dee O'Hara"));
+    ASSERT_TRUE(waitForQuery("SELECT Membercode, Amount, Type FROM [Profit Member]", "M0042|12.5|0"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return platform::Profile::getString(server.dataPath() + "/Corda.ini", "LastValue", "MemberID", "") ==
+                   "M0042";
+        },
+        Wait));
+    card = x.waitForDrawn(QStringLiteral("Profile"), QPoint(5, 5), QColor(0x36, 0x5B, 0x74), 2000);
+    ASSERT_TRUE(card);
+    picture(*card, "e2e-member-profile.png");
+    x.click(card->id, CardOk);
+    ASSERT_TRUE(x.waitForGone(QStringLiteral("Profile")));
+    picture(*reg, "e2e-member-register-after.png");
+
+    // The workstation of PC1 connects; at the monitor its action panel opens a session for the new member.
+    wsim::Workstation ws(QStringLiteral("WS1"), QStringLiteral("10.0.0.1"));
+    ws.connectTo(QStringLiteral("127.0.0.1"), e2e::ServerProgram::Port);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ws.identityRequests() >= 1 && ws.identificationsSent() >= 2; }, Wait));
+    // The monitor from its tool bar button, in front of the register.
+    x.click(main->id, toolbarButton(3));
+    monitor = x.waitForWindow(QStringLiteral("Workstation"));
+    ASSERT_TRUE(monitor);
+    ASSERT_NO_FATAL_FAILURE(openPanel());
+    ASSERT_NO_FATAL_FAILURE(chooseAction("0", [&] { return x.colourAt(*panel, MemberIDBox) == QColor(Qt::white); }));
+    x.click(panel->id, MemberIDBox);
+    x.type(panel->id, QStringLiteral("m0042"));
+    ASSERT_TRUE(x.press(panel->id, QStringLiteral("Return"),
+                        [&] { return x.findWindow(QStringLiteral("Confirm...")).has_value(); }));
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Confirm...")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ws.statuses().isEmpty(); }, Wait)) << "no session status";
+    // A member's session (status 2) under the member's ID.
+    const wsim::Workstation::Status status = ws.statuses().last();
+    EXPECT_EQ(status.status, "2") << ws.reads().join(" / ").toStdString();
+    EXPECT_EQ(status.memberCode.toUpper(), "M0042");
+    EXPECT_TRUE(x.capture().save(testing_support::screenshotFolder() + "/e2e-member-session.png"));
+}
+
+} // namespace
