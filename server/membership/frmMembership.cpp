@@ -27,6 +27,7 @@
 #include "server/membership/MemberRules.h"
 #include "server/membership/frmMembershipProfile.h"
 #include "server/membership/frmMembershipRenew.h"
+#include "server/pos/frmSearch.h"
 #include "server/shell/ProgramForms.h"
 #include "server/shell/clsCore.h"
 #include "server/shell/frmContainer.h"
@@ -754,8 +755,24 @@ void frmMembership::rtnShowMemberProfile()
 void frmMembership::cmdSearch_Click()
 {
     common::trap(QStringLiteral("frmMembership.cmdSearch_Click"), [&] {
-        // HAND-OVER: the search dialog is shown from here (see the header).
+        if (CoreCLS)
+            forms::frmSearch().Open(*this, QStringLiteral(" Membership"));
     });
+}
+
+QWidget& frmMembership::searchResultBar()
+{
+    return *fraSearchResult;
+}
+
+QWidget* frmMembership::countBar()
+{
+    return fraMemberCount;
+}
+
+QWidget& frmMembership::searchFocus()
+{
+    return *txtFocus;
 }
 
 void frmMembership::rtnSearchApplied()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Form.h"
+#include "server/pos/SearchOwner.h"
 
 #include <array>
 #include <memory>
@@ -35,7 +36,7 @@ class DataWindowGrid;
 // The member register: all, active or expired members in a grid over a record panel that shows the highlighted
 // member and registers, edits, renews and deletes members. A new member takes the ID that follows the last one
 // registered and has its joining fee booked; the search dialog filters the register's data source.
-class frmMembership : public platform::Form {
+class frmMembership : public platform::Form, public SearchOwner {
     Q_OBJECT
 public:
     frmMembership();
@@ -43,7 +44,7 @@ public:
 
     // The grid and the record panel.
     void rtnBindingGrid();
-    void rtnSetGridEffect();
+    void rtnSetGridEffect() override;
     void rtnBindingControls();
     void rtnShowOnLabel();
     void rtnEditMode(bool bol);
@@ -59,14 +60,22 @@ public:
     void mnuProfile_Click();
     void cmdShowAll_Click();
 
-    // HAND-OVER to the search dialog: the Search button, its magnifier and every Ctrl+F (grid, focus box, Search
-    // button, window) call this one function. Until the search dialog is wired in here it does nothing. Wiring it:
-    // set the dialog's owner to this window and its title to " Membership", show it modeless, owned by the main
-    // window; after the dialog filtered CoreCLS and refreshed the grid it calls rtnSearchApplied().
+    // The Search button, its magnifier and every Ctrl+F (grid, focus box, Search button, window) open the search
+    // dialog on this register; once it has filtered CoreCLS it calls searchApplied(), which runs rtnSearchApplied().
     void cmdSearch_Click();
     // After a search filtered the data source: the first row found is highlighted, the data source stands on it and
     // the panel shows it.
     void rtnSearchApplied();
+
+    // What the search dialog reads and narrows.
+    platform::Form& searchWindow() override { return *this; }
+    clsDatabase* searchSource() override { return CoreCLS.get(); }
+    platform::FlexGrid& searchGrid() override { return *grdMember; }
+    QWidget& searchResultBar() override;
+    QLineEdit& searchCountBox() override { return *txtRecordFound; }
+    QWidget* countBar() override;
+    QWidget& searchFocus() override;
+    void searchApplied() override { rtnSearchApplied(); }
 
     // The date pickers and the address panel.
     void cmdShowCalendar_Click(int Index);

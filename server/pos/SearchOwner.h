@@ -40,6 +40,8 @@ public:
     virtual QWidget* countBar() { return nullptr; }
     // txtFocus: where the focus goes when the dialog closes by losing activation.
     virtual QWidget& searchFocus() = 0;
+    // Told once the filter stands and the count shows (the register puts its record panel on the first row found).
+    virtual void searchApplied() {}
 };
 
 } // namespace marlbeck

@@ -311,6 +311,7 @@ bool frmSearch::rtnSearch()
             count->hide();
         const Variant found = source->RecordCount();
         OwnerForm->searchCountBox().setText(QString::number(found.isEmpty() ? 0 : found.toLong()));
+        OwnerForm->searchApplied();
         applied = true;
     });
     return applied;

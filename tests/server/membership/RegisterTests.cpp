@@ -1,6 +1,11 @@
 // The member register: views and colours, registering under the next ID with the joining fee, the refusals that
 // store nothing, and menu actions acting on the member they name.
 #include "tests/server/membership/RegisterFixture.h"
+#include "server/pos/frmSearch.h"
+#include "server/shell/ProgramForms.h"
+
+#include <QComboBox>
+#include <QTest>
 
 using namespace marlbeck;
 using namespace member_tests;
@@ -292,3 +297,24 @@ TEST_F(DateEntry, TheResultBarStaysAcrossTabsUntilShowAll)
 }
 
 } // namespace
+
+namespace member_tests {
+
+TEST_F(Register, TheSearchDialogNarrowsTheRegisterAndItsPanelShowsTheFirstMemberFound)
+{
+    frmMembership& w = openRegister();
+    w.cmdSearch_Click();
+    marlbeck::frmSearch& dialog = marlbeck::forms::frmSearch();
+    ASSERT_TRUE(dialog.isLoaded());
+    dialog.cboSearchBy->setCurrentText(QStringLiteral("ALL"));
+    dialog.txtSearch->setText(QStringLiteral("M0002"));
+    QTest::keyClick(dialog.txtSearch, Qt::Key_Return);
+
+    EXPECT_FALSE(dialog.isLoaded());
+    ASSERT_EQ(w.grdMember->Rows(), 2);
+    EXPECT_EQ(w.grdMember->TextMatrix(1, 0), "M0002");
+    EXPECT_EQ(w.txtRecordFound->text(), "1");
+    EXPECT_EQ(w.lblData[0]->text(), "M0002");
+}
+
+} // namespace member_tests
