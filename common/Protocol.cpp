@@ -8,7 +8,6 @@ namespace common::Protocol {
 namespace {
 const QString kOpen = QStringLiteral("~#");
 const QString kClose = QStringLiteral("#~");
-const QString kMeeting = QStringLiteral("#~~#");
 
 // InStr from a 1-based start: the 1-based position of the first bar, 0 when there is none.
 qsizetype barFrom(const QString& text, qsizetype start)
@@ -37,7 +36,12 @@ QStringList cutFramed(const QString& read)
 {
     QStringList parts;
     qsizetype start = 0;
-    for (qsizetype i = read.indexOf(kMeeting); i >= 0; i = read.indexOf(kMeeting, i + 1)) {
+    // One pass over the text for every meeting point "#~~#" (a flood of frames holds a quarter of a million to the
+    // megabyte, and a search set up afresh at each of them would cost more than the cut).
+    const QChar* text = read.constData();
+    for (qsizetype i = 0; i + 3 < read.size(); ++i) {
+        if (text[i] != u'#' || text[i + 1] != u'~' || text[i + 2] != u'~' || text[i + 3] != u'#')
+            continue;
         const qsizetype cut = i + 2;
         // "~##~" is the shortest framed message.
         if (cut - start >= 4) {

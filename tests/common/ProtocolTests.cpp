@@ -279,16 +279,24 @@ TEST(ProtocolText, BadReadsCostTimeInProportionToTheirSize)
 
 TEST(ProtocolText, AFloodOfFramesIsCutInProportionToItsSize)
 {
-    // Empty frames back to back: a quarter of a million messages to the megabyte, cut without rescanning.
-    auto flood = [](int size) {
-        return "~#" + QString(size / 4, u'#').replace(QStringLiteral("#"), QStringLiteral("#~~#")) + "#~";
+    // Empty frames back to back, a quarter of a million messages to the megabyte, cut without rescanning: the cut
+    // costs about what Qt's own split of the same text between its frames costs, measured in the same run (the
+    // memory of a quarter of a million texts weighs on both alike).
+    const QString flood =
+        "~#" + QString((1 << 20) / 4, u'#').replace(QStringLiteral("#"), QStringLiteral("#~~#")) + "#~";
+    auto best = [](const std::function<void()>& action) {
+        action();
+        double fastest = testing_support::threadMilliseconds(action);
+        for (int run = 1; run < 3; ++run)
+            fastest = std::min(fastest, testing_support::threadMilliseconds(action));
+        return fastest;
     };
-    const QString floods[] = {flood(1 << 17), flood(1 << 20)};
+    const double plainSplit = best([&] { (void)flood.split(QStringLiteral("~~")); });
     for (const auto split : {&Protocol::SplitReceived, &Protocol::SplitReceivedFromWorkstation}) {
-        EXPECT_LT(eightfoldGrowth([&](int scale) { split(floods[scale == 1 ? 0 : 1]); }), ProportionalGrowth);
-        const QStringList parts = split(floods[1]);
+        EXPECT_LT(best([&] { split(flood); }) / std::max(plainSplit, 1e-3), 8.0);
+        const QStringList parts = split(flood);
         EXPECT_EQ(parts.size(), (1 << 20) / 4 + 1);
         EXPECT_EQ(parts.first(), "~##~");
-        EXPECT_EQ(parts.join(QString()), floods[1]);
+        EXPECT_EQ(parts.join(QString()), flood);
     }
 }
