@@ -174,6 +174,8 @@ void Form::Show(int style, QWidget* owner)
         const Qt::WindowFlags flags = windowFlags() | Qt::Window;
         setParent(owner, flags);
     }
+    if (m_startUpPosition == 1 && m_owner && !isVisible())
+        move(m_owner->frameGeometry().center() - QPoint(width() / 2, height() / 2));
     if (style != ShowStyle::Modal) {
         show();
         bringToFront(this);

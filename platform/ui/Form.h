@@ -100,6 +100,9 @@ public:
     template <typename T> T* control(const QString& name) const { return qobject_cast<T*>(control(name)); }
     // The window that owns this one, if any.
     QWidget* owner() const { return m_owner; }
+    // Where the window first shows: where it was placed (0, manual) or centred over its owner (1).
+    int StartUpPosition() const { return m_startUpPosition; }
+    void setStartUpPosition(int position) { m_startUpPosition = position; }
 
     // The loaded windows of the program, in the order loaded.
     static QList<Form*> loadedForms();
@@ -157,6 +160,7 @@ private:
     OleColor m_backColor = SysColor::ButtonFace;
     StdFont m_font;
     QPointer<QWidget> m_owner;
+    int m_startUpPosition = 0;
     QPointer<QWidget> m_dragLabel;
     QPoint m_dragOffset;
     bool m_dragging = false;

@@ -67,6 +67,7 @@ frmSettingConfigEdit::frmSettingConfigEdit()
     setObjectName(QStringLiteral("frmSettingConfigEdit"));
     setCaption(QStringLiteral("PC Configuration"));
     setBorderless(true);
+    setStartUpPosition(1); // centred over the configuration window that opens it
     resize(twipsToPixels(FormWidth), twipsToPixels(FormHeight));
 
     shpBorder = Shape::band(this, QStringLiteral("shpBorder"), StripColor, 0, 0, FormWidth, 345);
@@ -129,9 +130,6 @@ void frmSettingConfigEdit::Form_Load()
         txtClientIP->clear();
         if (!AddingMode)
             BindingData();
-        // Centred over the configuration window that opened it.
-        if (const QWidget* over = owner())
-            move(over->frameGeometry().center() - QPoint(width() / 2, height() / 2));
     });
 }
 
