@@ -1,9 +1,13 @@
 #include "server/membership/MemberRules.h"
 
+#include "common/clsINI.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Regional.h"
 #include "platform/runtime/Variant.h"
+#include "server/foundation/ProgramPaths.h"
 #include "server/foundation/basEnhanceFunction.h"
+#include "server/foundation/clsDBFunction.h"
+#include "server/foundation/clsOptions.h"
 
 #include <array>
 
@@ -13,6 +17,18 @@ using namespace platform;
 
 namespace {
 const std::array<const char*, 4> kUnitTexts{"Day(s)", "Week(s)", "Month(s)", "Year(s)"};
+}
+
+QString LastMemberID()
+{
+    return common::IniFile().ReadINI(SettingsFilePath(), QStringLiteral("LastValue"), QStringLiteral("MemberID"));
+}
+
+void BookNewMember(const QString& id, Date registered)
+{
+    DbHelper().DBAddMemberPayment(id, AppOptions().MBSNewMemberFee(), NewMemberPayment, registered);
+    common::IniFile().WriteINI(SettingsFilePath(), QStringLiteral("LastValue"), QStringLiteral("MemberID"),
+                               Variant(id));
 }
 
 QString NextMemberID(const QString& lastID)

@@ -27,6 +27,12 @@ constexpr platform::OleColor ExpiredColour = 0x0000C0, ActiveColour = 0x14741E;
 // months and years clamped to the last day of the month. Nothing for any other unit.
 std::optional<platform::Date> RenewedExpiry(platform::Date oldExpiry, qint32 duration, qint32 unit);
 
+// The last member ID registered, as the settings file keeps it for the next proposal.
+QString LastMemberID();
+// What follows a new member's storing: its joining fee booked at the fee of that moment, dated its registration, and
+// its ID kept as the last one registered.
+void BookNewMember(const QString& id, platform::Date registered);
+
 // A date typed in a member's date box, read in the locale's short date: nothing for a text that is not a date.
 std::optional<platform::Date> TypedDate(const QString& text);
 

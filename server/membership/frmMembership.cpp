@@ -1,7 +1,6 @@
 #include "server/membership/frmMembership.h"
 
 #include "common/Trap.h"
-#include "common/clsINI.h"
 #include "common/clsMultiMedia.h"
 #include "controls/advCommandButton.h"
 #include "controls/advTapStrip.h"
@@ -19,9 +18,7 @@
 #include "platform/ui/Twips.h"
 #include "server/datawindows/DataWindowGrid.h"
 #include "server/foundation/AddressBlock.h"
-#include "server/foundation/ProgramPaths.h"
 #include "server/foundation/basEnhanceControl.h"
-#include "server/foundation/clsDBFunction.h"
 #include "server/foundation/clsDatabase.h"
 #include "server/foundation/clsOptions.h"
 #include "server/membership/MemberRules.h"
@@ -577,8 +574,7 @@ void frmMembership::cmdNew_Click()
         if (!CoreCLS)
             return;
         CoreCLS->AddNew();
-        const QString last =
-            common::IniFile().ReadINI(SettingsFilePath(), QStringLiteral("LastValue"), QStringLiteral("MemberID"));
+        const QString last = LastMemberID();
         // A last ID whose digits do not form a number proposes nothing; the record goes on being entered.
         QString proposal;
         common::trap(QStringLiteral("frmMembership.cmdNew_Click"), [&] { proposal = NextMemberID(last); });
@@ -655,10 +651,7 @@ void frmMembership::cmdEnter_Click()
             return;
         }
         if (adding) {
-            DbHelper().DBAddMemberPayment(id, AppOptions().MBSNewMemberFee(), NewMemberPayment,
-                                          TypedDate(registered).value_or(Clock::current().today()));
-            common::IniFile().WriteINI(SettingsFilePath(), QStringLiteral("LastValue"), QStringLiteral("MemberID"),
-                                       Variant(id));
+            BookNewMember(id, TypedDate(registered).value_or(Clock::current().today()));
         }
         rtnEditMode(false);
         rtnBindingGrid();
