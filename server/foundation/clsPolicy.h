@@ -6,7 +6,11 @@
 
 #include <QString>
 
+#include <QList>
+
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace marlbeck {
 
@@ -15,6 +19,20 @@ enum SchemeEnum : qint32 { scNormalRate = 1, scDailyByHour = 2, scDailyByPeriod 
 enum MembershipEnum : qint32 { mbNonMember = 1, mbMember = 2 };
 enum DailySchemeTypeEnum : qint32 { dsByHour = 0, dsByPeriod = 1 };
 enum PayMethodEnum : qint32 { pmPlayAndPay = 0, pmDeposit = 1, pmPrepaid = 2 };
+
+// The two rates of one entry of a scheme, as the policy file keeps them.
+struct RatePair {
+    platform::Variant member;
+    platform::Variant nonMember;
+};
+
+// One period of the daily scheme by period: its row (1 to 9), its times and its rates.
+struct PeriodRates {
+    int row = 0;
+    platform::Variant start;
+    platform::Variant end;
+    RatePair rates;
+};
 
 // The rate-policy store: the policy list and the policy in force in [Policies] of Corda.ini, and the rates,
 // schemes and settings of the policy file named by PolicyFilePath. Nothing is cached but Scheme and
@@ -76,6 +94,18 @@ public:
     double TotalDiscountPercent();
     bool setTotalDiscountPercent(double vData);
 
+    // The rate policy editor's saves: each stores all its keys in one replacement of the policy file, or none when
+    // the file refuses it (traced, false).
+    bool SaveNormalRates(const RatePair& rates);
+    bool SaveRounding(platform::Currency minimum, const platform::Variant& roundUp);
+    bool SaveDailyChoice(bool use, qint32 type);
+    bool SaveDiscount(bool use, double percent);
+    // Hours 1 to 9 in order; `following`, the rates of the "Following Hours" row, also as the scheme's entry 0.
+    bool SaveDailyByHour(bool use, const QList<RatePair>& hours, const std::optional<RatePair>& following);
+    bool SaveDailyByPeriod(bool use, const QList<PeriodRates>& periods);
+    // Monday to Sunday in order; no days store the flag alone.
+    bool SaveWeekly(bool use, const QList<RatePair>& days);
+
     // Several writes of the policy file as one: after BeginChanges the writes are kept (and seen by this
     // instance's reads) until CommitChanges stores them all in one replacement of the file, or none when the file
     // refuses it (traced, false); CancelChanges drops them.
@@ -84,6 +114,8 @@ public:
     void CancelChanges();
 
 private:
+    // The writes `writes` makes, stored together (the editor's saves above).
+    bool saveTogether(const std::function<void()>& writes);
     bool readFlag(const QString& section, const QString& member);
     bool writeFlag(const QString& section, const QString& member, bool vData);
     platform::Variant readPeriodTime(int Index, int field, const QString& member);

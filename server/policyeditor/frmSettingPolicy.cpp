@@ -551,18 +551,13 @@ void frmSettingPolicy::cmdApplyCharge_Click()
                 return;
             }
         }
-        clsPolicy& policy = CurrentPolicy();
-        policy.BeginChanges();
-        policy.setChargeRate(0, scNormalRate, mbMember, currencyForm(txtMember->text()));
-        policy.setChargeRate(0, scNormalRate, mbNonMember, currencyForm(txtNonMember->text()));
-        if (!policy.CommitChanges())
+        if (!CurrentPolicy().SaveNormalRates({currencyForm(txtMember->text()), currencyForm(txtNonMember->text())}))
             return;
         playSound(common::SoundEnum::Enter);
         cmdApplyCharge->setEnabled(false);
         cmdCancelCharge->setEnabled(false);
         PendingChange = false;
     });
-    CurrentPolicy().CancelChanges();
 }
 
 void frmSettingPolicy::cmdCancelCharge_Click()

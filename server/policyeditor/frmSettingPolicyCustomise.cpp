@@ -358,13 +358,8 @@ bool frmSettingPolicyCustomise::rtnUpdateData()
             return;
         }
         const QString sign = optRound(1).isChecked() ? QStringLiteral("+") : QStringLiteral("-");
-        clsPolicy& policy = CurrentPolicy();
-        policy.BeginChanges();
-        policy.setMinimumCharge(*minimum);
-        policy.setRoundUp(sign + txtRound->text());
-        stored = policy.CommitChanges();
+        stored = CurrentPolicy().SaveRounding(*minimum, sign + txtRound->text());
     });
-    CurrentPolicy().CancelChanges();
     return stored;
 }
 

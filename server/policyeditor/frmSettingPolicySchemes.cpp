@@ -471,7 +471,6 @@ void frmSettingPolicy::cmdApplyAdvance_Click()
     common::trap(QStringLiteral("frmSettingPolicy.cmdApplyAdvance_Click"), [&] {
         txtGrid->hide();
         cboGrid->hide();
-        clsPolicy& policy = CurrentPolicy();
         for (int type = 0; type <= 1; ++type) {
             if (!optDaily(type).isChecked())
                 continue;
@@ -482,10 +481,7 @@ void frmSettingPolicy::cmdApplyAdvance_Click()
                     return;
                 type == 0 ? rtnBindingGridByHour() : rtnBindingGridByPeriod();
             }
-            policy.BeginChanges();
-            policy.setUseDailyScheme(chkScheme(0).isChecked());
-            policy.setDailySchemeType(type);
-            if (!policy.CommitChanges())
+            if (!CurrentPolicy().SaveDailyChoice(chkScheme(0).isChecked(), type))
                 return;
         }
         if (!rtnUpdateGridWeekly())
@@ -495,7 +491,6 @@ void frmSettingPolicy::cmdApplyAdvance_Click()
             return;
         common::SoundPlayer().PlaySound(common::SoundEnum::Enter);
     });
-    CurrentPolicy().CancelChanges();
 }
 
 bool frmSettingPolicy::rtnUpdateDiscount()
@@ -507,17 +502,12 @@ bool frmSettingPolicy::rtnUpdateDiscount()
             invalidValue();
             return;
         }
-        clsPolicy& policy = CurrentPolicy();
-        policy.BeginChanges();
-        policy.setUseTotalDiscount(chkScheme(2).isChecked());
-        policy.setTotalDiscountPercent(*percent);
-        if (!policy.CommitChanges())
+        if (!CurrentPolicy().SaveDiscount(chkScheme(2).isChecked(), *percent))
             return;
         PendingChange = false;
         enableAdvance(false);
         written = true;
     });
-    CurrentPolicy().CancelChanges();
     return written;
 }
 
@@ -678,24 +668,18 @@ bool frmSettingPolicy::rtnUpdateGridByHour()
             for (int c = 1; c <= 2; ++c)
                 if (!acceptableRate(g->TextMatrix(r, c)))
                     return;
-        clsPolicy& policy = CurrentPolicy();
-        policy.BeginChanges();
-        policy.setUseDailyScheme(chkScheme(0).isChecked());
-        for (int r = 1; r <= 9; ++r) {
-            policy.setChargeRate(r, scDailyByHour, mbMember, g->TextMatrix(r, 1));
-            policy.setChargeRate(r, scDailyByHour, mbNonMember, g->TextMatrix(r, 2));
-        }
-        if (const int h = fncFollowingHours()) {
-            policy.setChargeRate(0, scDailyByHour, mbMember, g->TextMatrix(h, 1));
-            policy.setChargeRate(0, scDailyByHour, mbNonMember, g->TextMatrix(h, 2));
-        }
-        if (!policy.CommitChanges())
+        QList<RatePair> hours;
+        for (int r = 1; r <= 9; ++r)
+            hours.append({g->TextMatrix(r, 1), g->TextMatrix(r, 2)});
+        std::optional<RatePair> following;
+        if (const int h = fncFollowingHours())
+            following = RatePair{g->TextMatrix(h, 1), g->TextMatrix(h, 2)};
+        if (!CurrentPolicy().SaveDailyByHour(chkScheme(0).isChecked(), hours, following))
             return;
         PendingChange = false;
         enableAdvance(false);
         completed = true;
     });
-    CurrentPolicy().CancelChanges();
     grdDaily->setRedraw(true);
     return completed;
 }
@@ -725,24 +709,17 @@ bool frmSettingPolicy::rtnUpdateGridByPeriod()
                 if (!acceptableRate(g->TextMatrix(r, c)))
                     return;
         }
-        clsPolicy& policy = CurrentPolicy();
-        policy.BeginChanges();
-        policy.setUseDailyScheme(chkScheme(0).isChecked());
-        for (int r = 1; r <= 9; ++r) {
-            if (!complete(r))
-                continue;
-            policy.setPeriodStart(r, g->TextMatrix(r, 0));
-            policy.setPeriodEnd(r, g->TextMatrix(r, 1));
-            policy.setChargeRate(r, scDailyByPeriod, mbMember, g->TextMatrix(r, 2));
-            policy.setChargeRate(r, scDailyByPeriod, mbNonMember, g->TextMatrix(r, 3));
-        }
-        if (!policy.CommitChanges())
+        QList<PeriodRates> periods;
+        for (int r = 1; r <= 9; ++r)
+            if (complete(r))
+                periods.append(
+                    {r, g->TextMatrix(r, 0), g->TextMatrix(r, 1), {g->TextMatrix(r, 2), g->TextMatrix(r, 3)}});
+        if (!CurrentPolicy().SaveDailyByPeriod(chkScheme(0).isChecked(), periods))
             return;
         PendingChange = false;
         enableAdvance(false);
         completed = true;
     });
-    CurrentPolicy().CancelChanges();
     return completed;
 }
 
@@ -751,22 +728,18 @@ bool frmSettingPolicy::rtnUpdateGridWeekly()
     bool completed = false;
     common::trap(QStringLiteral("frmSettingPolicy.rtnUpdateGridWeekly"), [&] {
         FlexGrid* g = grdWeekly;
-        clsPolicy& policy = CurrentPolicy();
         if (!fncCheckBlankColumnForWeekly())
             for (int r = 1; r <= 2; ++r)
                 for (int d = 1; d <= 7; ++d)
                     if (!acceptableAdjustment(g->TextMatrix(r, d)))
                         return;
-        policy.BeginChanges();
-        policy.setUseWeeklyScheme(chkScheme(1).isChecked());
         // A grid with an empty cell stores the flag alone.
         const bool blank = fncCheckBlankColumnForWeekly();
+        QList<RatePair> days;
         if (!blank)
-            for (int d = 1; d <= 7; ++d) {
-                policy.setChargeRate(d, scWeekly, mbMember, g->TextMatrix(1, d));
-                policy.setChargeRate(d, scWeekly, mbNonMember, g->TextMatrix(2, d));
-            }
-        if (!policy.CommitChanges())
+            for (int d = 1; d <= 7; ++d)
+                days.append({g->TextMatrix(1, d), g->TextMatrix(2, d)});
+        if (!CurrentPolicy().SaveWeekly(chkScheme(1).isChecked(), days))
             return;
         completed = true;
         if (blank)
@@ -774,7 +747,6 @@ bool frmSettingPolicy::rtnUpdateGridWeekly()
         PendingChange = false;
         enableAdvance(false);
     });
-    CurrentPolicy().CancelChanges();
     return completed;
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 using marlbeck::clsPolicy;
+using namespace marlbeck;
 using platform::Currency;
 using platform::Variant;
 
@@ -511,4 +512,52 @@ TEST_F(PolicyStore, ChangesAreStoredTogetherOrNotAtAll)
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(store.ChargeRate(1, 1, 2).toString(), "$4.00");
     EXPECT_EQ(store.RoundUp().toString(), "-1");
+}
+
+TEST_F(PolicyStore, EachOfTheEditorsSavesIsStoredWholeOrNotAtAll)
+{
+    const QList<RatePair> nine(9, RatePair{"7", "8"});
+    const QList<RatePair> week(7, RatePair{"+1", "-1"});
+    const struct {
+        const char* name;
+        std::function<bool(clsPolicy&)> save;
+        std::function<bool()> stored;
+    } saves[] = {
+        {"normal rates",
+         [](clsPolicy& p) {
+             return p.SaveNormalRates({"4", "5"});
+         },
+         [] { return clsPolicy().ChargeRate(1, scNormalRate, mbNonMember).toString() == "$5.00"; }},
+        {"rounding", [](clsPolicy& p) { return p.SaveRounding(*platform::Currency::fromDecimal("1.5"), "+2"); },
+         [] { return clsPolicy().RoundUp().toString() == "+2"; }},
+        {"daily choice", [](clsPolicy& p) { return p.SaveDailyChoice(true, dsByPeriod); },
+         [] { return clsPolicy().DailySchemeType() == dsByPeriod && clsPolicy().UseDailyScheme(); }},
+        {"discount", [](clsPolicy& p) { return p.SaveDiscount(true, 12.5); },
+         [] { return clsPolicy().TotalDiscountPercent() == 12.5; }},
+        {"by hour",
+         [&](clsPolicy& p) {
+             return p.SaveDailyByHour(true, nine, RatePair{"9", "9"});
+         },
+         [] { return !clsPolicy().ChargeRate(9, scDailyByHour, mbMember).toString().isEmpty(); }},
+        {"by period",
+         [](clsPolicy& p) {
+             return p.SaveDailyByPeriod(true, {{2, "8:00:00 AM", "9:00:00 AM", {"1", "2"}}});
+         },
+         [] { return !clsPolicy().PeriodStart(2).isNull(); }},
+        {"weekly", [&](clsPolicy& p) { return p.SaveWeekly(true, week); },
+         [] { return !clsPolicy().ChargeRate(7, scWeekly, mbNonMember).toString().isEmpty(); }},
+    };
+    const QString file = folder.file("Data/Default.chr");
+    for (const auto& s : saves) {
+        SCOPED_TRACE(s.name);
+        writePolicyFile("[Normal]\r\nNormal=|$3.00|$2.00|\r\n");
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        EXPECT_FALSE(s.save(store));
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_EQ(clsPolicy().ChargeRate(1, scNormalRate, mbMember).toString(), "$2.00");
+        EXPECT_EQ(clsPolicy().RoundUp().toString(), "-1");
+        EXPECT_FALSE(clsPolicy().UseDailyScheme() || clsPolicy().UseWeeklyScheme() || clsPolicy().UseTotalDiscount());
+        EXPECT_TRUE(s.save(store));
+        EXPECT_TRUE(s.stored());
+    }
 }
