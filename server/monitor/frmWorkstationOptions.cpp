@@ -10,6 +10,7 @@
 #include "platform/ui/Twips.h"
 #include "server/foundation/clsOptions.h"
 #include "server/monitor/frmWorkstation.h"
+#include "server/shell/DarkButton.h"
 #include "server/shell/GlyphButton.h"
 #include "server/shell/ProgramForms.h"
 #include "server/shell/clsCore.h"
@@ -101,20 +102,6 @@ QRadioButton* option(QWidget* parent, const QString& caption)
     return o;
 }
 
-advCommandButton* button(QWidget* parent, const char* name, const QString& caption, bool sound)
-{
-    auto* b = new advCommandButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setCaption(caption);
-    b->setFont(StdFont(QStringLiteral("Arial"), 9, true));
-    b->setBackColor(RGB(64, 64, 64));
-    b->setForeColor(RGB(255, 255, 255));
-    b->setHighlightColor(RGB(255, 255, 0));
-    b->setAlignment(2); // centred
-    b->setPlaySound(sound);
-    return b;
-}
-
 QLabel* swatch(QWidget* parent, const char* name)
 {
     auto* s = new QLabel(parent);
@@ -158,7 +145,7 @@ frmWorkstationOptions::frmWorkstationOptions()
     txtBackground->setObjectName(QStringLiteral("txtBackground"));
     txtBackground->setFont(StdFont(QStringLiteral("Arial"), 9).toQFont());
     placeTwips(txtBackground, 1800, 1095, 4260, 330);
-    cmdBrowse = button(this, "cmdBrowse", QStringLiteral("Browse..."), false);
+    cmdBrowse = DarkButton(this, "cmdBrowse", QStringLiteral("Browse..."), false);
     placeTwips(cmdBrowse, 6180, 1080, 1260, 360);
     lblDisplay = label(this, "lblDisplay", QStringLiteral("Display :"));
     placeTwips(lblDisplay, 720, 1515, 1080, 255);
@@ -221,9 +208,9 @@ frmWorkstationOptions::frmWorkstationOptions()
     placeTwips(&optCashier(1), 240, 900, 2400, 255);
     fraCashier->hide();
 
-    cmdApply = button(this, "cmdApply", QStringLiteral("OK"), false);
+    cmdApply = DarkButton(this, "cmdApply", QStringLiteral("OK"), false);
     placeTwips(cmdApply, 4920, 5400, 1200, 375);
-    cmdCancel = button(this, "cmdCancel", QStringLiteral("Cancel"), false);
+    cmdCancel = DarkButton(this, "cmdCancel", QStringLiteral("Cancel"), false);
     placeTwips(cmdCancel, 6240, 5400, 1200, 375);
     lblOption->lower();
 

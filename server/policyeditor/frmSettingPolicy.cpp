@@ -15,6 +15,7 @@
 #include "server/foundation/ProgramPaths.h"
 #include "server/foundation/clsPolicy.h"
 #include "server/policyeditor/frmSettingPolicyCustomise.h"
+#include "server/shell/DarkButton.h"
 #include "server/shell/GlyphButton.h"
 #include "server/shell/ProgramForms.h"
 #include "server/shell/clsCore.h"
@@ -55,20 +56,6 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, double siz
     l->setFont(StdFont(QStringLiteral("Arial"), size, bold).toQFont());
     l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(toQColor(colour).name()));
     return l;
-}
-
-advCommandButton* button(QWidget* parent, const char* name, const QString& caption, bool sound)
-{
-    auto* b = new advCommandButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setCaption(caption);
-    b->setFont(StdFont(QStringLiteral("Arial"), 9, true));
-    b->setBackColor(RGB(64, 64, 64));
-    b->setForeColor(RGB(255, 255, 255));
-    b->setHighlightColor(RGB(255, 255, 0));
-    b->setAlignment(2);
-    b->setPlaySound(sound);
-    return b;
 }
 
 QLineEdit* rateBox(QWidget* parent, const char* name)
@@ -157,11 +144,11 @@ frmSettingPolicy::frmSettingPolicy()
     placeTwips(txtNonMember, 1440, 1590, 1725, 330);
     txtMember = rateBox(fraCharge, "txtMember");
     placeTwips(txtMember, 7080, 1590, 1725, 330);
-    cmdApplyCharge = button(fraCharge, "cmdApplyCharge", QStringLiteral("Apply"), false);
+    cmdApplyCharge = DarkButton(fraCharge, "cmdApplyCharge", QStringLiteral("Apply"), false);
     placeTwips(cmdApplyCharge, 7140, 4590, 960, 375);
-    cmdCancelCharge = button(fraCharge, "cmdCancelCharge", QStringLiteral("Cancel"), false);
+    cmdCancelCharge = DarkButton(fraCharge, "cmdCancelCharge", QStringLiteral("Cancel"), false);
     placeTwips(cmdCancelCharge, 8160, 4590, 960, 375);
-    cmdAdvance = button(fraCharge, "cmdAdvance", kAdvanceCaption, true);
+    cmdAdvance = DarkButton(fraCharge, "cmdAdvance", kAdvanceCaption, true);
     placeTwips(cmdAdvance, 8400, 5280, 1035, 675);
     cmdAdvance->hide(); // the layout keeps the advanced panel behind
 
@@ -208,15 +195,15 @@ frmSettingPolicy::frmSettingPolicy()
     }
     auto* byDefault = label(fraMethod, "lblDefault", QStringLiteral("(Default)"), 8.25);
     placeTwips(byDefault, 720, 1200, 1200, 255);
-    cmdApplyMethod = button(fraMethod, "cmdApplyMethod", QStringLiteral("Apply"), true);
+    cmdApplyMethod = DarkButton(fraMethod, "cmdApplyMethod", QStringLiteral("Apply"), true);
     placeTwips(cmdApplyMethod, 7140, 5280, 960, 375);
-    cmdCancelMethod = button(fraMethod, "cmdCancelMethod", QStringLiteral("Cancel"), true);
+    cmdCancelMethod = DarkButton(fraMethod, "cmdCancelMethod", QStringLiteral("Cancel"), true);
     placeTwips(cmdCancelMethod, 8160, 5280, 960, 375);
     fraMethod->hide();
 
-    cmdNew = button(this, "cmdNew", QStringLiteral("New"), true);
+    cmdNew = DarkButton(this, "cmdNew", QStringLiteral("New"), true);
     placeTwips(cmdNew, 120, 7350, 1200, 375);
-    cmdLoad = button(this, "cmdLoad", QStringLiteral("Load"), false);
+    cmdLoad = DarkButton(this, "cmdLoad", QStringLiteral("Load"), false);
     placeTwips(cmdLoad, 1380, 7350, 1200, 375);
 
     // The new policy's name, on the simple panel.
@@ -248,7 +235,7 @@ frmSettingPolicy::frmSettingPolicy()
     lstChargeRate->setObjectName(QStringLiteral("lstChargeRate"));
     lstChargeRate->setFont(StdFont(QStringLiteral("Arial"), 9).toQFont());
     placeTwips(lstChargeRate, 120, 420, 3435, 3120);
-    cmdOpen = button(ctlScheme, "cmdOpen", QStringLiteral("Open"), true);
+    cmdOpen = DarkButton(ctlScheme, "cmdOpen", QStringLiteral("Open"), true);
     placeTwips(cmdOpen, 2355, 3660, 1200, 375);
     // The button takes no focus, so the list keeps it and a click on Open reaches the handler before the list's
     // loss of focus hides the panel.

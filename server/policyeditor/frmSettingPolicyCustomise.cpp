@@ -13,6 +13,7 @@
 #include "platform/ui/Twips.h"
 #include "server/foundation/basEnhanceFunction.h"
 #include "server/foundation/clsPolicy.h"
+#include "server/shell/DarkButton.h"
 #include "server/shell/GlyphButton.h"
 
 #include <QButtonGroup>
@@ -65,20 +66,6 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, double siz
     return l;
 }
 
-advCommandButton* button(QWidget* parent, const char* name, const QString& caption, bool sound)
-{
-    auto* b = new advCommandButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setCaption(caption);
-    b->setFont(StdFont(QStringLiteral("Arial"), 8.25, true));
-    b->setBackColor(RGB(64, 64, 64));
-    b->setForeColor(RGB(255, 255, 255));
-    b->setHighlightColor(RGB(255, 255, 0));
-    b->setAlignment(2);
-    b->setPlaySound(sound);
-    return b;
-}
-
 QLineEdit* numberBox(QWidget* parent, const char* name, const QString& text)
 {
     auto* t = new QLineEdit(text, parent);
@@ -129,7 +116,7 @@ frmSettingPolicyCustomise::frmSettingPolicyCustomise()
     placeTwips(minLabel, 240, 1065, 1740, 255);
     txtMin = numberBox(this, "txtMin", QStringLiteral("0"));
     placeTwips(txtMin, 2010, 1020, 1500, 330);
-    cmdTellMe.Add(0, button(this, "cmdTellMe", QStringLiteral("Tell Me How ?"), false));
+    cmdTellMe.Add(0, DarkButton(this, "cmdTellMe", QStringLiteral("Tell Me How ?"), false, 8.25));
     placeTwips(&cmdTellMe(0), 4890, 1050, 1320, 300);
 
     auto* roundLabel = label(this, "lblRound", QStringLiteral("Round-Up Currency to :"));
@@ -150,12 +137,12 @@ frmSettingPolicyCustomise::frmSettingPolicyCustomise()
         placeTwips(&optRound(i), 2010 + i * 1440, 2100, 1400, 255);
     }
     optRound(0).setChecked(true);
-    cmdTellMe.Add(1, button(this, "cmdTellMe", QStringLiteral("Tell Me How ?"), false));
+    cmdTellMe.Add(1, DarkButton(this, "cmdTellMe", QStringLiteral("Tell Me How ?"), false, 8.25));
     placeTwips(&cmdTellMe(1), 4890, 1770, 1320, 300);
 
-    cmdApply = button(this, "cmdApply", QStringLiteral("OK"), false);
+    cmdApply = DarkButton(this, "cmdApply", QStringLiteral("OK"), false, 8.25);
     placeTwips(cmdApply, 3960, 3360, 1080, 360);
-    cmdCancel = button(this, "cmdCancel", QStringLiteral("Cancel"), false);
+    cmdCancel = DarkButton(this, "cmdCancel", QStringLiteral("Cancel"), false, 8.25);
     placeTwips(cmdCancel, 5160, 3360, 1080, 360);
 
     // The explanations, in front of everything else.
@@ -197,7 +184,7 @@ frmSettingPolicyCustomise::frmSettingPolicyCustomise()
     lblExample = label(&test, "lblExample", QStringLiteral("0000.00"), 9, true);
     lblExample->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     placeTwips(lblExample, 1950, 2220, 1260, 330);
-    cmdOK = button(&test, "cmdOK", QStringLiteral("Test !"), true);
+    cmdOK = DarkButton(&test, "cmdOK", QStringLiteral("Test !"), true, 8.25);
     placeTwips(cmdOK, 2400, 2610, 1080, 330);
     for (int i = 0; i <= 1; ++i) {
         ctlExample(i).hide();
