@@ -19,7 +19,6 @@
 #include "server/monitor/clsWorkstation.h"
 #include "server/monitor/frmWorkstation.h"
 #include "server/admin/frmSettingConfig.h"
-#include "server/shell/Placeholders.h"
 #include "server/shell/ProgramForms.h"
 #include "server/shell/frmContainer.h"
 

@@ -16,7 +16,6 @@
 #include "server/monitor/clsWorkstation.h"
 #include "server/monitor/frmWorkstationLegend.h"
 #include "server/shell/GlyphButton.h"
-#include "server/shell/Placeholders.h"
 #include "server/shell/ProgramForms.h"
 #include "server/shell/frmContainer.h"
 

@@ -15,7 +15,6 @@
 #include "server/monitor/clsWorkstation.h"
 #include "server/monitor/frmWorkstationFind.h"
 #include "server/monitor/frmWorkstationMenu.h"
-#include "server/shell/Placeholders.h"
 #include "server/shell/ProgramForms.h"
 #include "server/shell/clsServerProtocol.h"
 

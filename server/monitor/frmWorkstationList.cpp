@@ -14,7 +14,6 @@
 #include "server/monitor/clsWorkstation.h"
 #include "server/monitor/frmWorkstationDebugger.h"
 #include "server/monitor/frmWorkstationFind.h"
-#include "server/shell/Placeholders.h"
 #include "server/shell/ProgramForms.h"
 #include "server/shell/frmContainer.h"
 

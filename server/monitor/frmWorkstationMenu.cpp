@@ -22,7 +22,6 @@
 #include "server/monitor/frmWorkstationMessage.h"
 #include "server/monitor/frmWorkstationPrepaid.h"
 #include "server/shell/GlyphButton.h"
-#include "server/shell/Placeholders.h"
 #include "server/shell/ProgramForms.h"
 #include "server/shell/frmContainer.h"
 

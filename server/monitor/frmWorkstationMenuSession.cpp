@@ -16,7 +16,6 @@
 #include "server/monitor/clsBill.h"
 #include "server/monitor/clsRecovery.h"
 #include "server/monitor/frmWorkstation.h"
-#include "server/shell/Placeholders.h"
 #include "server/shell/ProgramForms.h"
 #include "server/shell/clsServerProtocol.h"
 #include "server/shell/frmContainer.h"

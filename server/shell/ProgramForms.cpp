@@ -40,7 +40,6 @@
 #include "server/pos/frmPOSDepartment.h"
 #include "server/pos/frmPOSOptions.h"
 #include "server/pos/frmPOSSupplier.h"
-#include "server/shell/Placeholders.h"
 #include "server/shell/basMain.h"
 #include "server/shell/clsCore.h"
 #include "server/shell/clsPassword.h"

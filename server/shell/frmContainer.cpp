@@ -31,7 +31,6 @@
 #include "server/pos/frmPOSOptions.h"
 #include "server/pos/frmPOSSupplier.h"
 #include "server/admin/frmSettingConfig.h"
-#include "server/shell/Placeholders.h"
 #include "server/shell/frmLogOff.h"
 #include "server/shell/frmToolBox.h"
 #include "server/shell/ProgramForms.h"

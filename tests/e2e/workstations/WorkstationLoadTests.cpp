@@ -7,7 +7,6 @@
 #include "platform/data/Connection.h"
 #include "server/monitor/frmDetect.h"
 #include "server/monitor/frmWorkstationMessage.h"
-#include "server/shell/Placeholders.h"
 
 #include <QPlainTextEdit>
 

@@ -6,7 +6,6 @@
 #include "controls/advCommandButton.h"
 #include "controls/ctlControlBox.h"
 #include "server/monitor/frmWorkstationMessage.h"
-#include "server/shell/Placeholders.h"
 #include "server/shell/clsServerProtocol.h"
 #include "tests/support/Screenshots.h"
 

@@ -15,7 +15,6 @@
 #include "server/monitor/frmDetect.h"
 #include "server/monitor/frmWorkstation.h"
 #include "server/admin/frmSettingConfig.h"
-#include "server/shell/Placeholders.h"
 #include "tests/support/Screenshots.h"
 
 #include <QApplication>

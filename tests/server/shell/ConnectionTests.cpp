@@ -11,7 +11,6 @@
 #include "server/monitor/frmDetect.h"
 #include "server/monitor/frmWorkstationMessage.h"
 #include "server/admin/frmSettingConfig.h"
-#include "server/shell/Placeholders.h"
 #include "server/shell/clsServerProtocol.h"
 
 #include <QComboBox>

@@ -8,7 +8,6 @@
 #include "platform/ui/Twips.h"
 #include "server/cashier/frmCashier.h"
 #include "server/monitor/frmWorkstation.h"
-#include "server/shell/Placeholders.h"
 #include "server/shell/ProgramForms.h"
 #include "server/shell/basMain.h"
 #include "server/shell/cTray.h"
