@@ -345,7 +345,8 @@ TEST_P(LockHold, EveryEscapeAttemptLeavesTheScreenLockedAndAnUnlockHandsTheDeskt
          }},
         {"panels-closing", [](LockHold& t) { t.openAndCloseTheSettings(); }},
     };
-    const QStringList escapesAgain = {"menu-iconify", "menu-layer-below", "menu-send-to-desktop", "alt-tab"};
+    const QStringList escapesAgain = {"menu-iconify", "menu-layer-below", "menu-send-to-desktop", "alt-tab",
+                                      "ctrl-alt-right"};
     for (const Attempt& wayBack : waysBack) {
         const QString way = QString::fromLatin1(wayBack.name);
         ASSERT_NO_FATAL_FAILURE(wayBack.act(*this)) << wayBack.name;
