@@ -372,7 +372,9 @@ struct ScreenLock::Hold {
         ::Window focus = 0;
         int revert = 0;
         XGetInputFocus(d, &focus, &revert);
-        if (focus > PointerRoot && isOwn(d, topLevelOf(d, focus)))
+        // The root is nobody's window, though ours is among its children: the focus falls back to it when a dialog
+        // of ours closes on a display without a window manager, and must come back to the lock screen then.
+        if (focus > PointerRoot && focus != DefaultRootWindow(d) && isOwn(d, topLevelOf(d, focus)))
             return;
         ::Window target = w;
         if (QWidget* modal = QApplication::activeModalWidget())

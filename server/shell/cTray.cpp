@@ -42,9 +42,8 @@ void cTray::Init(QWidget* owner, QMenu* popupMenu, qint32 restoreClicks, qint32 
     m_menu = popupMenu;
     m_restoreClicks = restoreClicks;
     m_menuButtons = menuButtons;
-    // The icon only where a tray shows it.
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
-        return;
+    // The icon is made even where the desktop has no tray yet: a tray that starts later (the desktop's panel after
+    // the server) takes it in then.
     if (!m_icon) {
         m_icon = new QSystemTrayIcon(this);
         connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -82,7 +81,8 @@ void cTray::Hide()
     for (QWidget* child : m_owner->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (child->isWindow() && child->isVisible())
             m_owned << child;
-    const bool tray = trayAvailable();
+    // Into the tray only while its icon is there to bring the window back.
+    const bool tray = trayAvailable() && m_icon && m_icon->isVisible();
     for (const QPointer<QWidget>& w : std::as_const(m_owned))
         if (tray)
             w->hide();

@@ -4,6 +4,7 @@
 // bypasses the window manager; after each one the lock screen still covers the screen on top, holds the focus and
 // takes the keys. An unlock hands the desktop back; every way back to the lock holds again. Pictures of each step
 // go to <build>/screenshots/.
+#include "client/clsPassword.h"
 #include "tests/support/e2e/ClientProgram.h"
 #include "tests/support/e2e/VirtualDisplay.h"
 #include "tests/support/e2e/XSession.h"
@@ -15,6 +16,7 @@
 #include <QProcessEnvironment>
 #include <QScopeGuard>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -31,11 +33,17 @@ namespace {
 
 using e2e::Wait;
 
+// The administrator's password of the workstation, stored scrambled as the settings dialog stores it.
+const QString AdminPassword = QStringLiteral("counter7");
+
 QByteArray settingsFor(quint16 port)
 {
+    QString scrambled;
+    tallisk::clsPassword::EncryptText(QString::fromLatin1(tallisk::PasswordKey), AdminPassword, scrambled);
     return QStringLiteral("[Server]\r\nVersion=1.0.0\r\nPort=%1\r\nFirstRun=False\r\nConnectionType=0\r\n"
-                          "ServerIP=127.0.0.1\r\n")
+                          "ServerIP=127.0.0.1\r\n[Setting]\r\nSetting1=\"%2\"\r\n")
         .arg(port)
+        .arg(scrambled)
         .toLatin1();
 }
 
@@ -46,6 +54,11 @@ bool chatShown(const QImage& screen)
     const QColor c = screen.pixelColor(ChatMargin);
     return qAbs(c.red() - 0xC6) < 8 && qAbs(c.green() - 0xBE) < 8 && qAbs(c.blue() - 0xB5) < 8;
 }
+
+// The lock screen's down arrow under its status panel at the top right, on a 1280 x 800 screen, and the Cancel
+// button of its settings dialog, in the dialog's pixels.
+constexpr QPoint FirstDownArrow{1181, 45};
+constexpr QPoint SettingCancel{451, 373};
 
 enum class Desk { Bare, WindowManager };
 
@@ -67,13 +80,7 @@ public:
         own = XOpenDisplay(display.name().toLatin1().constData());
         ASSERT_NE(own, nullptr);
         ASSERT_TRUE(client->start(display.name()));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                if (!connection && server.hasPendingConnections())
-                    connection = server.nextPendingConnection();
-                return connection != nullptr;
-            },
-            Wait));
+        ASSERT_TRUE(awaitConnection());
         ASSERT_TRUE(e2e::ClientProgram::waitForLockScreen(x)) << "no lock screen over the whole screen";
     }
 
@@ -148,6 +155,44 @@ public:
     {
         connection->write(bytes);
         connection->flush();
+    }
+
+    // The client's next connection to the counter.
+    bool awaitConnection()
+    {
+        connection = nullptr;
+        return QTest::qWaitFor(
+            [&] {
+                if (!connection && server.hasPendingConnections())
+                    connection = server.nextPendingConnection();
+                return connection != nullptr;
+            },
+            Wait);
+    }
+
+    // The counter unlocks the workstation, if it is locked.
+    void unlock()
+    {
+        if (!x.findWindow(QStringLiteral("Client")))
+            return;
+        sendToCounter("~#unlock#~");
+        ASSERT_TRUE(x.waitForGone(QStringLiteral("Client")));
+    }
+
+    // The administrator panel, and the Admin password typed blind into its first box: the settings dialog opens
+    // over the lock screen; its Cancel closes it, and the lock screen is the active window again.
+    void openAndCloseTheSettings()
+    {
+        x.hardwareClick(FirstDownArrow);
+        x.hardwareType(AdminPassword + "\n");
+        const std::optional<e2e::XSession::Window> setting = x.waitForWindow(QStringLiteral("Setting"));
+        ASSERT_TRUE(setting.has_value()) << "no settings dialog after the Admin password";
+        QImage shown;
+        x.captureSettled(shown);
+        EXPECT_TRUE(shown.save(testing_support::screenshotFolder() +
+                               QStringLiteral("/e2e-lock-%1-settings-open.png").arg(mode())));
+        x.hardwareClick(setting->geometry.topLeft() + SettingCancel);
+        ASSERT_TRUE(x.waitForGone(QStringLiteral("Setting")));
     }
 
     e2e::VirtualDisplay display;
@@ -283,20 +328,36 @@ TEST_P(LockHold, EveryEscapeAttemptLeavesTheScreenLockedAndAnUnlockHandsTheDeskt
     EXPECT_TRUE(
         unlocked.save(testing_support::screenshotFolder() + QStringLiteral("/e2e-lock-%1-unlocked.png").arg(mode())));
 
-    // Every way back to the lock holds again: a lock command, and a lost connection.
-    sendToCounter("~#lock#~");
-    expectHeld(QStringLiteral("lock-command"));
-    x.hardwareKeys(QStringLiteral("alt+space"));
-    x.askWindowManager(lockClient(), "WM_CHANGE_STATE", IconicState);
-    expectHeld(QStringLiteral("lock-command-iconify"));
-
-    sendToCounter("~#unlock#~");
-    ASSERT_TRUE(x.waitForGone(QStringLiteral("Client")));
-    connection->abort();
-    expectHeld(QStringLiteral("lost-connection"));
-    x.hardwareKeys(QStringLiteral("ctrl+alt+Right"));
-    askState(1, "_NET_WM_STATE_BELOW");
-    expectHeld(QStringLiteral("lost-connection-escape"));
+    // Every way back to the lock holds again, and so do the escapes tried anew after it. Each way starts from the
+    // screen the one before left: the first from the unlocked desktop, the others from the lock screen.
+    const Attempt waysBack[] = {
+        {"lock-command",
+         [](LockHold& t) {
+             t.unlock();
+             t.sendToCounter("~#lock#~");
+         }},
+        {"lost-connection",
+         [](LockHold& t) {
+             t.unlock();
+             t.connection->abort();
+             // The client locks itself and connects again a moment later.
+             EXPECT_TRUE(t.awaitConnection()) << "no connection again after the lost one";
+         }},
+        {"panels-closing", [](LockHold& t) { t.openAndCloseTheSettings(); }},
+    };
+    const QStringList escapesAgain = {"menu-iconify", "menu-layer-below", "menu-send-to-desktop", "alt-tab",
+                                      "ctrl-alt-right"};
+    for (const Attempt& wayBack : waysBack) {
+        const QString way = QString::fromLatin1(wayBack.name);
+        ASSERT_NO_FATAL_FAILURE(wayBack.act(*this)) << wayBack.name;
+        ASSERT_NO_FATAL_FAILURE(expectHeld(way));
+        for (const Attempt& attempt : attempts)
+            if (escapesAgain.contains(QString::fromLatin1(attempt.name))) {
+                attempt.act(*this);
+                expectHeld(way + "-" + attempt.name);
+            }
+        EXPECT_EQ(client->state(), QProcess::Running) << wayBack.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Desks, LockHold, ::testing::Values(Desk::Bare, Desk::WindowManager),

@@ -56,6 +56,9 @@ void InstalledProgram::startIn(QProcess& process, const QString& display) const
     env.insert("TMPDIR", m_folder.path()); // its running-instance lock, apart from any other copy's
     env.insert("XDG_RUNTIME_DIR", filePath(QStringLiteral("run")));
     env.insert("CAFE_DRY_RUN", "1");
+    // No session bus of the person running the tests: on a desktop whose panel takes tray icons over the bus, the
+    // program's icon would go to that panel instead of the test display's tray.
+    env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + filePath(QStringLiteral("run/no-bus")));
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(m_channels);
     endWithTheTest(process);
