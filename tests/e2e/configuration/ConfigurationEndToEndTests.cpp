@@ -87,6 +87,25 @@ protected:
         ASSERT_TRUE(config) << "the configuration window is not drawn";
     }
 
+    // A picture of the screen with the message box of that title, once its text is drawn.
+    void pictureTheBox(const QString& title, const char* name)
+    {
+        const std::optional<Window> box = x.waitForWindow(title);
+        ASSERT_TRUE(box) << "no message " << title.toStdString();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QImage shown = x.captureArea(box->geometry);
+                int dark = 0;
+                for (int py = 0; py < shown.height(); ++py)
+                    for (int px = 0; px < shown.width(); ++px)
+                        dark += qGray(shown.pixel(px, py)) < 80;
+                return dark > 50;
+            },
+            Wait))
+            << "the message " << title.toStdString() << " is not drawn";
+        saveScreenshot(x.capture(), name);
+    }
+
     // The dialog, centred over the list, drawn with its title band; a picture of it; Cancel closes it.
     void pictureTheEntryDialog()
     {
@@ -135,6 +154,7 @@ TEST_F(ConfigurationRoad, RemovingWorkstation1KeepsTheOtherSessionsOnTheirCaptio
     x.click(config->id, FirstRow);
     ASSERT_TRUE(x.clickUntil(config->id, EditButton,
                              [&] { return x.findWindow(QStringLiteral("Configuration")).has_value(); }));
+    ASSERT_NO_FATAL_FAILURE(pictureTheBox(QStringLiteral("Configuration"), "e2e-config-restart-question.png"));
     ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Configuration")));
     ASSERT_NO_FATAL_FAILURE(pictureTheEntryDialog());
 
@@ -143,7 +163,7 @@ TEST_F(ConfigurationRoad, RemovingWorkstation1KeepsTheOtherSessionsOnTheirCaptio
         return x.findWindow(QStringLiteral("Delete")).has_value();
     })) << "no removal question";
     EXPECT_FALSE(x.findWindow(QStringLiteral("Configuration")).has_value());
-    saveScreenshot(x.capture(), "e2e-config-delete-question.png");
+    ASSERT_NO_FATAL_FAILURE(pictureTheBox(QStringLiteral("Delete"), "e2e-config-delete-question.png"));
     ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Delete")));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -159,6 +179,7 @@ TEST_F(ConfigurationRoad, RemovingWorkstation1KeepsTheOtherSessionsOnTheirCaptio
 
     // Exit System, and Yes to the quit question: the program ends.
     ASSERT_TRUE(x.clickUntil(config->id, ExitButton, [&] { return x.findWindow(QStringLiteral("Exit")).has_value(); }));
+    ASSERT_NO_FATAL_FAILURE(pictureTheBox(QStringLiteral("Exit"), "e2e-config-exit-question.png"));
     ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Exit")));
     ASSERT_TRUE(server.process().waitForFinished(Wait)) << "the program did not end";
 
