@@ -121,6 +121,17 @@ TEST_F(SettingConfig, TheRestartQuestionAsksUntilYesThenLocksTheMenusForTheRun)
     again.cmdDelete_Click();
     EXPECT_EQ(prompts.messages().size(), 4u);
     EXPECT_EQ(prompts.messages()[3].title, "Delete");
+
+    // No to the quit question of "Exit System": the program goes on with its menus still locked.
+    prompts.answerMsgBox(No);
+    again.cmdRestart_Click();
+    EXPECT_EQ(prompts.messages().back().title, "Exit");
+    ASSERT_TRUE(forms::Loaded<frmContainer>());
+    EXPECT_TRUE(main().isVisible());
+    EXPECT_FALSE(main().tbrFunction->isEnabled());
+    for (const int i : main().cmdSubMenu.indexes())
+        EXPECT_FALSE(main().cmdSubMenu(i).isEnabled()) << i;
+    EXPECT_TRUE(again.cmdRestart->isEnabled());
 }
 
 TEST_F(SettingConfig, RemovingAfterASortActsOnTheRowsWorkstationAndEverySessionStaysOnItsCaption)
