@@ -151,7 +151,9 @@ TEST_F(ConfigurationRoad, RemovingWorkstation1KeepsTheOtherSessionsOnTheirCaptio
     saveScreenshot(x.capture(), "e2e-config-screen.png");
 
     // PC1's row, Edit: Yes to the restart question, and the entry dialog over the list with PC1's entry; Cancel.
-    x.click(config->id, FirstRow);
+    ASSERT_TRUE(x.clickUntil(config->id, FirstRow, [&] {
+        return x.colourAt(*config, QPoint(39, 200)) == QColor(10, 36, 106);
+    })) << "PC1's row is not selected";
     ASSERT_TRUE(x.clickUntil(config->id, EditButton,
                              [&] { return x.findWindow(QStringLiteral("Configuration")).has_value(); }));
     ASSERT_NO_FATAL_FAILURE(pictureTheBox(QStringLiteral("Configuration"), "e2e-config-restart-question.png"));
