@@ -42,7 +42,13 @@ RemovalResult RemoveConfiguredWorkstation(qint16 PCNumber)
                          return;
                      }
                      const qint16 rows = table.Count();
-                     table.Delete(PCNumber);
+                     try {
+                         table.Delete(PCNumber);
+                     } catch (const platform::Error&) {
+                         // A refusal passed on to the caller still leaves table and file in step.
+                         recovery.WriteWorkstations(before);
+                         throw;
+                     }
                      if (table.Count() != rows - 1) {
                          // Back as it was, so that table and file stay in step.
                          recovery.WriteWorkstations(before);

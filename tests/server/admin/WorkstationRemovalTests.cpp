@@ -189,3 +189,22 @@ TEST_F(Removal, ANumberOutsideTheListRemovesNothing)
     EXPECT_EQ(recoveryFile(), file);
     EXPECT_EQ(PCs().Count(), 4);
 }
+
+TEST_F(Removal, ADeletionTheTableRefusesPutsTheFileBackInEveryTraceMode)
+{
+    const QStringList before = sessions();
+    const QByteArray file = recoveryFile();
+    folder.exec("CREATE TRIGGER keep_workstations BEFORE DELETE ON [SETTING Workstation] "
+                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    for (const auto mode : {common::LogOnly, common::LogAndShow, common::ReRaise}) {
+        SCOPED_TRACE(mode);
+        common::ErrorHandler().setTraceMode(mode);
+        if (mode == common::ReRaise) // the error goes on to the caller, after the file is back
+            EXPECT_THROW(RemoveConfiguredWorkstation(2), platform::Error);
+        else
+            EXPECT_EQ(RemoveConfiguredWorkstation(2), RemovalResult::TableRefused);
+        EXPECT_EQ(recoveryFile(), file);
+        EXPECT_EQ(sessions(), before);
+        EXPECT_EQ(WorkstationList().Count(), 4);
+    }
+}

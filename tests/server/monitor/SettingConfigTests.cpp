@@ -121,6 +121,17 @@ TEST_F(SettingConfig, TheRestartQuestionAsksUntilYesThenLocksTheMenusForTheRun)
     again.cmdDelete_Click();
     EXPECT_EQ(prompts.messages().size(), 4u);
     EXPECT_EQ(prompts.messages()[3].title, "Delete");
+
+    // No to the quit question of "Exit System": the program goes on with its menus still locked.
+    prompts.answerMsgBox(No);
+    again.cmdRestart_Click();
+    EXPECT_EQ(prompts.messages().back().title, "Exit");
+    ASSERT_TRUE(forms::Loaded<frmContainer>());
+    EXPECT_TRUE(main().isVisible());
+    EXPECT_FALSE(main().tbrFunction->isEnabled());
+    for (const int i : main().cmdSubMenu.indexes())
+        EXPECT_FALSE(main().cmdSubMenu(i).isEnabled()) << i;
+    EXPECT_TRUE(again.cmdRestart->isEnabled());
 }
 
 TEST_F(SettingConfig, RemovingAfterASortActsOnTheRowsWorkstationAndEverySessionStaysOnItsCaption)
@@ -161,6 +172,38 @@ TEST_F(SettingConfig, RemovingAfterASortActsOnTheRowsWorkstationAndEverySessionS
     restart();
     EXPECT_EQ(sessions(), expected);
     EXPECT_EQ(iconsWithNumbers(), (QStringList{"PC1=1", "PC3=2", "PC4=3"}));
+}
+
+TEST_F(SettingConfig, ADeletionTheTableRefusesPutsTheFileBackAndSaysSo)
+{
+    seed();
+    start();
+    ConfigState().Confirmed = true;
+    frmSettingConfig& config = open();
+    const QStringList before = sessions();
+    const QStringList rows = rowsOf(config);
+    const QStringList icons = iconsWithNumbers();
+    const QByteArray file = data.read("Data/Recovery.log");
+    data.exec("CREATE TRIGGER keep_workstations BEFORE DELETE ON [SETTING Workstation] "
+              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+
+    config.lvConfig->setSelectedItem(rowOf(config, "PC2"));
+    prompts.answerMsgBox(Yes);
+    config.cmdDelete_Click();
+
+    EXPECT_EQ(messageTexts(), (QStringList{"Delete: Are you sure to delete PC2 from the list ?",
+                                           "Delete: The PC could not be removed from the workstation table. Nothing "
+                                           "has changed."}));
+    EXPECT_EQ(data.read("Data/Recovery.log"), file);
+    EXPECT_EQ(sessions(), before);
+    EXPECT_EQ(rowsOf(config), rows);
+    EXPECT_EQ(iconsWithNumbers(), icons);
+    EXPECT_EQ(WorkstationList().Count(), 4);
+    EXPECT_EQ(WorkstationList().Caption(2), "PC2");
+
+    // Table and file still agree: the restart finds every session where it was.
+    restart();
+    EXPECT_EQ(sessions(), before);
 }
 
 TEST_F(SettingConfig, RenamesInPlace)

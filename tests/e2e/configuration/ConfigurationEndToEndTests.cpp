@@ -1,0 +1,240 @@
+// The workstation configuration as the operator works it: the real Marlbeck on a virtual display of its own, driven
+// through X events. Workstation 1 is removed from the configuration list while sessions run on workstations 2 and 3,
+// the program is left through "Exit System" and started again: the sessions are on the same captions, in the
+// monitor and in the recovery file. An Auto Detect lists a simulated workstation that the table does not know.
+// Pictures of the list, the entry dialog and the new-workstation window go to <build>/screenshots/.
+#include "tests/support/e2e/ServerTest.h"
+
+#include "platform/data/Connection.h"
+#include "platform/data/Recordset.h"
+#include "tests/support/Screenshots.h"
+#include "tools/wsim/Workstation.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+using e2e::Wait;
+
+// A walk-in's session on PC2 with a bill line, a member's session on PC3, PC1 free.
+const QString kWalkIn = QStringLiteral("|3|12/12/2026 9:05:07 AM|12:00:00 AM||0||");
+const QString kMember = QStringLiteral("|2|12/12/2026 9:10:00 AM|12:00:00 AM|M-0042|0||");
+const QString kBillLine = QStringLiteral("|A1|Cola can|0.8|1.5|1||");
+
+// The captions of the workstation table, in PC-number order.
+QStringList savedCaptions(const e2e::ServerProgram& server)
+{
+    auto db = std::make_shared<platform::Connection>();
+    db->Open(server.databaseConnection());
+    auto rs = std::make_shared<platform::Recordset>();
+    rs->Open(QStringLiteral("Select * from [SETTING Workstation] ORDER BY [ID]"), db);
+    QStringList captions;
+    for (; !rs->isEOF(); rs->MoveNext())
+        captions << platform::displayText(rs->Fields(qint16(1)).Value());
+    return captions;
+}
+
+void saveScreenshot(const QImage& picture, const QString& name)
+{
+    EXPECT_TRUE(picture.save(testing_support::screenshotFolder() + "/" + name));
+}
+
+class ConfigurationRoad : public e2e::ServerTest {
+protected:
+    // In the main window: the Setting button of the tool bar, and the second sub-menu button under it.
+    static constexpr QPoint SettingButton{600, 15}, ConfigurationMenu{70, 138};
+    // In the configuration window: its first list row, Edit, Delete, Exit System and Auto Detect.
+    static constexpr QPoint FirstRow{60, 206}, EditButton{156, 480}, DeleteButton{252, 480}, ExitButton{594, 480},
+        AutoDetectButton{594, 130};
+    // In the entry dialog: Cancel; in the new-workstation window: Add.
+    static constexpr QPoint CancelButton{289, 204}, AddNewPC{345, 93};
+    // The configuration window's title band (0x92592C).
+    static inline const QColor Band{44, 89, 146};
+
+    // The cell of the monitor's n-th icon, its picture and its caption: alike only for the same caption in the same
+    // state.
+    static QRect cell(int n) { return QRect(5 + 84 * (n - 1), 24, 80, 50); }
+
+    QString recovery(const QString& section, const QString& key) const
+    {
+        return server.recovery(section, key, QStringLiteral("(none)"));
+    }
+
+    // The monitor with no icon selected, once drawn.
+    QImage monitorPicture()
+    {
+        x.click(monitor->id, QPoint(400, 400));
+        QImage shown;
+        EXPECT_TRUE(x.captureSettled(shown, monitor->geometry));
+        return shown;
+    }
+
+    // The Setting menu of the tool bar, then its "PC Configuration" button: the window, drawn.
+    void openConfiguration()
+    {
+        const auto main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
+        ASSERT_TRUE(main);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return x.captureArea(main->geometry).pixelColor(3 + 66, 3 + 26) == QColor(41, 92, 91); }, Wait));
+        ASSERT_TRUE(x.clickUntil(main->id, SettingButton, [&] {
+            return x.findWindow(QStringLiteral("Policy")).has_value();
+        })) << "no Setting menu";
+        ASSERT_TRUE(x.clickUntil(main->id, ConfigurationMenu, [&] {
+            return x.findWindow(QStringLiteral("PC Configuration")).has_value();
+        })) << "no configuration window";
+        config = x.waitForDrawn(QStringLiteral("PC Configuration"), QPoint(300, 5), Band);
+        ASSERT_TRUE(config) << "the configuration window is not drawn";
+    }
+
+    // A picture of the screen with the message box of that title, once its text is drawn.
+    void pictureTheBox(const QString& title, const char* name)
+    {
+        const std::optional<Window> box = x.waitForWindow(title);
+        ASSERT_TRUE(box) << "no message " << title.toStdString();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QImage shown = x.captureArea(box->geometry);
+                int dark = 0;
+                for (int py = 0; py < shown.height(); ++py)
+                    for (int px = 0; px < shown.width(); ++px)
+                        dark += qGray(shown.pixel(px, py)) < 80;
+                return dark > 50;
+            },
+            Wait))
+            << "the message " << title.toStdString() << " is not drawn";
+        saveScreenshot(x.capture(), name);
+    }
+
+    // The dialog, centred over the list, drawn with its title band; a picture of it; Cancel closes it.
+    void pictureTheEntryDialog()
+    {
+        const QPoint middle = config->geometry.center();
+        std::optional<Window> entry;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                entry = x.windowAt(middle);
+                return entry && entry->id != config->id && x.colourAt(*entry, QPoint(200, 5)) == Band;
+            },
+            Wait))
+            << "no entry dialog";
+        QImage shown;
+        ASSERT_TRUE(x.captureSettled(shown, entry->geometry));
+        saveScreenshot(shown, "e2e-config-entry-dialog.png");
+        saveScreenshot(x.capture(), "e2e-config-entry-screen.png");
+        ASSERT_TRUE(x.clickUntil(entry->id, CancelButton, [&] {
+            const std::optional<Window> top = x.windowAt(middle);
+            return top && top->id == config->id;
+        })) << "Cancel did not close the dialog";
+    }
+
+    std::optional<Window> config;
+};
+
+TEST_F(ConfigurationRoad, RemovingWorkstation1KeepsTheOtherSessionsOnTheirCaptionsAfterTheRestart)
+{
+    for (int n = 1; n <= 3; ++n)
+        server.addWorkstation(n, QStringLiteral("WS%1").arg(n), QStringLiteral("10.0.0.%1").arg(n));
+    ASSERT_TRUE(server.writeRecovery(
+        ("[Status]\r\n2=" + kWalkIn + "\r\n3=" + kMember + "\r\n[2]\r\n1=" + kBillLine + "\r\nTotal=1.5\r\n")
+            .toLatin1()));
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(logIn(freePicture));
+    const QImage before = monitorPicture();
+    saveScreenshot(before, "e2e-config-monitor-before.png");
+    ASSERT_TRUE(walkInPicture(before.pixelColor(PC2Screen)));
+
+    ASSERT_NO_FATAL_FAILURE(openConfiguration());
+    QImage shown;
+    ASSERT_TRUE(x.captureSettled(shown, config->geometry));
+    saveScreenshot(shown, "e2e-config-list.png");
+    saveScreenshot(x.capture(), "e2e-config-screen.png");
+
+    // PC1's row, Edit: Yes to the restart question, and the entry dialog over the list with PC1's entry; Cancel.
+    ASSERT_TRUE(x.clickUntil(config->id, FirstRow, [&] {
+        return x.colourAt(*config, QPoint(39, 200)) == QColor(10, 36, 106);
+    })) << "PC1's row is not selected";
+    ASSERT_TRUE(x.clickUntil(config->id, EditButton,
+                             [&] { return x.findWindow(QStringLiteral("Configuration")).has_value(); }));
+    ASSERT_NO_FATAL_FAILURE(pictureTheBox(QStringLiteral("Configuration"), "e2e-config-restart-question.png"));
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Configuration")));
+    ASSERT_NO_FATAL_FAILURE(pictureTheEntryDialog());
+
+    // Delete: Yes to the removal; the restart question is not asked again.
+    ASSERT_TRUE(x.clickUntil(config->id, DeleteButton, [&] {
+        return x.findWindow(QStringLiteral("Delete")).has_value();
+    })) << "no removal question";
+    EXPECT_FALSE(x.findWindow(QStringLiteral("Configuration")).has_value());
+    ASSERT_NO_FATAL_FAILURE(pictureTheBox(QStringLiteral("Delete"), "e2e-config-delete-question.png"));
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Delete")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return savedCaptions(server) == QStringList{"PC2", "PC3"};
+        },
+        Wait))
+        << savedCaptions(server).join(',').toStdString();
+    EXPECT_EQ(recovery("Status", "1"), kWalkIn);
+    EXPECT_EQ(recovery("Status", "2"), kMember);
+    EXPECT_EQ(recovery("1", "1"), kBillLine);
+    ASSERT_TRUE(x.captureSettled(shown, config->geometry));
+    saveScreenshot(shown, "e2e-config-list-after-the-removal.png");
+
+    // Exit System, and Yes to the quit question: the program ends.
+    ASSERT_TRUE(x.clickUntil(config->id, ExitButton, [&] { return x.findWindow(QStringLiteral("Exit")).has_value(); }));
+    ASSERT_NO_FATAL_FAILURE(pictureTheBox(QStringLiteral("Exit"), "e2e-config-exit-question.png"));
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Exit")));
+    ASSERT_TRUE(server.process().waitForFinished(Wait)) << "the program did not end";
+
+    // Started again: the walk-in's session and its bill on PC2's icon, now the first; the member's on PC3's.
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(logIn(walkInPicture));
+    const QImage after = monitorPicture();
+    saveScreenshot(after, "e2e-config-monitor-after-the-restart.png");
+    EXPECT_TRUE(walkInPicture(after.pixelColor(PC1Screen)));
+    EXPECT_EQ(after.copy(cell(1)), before.copy(cell(2))) << "the first icon is not PC2 in its session";
+    EXPECT_EQ(after.copy(cell(2)), before.copy(cell(3))) << "the second icon is not PC3 in its session";
+    EXPECT_EQ(after.copy(cell(3)), before.copy(cell(4))) << "a third icon is left";
+    EXPECT_EQ(recovery("Status", "1"), kWalkIn);
+    EXPECT_EQ(recovery("Status", "2"), kMember);
+    EXPECT_EQ(recovery("1", "1"), kBillLine);
+    EXPECT_EQ(recovery("2", "1"), "(none)");
+    EXPECT_FALSE(QFile::exists(server.dataPath() + "/Error.log"));
+}
+
+TEST_F(ConfigurationRoad, AutoDetectListsAnUnknownWorkstation)
+{
+    server.addWorkstation(1, QStringLiteral("WS1"), QStringLiteral("10.0.0.1"));
+    ASSERT_TRUE(
+        server.setOption(QStringLiteral("Setting Options"), QStringLiteral("AutoDetect"), QStringLiteral("False")));
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(logIn(freePicture));
+    // Connected before the detection, unknown to the table: nothing lists it yet.
+    wsim::Workstation newcomer(QStringLiteral("NEWWS"), QStringLiteral("10.0.0.9"));
+    newcomer.connectTo(QStringLiteral("127.0.0.1"), e2e::ServerProgram::Port);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return newcomer.identityRequests() == 1; }, Wait));
+
+    ASSERT_NO_FATAL_FAILURE(openConfiguration());
+    ASSERT_TRUE(x.clickUntil(config->id, AutoDetectButton,
+                             [&] { return x.findWindow(QStringLiteral("Configuration")).has_value(); }));
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Configuration")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return newcomer.reconnectRequests() == QList<qint16>{0}; }, Wait));
+    const std::optional<Window> detect = x.waitForWindow(QStringLiteral("NEW PC"));
+    ASSERT_TRUE(detect) << "no NEW PC window";
+    QImage shown;
+    ASSERT_TRUE(x.captureSettled(shown, detect->geometry));
+    saveScreenshot(shown, "e2e-config-new-pc.png");
+    saveScreenshot(x.capture(), "e2e-config-new-pc-screen.png");
+    EXPECT_FALSE(x.findWindow(QStringLiteral("Auto Detect")).has_value());
+
+    // Listed, it is added from there: Add and Yes; its row joins the configuration list.
+    ASSERT_TRUE(x.clickUntil(detect->id, AddNewPC, [&] { return x.findWindow(QStringLiteral("Add...")).has_value(); }));
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Add...")));
+    ASSERT_TRUE(x.waitForGone(QStringLiteral("NEW PC")));
+    EXPECT_EQ(savedCaptions(server), (QStringList{"PC1", "NEWWS"}));
+    ASSERT_TRUE(x.captureSettled(shown, config->geometry));
+    saveScreenshot(shown, "e2e-config-list-after-the-detection.png");
+    EXPECT_FALSE(x.findWindow(QStringLiteral("Auto Detect")).has_value());
+    EXPECT_EQ(server.state(), QProcess::Running);
+}
+
+} // namespace
