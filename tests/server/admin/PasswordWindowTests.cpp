@@ -265,3 +265,33 @@ TEST_F(PasswordWindow, PicturesOfBothTabsAndTheRightsPanel)
 }
 
 } // namespace
+
+namespace {
+
+// Clicked with the mouse in the active window, New and Edit keep the record they begin: the focus that the clicked
+// button loses goes to Enter, not on round the window to the grid, whose getting the focus drops the record.
+TEST_F(PasswordWindow, NewAndEditClickedInTheActiveWindowKeepTheirRecord)
+{
+    addOperators();
+    frmSettingPassword& w = open();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    for (int tab : {0, 1}) {
+        w.tbrPassword_Click(tab);
+        for (bool adding : {true, false}) {
+            ShellFixture::click(adding ? w.cmdNew : w.cmdEdit);
+            const platform::BoundTextBox* name = tab == 0 ? w.txtPassword[0] : w.txtLevel[0];
+            EXPECT_TRUE(w.cmdEnter->isEnabled()) << tab << adding;
+            EXPECT_FALSE(w.cmdNew->isEnabled()) << tab << adding;
+            EXPECT_EQ(platform::RecordEditing().AddingRecord(), adding) << tab;
+            EXPECT_EQ(platform::RecordEditing().EditingRecord(), !adding) << tab;
+            EXPECT_EQ(name->text().isEmpty(), adding) << tab << name->text().toStdString();
+            EXPECT_TRUE(name->hasFocus()) << tab << adding;
+            ShellFixture::click(w.cmdCancel);
+            EXPECT_TRUE(w.cmdNew->isEnabled()) << tab << adding;
+            EXPECT_FALSE(platform::RecordEditing().pending()) << tab << adding;
+        }
+    }
+}
+
+} // namespace
