@@ -398,6 +398,10 @@ void frmSettingPassword::rtnBindingGrid()
         if (tab() == UserTab) {
             cboLevel->setRowSource(nullptr, QString(), QString(), QString());
             LevelTypeCLS = std::make_unique<clsDatabase>();
+            // The level box reads its list from the new source: a save or a delete that fills the grid again
+            // leaves it listing the levels, with the current operator's level shown.
+            cboLevel->setRowSource(LevelTypeCLS.get(), QStringLiteral("SecurityLevelType"), QStringLiteral("Level"),
+                                   QStringLiteral("LevelID"));
             grdPassword->setDataMember(QStringLiteral("Password"));
             grdPassword->setDataSource(CoreCLS.get());
             DbHelper().CStrSecurityLevel(*grdPassword);

@@ -295,3 +295,44 @@ TEST_F(PasswordWindow, NewAndEditClickedInTheActiveWindowKeepTheirRecord)
 }
 
 } // namespace
+
+namespace {
+
+// A save or a delete fills the grid again from the database; the level box keeps listing the levels, and the label
+// and the box show the current operator's level, before and after the next Edit.
+TEST_F(PasswordWindow, TheLevelBoxKeepsItsListWhenTheGridIsFilledAgain)
+{
+    addOperators();
+    frmSettingPassword& w = open();
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        const char* level;
+    } steps[] = {
+        {"an Edit saved",
+         [&] {
+             clickRow(w, 2);
+             ShellFixture::click(w.cmdEdit);
+             w.txtPassword[3]->setText(QStringLiteral("555"));
+             ShellFixture::click(w.cmdEnter);
+         },
+         "Clerk"},
+        {"a delete",
+         [&] {
+             clickRow(w, 3);
+             prompts.answerMsgBox(platform::Msg::Yes);
+             w.mnuDelete_Click();
+         },
+         "Clerk"},
+    };
+    for (const auto& s : steps) {
+        s.act();
+        EXPECT_EQ(w.lblData[3]->text(), QString::fromLatin1(s.level)) << s.step;
+        EXPECT_EQ(w.cboLevel->ListCount(), 2) << s.step;
+        ShellFixture::click(w.cmdEdit);
+        EXPECT_EQ(w.cboLevel->Text(), QString::fromLatin1(s.level)) << s.step;
+        ShellFixture::click(w.cmdCancel);
+    }
+}
+
+} // namespace
