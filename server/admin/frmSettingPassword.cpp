@@ -245,6 +245,9 @@ void frmSettingPassword::buildControls()
     tvAccess = new TreeView(ctlLevel);
     tvAccess->setObjectName(QStringLiteral("tvAccess"));
     tvAccess->setCheckboxes(true);
+    // Indented a little less than a tree's default, so that the longest node text, "MainMenu (Not Included)", shows
+    // whole in the narrow panel of the levels tab.
+    tvAccess->setIndentation(180);
     imlPassword = new ImageList(this);
     imlPassword->setObjectName(QStringLiteral("imlPassword"));
     for (int n = 1; n <= 11; ++n)
@@ -691,8 +694,8 @@ void frmSettingPassword::rtnAddNode()
         tvAccess->Nodes().Clear();
         tvAccess->setImageList(imlPassword);
         static const char* const keys[6] = {"MainMenu", "Workstation", "POS", "Membership", "Report", "Setting"};
-        static const char* const texts[6] = {"Main Menu",  "Workstation", "Point Of Sales",
-                                             "Membership", "Report",      "Setting"};
+        static const char* const texts[6] = {
+            "MainMenu (Not Included)", "Workstation", "Point Of Sales", "Membership", "Report", "Setting"};
         for (int n = 1; n <= 6; ++n)
             tvAccess->Nodes().Add(Variant(), TreeRelationship::Last, QString::fromLatin1(keys[n - 1]),
                                   QString::fromLatin1(texts[n - 1]), Variant(pictureOf(n)));

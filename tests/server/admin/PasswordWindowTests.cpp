@@ -14,6 +14,7 @@
 #include "tests/server/shell/ShellFixture.h"
 
 #include <QLabel>
+#include <QTreeWidget>
 
 namespace {
 
@@ -261,6 +262,18 @@ TEST_F(PasswordWindow, PicturesOfBothTabsAndTheRightsPanel)
     EXPECT_TRUE(w.grab().save(folder + "password-levels.png"));
     ShellFixture::click(w.cmdEdit);
     EXPECT_TRUE(w.grab().save(folder + "password-levels-edit.png"));
+    // Every node of the rights tree shows its whole text in the narrow panel of the levels tab.
+    const QTreeWidget* tree = w.tvAccess->findChild<QTreeWidget*>(QStringLiteral("tree"));
+    ASSERT_NE(tree, nullptr);
+    const std::function<void(const QModelIndex&)> fits = [&](const QModelIndex& parent) {
+        for (int r = 0; r < tree->model()->rowCount(parent); ++r) {
+            const QModelIndex node = tree->model()->index(r, 0, parent);
+            EXPECT_LE(tree->visualRect(node).left() + tree->sizeHintForIndex(node).width(), tree->viewport()->width())
+                << node.data().toString().toStdString();
+            fits(node);
+        }
+    };
+    fits(QModelIndex());
     ShellFixture::click(w.cmdCancel);
 }
 
