@@ -245,6 +245,9 @@ void frmSettingPassword::buildControls()
     tvAccess = new TreeView(ctlLevel);
     tvAccess->setObjectName(QStringLiteral("tvAccess"));
     tvAccess->setCheckboxes(true);
+    // Indented a little less than a tree's default, so that the longest node text, "MainMenu (Not Included)", shows
+    // whole in the narrow panel of the levels tab.
+    tvAccess->setIndentation(180);
     imlPassword = new ImageList(this);
     imlPassword->setObjectName(QStringLiteral("imlPassword"));
     for (int n = 1; n <= 11; ++n)
@@ -398,6 +401,10 @@ void frmSettingPassword::rtnBindingGrid()
         if (tab() == UserTab) {
             cboLevel->setRowSource(nullptr, QString(), QString(), QString());
             LevelTypeCLS = std::make_unique<clsDatabase>();
+            // The level box reads its list from the new source: a save or a delete that fills the grid again
+            // leaves it listing the levels, with the current operator's level shown.
+            cboLevel->setRowSource(LevelTypeCLS.get(), QStringLiteral("SecurityLevelType"), QStringLiteral("Level"),
+                                   QStringLiteral("LevelID"));
             grdPassword->setDataMember(QStringLiteral("Password"));
             grdPassword->setDataSource(CoreCLS.get());
             DbHelper().CStrSecurityLevel(*grdPassword);
@@ -467,10 +474,17 @@ void frmSettingPassword::rtnShowOnLabel()
 void frmSettingPassword::rtnEditMode(bool bol)
 {
     common::trap(QStringLiteral("frmSettingPassword.rtnEditMode(bol)"), [&] {
-        cmdNew->setEnabled(!bol);
-        cmdEdit->setEnabled(!bol);
-        cmdEnter->setEnabled(bol);
-        cmdCancel->setEnabled(bol);
+        // The pair of buttons that becomes usable is enabled first and takes the focus from the clicked button of
+        // the other pair: a disabled button would pass the focus on along the window, round to the grid, whose
+        // getting the focus drops the record that New or Edit has just begun.
+        controls::advCommandButton* const gaining[2] = {bol ? cmdEnter : cmdNew, bol ? cmdCancel : cmdEdit};
+        controls::advCommandButton* const losing[2] = {bol ? cmdNew : cmdEnter, bol ? cmdEdit : cmdCancel};
+        for (auto* b : gaining)
+            b->setEnabled(true);
+        if (QWidget* focused = focusWidget(); focused && (focused == losing[0] || focused == losing[1]))
+            gaining[0]->setFocus();
+        for (auto* b : losing)
+            b->setEnabled(false);
         if (!bol)
             ctlAddress->hide(); // its boxes edit the record: never outside edit mode
         if (tab() == UserTab) {
@@ -680,8 +694,8 @@ void frmSettingPassword::rtnAddNode()
         tvAccess->Nodes().Clear();
         tvAccess->setImageList(imlPassword);
         static const char* const keys[6] = {"MainMenu", "Workstation", "POS", "Membership", "Report", "Setting"};
-        static const char* const texts[6] = {"Main Menu",  "Workstation", "Point Of Sales",
-                                             "Membership", "Report",      "Setting"};
+        static const char* const texts[6] = {
+            "MainMenu (Not Included)", "Workstation", "Point Of Sales", "Membership", "Report", "Setting"};
         for (int n = 1; n <= 6; ++n)
             tvAccess->Nodes().Add(Variant(), TreeRelationship::Last, QString::fromLatin1(keys[n - 1]),
                                   QString::fromLatin1(texts[n - 1]), Variant(pictureOf(n)));

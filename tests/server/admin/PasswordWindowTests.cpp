@@ -14,6 +14,7 @@
 #include "tests/server/shell/ShellFixture.h"
 
 #include <QLabel>
+#include <QTreeWidget>
 
 namespace {
 
@@ -261,7 +262,90 @@ TEST_F(PasswordWindow, PicturesOfBothTabsAndTheRightsPanel)
     EXPECT_TRUE(w.grab().save(folder + "password-levels.png"));
     ShellFixture::click(w.cmdEdit);
     EXPECT_TRUE(w.grab().save(folder + "password-levels-edit.png"));
+    // Every node of the rights tree shows its whole text in the narrow panel of the levels tab.
+    const QTreeWidget* tree = w.tvAccess->findChild<QTreeWidget*>(QStringLiteral("tree"));
+    ASSERT_NE(tree, nullptr);
+    const std::function<void(const QModelIndex&)> fits = [&](const QModelIndex& parent) {
+        for (int r = 0; r < tree->model()->rowCount(parent); ++r) {
+            const QModelIndex node = tree->model()->index(r, 0, parent);
+            EXPECT_LE(tree->visualRect(node).left() + tree->sizeHintForIndex(node).width(), tree->viewport()->width())
+                << node.data().toString().toStdString();
+            fits(node);
+        }
+    };
+    fits(QModelIndex());
     ShellFixture::click(w.cmdCancel);
+}
+
+} // namespace
+
+namespace {
+
+// Clicked with the mouse in the active window, New and Edit keep the record they begin: the focus that the clicked
+// button loses goes to Enter, not on round the window to the grid, whose getting the focus drops the record.
+TEST_F(PasswordWindow, NewAndEditClickedInTheActiveWindowKeepTheirRecord)
+{
+    addOperators();
+    frmSettingPassword& w = open();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    for (int tab : {0, 1}) {
+        w.tbrPassword_Click(tab);
+        for (bool adding : {true, false}) {
+            ShellFixture::click(adding ? w.cmdNew : w.cmdEdit);
+            const platform::BoundTextBox* name = tab == 0 ? w.txtPassword[0] : w.txtLevel[0];
+            EXPECT_TRUE(w.cmdEnter->isEnabled()) << tab << adding;
+            EXPECT_FALSE(w.cmdNew->isEnabled()) << tab << adding;
+            EXPECT_EQ(platform::RecordEditing().AddingRecord(), adding) << tab;
+            EXPECT_EQ(platform::RecordEditing().EditingRecord(), !adding) << tab;
+            EXPECT_EQ(name->text().isEmpty(), adding) << tab << name->text().toStdString();
+            EXPECT_TRUE(name->hasFocus()) << tab << adding;
+            ShellFixture::click(w.cmdCancel);
+            EXPECT_TRUE(w.cmdNew->isEnabled()) << tab << adding;
+            EXPECT_FALSE(platform::RecordEditing().pending()) << tab << adding;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A save or a delete fills the grid again from the database; the level box keeps listing the levels, and the label
+// and the box show the current operator's level, before and after the next Edit.
+TEST_F(PasswordWindow, TheLevelBoxKeepsItsListWhenTheGridIsFilledAgain)
+{
+    addOperators();
+    frmSettingPassword& w = open();
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        const char* level;
+    } steps[] = {
+        {"an Edit saved",
+         [&] {
+             clickRow(w, 2);
+             ShellFixture::click(w.cmdEdit);
+             w.txtPassword[3]->setText(QStringLiteral("555"));
+             ShellFixture::click(w.cmdEnter);
+         },
+         "Clerk"},
+        {"a delete",
+         [&] {
+             clickRow(w, 3);
+             prompts.answerMsgBox(platform::Msg::Yes);
+             w.mnuDelete_Click();
+         },
+         "Clerk"},
+    };
+    for (const auto& s : steps) {
+        s.act();
+        EXPECT_EQ(w.lblData[3]->text(), QString::fromLatin1(s.level)) << s.step;
+        EXPECT_EQ(w.cboLevel->ListCount(), 2) << s.step;
+        ShellFixture::click(w.cmdEdit);
+        EXPECT_EQ(w.cboLevel->Text(), QString::fromLatin1(s.level)) << s.step;
+        ShellFixture::click(w.cmdCancel);
+    }
 }
 
 } // namespace

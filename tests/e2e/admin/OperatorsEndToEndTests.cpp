@@ -1,0 +1,217 @@
+// The administrator's road to a new clerk: the real Marlbeck on a virtual display of its own, worked through X
+// events. The default operator opens Operators and security levels from the Setting menu, adds a level that may use
+// the reports only and an operator "clerk" of that level, and quits; at the next start "clerk" logs in through the
+// LOG IN window, the Report window opens from the tool bar and the Membership button opens nothing.
+// Pictures of both tabs and of the rights panel go to <build>/screenshots/.
+#include "tests/support/e2e/ServerTest.h"
+
+#include "controls/toolbar/FunctionBar.h"
+#include "controls/toolbar/advToolbar.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Recordset.h"
+#include "platform/ui/Twips.h"
+#include "tests/support/Screenshots.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+using e2e::Wait;
+using platform::twipsToPixels;
+
+// The middle of a control placed in twips, in pixels of its window.
+constexpr QPoint middle(int left, int top, int width, int height)
+{
+    return {(left + width / 2) / 15, (top + height / 2) / 15};
+}
+
+// Places in the operators and security levels window, in twips of the window: the two tabs of the strip (4710 down),
+// the buttons in a row, the boxes of the operators frame and the name box of the levels frame (both frames at 120,
+// 5100), the rights panel at its two places.
+constexpr QPoint UserTab = middle(55, 4725, 1335, 300), LevelTab = middle(1440, 4725, 1335, 300);
+constexpr QPoint NewButton = middle(6000, 5160, 840, 285), EnterButton = middle(7800, 5160, 840, 285);
+constexpr QPoint FullNameBox = middle(1980, 5190, 3600, 285), UserBox = middle(1980, 5550, 3600, 285);
+constexpr QPoint PasswordBox = middle(1980, 5910, 3600, 285), LevelBox = middle(1980, 6270, 3600, 315);
+constexpr QPoint LevelNameBox = middle(1740, 5190, 3600, 285);
+// The first row of the rights tree on the levels tab, right of its tick and picture.
+constexpr QPoint FirstNode{(5900 + 1500) / 15, (6150 + 135) / 15};
+// The rights panel on the operators tab (3000, 720): a point of its own face, below the tree and left of Apply.
+constexpr QPoint PanelFace = middle(3000 + 90, 720 + 3480, 1200, 285);
+const QColor PanelColour(0xB5, 0xBE, 0xC6);
+
+const QString ClerkPassword = QStringLiteral("till42");
+
+class OperatorsRoad : public e2e::ServerTest {
+protected:
+    // A button of the main tool bar (1 Main Menu, ... 5 Membership, 6 Report, 7 Setting, 9 Close), in the main
+    // window.
+    static QPoint toolbarButton(int index)
+    {
+        controls::advToolbar bar;
+        platform::placeTwips(&bar, 0, 0, 11910, 375);
+        bar.Load(controls::tbrFunctionProperties());
+        return {3 + twipsToPixels(int(bar.ButtonClientLeft(index) + bar.ButtonClientWidth(index) / 2)),
+                3 + twipsToPixels(int(bar.ButtonClientTop(index) + bar.ButtonClientHeight(index) / 2))};
+    }
+    // A sub-menu button of the main window's column (0 the first), stacked edge to edge from 1380 down.
+    static QPoint subMenuButton(int i)
+    {
+        return {3 + twipsToPixels(240 + 1635 / 2), 3 + twipsToPixels(1380 + 435 * i + 217)};
+    }
+
+    void picture(const Window& w, const QString& name)
+    {
+        QImage shown;
+        EXPECT_TRUE(x.captureSettled(shown, w.geometry));
+        EXPECT_TRUE(shown.save(testing_support::screenshotFolder() + "/" + name));
+    }
+    QString query(const QString& sql)
+    {
+        platform::ConnectionPtr db = std::make_shared<platform::Connection>();
+        db->Open(server.databaseConnection());
+        platform::Recordset rs;
+        rs.Open(sql, db, platform::adOpenStatic, platform::adLockReadOnly);
+        QStringList out;
+        for (; !rs.isEOF(); rs.MoveNext()) {
+            QStringList fields;
+            for (int f = 0; f < rs.fieldCount(); ++f)
+                fields << platform::displayText(rs.Fields(f).Value());
+            out << fields.join('|');
+        }
+        return out.join('\n');
+    }
+    bool waitForQuery(const QString& sql, const QString& expected)
+    {
+        return QTest::qWaitFor([&] { return query(sql) == expected; }, Wait);
+    }
+    bool shows(const Window& w, QPoint at, const QColor& colour)
+    {
+        return QTest::qWaitFor([&] { return x.colourAt(w, at) == colour; }, Wait);
+    }
+    // The level after the one the level box shows: its list pops up at a click, Down moves to the next level
+    // (the list keeps the levels' order: Administrator, Custom…, Reports), Return takes it. Not by its first letter:
+    // the list would join a letter typed within a moment of the last one to it and look for both.
+    bool chooseNextLevel(const Window& w)
+    {
+        x.click(w.id, LevelBox);
+        const QPoint below = w.geometry.topLeft() + LevelBox + QPoint(0, 30);
+        if (!QTest::qWaitFor(
+                [&] {
+                    const auto top = x.windowAt(below);
+                    return top && top->id != w.id;
+                },
+                Wait))
+            return false;
+        x.key(w.id, QStringLiteral("Down"));
+        x.key(w.id, QStringLiteral("Return"));
+        return QTest::qWaitFor(
+            [&] {
+                const auto top = x.windowAt(below);
+                return top && top->id == w.id;
+            },
+            Wait);
+    }
+};
+
+TEST_F(OperatorsRoad, AClerkOfAReportsLevelLogsInWithTheReportsOnly)
+{
+    {
+        // The level whose choice opens the rights panel on the operators tab.
+        platform::Connection db;
+        db.Open(server.databaseConnection());
+        db.Execute("INSERT INTO [(Security Level)] (Level, Description, SecurityString) VALUES (?, 'Looked at', ?)",
+                   {QStringLiteral("Custom") + QChar(0x2026), QString(70, u'0')});
+    }
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(logIn());
+    const std::optional<Window> main = x.findWindow(QStringLiteral("Cordavel Server System"));
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(x.clickUntil(main->id, toolbarButton(7), [&] {
+        return x.findWindow(QStringLiteral("Policy")).has_value();
+    })) << "no Setting menu";
+    std::optional<Window> window;
+    ASSERT_TRUE(x.clickUntil(main->id, subMenuButton(2), [&] {
+        return (window = x.waitForDrawn(QStringLiteral("Password"), QPoint(5, 5), QColor(0x2C, 0x59, 0x92), 2000))
+            .has_value();
+    })) << "no operators window from the Setting menu";
+
+    // A level that may use the reports only: New on the levels tab, its name, the Report node ticked (its two
+    // sub-menus with it) and Enter.
+    x.click(window->id, LevelTab);
+    x.click(window->id, NewButton);
+    ASSERT_TRUE(shows(*window, FirstNode + QPoint(0, 4), Qt::white)) << "no rights tree on the levels tab";
+    x.click(window->id, LevelNameBox);
+    x.type(window->id, QStringLiteral("Reports"));
+    x.click(window->id, FirstNode);
+    x.type(window->id, QStringLiteral("R"));
+    x.key(window->id, QStringLiteral("space"));
+    picture(*window, "e2e-operators-levels-new.png");
+    x.click(window->id, EnterButton);
+    QString rights(70, u'0');
+    for (int p : {5, 51, 52})
+        rights[p - 1] = u'1';
+    ASSERT_TRUE(waitForQuery("SELECT SecurityString FROM [(Security Level)] WHERE Level = 'Reports'", rights))
+        << query("SELECT Level, SecurityString FROM [(Security Level)]").toStdString();
+    const QString reports = query("SELECT LevelID FROM [(Security Level)] WHERE Level = 'Reports'");
+    picture(*window, "e2e-operators-levels.png");
+
+    // The operator "clerk" of that level, on the operators tab; "Custom…" in the level box opens the rights panel on
+    // the way, with the ticks of the level just saved.
+    x.click(window->id, UserTab);
+    x.click(window->id, NewButton);
+    ASSERT_TRUE(shows(*window, PasswordBox, Qt::white)) << "no operator boxes";
+    x.click(window->id, FullNameBox);
+    x.type(window->id, QStringLiteral("Counter Clerk"));
+    x.click(window->id, UserBox);
+    x.type(window->id, QStringLiteral("clerk"));
+    x.click(window->id, PasswordBox);
+    x.type(window->id, ClerkPassword);
+    ASSERT_TRUE(chooseNextLevel(*window));
+    ASSERT_TRUE(shows(*window, PanelFace, PanelColour)) << "no rights panel for Custom...";
+    picture(*window, "e2e-operators-rights-panel.png");
+    ASSERT_TRUE(chooseNextLevel(*window));
+    picture(*window, "e2e-operators-users-new.png");
+    x.click(window->id, EnterButton);
+    ASSERT_TRUE(waitForQuery("SELECT FullName, LevelID FROM [SETTING Password] WHERE UserName = 'clerk'",
+                             "Counter Clerk|" + reports))
+        << query("SELECT FullName, UserName, LevelID FROM [SETTING Password]").toStdString();
+    // What is stored is the hash, never what was typed.
+    const QString stored = query("SELECT Password FROM [SETTING Password] WHERE UserName = 'clerk'");
+    EXPECT_TRUE(stored.startsWith(QStringLiteral("$argon2id$"))) << stored.toStdString();
+    picture(*window, "e2e-operators-users.png");
+
+    // Close, and Yes to the quit question: the server ends.
+    x.click(main->id, toolbarButton(9));
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Exit")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.state() == QProcess::NotRunning; }, Wait)) << "did not quit";
+    EXPECT_EQ(server.process().exitCode(), 0);
+
+    // Started again, "clerk" logs in.
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    const std::optional<Window> logIn = e2e::ServerProgram::waitForLogInWindow(x);
+    ASSERT_TRUE(logIn) << "no LOG IN window at the second start";
+    ASSERT_TRUE(x.waitForFocus(logIn->id, Wait));
+    x.click(logIn->id, QPoint(150, 116));
+    x.type(logIn->id, QStringLiteral("clerk"));
+    x.click(logIn->id, QPoint(150, 146));
+    x.type(logIn->id, ClerkPassword);
+    e2e::ServerProgram::enter(x, *logIn);
+    const std::optional<Window> clerksMain = x.waitForWindow(QStringLiteral("Cordavel Server System"));
+    ASSERT_TRUE(clerksMain) << "clerk did not log in";
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return x.colourAt(*clerksMain, QPoint(3 + 66, 3 + 26)) == QColor(41, 92, 91); }, Wait));
+
+    // Membership is not the clerk's: its button opens nothing. The click on Report after it is handled after it, so
+    // once the Report window shows, the Membership click has been handled too.
+    x.click(clerksMain->id, toolbarButton(5));
+    std::optional<Window> report;
+    ASSERT_TRUE(x.clickUntil(clerksMain->id, toolbarButton(6), [&] {
+        return (report = x.findWindow(QStringLiteral("Report"))).has_value();
+    })) << "no Report window for the clerk";
+    EXPECT_FALSE(x.findWindow(QStringLiteral("Member")).has_value());
+    picture(*clerksMain, "e2e-operators-clerk.png");
+    EXPECT_FALSE(QFile::exists(server.dataPath() + "/Error.log"));
+}
+
+} // namespace
