@@ -63,9 +63,10 @@ frmCashier* openCashier(qint16 pc, int lines)
     w.setCashierAction(caSaleOfGoods);
     w.setCashierStatus(csEntering);
     w.setCashierType(ctWorkstation);
-    if (bench::showAndActivate(w, 60000) && w.TotalRowInGrid == lines)
+    if (bench::showAndActivate(w, 60000) && w.Settlement().TotalRowInGrid() == lines)
         return &w;
-    std::printf("the cashier did not open with the bill of %d lines (%d shown)\n", lines, w.TotalRowInGrid);
+    std::printf("the cashier did not open with the bill of %d lines (%d shown)\n", lines,
+                w.Settlement().TotalRowInGrid());
     return nullptr;
 }
 
@@ -80,12 +81,13 @@ struct Samples {
 void change(frmCashier& w, qint16 pc, int lines, const QString& code, Samples& s)
 {
     s.adds.push_back(bench::enterCashierLine(w, code));
-    s.whole = s.whole && w.TotalRowInGrid == lines + 1 && clsRecovery().Billings(pc).size() == size_t(lines + 1);
+    s.whole = s.whole && w.Settlement().TotalRowInGrid() == lines + 1 &&
+              clsRecovery().Billings(pc).size() == size_t(lines + 1);
 
     w.grdMajorPOS->setRow(lines / 2);
     // The question is answered Yes by the unattended prompts.
     s.deletes.push_back(bench::timeOnce([&] { w.mnuDelete->trigger(); }));
-    s.whole = s.whole && w.TotalRowInGrid == lines && clsRecovery().Billings(pc).size() == size_t(lines);
+    s.whole = s.whole && w.Settlement().TotalRowInGrid() == lines && clsRecovery().Billings(pc).size() == size_t(lines);
 
     const QString file = RecoveryFilePath();
     s.raws.push_back(bench::timeOnce([&] { s.whole = bench::replaceWhole(file) && s.whole; }));

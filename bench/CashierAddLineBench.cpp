@@ -110,7 +110,7 @@ int main(int argc, char** argv)
         adds.push_back(bench::enterCashierLine(*w, code));
         raws.push_back(rawRefill(DatabasePath(), code));
     }
-    const bool added = w->TotalRowInGrid == lines && PCs().Item(0)->BillingCount() == lines &&
+    const bool added = w->Settlement().TotalRowInGrid() == lines && PCs().Item(0)->BillingCount() == lines &&
                        w->grdProductList->Rows() == products + 1;
     const bench::Spread a = bench::spread(adds);
     std::printf("a line added with %d products (the list filled afresh): median %.1f ms, min %.1f ms, max %.1f ms "

@@ -117,7 +117,7 @@ double settle(bool& whole)
     w.setCashierStatus(csSettlementPending);
     const std::shared_ptr<clsPC> pc = PCs().Item(1);
     pc->setEndTime(platform::Clock::current().now());
-    w.StaticComputerUsage = pc->TotalUsage(pc->Membership());
+    w.setStaticComputerUsage(pc->TotalUsage(pc->Membership()));
     if (!bench::showAndActivate(w, 20000) || pc->BillingCount() != kLines + 1) {
         whole = false;
         return 0;

@@ -5,7 +5,7 @@
 #include "server/foundation/basEnhanceControl.h"
 #include "server/foundation/clsPolicy.h"
 #include "server/monitor/clsPCs.h"
-#include "server/monitor/clsRecovery.h"
+#include "server/monitor/clsBill.h"
 #include "server/monitor/clsWorkstation.h"
 #include "server/shell/GlyphButton.h"
 #include "server/shell/ProgramForms.h"
@@ -177,7 +177,7 @@ bool frmSettingConfigEdit::UpdateData()
                 return refuse();
             const qint16 n = table.Count();
             // A workstation that is added starts free, whatever the recovery file still holds under its number.
-            if (!clsRecovery().ResetSession(n, 0)) {
+            if (!clsBill::ResetNewWorkstation(n)) {
                 table.Delete(n);
                 MsgBox(RecoveryRefusedText(), Msg::Information, QStringLiteral("Update"));
                 return;

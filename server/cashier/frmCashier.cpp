@@ -114,7 +114,7 @@ void frmCashier::Form_Activate()
         // A settlement under way, a payment dialog, a paid bill or a finished session: nothing to set up.
         if (m_sessionEnded || m_status == csSettlementPending || m_status == csPaymentOpen || m_status == csPaid)
             return;
-        TotalRowInGrid = 0;
+        m_settlement.setTotalRowInGrid(0);
         if (m_action == caSettlement)
             rtnSetUpSettlement();
         else if (m_action == caSaleOfGoods && m_type == ctCounterSale)
@@ -132,7 +132,7 @@ void frmCashier::rtnSetUpSettlement()
     const bool filled = rtnBindingPOS(true);
     basEnhanceControl::StyleGrid(*grdMajorPOS);
     rtnShowProductList(false);
-    if (filled && UsageLineIndex == 0)
+    if (filled && m_settlement.UsageLineIndex() == 0)
         AddComputerUsageToList();
     ctlFunction->setVisible(false);
     cmdClose->setVisible(false);
@@ -144,8 +144,8 @@ void frmCashier::rtnSetUpCounterSale()
     SelectedPC()(1) = 0;
     // A booked counter sale whose reset the file refused left its paid lines and mark there: with no unpaid line in
     // the record they go first, so the next sale starts on a clean bill and a restart keeps it.
-    if (const std::shared_ptr<clsPC> counter = rtnServedRecord(); counter->BillingCount() == 0)
-        clsBill(0, *counter, Recovery(), clsBill::CounterCashierTotal).CompleteSettlement();
+    if (rtnServedRecord()->BillingCount() == 0)
+        Bill().CompleteSettlement();
     // The counter's bill survives closing: its lines come back, and only an empty bill opens with "-".
     rtnBindingPOS(rtnServedRecord()->BillingCount() > 0);
     basEnhanceControl::StyleGrid(*grdMajorPOS);
@@ -176,24 +176,16 @@ void frmCashier::Form_Unload(int& cancel)
                      bool ended = m_sessionEnded;
                      if (!ended && m_status == csPaid && m_servedPC >= 0)
                          ended = rtnEndSession();
-                     if (!ended)
-                         rtnRemoveUsageLine();
+                     if (!ended && m_settlement.UsageLineIndex() != 0 && m_servedPC >= 0)
+                         m_settlement.RemoveUsageLine(*rtnServedRecord());
                      // The counter's stored total goes only with the counter's last line.
                      clsBill(0, *PCs().Item(0), Recovery(), clsBill::CounterCashierTotal).ClearTotalWhenEmpty();
                  },
                  {cancel});
     CoreCLS.reset();
+    m_bill.reset();
+    m_billRecord.reset();
     m_recovery.reset();
-}
-
-void frmCashier::rtnRemoveUsageLine()
-{
-    if (UsageLineIndex == 0 || m_servedPC < 0)
-        return;
-    const std::shared_ptr<clsPC> pc = rtnServedRecord();
-    if (UsageLineIndex <= pc->BillingCount() && pc->PurchasedItem(UsageLineIndex)->Code() == QLatin1String("0000"))
-        pc->RemoveBilling(UsageLineIndex);
-    UsageLineIndex = 0;
 }
 
 frmCashierChange* frmCashier::PaymentDialog() const
@@ -211,6 +203,18 @@ clsRecovery& frmCashier::Recovery()
     if (!m_recovery)
         m_recovery = std::make_unique<clsRecovery>();
     return *m_recovery;
+}
+
+clsBill& frmCashier::Bill()
+{
+    // The counter cashier reckons from the file's total; a record built anew (a workstation removed) gets a new bill.
+    const std::shared_ptr<clsPC> pc = rtnServedRecord();
+    if (!m_bill || m_billRecord != pc) {
+        m_bill = std::make_unique<clsBill>(m_servedPC, *pc, Recovery(), clsBill::CounterCashierTotal);
+        m_billRecord = pc;
+        connect(m_bill.get(), &clsBill::RowsChanged, this, &frmCashier::rtnShowBillRows);
+    }
+    return *m_bill;
 }
 
 void frmCashier::cmdClose_Click()

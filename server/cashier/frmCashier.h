@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/runtime/Currency.h"
+#include "server/cashier/clsSettlement.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/Form.h"
 
@@ -29,6 +30,7 @@ class ctlControlBox;
 
 namespace marlbeck {
 
+class clsBill;
 class clsDatabase;
 class clsPC;
 class clsRecovery;
@@ -57,10 +59,10 @@ public:
     void setCashierType(qint32 vData) { m_type = vData; }
     qint32 CashierStatus() const { return m_status; }
     void setCashierStatus(qint32 vData) { m_status = vData; }
-    // The usage charge of the session being settled (set by the log-out); 0 for sales.
-    platform::Currency StaticComputerUsage;
-    // The bill lines shown in the bill grid, rows 1 to TotalRowInGrid.
-    qint16 TotalRowInGrid = 0;
+    // The settlement shown: the usage charge (set by the log-out; 0 for sales), the bill lines shown in the bill grid
+    // (TotalRowInGrid) and the usage line.
+    const clsSettlement& Settlement() const { return m_settlement; }
+    void setStaticComputerUsage(platform::Currency vData) { m_settlement.setStaticComputerUsage(vData); }
 
     // The workstation served: the one selected when the window was loaded, fixed at the first set-up (0 for a
     // counter sale); -1 before.
@@ -79,10 +81,7 @@ public:
     void rtnShowPaidState();
     // What the payment covers, read from the served record as it is now: its goods, the usage charge and the
     // credit paid in advance.
-    struct PaymentAmounts {
-        platform::Currency billing, usage, prepaid;
-        bool operator==(const PaymentAmounts&) const = default;
-    };
+    using PaymentAmounts = clsSettlement::PaymentAmounts;
     PaymentAmounts rtnPaymentAmounts() const;
 
     // The controls, named as the window names them.
@@ -144,7 +143,6 @@ private:
     void rtnSetUpSettlement();
     void rtnSetUpCounterSale();
     void rtnSetUpWorkstationSale();
-    void rtnRemoveUsageLine();
     void cmdClose_Click();
     void cmdEnterLogOut_Click();
     void cmdCloseLogOut_Click();
@@ -157,7 +155,7 @@ private:
     void rtnDatabaseBusy();
     void AddBilling();
     void mnuDelete_Click();
-    void rtnDeleteLine(std::shared_ptr<clsPC> pc, qint16 row);
+    void rtnDeleteLine(qint16 row);
     void rtnDropPaymentDialog();
     void rtnForwardKeyAscii(int KeyAscii);
     void rtnShowProductCodeInTextBox();
@@ -171,6 +169,8 @@ private:
     void rtnShowProductList(bool bol);
     bool rtnBindingPOS(bool WithData);
     void rtnWriteBillRow(qint16 row, const class clsBilling& line);
+    // The bill's rows First to Last changed: the grid shows them as the record now holds them.
+    void rtnShowBillRows(int First, int Last);
     void rtnShowRowInLabels();
     void grdMajorPOS_KeyPress(int& KeyAscii);
     void grdMajorPOS_KeyUp(int& KeyCode, int Shift);
@@ -185,12 +185,14 @@ private:
     enum class Booking { Booked, BookedBefore, LedgerRefused, FileRefused };
     Booking rtnBookSession(clsPC& pc);
     void rtnResetSession();
-    void rtnResetRecovery(clsPC& pc);
+    void rtnResetRecovery();
     void rtnSendLockMode(const clsPC& pc);
 
     // The record of the workstation served; error 9 when there is none.
     std::shared_ptr<clsPC> rtnServedRecord() const;
     clsRecovery& Recovery();
+    // The served record's bill, which the bill grid follows.
+    clsBill& Bill();
 
     qint32 m_action = caSaleOfGoods;
     qint32 m_type = ctCounterSale;
@@ -204,11 +206,12 @@ private:
     qint32 LineUnit = 0;
     platform::Currency LineTotal;
     platform::Currency SubTotal;
-    // The position of the usage line this window added to the served record's bill; 0 for none.
-    qint16 UsageLineIndex = 0;
+    clsSettlement m_settlement;
 
     std::unique_ptr<clsDatabase> CoreCLS;
     std::unique_ptr<clsRecovery> m_recovery;
+    std::unique_ptr<clsBill> m_bill;
+    std::shared_ptr<clsPC> m_billRecord;
     QPointer<frmCashierChange> m_receipt;
 
     qint16 m_servedPC = -1;

@@ -159,9 +159,7 @@ Currency frmCashierChange::AmountDue() const
 {
     if (!m_cashier)
         return AmountOfText(txtPay->text());
-    const frmCashier::PaymentAmounts now = m_cashier->rtnPaymentAmounts();
-    const auto shown = [](Currency c) { return AmountOfText(CurrencyText(c)); };
-    return shown(now.billing) + shown(now.usage) - shown(now.prepaid);
+    return clsSettlement::AmountDue(m_cashier->rtnPaymentAmounts());
 }
 
 void frmCashierChange::ShowChange()

@@ -111,29 +111,22 @@ void frmCashier::ProcessProductUnit()
     common::trap(QStringLiteral("frmCashier.ProcessProductUnit"), [&] {
         if (txtUnit->text().isEmpty() || !rtnTakesGoods())
             return;
-        const std::shared_ptr<clsPC> pc = rtnServedRecord();
         // Everything is computed before anything changes: a count or a total out of range adds nothing.
         const qint32 unit = UnitCount(txtUnit->text());
         const Currency total = LineSellingPrice * qint64(unit);
-        const Currency subTotal = Recovery().TOTAL(m_servedPC) + total;
-        const qint16 n = qint16(TotalRowInGrid + 1);
+        clsBill& bill = Bill();
         rtnDropPaymentDialog();
 
         // The line goes to the recovery file first, with the new total, in one write: a write the file refuses adds
-        // the line nowhere, so the record and the grid never show what a restart would lose.
-        clsBill bill(m_servedPC, *pc, Recovery(), clsBill::CounterCashierTotal);
+        // the line nowhere, so the record and the grid never show what a restart would lose. The grid shows the
+        // row the bill tells.
         if (!bill.AddLine(LineCode, LineDescription, LineCostPrice, LineSellingPrice, unit)) {
             MsgBox(RecoveryRefusedText(), Msg::Information, QStringLiteral("Update"));
             return;
         }
         LineUnit = unit;
         LineTotal = total;
-        SubTotal = subTotal;
-
-        if (TotalRowInGrid != 0)
-            grdMajorPOS->setRows(grdMajorPOS->Rows() + 1);
-        rtnWriteBillRow(n, *pc->PurchasedItem(pc->BillingCount()));
-        TotalRowInGrid = n;
+        SubTotal = bill.Record().TotalPurchased();
         basEnhanceControl::StyleGrid(*grdMajorPOS);
 
         lblDescription->setText(LineDescription);
@@ -250,40 +243,26 @@ void frmCashier::mnuDelete_Click()
         if (!rtnTakesGoods())
             return;
         const qint16 r = qint16(grdMajorPOS->Row());
-        if (r < 1 || r > TotalRowInGrid || grdMajorPOS->TextMatrix(r, 0).isEmpty())
+        if (r < 1 || r > m_settlement.TotalRowInGrid() || grdMajorPOS->TextMatrix(r, 0).isEmpty())
             return;
         if (MsgBox(QStringLiteral("Delete Billing ?"), Msg::Question | Msg::YesNo, QStringLiteral("P.O.S")) != Msg::Yes)
             return;
         rtnDropPaymentDialog();
-        rtnDeleteLine(rtnServedRecord(), r);
+        rtnDeleteLine(r);
     });
 }
 
-void frmCashier::rtnDeleteLine(std::shared_ptr<clsPC> pc, qint16 r)
+void frmCashier::rtnDeleteLine(qint16 r)
 {
-    // The recovery file first, in one write: a write the file refuses deletes nothing anywhere.
-    clsBill bill(m_servedPC, *pc, Recovery(), clsBill::CounterCashierTotal);
-    if (!bill.DeleteLine(r, TotalRowInGrid)) {
+    // The recovery file first, in one write: a write the file refuses deletes nothing anywhere. The lines below move
+    // up one place in the grid as the bill tells, and the last place is emptied.
+    clsBill& bill = Bill();
+    if (!bill.DeleteLine(r, m_settlement.TotalRowInGrid())) {
         MsgBox(RecoveryRefusedText(), Msg::Information, QStringLiteral("Update"));
         return;
     }
-    lblSubTotal->setText(CurrencyText(pc->TotalPurchased()));
+    lblSubTotal->setText(CurrencyText(bill.Record().TotalPurchased()));
     rtnFitNumber(lblSubTotal);
-
-    // The lines below move up one place in the grid; the last place is emptied.
-    const qint16 last = TotalRowInGrid;
-    for (qint16 k = r; k <= last; ++k) {
-        if (k > pc->BillingCount()) {
-            for (int c = 0; c < grdMajorPOS->Cols(); ++c)
-                grdMajorPOS->setTextMatrix(TotalRowInGrid, c, QString());
-            break;
-        }
-        for (int c = 0; c < grdMajorPOS->Cols(); ++c)
-            grdMajorPOS->setTextMatrix(k, c, grdMajorPOS->TextMatrix(k + 1, c));
-    }
-    TotalRowInGrid = qint16(TotalRowInGrid - 1);
-    for (qint16 k = 1; k <= TotalRowInGrid; ++k)
-        grdMajorPOS->setTextMatrix(k, 0, QString::number(k));
     const int row = grdMajorPOS->Row();
     lblDescription->setText(grdMajorPOS->TextMatrix(row, 2));
     lblUnit->setText(grdMajorPOS->TextMatrix(row, 5));

@@ -82,7 +82,7 @@ bool frmCashier::rtnBindingPOS(bool WithData)
                                 for (qint16 k = 1; k <= lines; ++k) {
                                     grdMajorPOS->setRows(grdMajorPOS->Rows() + 1);
                                     rtnWriteBillRow(k, *pc->PurchasedItem(k));
-                                    TotalRowInGrid = k;
+                                    m_settlement.setTotalRowInGrid(k);
                                 }
                                 lblDescription->setText(grdMajorPOS->TextMatrix(1, 2));
                                 lblUnit->setText(grdMajorPOS->TextMatrix(1, 5));
@@ -111,6 +111,28 @@ void frmCashier::rtnWriteBillRow(qint16 row, const clsBilling& line)
     grdMajorPOS->setTextMatrix(row, 4, QString());
     grdMajorPOS->setTextMatrix(row, 5, QString::number(line.Unit()));
     grdMajorPOS->setTextMatrix(row, 6, CurrencyText(line.SellingPrice() * qint64(line.Unit())));
+}
+
+void frmCashier::rtnShowBillRows(int First, int Last)
+{
+    // A paid bill stays on show as it was paid while the reset empties the record.
+    if (m_sessionEnded)
+        return;
+    const std::shared_ptr<clsPC> pc = rtnServedRecord();
+    const qint32 lines = pc->BillingCount();
+    for (int k = First; k <= Last; ++k) {
+        if (k > lines) {
+            for (int c = 0; c < grdMajorPOS->Cols(); ++c)
+                grdMajorPOS->setTextMatrix(k, c, QString());
+            continue;
+        }
+        // A line below those shown takes a new row, but the first line of an empty bill finds row 1.
+        const qint16 shown = m_settlement.TotalRowInGrid();
+        if (k > shown && (shown != 0 || k > 1))
+            grdMajorPOS->setRows(grdMajorPOS->Rows() + 1);
+        rtnWriteBillRow(qint16(k), *pc->PurchasedItem(k));
+    }
+    m_settlement.RowsChanged(Last, lines);
 }
 
 void frmCashier::rtnShowRowInLabels()

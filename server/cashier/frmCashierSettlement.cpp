@@ -34,21 +34,12 @@ namespace marlbeck {
 using namespace platform;
 
 namespace {
-const QString UsageCode = QStringLiteral("0000");
-const QString UsageDescription = QStringLiteral("COMPUTER USAGE");
 const QString ResetRefusedText = QStringLiteral("The payment is booked, but the recovery file can not be updated !\r\n"
                                                 "The workstation is cleared at the next start of the server.");
 
 // The tokens of settlements booked in this run whose reset the recovery file refused: their mark stays in the file
 // until the next start, while the record was reset and may meanwhile hold a new session, which that mark is not.
 constinit platform::ProgramObject<QSet<QString>> resetsNotInFile{"ResetsNotInFile"};
-
-// The normal hourly rate of the policy in force for a membership kind; a rate not stored counts as 0.
-Currency normalRate(MembershipEnum membership)
-{
-    const Variant rate = CurrentPolicy().ChargeRate(1, 1, int(membership));
-    return displayText(rate).isEmpty() ? Currency() : rate.toCurrency();
-}
 } // namespace
 
 void frmCashier::AddComputerUsageToList()
@@ -58,39 +49,33 @@ void frmCashier::AddComputerUsageToList()
             return;
         const std::shared_ptr<clsPC> pc = rtnServedRecord();
         const QString elapsed = ElapsedText(pc->TotalHour(), pc->TotalMinute());
-        LineCode = UsageCode;
-        LineDescription = UsageDescription;
-        clsPolicy& policy = CurrentPolicy();
-        if (!policy.UseDailyScheme() && !policy.UseWeeklyScheme()) {
-            const Currency rate = normalRate(pc->Membership());
-            // With the total discount the unit price shown is the discount's part of the rate; it is never booked.
-            LineSellingPrice =
-                RoundedAsShown(policy.UseTotalDiscount() ? rate * (policy.TotalDiscountPercent() / 100.0) : rate);
-        }
-        LineTotal = RoundedAsShown(StaticComputerUsage);
-        SubTotal = RoundedAsShown(pc->TotalPurchased() + StaticComputerUsage);
+        LineCode = clsSettlement::UsageCode();
+        LineDescription = clsSettlement::UsageDescription();
+        // While a daily or weekly scheme is in force the unit price stays as it was (0 in a settlement).
+        if (const std::optional<Currency> price = clsSettlement::UsageUnitPrice(CurrentPolicy(), pc->Membership()))
+            LineSellingPrice = *price;
+        const Currency usage = m_settlement.StaticComputerUsage();
+        LineTotal = RoundedAsShown(usage);
+        SubTotal = m_settlement.SubTotal(*pc);
 
-        pc->NewBilling(LineCode, LineDescription, LineCostPrice, LineSellingPrice, LineUnit);
-        UsageLineIndex = qint16(pc->BillingCount());
-
-        if (TotalRowInGrid != 0)
+        // The record's line and the grid's row only: the usage line never reaches the recovery file.
+        if (m_settlement.TotalRowInGrid() != 0)
             grdMajorPOS->setRows(grdMajorPOS->Rows() + 1);
-        const int row = TotalRowInGrid + 1;
+        const int row = m_settlement.AddUsageLine(*pc, LineCostPrice, LineSellingPrice, LineUnit);
         grdMajorPOS->setTextMatrix(row, 0, QString::number(row));
         grdMajorPOS->setTextMatrix(row, 1, LineCode);
         grdMajorPOS->setTextMatrix(row, 2, LineDescription);
         grdMajorPOS->setTextMatrix(row, 3, CurrencyText(LineSellingPrice));
         grdMajorPOS->setTextMatrix(row, 4, QString());
         grdMajorPOS->setTextMatrix(row, 5, elapsed);
-        grdMajorPOS->setTextMatrix(row, 6, CurrencyText(StaticComputerUsage));
+        grdMajorPOS->setTextMatrix(row, 6, CurrencyText(usage));
 
-        lblDescription->setText(UsageDescription);
+        lblDescription->setText(LineDescription);
         lblUnit->setText(elapsed);
         lblTotal->setText(CurrencyText(LineTotal));
         lblSubTotal->setText(CurrencyText(SubTotal));
         for (QLabel* l : {lblUnit, lblTotal, lblSubTotal})
             rtnFitNumber(l);
-        TotalRowInGrid = qint16(TotalRowInGrid + 1);
     });
 }
 
@@ -113,8 +98,7 @@ void frmCashier::rtnShowVirtualReceipt()
 
 frmCashier::PaymentAmounts frmCashier::rtnPaymentAmounts() const
 {
-    const std::shared_ptr<clsPC> pc = rtnServedRecord();
-    return {pc->TotalPurchased(), StaticComputerUsage, pc->PrepaidedCredit()};
+    return m_settlement.Amounts(*rtnServedRecord());
 }
 
 bool frmCashier::rtnEndSession()
@@ -136,7 +120,7 @@ bool frmCashier::rtnEndSession()
         case Booking::BookedBefore:
             break;
         }
-        UsageLineIndex = 0;
+        m_settlement.KeepUsageLine();
         m_sessionEnded = true;
         ended = true;
         rtnResetSession();
@@ -152,7 +136,7 @@ frmCashier::Booking frmCashier::rtnBookSession(clsPC& pc)
 {
     clsDBFunction& ledger = DbHelper();
     clsRecovery& recovery = Recovery();
-    clsBill bill(m_servedPC, pc, recovery, clsBill::CounterCashierTotal);
+    clsBill& bill = Bill();
     // A mark that outlived its booking (its reset never reached the file): the session was paid already, unless
     // the record was reset after that booking and now holds a session of its own.
     if (const auto mark = recovery.SettlementMark(m_servedPC))
@@ -170,12 +154,12 @@ frmCashier::Booking frmCashier::rtnBookSession(clsPC& pc)
         // One services row and a sales row per goods line, in bill order.
         int row = 1;
         StopPoint("settlement.row", row++);
-        ledger.DBAddService(pc.Index(), pc.StartTime(), pc.EndTime(), pc.Policy(), pc.MemberCode(), StaticComputerUsage,
-                            pc.TotalPurchased());
+        ledger.DBAddService(pc.Index(), pc.StartTime(), pc.EndTime(), pc.Policy(), pc.MemberCode(),
+                            m_settlement.StaticComputerUsage(), pc.TotalPurchased());
         const qint32 lines = pc.BillingCount();
         for (qint32 r = 1; r <= lines; ++r) {
             const std::shared_ptr<clsBilling> line = pc.PurchasedItem(r);
-            if (line->Code() == UsageCode)
+            if (clsSettlement::IsUsageLine(*line))
                 continue;
             StopPoint("settlement.row", row++);
             ledger.DBAddSale(line->Code(), line->Description(), line->CostPrice(), line->SellingPrice(), line->Unit(),
@@ -209,7 +193,7 @@ void frmCashier::rtnResetSession()
     pc->setMemberCode(QString());
     pc->setStatus(pcAvailable);
     pc->setTotalPurchased(Currency());
-    rtnResetRecovery(*pc);
+    rtnResetRecovery();
     // The settlement is durable before any command goes out; one that cannot be sent undoes nothing.
     StopPoint("settlement.lock");
     if (m_servedPC >= 1)
@@ -218,12 +202,11 @@ void frmCashier::rtnResetSession()
     pc->setStartTime(Date());
 }
 
-void frmCashier::rtnResetRecovery(clsPC& pc)
+void frmCashier::rtnResetRecovery()
 {
     StopPoint("settlement.reset.before");
     // The record is reset all the same: the session was paid, and the next start completes the file's reset.
-    clsBill bill(m_servedPC, pc, Recovery(), clsBill::CounterCashierTotal);
-    if (!bill.Reset()) {
+    if (!Bill().Reset()) {
         if (const auto mark = Recovery().SettlementMark(m_servedPC))
             resetsNotInFile().insert(mark->Token);
         MsgBox(ResetRefusedText, Msg::Information, QStringLiteral("Update"));

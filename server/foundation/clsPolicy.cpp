@@ -360,93 +360,110 @@ bool clsPolicy::writePolicyFile(const QString& section, const QString& key, cons
     return true;
 }
 
-bool clsPolicy::readFlag(const QString& section, const QString& member)
+namespace {
+
+enum class Kind {
+    Flag,          // "True" or "False"
+    Number,        // a whole number
+    ShownCurrency, // an amount, written with the decimals the currency format shows; empty reads 0
+    Text,          // as stored
+    Decimal,       // a regional decimal number
+};
+
+struct SettingEntry {
+    const char* name; // the accessor's name, in the trace
+    const char* section;
+    const char* key;
+    const char* defaultText;
+    Kind kind;
+};
+
+// The policy file's settings of one key, in the order of clsPolicy::Setting.
+const SettingEntry kSettings[] = {
+    {"UseDailyScheme", "DailyScheme", "Activated", "False", Kind::Flag},
+    {"UseWeeklyScheme", "WeeklyScheme", "Activated", "False", Kind::Flag},
+    {"UseTotalDiscount", "TotalDiscount", "Activated", "False", Kind::Flag},
+    {"DailySchemeType", "DailyScheme", "DailySchemeType", "0", Kind::Number},
+    {"PayMethod", "Pay Method", "Pay Method", "0", Kind::Number},
+    {"MinimumCharge", "Normal", "Minimum", "", Kind::ShownCurrency},
+    {"RoundUp", "Normal", "RoundUp", "-1", Kind::Text},
+    {"TotalDiscountPercent", "TotalDiscount", "Discount", "0", Kind::Decimal},
+};
+
+Variant emptySetting(Kind kind)
 {
-    bool result = false;
-    common::trap(QStringLiteral("clsPolicy.") + member, [&] {
-        result = readPolicyFile(section, QStringLiteral("Activated"), QStringLiteral("False")) == QLatin1String("True");
+    switch (kind) {
+    case Kind::Flag:
+        return false;
+    case Kind::Number:
+        return qint32(0);
+    case Kind::ShownCurrency:
+        return platform::Currency();
+    case Kind::Text:
+        return {};
+    case Kind::Decimal:
+        return 0.0;
+    }
+    return {};
+}
+
+Variant valueOfSetting(Kind kind, const QString& text)
+{
+    switch (kind) {
+    case Kind::Flag:
+        return text == QLatin1String("True");
+    case Kind::Number:
+        return Variant(text).toLong();
+    case Kind::ShownCurrency:
+        return text.isEmpty() ? platform::Currency() : Variant(text).toCurrency();
+    case Kind::Text:
+        return text;
+    case Kind::Decimal:
+        return Variant(text).toDouble();
+    }
+    return {};
+}
+
+Variant storedSetting(Kind kind, const Variant& vData)
+{
+    const platform::Regional& r = platform::Regional::current();
+    switch (kind) {
+    case Kind::Flag:
+        return vData.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case Kind::Number:
+        return QString::number(vData.toLong());
+    case Kind::ShownCurrency:
+        // Through the currency text and back: the amount keeps only the decimals the currency format shows.
+        return r.numberText(Variant(r.currencyText(vData.toCurrency())).toCurrency());
+    case Kind::Text:
+        return vData;
+    case Kind::Decimal:
+        return r.numberText(vData.toDouble());
+    }
+    return {};
+}
+
+} // namespace
+
+Variant clsPolicy::readSetting(Setting Which)
+{
+    const SettingEntry& e = kSettings[int(Which)];
+    Variant result = emptySetting(e.kind);
+    common::trap(QStringLiteral("clsPolicy.") + QLatin1String(e.name), [&] {
+        result = valueOfSetting(
+            e.kind, readPolicyFile(QLatin1String(e.section), QLatin1String(e.key), QLatin1String(e.defaultText)));
     });
     return result;
 }
 
-bool clsPolicy::writeFlag(const QString& section, const QString& member, bool vData)
+bool clsPolicy::writeSetting(Setting Which, const Variant& vData)
 {
+    const SettingEntry& e = kSettings[int(Which)];
     bool written = false;
-    common::trap(QStringLiteral("clsPolicy.%1(vData)").arg(member),
+    common::trap(QStringLiteral("clsPolicy.%1(vData)").arg(QLatin1String(e.name)),
                  [&] {
-                     written = writePolicyFile(section, QStringLiteral("Activated"),
-                                               vData ? QStringLiteral("True") : QStringLiteral("False"));
-                 },
-                 {vData});
-    return written;
-}
-
-bool clsPolicy::UseDailyScheme()
-{
-    return readFlag(QStringLiteral("DailyScheme"), QStringLiteral("UseDailyScheme"));
-}
-bool clsPolicy::setUseDailyScheme(bool vData)
-{
-    return writeFlag(QStringLiteral("DailyScheme"), QStringLiteral("UseDailyScheme"), vData);
-}
-bool clsPolicy::UseWeeklyScheme()
-{
-    return readFlag(QStringLiteral("WeeklyScheme"), QStringLiteral("UseWeeklyScheme"));
-}
-bool clsPolicy::setUseWeeklyScheme(bool vData)
-{
-    return writeFlag(QStringLiteral("WeeklyScheme"), QStringLiteral("UseWeeklyScheme"), vData);
-}
-bool clsPolicy::UseTotalDiscount()
-{
-    return readFlag(QStringLiteral("TotalDiscount"), QStringLiteral("UseTotalDiscount"));
-}
-bool clsPolicy::setUseTotalDiscount(bool vData)
-{
-    return writeFlag(QStringLiteral("TotalDiscount"), QStringLiteral("UseTotalDiscount"), vData);
-}
-
-DailySchemeTypeEnum clsPolicy::DailySchemeType()
-{
-    qint32 result = 0;
-    common::trap(QStringLiteral("clsPolicy.DailySchemeType"), [&] {
-        result = Variant(readPolicyFile(QStringLiteral("DailyScheme"), QStringLiteral("DailySchemeType"),
-                                        QStringLiteral("0")))
-                     .toLong();
-    });
-    return DailySchemeTypeEnum(result);
-}
-
-bool clsPolicy::setDailySchemeType(qint32 vData)
-{
-    bool written = false;
-    common::trap(QStringLiteral("clsPolicy.DailySchemeType(vData)"),
-                 [&] {
-                     written = writePolicyFile(QStringLiteral("DailyScheme"), QStringLiteral("DailySchemeType"),
-                                               QString::number(vData));
-                 },
-                 {vData});
-    return written;
-}
-
-PayMethodEnum clsPolicy::PayMethod()
-{
-    qint32 result = 0;
-    common::trap(QStringLiteral("clsPolicy.PayMethod"), [&] {
-        result =
-            Variant(readPolicyFile(QStringLiteral("Pay Method"), QStringLiteral("Pay Method"), QStringLiteral("0")))
-                .toLong();
-    });
-    return PayMethodEnum(result);
-}
-
-bool clsPolicy::setPayMethod(qint32 vData)
-{
-    bool written = false;
-    common::trap(QStringLiteral("clsPolicy.PayMethod(vData)"),
-                 [&] {
-                     written = writePolicyFile(QStringLiteral("Pay Method"), QStringLiteral("Pay Method"),
-                                               QString::number(vData));
+                     written =
+                         writePolicyFile(QLatin1String(e.section), QLatin1String(e.key), storedSetting(e.kind, vData));
                  },
                  {vData});
     return written;
@@ -515,51 +532,6 @@ bool clsPolicy::setPeriodEnd(int Index, const Variant& vData)
     return writePeriodTime(Index, 4, QStringLiteral("PeriodEnd"), vData);
 }
 
-platform::Currency clsPolicy::MinimumCharge()
-{
-    platform::Currency result;
-    common::trap(QStringLiteral("clsPolicy.MinimumCharge"), [&] {
-        const QString text = readPolicyFile(QStringLiteral("Normal"), QStringLiteral("Minimum"), {});
-        if (!text.isEmpty())
-            result = Variant(text).toCurrency();
-    });
-    return result;
-}
-
-bool clsPolicy::setMinimumCharge(platform::Currency vData)
-{
-    bool written = false;
-    common::trap(QStringLiteral("clsPolicy.MinimumCharge(vData)"),
-                 [&] {
-                     // Through the currency text and back: the amount keeps only the decimals the currency format
-                     // shows.
-                     const platform::Regional& r = platform::Regional::current();
-                     const platform::Currency shown = Variant(r.currencyText(vData)).toCurrency();
-                     written =
-                         writePolicyFile(QStringLiteral("Normal"), QStringLiteral("Minimum"), r.numberText(shown));
-                 },
-                 {vData});
-    return written;
-}
-
-Variant clsPolicy::RoundUp()
-{
-    Variant result;
-    common::trap(QStringLiteral("clsPolicy.RoundUp"), [&] {
-        result = readPolicyFile(QStringLiteral("Normal"), QStringLiteral("RoundUp"), QStringLiteral("-1"));
-    });
-    return result;
-}
-
-bool clsPolicy::setRoundUp(const Variant& vData)
-{
-    bool written = false;
-    common::trap(QStringLiteral("clsPolicy.RoundUp(vData)"),
-                 [&] { written = writePolicyFile(QStringLiteral("Normal"), QStringLiteral("RoundUp"), vData); },
-                 {vData});
-    return written;
-}
-
 Variant clsPolicy::ChargeRate(int Index, int& Scheme, int& Membership)
 {
     Variant result;
@@ -616,29 +588,6 @@ bool clsPolicy::setChargeRate(int Index, int Scheme, int Membership, const Varia
                      written = writePolicyFile(section, key, fields.join(kSep));
                  },
                  {Index, Scheme, Membership, vData});
-    return written;
-}
-
-double clsPolicy::TotalDiscountPercent()
-{
-    double result = 0;
-    common::trap(QStringLiteral("clsPolicy.TotalDiscountPercent"), [&] {
-        result =
-            Variant(readPolicyFile(QStringLiteral("TotalDiscount"), QStringLiteral("Discount"), QStringLiteral("0")))
-                .toDouble();
-    });
-    return result;
-}
-
-bool clsPolicy::setTotalDiscountPercent(double vData)
-{
-    bool written = false;
-    common::trap(QStringLiteral("clsPolicy.TotalDiscountPercent(vData)"),
-                 [&] {
-                     written = writePolicyFile(QStringLiteral("TotalDiscount"), QStringLiteral("Discount"),
-                                               platform::Regional::current().numberText(vData));
-                 },
-                 {vData});
     return written;
 }
 

@@ -56,16 +56,31 @@ public:
     // Renames the policy's file and then its list entry; neither changes when the other cannot.
     bool RenamePolicy(const QString& Policy, const QString& NewName);
 
-    bool UseDailyScheme();
-    bool setUseDailyScheme(bool vData);
-    bool UseWeeklyScheme();
-    bool setUseWeeklyScheme(bool vData);
-    bool UseTotalDiscount();
-    bool setUseTotalDiscount(bool vData);
-    DailySchemeTypeEnum DailySchemeType();
-    bool setDailySchemeType(qint32 vData);
-    PayMethodEnum PayMethod();
-    bool setPayMethod(qint32 vData);
+    // The settings of one key each, read and written as the settings table in clsPolicy.cpp says.
+    enum class Setting {
+        UseDailyScheme,
+        UseWeeklyScheme,
+        UseTotalDiscount,
+        DailySchemeType,
+        PayMethod,
+        MinimumCharge,
+        RoundUp,
+        TotalDiscountPercent
+    };
+
+    bool UseDailyScheme() { return readSetting(Setting::UseDailyScheme).toBool(); }
+    bool setUseDailyScheme(bool vData) { return writeSetting(Setting::UseDailyScheme, vData); }
+    bool UseWeeklyScheme() { return readSetting(Setting::UseWeeklyScheme).toBool(); }
+    bool setUseWeeklyScheme(bool vData) { return writeSetting(Setting::UseWeeklyScheme, vData); }
+    bool UseTotalDiscount() { return readSetting(Setting::UseTotalDiscount).toBool(); }
+    bool setUseTotalDiscount(bool vData) { return writeSetting(Setting::UseTotalDiscount, vData); }
+    DailySchemeTypeEnum DailySchemeType()
+    {
+        return DailySchemeTypeEnum(readSetting(Setting::DailySchemeType).toLong());
+    }
+    bool setDailySchemeType(qint32 vData) { return writeSetting(Setting::DailySchemeType, vData); }
+    PayMethodEnum PayMethod() { return PayMethodEnum(readSetting(Setting::PayMethod).toLong()); }
+    bool setPayMethod(qint32 vData) { return writeSetting(Setting::PayMethod, vData); }
 
     // Held by the instance (0 when created): what ChargeRate uses when it is given 0.
     qint32 Scheme() const { return m_scheme; }
@@ -79,11 +94,11 @@ public:
     platform::Variant PeriodEnd(int Index);
     bool setPeriodEnd(int Index, const platform::Variant& vData);
 
-    platform::Currency MinimumCharge();
-    bool setMinimumCharge(platform::Currency vData);
+    platform::Currency MinimumCharge() { return readSetting(Setting::MinimumCharge).toCurrency(); }
+    bool setMinimumCharge(platform::Currency vData) { return writeSetting(Setting::MinimumCharge, vData); }
     // The round-up digits as stored ("-1" when none).
-    platform::Variant RoundUp();
-    bool setRoundUp(const platform::Variant& vData);
+    platform::Variant RoundUp() { return readSetting(Setting::RoundUp); }
+    bool setRoundUp(const platform::Variant& vData) { return writeSetting(Setting::RoundUp, vData); }
 
     // The rate text of one entry of a scheme for a membership kind; empty when none is stored. A Scheme or
     // Membership of 0 stands for the instance's own value, which the by-reference form hands back.
@@ -91,8 +106,8 @@ public:
     platform::Variant ChargeRate(int Index, const int& Scheme, const int& Membership);
     bool setChargeRate(int Index, int Scheme, int Membership, const platform::Variant& vData);
 
-    double TotalDiscountPercent();
-    bool setTotalDiscountPercent(double vData);
+    double TotalDiscountPercent() { return readSetting(Setting::TotalDiscountPercent).toDouble(); }
+    bool setTotalDiscountPercent(double vData) { return writeSetting(Setting::TotalDiscountPercent, vData); }
 
     // The rate policy editor's saves: each stores all its keys in one replacement of the policy file, or none when
     // the file refuses it (traced, false).
@@ -116,8 +131,10 @@ public:
 private:
     // The writes `writes` makes, stored together (the editor's saves above).
     bool saveTogether(const std::function<void()>& writes);
-    bool readFlag(const QString& section, const QString& member);
-    bool writeFlag(const QString& section, const QString& member, bool vData);
+    // One setting through its table entry: read and converted (its type's empty value when it cannot be, traced
+    // under the accessor's name), or converted and written.
+    platform::Variant readSetting(Setting Which);
+    bool writeSetting(Setting Which, const platform::Variant& vData);
     platform::Variant readPeriodTime(int Index, int field, const QString& member);
     bool writePeriodTime(int Index, int field, const QString& member, const platform::Variant& vData);
 

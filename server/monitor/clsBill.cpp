@@ -8,6 +8,8 @@
 #include "platform/runtime/Date.h"
 #include "platform/runtime/StopPoint.h"
 
+#include <algorithm>
+
 namespace marlbeck {
 
 using platform::Currency;
@@ -22,6 +24,16 @@ void copyLine(const clsBilling& from, clsBilling& to)
     to.setCostPrice(from.CostPrice());
     to.setSellingPrice(from.SellingPrice());
     to.setUnit(from.Unit());
+}
+
+// Bill line From of PC FromPC written as line To of PC ToPC, its five fields as the file holds them.
+void copyKey(clsRecovery& r, qint16 FromPC, qint16 From, qint16 ToPC, qint16 To)
+{
+    r.setCode(ToPC, To, r.Code(FromPC, From));
+    r.setDescription(ToPC, To, r.Description(FromPC, From));
+    r.setCostPrice(ToPC, To, r.CostPrice(FromPC, From));
+    r.setSellingPrice(ToPC, To, r.SellingPrice(FromPC, From));
+    r.setUnit(ToPC, To, r.Unit(FromPC, From));
 }
 
 // Collects a change of several keys and writes it in one replacement of the file; a change that raises writes
@@ -101,12 +113,7 @@ bool clsBill::DeleteLine(qint16 Row, qint16 LastRow)
                     r.Delete(RecoveryFilePath(), section, QString::number(k), empty);
                     break;
                 }
-                const qint16 next = qint16(k + 1);
-                r.setCode(W, k, r.Code(W, next));
-                r.setDescription(W, k, r.Description(W, next));
-                r.setCostPrice(W, k, r.CostPrice(W, next));
-                r.setSellingPrice(W, k, r.SellingPrice(W, next));
-                r.setUnit(W, k, r.Unit(W, next));
+                copyKey(r, W, qint16(k + 1), W, k);
             }
         }))
         return false;
@@ -141,13 +148,8 @@ bool clsBill::MoveTo(clsBill& Target)
             r.setRecoveryStatus(s, pcAvailable);
             r.setTOTAL(s, Currency());
             r.setRecoveryPrepaidedCredit(s, Currency());
-            for (qint16 i = 1; i <= lines; ++i) {
-                r.setCode(t, i, r.Code(s, i));
-                r.setDescription(t, i, r.Description(s, i));
-                r.setUnit(t, i, r.Unit(s, i));
-                r.setCostPrice(t, i, r.CostPrice(s, i));
-                r.setSellingPrice(t, i, r.SellingPrice(s, i));
-            }
+            for (qint16 i = 1; i <= lines; ++i)
+                copyKey(r, s, i, t, i);
             for (qint16 j = 1; j <= lines; ++j)
                 r.DeleteBilling(s, j);
         }))
@@ -243,6 +245,16 @@ bool clsBill::CompleteSettlement()
 bool clsBill::ClearTotalWhenEmpty()
 {
     return m_record.BillingCount() != 0 || m_recovery.setTOTAL(m_pcIndex, Currency());
+}
+
+bool clsBill::ResetNewWorkstation(qint16 PCIndex)
+{
+    return clsRecovery().ResetSession(PCIndex, 0);
+}
+
+qint16 clsBill::LinesShown(qint16 Shown, int Last, qint32 Lines)
+{
+    return qint16(std::clamp<qint32>(std::max<qint32>(Shown, Last), 0, Lines));
 }
 
 } // namespace marlbeck

@@ -68,6 +68,14 @@ public:
     // The stored total of a bill without a line goes (the counter's total outlives the cashier only with a line).
     bool ClearTotalWhenEmpty();
 
+    // A workstation that is added starts free: whatever the file still holds under its number (a session line, a
+    // bill, a total, a settlement's mark) goes in one write, before its record is built. False when the file refused.
+    static bool ResetNewWorkstation(qint16 PCIndex);
+
+    // The lines a bill grid shows after rows up to Last changed (RowsChanged), when it showed Shown lines and the
+    // record now holds Lines: a row added below them is counted, a row emptied at their end is not.
+    static qint16 LinesShown(qint16 Shown, int Last, qint32 Lines);
+
 signals:
     // Rows First to Last of the bill changed (a deleted or moved row is now empty or holds the line that followed).
     void RowsChanged(int First, int Last);

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <iterator>
 #include <limits>
 
 namespace marlbeck {
@@ -74,6 +75,101 @@ QHash<QString, QString> sectionOfFile(const QString& Section)
         if (const QString k = key.toCaseFolded(); !values.contains(k))
             values.insert(k, value);
     return values;
+}
+
+} // namespace
+
+// ---- the fields of the lines, by table ----
+
+namespace {
+
+enum class Kind {
+    Text,        // as stored; a bar written becomes a slash
+    Status,      // one digit 0 to 3; anything else reads available and writes empty
+    Time,        // the locale's date-time text; empty reads the zero date
+    Amount,      // the plain regional number text; empty reads 0
+    ShownAmount, // as Amount, read back through the currency format (the locale's currency decimals)
+    Count,       // a whole number; empty reads 0
+};
+
+struct FieldEntry {
+    const char* name; // the accessor's name, in the trace
+    qint16 column;
+    Kind kind;
+};
+
+// In the order of clsRecovery::SessionField: the fields of a session line in [Status].
+const FieldEntry kSessionFields[] = {
+    {"RecoveryStatus", 1, Kind::Status},
+    {"RecoveryStartTime", 2, Kind::Time},
+    {"RecoveryEndTime", 3, Kind::Time},
+    {"RecoveryMemberCode", 4, Kind::Text},
+    {"RecoveryPrepaidedCredit", 5, Kind::ShownAmount},
+};
+
+// In the order of clsRecovery::BillField: the fields of a bill line in the PC's section.
+const FieldEntry kBillFields[] = {
+    {"Code", 1, Kind::Text},           {"Description", 2, Kind::Text}, {"CostPrice", 3, Kind::Amount},
+    {"SellingPrice", 4, Kind::Amount}, {"Unit", 5, Kind::Count},
+};
+
+// What a field reads as when it cannot be read.
+Variant emptyValue(Kind kind)
+{
+    switch (kind) {
+    case Kind::Text:
+        return QString();
+    case Kind::Status:
+        return qint32(pcAvailable);
+    case Kind::Time:
+        return Date();
+    case Kind::Amount:
+    case Kind::ShownAmount:
+        return Currency();
+    case Kind::Count:
+        return qint32(0);
+    }
+    return {};
+}
+
+Variant valueOfField(Kind kind, const QString& f)
+{
+    switch (kind) {
+    case Kind::Text:
+        return f;
+    case Kind::Status:
+        return f.size() == 1 && f[0] >= '0' && f[0] <= '3' ? qint32(f[0].unicode() - '0') : qint32(pcAvailable);
+    case Kind::Time:
+        return f.isEmpty() ? Date() : Variant(f).toDate();
+    case Kind::Amount:
+        return amountOf(f);
+    case Kind::ShownAmount:
+        return f.isEmpty() ? Currency()
+                           : Variant(platform::Regional::current().currencyText(Variant(f).toCurrency())).toCurrency();
+    case Kind::Count:
+        return unitOf(f);
+    }
+    return {};
+}
+
+QString textOfField(Kind kind, const Variant& v)
+{
+    switch (kind) {
+    case Kind::Text:
+        return fieldText(v.toString());
+    case Kind::Status: {
+        const qint32 status = v.toLong();
+        return status >= 0 && status <= 3 ? QString::number(status) : QString();
+    }
+    case Kind::Time:
+        return dateText(v.toDate());
+    case Kind::Amount:
+    case Kind::ShownAmount:
+        return amountText(v.toCurrency());
+    case Kind::Count:
+        return QString::number(v.toLong());
+    }
+    return {};
 }
 
 } // namespace
@@ -198,20 +294,21 @@ std::vector<clsBilling> clsRecovery::Billings(qint16 PCIndex)
             break;
         if (!BillLineReadable(line))
             continue;
+        // Each field as its accessor reads it, traced under the accessor's name.
+        Variant values[std::size(kBillFields)];
+        for (size_t f = 0; f < std::size(kBillFields); ++f) {
+            const FieldEntry& e = kBillFields[f];
+            values[f] = emptyValue(e.kind);
+            common::trap(QStringLiteral("clsRecovery.%1(PCIndex,BillingIndex)").arg(QLatin1String(e.name)),
+                         [&] { values[f] = valueOfField(e.kind, f == 0 ? code : field(e.column)); },
+                         {PCIndex, BillingIndex});
+        }
         clsBilling& l = lines.emplace_back();
-        l.setCode(code);
-        l.setDescription(field(2));
-        qint32 unit = 0;
-        common::trap(QStringLiteral("clsRecovery.Unit(PCIndex,BillingIndex)"), [&] { unit = unitOf(field(5)); },
-                     {PCIndex, BillingIndex});
-        l.setUnit(unit);
-        Currency cost, selling;
-        common::trap(QStringLiteral("clsRecovery.CostPrice(PCIndex,BillingIndex)"), [&] { cost = amountOf(field(3)); },
-                     {PCIndex, BillingIndex});
-        l.setCostPrice(cost);
-        common::trap(QStringLiteral("clsRecovery.SellingPrice(PCIndex,BillingIndex)"),
-                     [&] { selling = amountOf(field(4)); }, {PCIndex, BillingIndex});
-        l.setSellingPrice(selling);
+        l.setCode(values[int(BillField::Code)].toString());
+        l.setDescription(values[int(BillField::Description)].toString());
+        l.setUnit(values[int(BillField::Unit)].toLong());
+        l.setCostPrice(values[int(BillField::CostPrice)].toCurrency());
+        l.setSellingPrice(values[int(BillField::SellingPrice)].toCurrency());
     }
     return lines;
 }
@@ -280,196 +377,42 @@ bool clsRecovery::setTOTAL(qint16 PCIndex, Currency vData)
     return written;
 }
 
-// ---- the session line ----
+// ---- the fields of the lines, by table ----
 
-PCStatus clsRecovery::RecoveryStatus(qint16 Index)
+Variant clsRecovery::readSession(SessionField Field, qint16 Index)
 {
-    PCStatus result = pcAvailable;
-    common::trap(QStringLiteral("clsRecovery.RecoveryStatus(Index)"),
-                 [&] {
-                     const QString f = GetRecovery(Index, 1);
-                     if (f.size() == 1 && f[0] >= '0' && f[0] <= '3')
-                         result = PCStatus(f[0].unicode() - '0');
-                 },
-                 {Index});
+    const FieldEntry& e = kSessionFields[int(Field)];
+    Variant result = emptyValue(e.kind);
+    common::trap(QStringLiteral("clsRecovery.%1(Index)").arg(QLatin1String(e.name)),
+                 [&] { result = valueOfField(e.kind, GetRecovery(Index, e.column)); }, {Index});
     return result;
 }
 
-bool clsRecovery::setRecoveryStatus(qint16 Index, PCStatus vData)
+bool clsRecovery::writeSession(SessionField Field, qint16 Index, const Variant& vData)
 {
+    const FieldEntry& e = kSessionFields[int(Field)];
     bool written = false;
-    common::trap(
-        QStringLiteral("clsRecovery.RecoveryStatus(Index,vData)"),
-        [&] { written = SetRecovery(vData >= 0 && vData <= 3 ? QString::number(qint32(vData)) : QString(), Index, 1); },
-        {Index, qint32(vData)});
+    common::trap(QStringLiteral("clsRecovery.%1(Index,vData)").arg(QLatin1String(e.name)),
+                 [&] { written = SetRecovery(textOfField(e.kind, vData), Index, e.column); }, {Index, vData});
     return written;
 }
 
-Date clsRecovery::RecoveryStartTime(qint16 Index)
+Variant clsRecovery::readBill(BillField Field, qint16 PCIndex, qint16 BillingIndex)
 {
-    Date result;
-    common::trap(QStringLiteral("clsRecovery.RecoveryStartTime(Index)"),
-                 [&] {
-                     const QString f = GetRecovery(Index, 2);
-                     if (!f.isEmpty())
-                         result = Variant(f).toDate();
-                 },
-                 {Index});
+    const FieldEntry& e = kBillFields[int(Field)];
+    Variant result = emptyValue(e.kind);
+    common::trap(QStringLiteral("clsRecovery.%1(PCIndex,BillingIndex)").arg(QLatin1String(e.name)),
+                 [&] { result = valueOfField(e.kind, GetBilling(PCIndex, BillingIndex, e.column)); },
+                 {PCIndex, BillingIndex});
     return result;
 }
 
-bool clsRecovery::setRecoveryStartTime(qint16 Index, Date vData)
+bool clsRecovery::writeBill(BillField Field, qint16 PCIndex, qint16 BillingIndex, const Variant& vData)
 {
+    const FieldEntry& e = kBillFields[int(Field)];
     bool written = false;
-    common::trap(QStringLiteral("clsRecovery.RecoveryStartTime(Index,vData)"),
-                 [&] { written = SetRecovery(dateText(vData), Index, 2); }, {Index, vData});
-    return written;
-}
-
-Date clsRecovery::RecoveryEndTime(qint16 Index)
-{
-    Date result;
-    common::trap(QStringLiteral("clsRecovery.RecoveryEndTime(Index)"),
-                 [&] {
-                     const QString f = GetRecovery(Index, 3);
-                     if (!f.isEmpty())
-                         result = Variant(f).toDate();
-                 },
-                 {Index});
-    return result;
-}
-
-bool clsRecovery::setRecoveryEndTime(qint16 Index, Date vData)
-{
-    bool written = false;
-    common::trap(QStringLiteral("clsRecovery.RecoveryEndTime(Index,vData)"),
-                 [&] { written = SetRecovery(dateText(vData), Index, 3); }, {Index, vData});
-    return written;
-}
-
-QString clsRecovery::RecoveryMemberCode(qint16 Index)
-{
-    QString result;
-    common::trap(QStringLiteral("clsRecovery.RecoveryMemberCode(Index)"), [&] { result = GetRecovery(Index, 4); },
-                 {Index});
-    return result;
-}
-
-bool clsRecovery::setRecoveryMemberCode(qint16 Index, const QString& vData)
-{
-    bool written = false;
-    common::trap(QStringLiteral("clsRecovery.RecoveryMemberCode(Index,vData)"),
-                 [&] { written = SetRecovery(fieldText(vData), Index, 4); }, {Index, vData});
-    return written;
-}
-
-Currency clsRecovery::RecoveryPrepaidedCredit(qint16 Index)
-{
-    Currency result;
-    common::trap(QStringLiteral("clsRecovery.RecoveryPrepaidedCredit(Index)"),
-                 [&] {
-                     const QString f = GetRecovery(Index, 5);
-                     if (f.isEmpty())
-                         return;
-                     // Through the currency format: the credit comes back with the locale's currency decimals.
-                     const QString shown = platform::Regional::current().currencyText(Variant(f).toCurrency());
-                     result = Variant(shown).toCurrency();
-                 },
-                 {Index});
-    return result;
-}
-
-bool clsRecovery::setRecoveryPrepaidedCredit(qint16 Index, Currency vData)
-{
-    bool written = false;
-    common::trap(QStringLiteral("clsRecovery.RecoveryPrepaidedCredit(Index,vData)"),
-                 [&] { written = SetRecovery(amountText(vData), Index, 5); }, {Index, vData});
-    return written;
-}
-
-// ---- the bill lines ----
-
-QString clsRecovery::Code(qint16 PCIndex, qint16 BillingIndex)
-{
-    QString result;
-    common::trap(QStringLiteral("clsRecovery.Code(PCIndex,BillingIndex)"),
-                 [&] { result = GetBilling(PCIndex, BillingIndex, 1); }, {PCIndex, BillingIndex});
-    return result;
-}
-
-bool clsRecovery::setCode(qint16 PCIndex, qint16 BillingIndex, const QString& vData)
-{
-    bool written = false;
-    common::trap(QStringLiteral("clsRecovery.Code(PCIndex,BillingIndex,vData)"),
-                 [&] { written = SetBilling(fieldText(vData), PCIndex, BillingIndex, 1); },
-                 {PCIndex, BillingIndex, vData});
-    return written;
-}
-
-QString clsRecovery::Description(qint16 PCIndex, qint16 BillingIndex)
-{
-    QString result;
-    common::trap(QStringLiteral("clsRecovery.Description(PCIndex,BillingIndex)"),
-                 [&] { result = GetBilling(PCIndex, BillingIndex, 2); }, {PCIndex, BillingIndex});
-    return result;
-}
-
-bool clsRecovery::setDescription(qint16 PCIndex, qint16 BillingIndex, const QString& vData)
-{
-    bool written = false;
-    common::trap(QStringLiteral("clsRecovery.Description(PCIndex,BillingIndex,vData)"),
-                 [&] { written = SetBilling(fieldText(vData), PCIndex, BillingIndex, 2); },
-                 {PCIndex, BillingIndex, vData});
-    return written;
-}
-
-Currency clsRecovery::CostPrice(qint16 PCIndex, qint16 BillingIndex)
-{
-    Currency result;
-    common::trap(QStringLiteral("clsRecovery.CostPrice(PCIndex,BillingIndex)"),
-                 [&] { result = amountOf(GetBilling(PCIndex, BillingIndex, 3)); }, {PCIndex, BillingIndex});
-    return result;
-}
-
-bool clsRecovery::setCostPrice(qint16 PCIndex, qint16 BillingIndex, Currency vData)
-{
-    bool written = false;
-    common::trap(QStringLiteral("clsRecovery.CostPrice(PCIndex,BillingIndex,vData)"),
-                 [&] { written = SetBilling(amountText(vData), PCIndex, BillingIndex, 3); },
-                 {PCIndex, BillingIndex, vData});
-    return written;
-}
-
-Currency clsRecovery::SellingPrice(qint16 PCIndex, qint16 BillingIndex)
-{
-    Currency result;
-    common::trap(QStringLiteral("clsRecovery.SellingPrice(PCIndex,BillingIndex)"),
-                 [&] { result = amountOf(GetBilling(PCIndex, BillingIndex, 4)); }, {PCIndex, BillingIndex});
-    return result;
-}
-
-bool clsRecovery::setSellingPrice(qint16 PCIndex, qint16 BillingIndex, Currency vData)
-{
-    bool written = false;
-    common::trap(QStringLiteral("clsRecovery.SellingPrice(PCIndex,BillingIndex,vData)"),
-                 [&] { written = SetBilling(amountText(vData), PCIndex, BillingIndex, 4); },
-                 {PCIndex, BillingIndex, vData});
-    return written;
-}
-
-qint32 clsRecovery::Unit(qint16 PCIndex, qint16 BillingIndex)
-{
-    qint32 result = 0;
-    common::trap(QStringLiteral("clsRecovery.Unit(PCIndex,BillingIndex)"),
-                 [&] { result = unitOf(GetBilling(PCIndex, BillingIndex, 5)); }, {PCIndex, BillingIndex});
-    return result;
-}
-
-bool clsRecovery::setUnit(qint16 PCIndex, qint16 BillingIndex, qint32 vData)
-{
-    bool written = false;
-    common::trap(QStringLiteral("clsRecovery.Unit(PCIndex,BillingIndex,vData)"),
-                 [&] { written = SetBilling(QString::number(vData), PCIndex, BillingIndex, 5); },
+    common::trap(QStringLiteral("clsRecovery.%1(PCIndex,BillingIndex,vData)").arg(QLatin1String(e.name)),
+                 [&] { written = SetBilling(textOfField(e.kind, vData), PCIndex, BillingIndex, e.column); },
                  {PCIndex, BillingIndex, vData});
     return written;
 }

@@ -7,6 +7,7 @@
 #include "platform/ini/Profile.h"
 #include "platform/runtime/Currency.h"
 #include "platform/runtime/Date.h"
+#include "platform/runtime/Variant.h"
 
 #include <QHash>
 #include <QList>
@@ -41,32 +42,85 @@ public:
     // Overwrites one key of any profile file with ReplaceData (the key stays).
     bool Delete(const QString& FilePath, const QString& Section, const QString& Key, const QString& ReplaceData);
 
-    PCStatus RecoveryStatus(qint16 Index);
-    bool setRecoveryStatus(qint16 Index, PCStatus vData);
-    platform::Date RecoveryStartTime(qint16 Index);
-    bool setRecoveryStartTime(qint16 Index, platform::Date vData);
-    platform::Date RecoveryEndTime(qint16 Index);
-    bool setRecoveryEndTime(qint16 Index, platform::Date vData);
-    QString RecoveryMemberCode(qint16 Index);
-    bool setRecoveryMemberCode(qint16 Index, const QString& vData);
-    platform::Currency RecoveryPrepaidedCredit(qint16 Index);
-    bool setRecoveryPrepaidedCredit(qint16 Index, platform::Currency vData);
+    // The fields of a session line in [Status] and of a bill line in the PC's section, each read and written as the
+    // field tables in clsRecovery.cpp say.
+    enum class SessionField { Status, StartTime, EndTime, MemberCode, PrepaidedCredit };
+    enum class BillField { Code, Description, CostPrice, SellingPrice, Unit };
+
+    PCStatus RecoveryStatus(qint16 Index) { return PCStatus(readSession(SessionField::Status, Index).toLong()); }
+    bool setRecoveryStatus(qint16 Index, PCStatus vData)
+    {
+        return writeSession(SessionField::Status, Index, qint32(vData));
+    }
+    platform::Date RecoveryStartTime(qint16 Index) { return readSession(SessionField::StartTime, Index).toDate(); }
+    bool setRecoveryStartTime(qint16 Index, platform::Date vData)
+    {
+        return writeSession(SessionField::StartTime, Index, vData);
+    }
+    platform::Date RecoveryEndTime(qint16 Index) { return readSession(SessionField::EndTime, Index).toDate(); }
+    bool setRecoveryEndTime(qint16 Index, platform::Date vData)
+    {
+        return writeSession(SessionField::EndTime, Index, vData);
+    }
+    QString RecoveryMemberCode(qint16 Index) { return readSession(SessionField::MemberCode, Index).toString(); }
+    bool setRecoveryMemberCode(qint16 Index, const QString& vData)
+    {
+        return writeSession(SessionField::MemberCode, Index, vData);
+    }
+    platform::Currency RecoveryPrepaidedCredit(qint16 Index)
+    {
+        return readSession(SessionField::PrepaidedCredit, Index).toCurrency();
+    }
+    bool setRecoveryPrepaidedCredit(qint16 Index, platform::Currency vData)
+    {
+        return writeSession(SessionField::PrepaidedCredit, Index, vData);
+    }
 
     // Empties one bill line; the later lines stay where they are.
     bool DeleteBilling(qint16 PCIndex, qint16 BillingIndex);
 
     platform::Currency TOTAL(qint16 PCIndex);
     bool setTOTAL(qint16 PCIndex, platform::Currency vData);
-    QString Code(qint16 PCIndex, qint16 BillingIndex);
-    bool setCode(qint16 PCIndex, qint16 BillingIndex, const QString& vData);
-    QString Description(qint16 PCIndex, qint16 BillingIndex);
-    bool setDescription(qint16 PCIndex, qint16 BillingIndex, const QString& vData);
-    platform::Currency CostPrice(qint16 PCIndex, qint16 BillingIndex);
-    bool setCostPrice(qint16 PCIndex, qint16 BillingIndex, platform::Currency vData);
-    platform::Currency SellingPrice(qint16 PCIndex, qint16 BillingIndex);
-    bool setSellingPrice(qint16 PCIndex, qint16 BillingIndex, platform::Currency vData);
-    qint32 Unit(qint16 PCIndex, qint16 BillingIndex);
-    bool setUnit(qint16 PCIndex, qint16 BillingIndex, qint32 vData);
+    QString Code(qint16 PCIndex, qint16 BillingIndex)
+    {
+        return readBill(BillField::Code, PCIndex, BillingIndex).toString();
+    }
+    bool setCode(qint16 PCIndex, qint16 BillingIndex, const QString& vData)
+    {
+        return writeBill(BillField::Code, PCIndex, BillingIndex, vData);
+    }
+    QString Description(qint16 PCIndex, qint16 BillingIndex)
+    {
+        return readBill(BillField::Description, PCIndex, BillingIndex).toString();
+    }
+    bool setDescription(qint16 PCIndex, qint16 BillingIndex, const QString& vData)
+    {
+        return writeBill(BillField::Description, PCIndex, BillingIndex, vData);
+    }
+    platform::Currency CostPrice(qint16 PCIndex, qint16 BillingIndex)
+    {
+        return readBill(BillField::CostPrice, PCIndex, BillingIndex).toCurrency();
+    }
+    bool setCostPrice(qint16 PCIndex, qint16 BillingIndex, platform::Currency vData)
+    {
+        return writeBill(BillField::CostPrice, PCIndex, BillingIndex, vData);
+    }
+    platform::Currency SellingPrice(qint16 PCIndex, qint16 BillingIndex)
+    {
+        return readBill(BillField::SellingPrice, PCIndex, BillingIndex).toCurrency();
+    }
+    bool setSellingPrice(qint16 PCIndex, qint16 BillingIndex, platform::Currency vData)
+    {
+        return writeBill(BillField::SellingPrice, PCIndex, BillingIndex, vData);
+    }
+    qint32 Unit(qint16 PCIndex, qint16 BillingIndex)
+    {
+        return readBill(BillField::Unit, PCIndex, BillingIndex).toLong();
+    }
+    bool setUnit(qint16 PCIndex, qint16 BillingIndex, qint32 vData)
+    {
+        return writeBill(BillField::Unit, PCIndex, BillingIndex, vData);
+    }
 
     // The bill of a PC in one read of the file: lines 1, 2, 3 ... up to the first whose code is empty, each
     // as Code, Description, Unit, CostPrice and SellingPrice would read it (a failure is traced the same way).
@@ -134,6 +188,13 @@ public:
     bool RemoveWorkstation(qint16 Removed, qint16 Last);
 
 private:
+    // One field of a session line or a bill line through its table entry: read and converted (its type's empty
+    // value when it cannot be, traced under the accessor's name), or converted and written.
+    platform::Variant readSession(SessionField Field, qint16 Index);
+    bool writeSession(SessionField Field, qint16 Index, const platform::Variant& vData);
+    platform::Variant readBill(BillField Field, qint16 PCIndex, qint16 BillingIndex);
+    bool writeBill(BillField Field, qint16 PCIndex, qint16 BillingIndex, const platform::Variant& vData);
+
     QString GetRecovery(qint16 Index, qint16 Column);
     bool SetRecovery(const QString& NewValue, qint16 Index, qint16 Column);
     QString GetBilling(qint16 PCIndex, qint16 BillingIndex, qint16 Column);

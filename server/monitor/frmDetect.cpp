@@ -1,6 +1,6 @@
 #include "server/monitor/frmDetect.h"
 
-#include "server/monitor/clsRecovery.h"
+#include "server/monitor/clsBill.h"
 
 #include "server/cashier/CashierText.h"
 
@@ -309,7 +309,7 @@ bool frmDetect::rtnAddWorkstation(const QString& name, const QString& address)
 
     // A workstation that is added starts free: whatever the recovery file still holds under its number (a session
     // line, a bill) goes in one write before its record is built. A file that refuses it adds nothing.
-    if (!clsRecovery().ResetSession(n, 0)) {
+    if (!clsBill::ResetNewWorkstation(n)) {
         table.Delete(n);
         MsgBox(RecoveryRefusedText(), Msg::Information, QStringLiteral("Update"));
         return false;

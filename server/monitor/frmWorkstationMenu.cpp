@@ -16,6 +16,7 @@
 #include "server/foundation/basEnhanceControl.h"
 #include "server/foundation/clsOptions.h"
 #include "server/monitor/clsPCs.h"
+#include "server/monitor/clsBill.h"
 #include "server/monitor/clsRecovery.h"
 #include "server/monitor/frmWorkstation.h"
 #include "server/monitor/frmWorkstationChangePC.h"
@@ -262,6 +263,8 @@ void frmWorkstationMenu::Form_Unload(int& cancel)
     common::trap(QStringLiteral("frmWorkstationMenu.Form_Unload(Cancel)"),
                  [&] {
                      m_options.reset();
+                     m_bill.reset();
+                     m_billRecord.reset();
                      m_recovery.reset();
                  },
                  {cancel});

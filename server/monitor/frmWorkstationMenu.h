@@ -31,6 +31,7 @@ class clsSideBar;
 
 namespace marlbeck {
 
+class clsBill;
 class clsOptions;
 class clsPC;
 class clsRecovery;
@@ -111,7 +112,7 @@ private:
     // Sessions (frmWorkstationMenuSession.cpp).
     void rtnLogin();
     void rtnLogOut();
-    bool rtnOpenSession(qint16 W, clsPC& R, const QString& MemberCode);
+    bool rtnOpenSession(qint16 W, const QString& MemberCode);
     void rtnUnlockSequence(const std::shared_ptr<clsPC>& R);
     // Empties the member ID box and gives it the focus (an ID that opened no session).
     void rtnRetryMemberID();
@@ -122,14 +123,20 @@ private:
     void rtnProductEntry();
     void rtnUnitEntry();
     void rtnShowProducts(const std::shared_ptr<platform::Recordset>& rs, bool hideCost);
-    bool rtnAddLine(qint16 W, clsPC& R, qint32 unit);
-    void rtnDeleteLine(qint16 W, clsPC& R, qint16 r);
+    bool rtnAddLine(qint16 W, qint32 unit);
+    void rtnDeleteLine(qint16 W, qint16 r);
+    // The bill of workstation W, which the bill grid follows (the compact cashier reckons from the record's total).
+    clsBill& rtnBill(qint16 W);
+    // The bill's rows First to Last changed: the grid shows them as the record now holds them.
+    void rtnShowBillRows(int First, int Last);
     // A character typed in a list, the bill grid or on "OK !": the product box takes it as its text.
     void rtnTypeIntoProduct(int KeyAscii);
 
     std::unique_ptr<controls::clsSideBar> m_sideBar;
     std::unique_ptr<clsOptions> m_options;
     std::unique_ptr<clsRecovery> m_recovery;
+    std::unique_ptr<clsBill> m_bill;
+    std::shared_ptr<clsPC> m_billRecord;
 
     // The compact cashier's entry state: product entry, or unit entry for the product found by its code.
     bool m_unitEntry = false;

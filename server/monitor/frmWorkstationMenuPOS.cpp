@@ -203,9 +203,7 @@ void frmWorkstationMenu::rtnUnitEntry()
 {
     if (txtProduct->text().isEmpty())
         return;
-    const qint16 W = SelectedPC()(1);
-    const std::shared_ptr<clsPC> R = PCs().Item(W);
-    if (!rtnAddLine(W, *R, UnitCount(txtProduct->text())))
+    if (!rtnAddLine(SelectedPC()(1), UnitCount(txtProduct->text())))
         return;
     common::SoundPlayer().PlaySound(common::SoundEnum::Update);
     txtProduct->clear();
@@ -217,21 +215,14 @@ void frmWorkstationMenu::rtnUnitEntry()
 
 // The line goes to the file first, with the new total, in one write; a write the file refuses (traced, and the
 // operator told) adds the line nowhere, so the record and the grid never show what a restart would lose.
-bool frmWorkstationMenu::rtnAddLine(qint16 W, clsPC& R, qint32 unit)
+bool frmWorkstationMenu::rtnAddLine(qint16 W, qint32 unit)
 {
-    const qint16 n = qint16(m_lineCount + 1);
-    clsBill bill(W, R, *m_recovery, clsBill::CompactCashierTotal);
-    if (!bill.AddLine(m_code, m_description, m_costPrice, m_sellingPrice, unit)) {
+    if (!rtnBill(W).AddLine(m_code, m_description, m_costPrice, m_sellingPrice, unit)) {
         MsgBox(RecoveryRefusedText(), Msg::Information, QStringLiteral("Update"));
         return false;
     }
-
-    if (grdMinorPOS->Rows() <= n)
-        grdMinorPOS->setRows(n + 1);
-    grdMinorPOS->setTextMatrix(n, 0, m_description);
-    grdMinorPOS->setTextMatrix(n, 1, QString::number(unit));
-    m_lineCount = n;
     // The new line in sight.
+    const qint16 n = m_lineCount;
     while (grdMinorPOS->TopRow() < n && grdMinorPOS->cellRect(n, 0).bottom() >= grdMinorPOS->viewport()->height())
         grdMinorPOS->setTopRow(grdMinorPOS->TopRow() + 1);
     return true;
@@ -320,35 +311,48 @@ void frmWorkstationMenu::mnuDelete_Click()
     common::trap(QStringLiteral("frmWorkstationMenu.mnuDelete_Click"), [&] {
         if (MsgBox(QStringLiteral("Delete Billing ?"), Msg::Question | Msg::YesNo, QStringLiteral("P.O.S")) != Msg::Yes)
             return;
-        const qint16 W = SelectedPC()(1);
-        const std::shared_ptr<clsPC> R = PCs().Item(W);
-        rtnDeleteLine(W, *R, qint16(grdMinorPOS->Row()));
+        rtnDeleteLine(SelectedPC()(1), qint16(grdMinorPOS->Row()));
     });
 }
 
 // Line r goes and the lines after it move up one place, in one write of the file; then in the record and the grid.
 // A row below the last line holds no line of the record: the deletion ends before anything is written, as it does
 // when the file refuses the write (traced, and the operator told).
-void frmWorkstationMenu::rtnDeleteLine(qint16 W, clsPC& R, qint16 r)
+void frmWorkstationMenu::rtnDeleteLine(qint16 W, qint16 r)
 {
-    const qint16 n = m_lineCount;
-    clsBill bill(W, R, *m_recovery, clsBill::CompactCashierTotal);
-    if (!bill.DeleteLine(r, n)) {
+    // The grid shows the record's lines again from the deleted row down as the bill tells; its last line's row is
+    // emptied.
+    if (!rtnBill(W).DeleteLine(r, m_lineCount))
         MsgBox(RecoveryRefusedText(), Msg::Information, QStringLiteral("Update"));
-        return;
+}
+
+clsBill& frmWorkstationMenu::rtnBill(qint16 W)
+{
+    const std::shared_ptr<clsPC> R = PCs().Item(W);
+    if (!m_bill || m_bill->PCIndex() != W || m_billRecord != R) {
+        m_bill = std::make_unique<clsBill>(W, *R, *m_recovery, clsBill::CompactCashierTotal);
+        m_billRecord = R;
+        connect(m_bill.get(), &clsBill::RowsChanged, this, &frmWorkstationMenu::rtnShowBillRows);
     }
-    // The grid shows the record's lines again from the deleted row down; its last line's row is emptied.
-    for (qint16 i = r; i <= n; ++i) {
+    return *m_bill;
+}
+
+void frmWorkstationMenu::rtnShowBillRows(int First, int Last)
+{
+    const clsPC& R = *m_billRecord;
+    for (int i = First; i <= Last; ++i) {
         if (i > R.BillingCount()) {
             for (int c = 0; c < grdMinorPOS->Cols(); ++c)
                 grdMinorPOS->setTextMatrix(i, c, QString());
             continue;
         }
+        if (grdMinorPOS->Rows() <= i)
+            grdMinorPOS->setRows(i + 1);
         const std::shared_ptr<clsBilling> line = R.PurchasedItem(i);
         grdMinorPOS->setTextMatrix(i, 0, line->Description());
         grdMinorPOS->setTextMatrix(i, 1, QString::number(line->Unit()));
     }
-    m_lineCount = qint16(R.BillingCount());
+    m_lineCount = clsBill::LinesShown(m_lineCount, Last, R.BillingCount());
 }
 
 } // namespace marlbeck

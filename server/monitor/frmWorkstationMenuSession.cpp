@@ -74,7 +74,7 @@ void frmWorkstationMenu::rtnLogin()
             }
         }
         // A session the recovery file refused is not opened: the workstation stays locked and the operator is told.
-        if (!rtnOpenSession(W, *R, memberID)) {
+        if (!rtnOpenSession(W, memberID)) {
             MsgBox(RecoveryRefusedText(), Msg::Information, QStringLiteral("Update"));
             rtnClose();
             return;
@@ -86,12 +86,12 @@ void frmWorkstationMenu::rtnLogin()
 // The opening: the recovery file first, its four fields in one change, so that the session survives a restart of
 // the server; then the record and the icon. A change the file refuses opens nothing (false). A member's code is
 // kept as typed.
-bool frmWorkstationMenu::rtnOpenSession(qint16 W, clsPC& R, const QString& MemberCode)
+bool frmWorkstationMenu::rtnOpenSession(qint16 W, const QString& MemberCode)
 {
     const bool member = !MemberCode.isEmpty();
     // A booked settlement whose reset the file refused left its lines, total and credit there: they go first, so
     // the new session inherits none of them and a restart cannot take it for the paid one.
-    clsBill bill(W, R, *m_recovery, clsBill::CompactCashierTotal);
+    clsBill& bill = rtnBill(W);
     bill.CompleteSettlement();
     if (!bill.OpenSession(MemberCode, Clock::current().now()))
         return false;
@@ -138,7 +138,7 @@ void frmWorkstationMenu::rtnLogOut()
         cashier.setCashierAction(caSettlement);
         cashier.setCashierStatus(csSettlementPending);
         R->setEndTime(Clock::current().now());
-        cashier.StaticComputerUsage = R->TotalUsage(R->Membership());
+        cashier.setStaticComputerUsage(R->TotalUsage(R->Membership()));
         cashier.Show(ShowStyle::Modeless, &forms::frmContainer());
     });
 }

@@ -103,7 +103,7 @@ protected:
         w.setCashierAction(marlbeck::caSettlement);
         w.setCashierStatus(marlbeck::csSettlementPending);
         pc(n)->setEndTime(clock.now());
-        w.StaticComputerUsage = pc(n)->TotalUsage(pc(n)->Membership());
+        w.setStaticComputerUsage(pc(n)->TotalUsage(pc(n)->Membership()));
         w.Show(platform::ShowStyle::Modeless, &main());
         return activated(w);
     }
@@ -182,7 +182,7 @@ protected:
         const auto record = pc(n);
         const int shown = int(lines.size()) + (usageLine ? 1 : 0);
         ASSERT_EQ(record->BillingCount(), shown);
-        ASSERT_EQ(w.TotalRowInGrid, shown);
+        ASSERT_EQ(w.Settlement().TotalRowInGrid(), shown);
         marlbeck::clsRecovery recovery;
         Currency total;
         for (int k = 1; k <= int(lines.size()); ++k) {

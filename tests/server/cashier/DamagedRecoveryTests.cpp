@@ -85,7 +85,7 @@ TEST_P(DamagedRecovery, TheServerStartsTellsOnceAndBooksOnlyWhatItCouldRead)
         // of the services row are the sales rows.
         clock.advanceMinutes(30);
         frmCashier& w = openLogOut(1);
-        EXPECT_LT(w.StaticComputerUsage, money("100"));
+        EXPECT_LT(w.Settlement().StaticComputerUsage(), money("100"));
         pay(openPayment(w), "1000");
         EXPECT_TRUE(w.SessionEnded());
         ASSERT_EQ(servicesRows(), 1);

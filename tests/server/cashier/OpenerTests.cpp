@@ -77,7 +77,7 @@ TEST_F(CashierOpeners, EachOpenerGetsAWindowOfItsOwn)
     EXPECT_TRUE(!billing || !billing->isLoaded());
     QPointer<frmCashier> settlement = &opened();
     EXPECT_EQ(settlement->CashierStatus(), csSettlementPending);
-    EXPECT_EQ(settlement->TotalRowInGrid, 2);
+    EXPECT_EQ(settlement->Settlement().TotalRowInGrid(), 2);
     EXPECT_EQ(record(1)->BillingCount(), 2);
 
     // Space during the settlement: it ends unpaid (its usage line goes), and the counter's bill comes back.
@@ -87,7 +87,7 @@ TEST_F(CashierOpeners, EachOpenerGetsAWindowOfItsOwn)
     EXPECT_EQ(record(1)->Status(), pcInUseNonMember);
     frmCashier& again = opened();
     EXPECT_EQ(again.ServedPC(), 0);
-    EXPECT_EQ(again.TotalRowInGrid, 1);
+    EXPECT_EQ(again.Settlement().TotalRowInGrid(), 1);
     EXPECT_EQ(data.scalar("SELECT COUNT(*) FROM [Profit Services]").toLong(), 0);
 }
 

@@ -78,7 +78,7 @@ TEST_F(PaidBill, TheDueIsTheRecordsAtOkAndADepositAddedMeanwhileIsShownNotLost)
     click(billing.cmdClose);
     frmCashier& w = openLogOut(1);
     frmCashierChange& dialog = openPayment(w);
-    const Currency usage = w.StaticComputerUsage;
+    const Currency usage = w.Settlement().StaticComputerUsage();
     const Currency firstDue = money("7.00") + usage - money("2.00");
     EXPECT_EQ(dialog.AmountDue(), firstDue);
     EXPECT_EQ(dialog.txtPay->text(), CurrencyText(firstDue));

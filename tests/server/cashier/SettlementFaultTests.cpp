@@ -197,7 +197,7 @@ TEST_F(SettlementFault, TheNextSessionAfterAResetTheFileRefusedIsBookedToo)
 
     openSession(1, 25);
     frmCashier& second = openLogOut(1);
-    const Currency usage = second.StaticComputerUsage;
+    const Currency usage = second.Settlement().StaticComputerUsage();
     pay(openPayment(second), "20");
     EXPECT_EQ(servicesRows(), 2);
     EXPECT_EQ(data.scalar("SELECT Service FROM [Profit Services] ORDER BY rowid DESC LIMIT 1").toCurrency(), usage);

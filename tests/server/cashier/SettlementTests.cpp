@@ -82,7 +82,8 @@ TEST_F(Settlement, GoodsCreditAndUsagePaidWithChangeBookedAndReset)
     startCafe();
     sessionWithGoods(1, 125);
     frmCashier& w = openLogOut(1);
-    EXPECT_EQ(w.StaticComputerUsage, money("6.2")); // 125 minutes at 3.00 an hour: 6.25, to the even digit
+    EXPECT_EQ(w.Settlement().StaticComputerUsage(),
+              money("6.2")); // 125 minutes at 3.00 an hour: 6.25, to the even digit
     expectBill(w, 1, {chips, coffee}, true);
     EXPECT_EQ(w.grdMajorPOS->TextMatrix(3, 3), "$3.00");
     EXPECT_EQ(w.grdMajorPOS->TextMatrix(3, 5), "02:05");
@@ -270,7 +271,7 @@ TEST_F(Settlement, AMonitorClickBeforeTheWindowIsFirstActivatedSettlesTheWorksta
     w.setCashierAction(caSettlement);
     w.setCashierStatus(csSettlementPending);
     pc(1)->setEndTime(clock.now());
-    w.StaticComputerUsage = pc(1)->TotalUsage(pc(1)->Membership());
+    w.setStaticComputerUsage(pc(1)->TotalUsage(pc(1)->Membership()));
     w.Show(platform::ShowStyle::Modeless, &main());
     SelectedPC()(1) = 2;
     activated(w);
@@ -358,7 +359,7 @@ TEST_F(Settlement, ABillThatCannotBeShownWholeTakesNoUsageLineAndNoLineIsOverwri
     recovery.setSellingPrice(1, 3, money("2.25"));
     recovery.setUnit(1, 3, 1);
     frmCashier& w = openLogOut(1);
-    EXPECT_EQ(w.TotalRowInGrid, 2);
+    EXPECT_EQ(w.Settlement().TotalRowInGrid(), 2);
     EXPECT_EQ(pc(1)->BillingCount(), 2); // no usage line
     EXPECT_TRUE(errorLog().contains("frmCashier.rtnBindingPOS(WithData)"));
     forms::frmWorkstation().activateWindow();
@@ -377,7 +378,7 @@ TEST_F(Settlement, ABillThatCannotBeShownWholeTakesNoUsageLineAndNoLineIsOverwri
     openSession(2, 10);
     recovery.setCode(2, 1, "D4");
     frmCashier& billing = openAddBilling(2);
-    EXPECT_EQ(billing.TotalRowInGrid, 0);
+    EXPECT_EQ(billing.Settlement().TotalRowInGrid(), 0);
     addByCode(billing, "A1", "1");
     expectBill(billing, 2, {{"A1", "Cola can", money("0.80"), money("1.50"), 1}});
 }

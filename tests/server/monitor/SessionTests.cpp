@@ -295,7 +295,7 @@ TEST_F(Sessions, LogOutHandsTheUsageChargeToTheCashier)
     ASSERT_TRUE(QTest::qWaitFor([&] { return platform::Form::activeForm() == cashier; }, Wait));
     EXPECT_EQ(cashier->CashierStatus(), csSettlementPending);
     EXPECT_EQ(record(1)->BillingCount(), 1);
-    EXPECT_EQ(cashier->StaticComputerUsage, *platform::Currency::fromDecimal("3.8"));
+    EXPECT_EQ(cashier->Settlement().StaticComputerUsage(), *platform::Currency::fromDecimal("3.8"));
     EXPECT_EQ(cashier->owner(), &main());
     EXPECT_EQ(forms::Loaded<frmWorkstationMenu>(), nullptr);
 }

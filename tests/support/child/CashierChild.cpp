@@ -53,7 +53,7 @@ bool settle(qint16 pc)
         w.setCashierStatus(csSettlementPending);
         const std::shared_ptr<clsPC> record = PCs().Item(pc);
         record->setEndTime(platform::Clock::current().now());
-        w.StaticComputerUsage = record->TotalUsage(record->Membership());
+        w.setStaticComputerUsage(record->TotalUsage(record->Membership()));
     }
     w.Show(platform::ShowStyle::Modeless);
     return activated(w) && w.rtnEndSession();
@@ -81,12 +81,12 @@ bool add(qint16 pc, const QString& code, const QString& units)
     frmCashier* w = openBilling(pc);
     if (!w)
         return false;
-    const qint16 before = w->TotalRowInGrid;
+    const qint16 before = w->Settlement().TotalRowInGrid();
     w->txtCode->setText(code);
     w->txtUnit->setText(units);
     w->txtUnit->setFocus();
     enter(w->txtUnit);
-    return w->TotalRowInGrid == before + 1;
+    return w->Settlement().TotalRowInGrid() == before + 1;
 }
 
 // The question is answered Yes: without an installed dialog, the first button answers.
@@ -95,10 +95,10 @@ bool remove(qint16 pc, int line)
     frmCashier* w = openBilling(pc);
     if (!w)
         return false;
-    const qint16 before = w->TotalRowInGrid;
+    const qint16 before = w->Settlement().TotalRowInGrid();
     w->grdMajorPOS->setRow(line);
     w->mnuDelete->trigger();
-    return w->TotalRowInGrid == before - 1;
+    return w->Settlement().TotalRowInGrid() == before - 1;
 }
 
 } // namespace
