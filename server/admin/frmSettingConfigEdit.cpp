@@ -2,6 +2,7 @@
 
 #include "server/admin/frmSettingConfig.h"
 #include "server/cashier/CashierText.h"
+#include "server/connections/WorkstationConnections.h"
 #include "server/foundation/basEnhanceControl.h"
 #include "server/foundation/clsPolicy.h"
 #include "server/monitor/clsPCs.h"
@@ -213,7 +214,7 @@ bool frmSettingConfigEdit::UpdateData()
         }
         // The main window records every identification's machine name in upper case: compared ignoring case.
         if (row && !name.isEmpty()) {
-            WinsockArray& sockets = *forms::frmContainer().tcpServer;
+            WinsockArray& sockets = *forms::frmContainer().Connections().tcpServer;
             for (const qint32 e : sockets.Indexes())
                 if (e != 0 && sockets(e) && sockets(e)->Tag().compare(name, Qt::CaseInsensitive) == 0)
                     row->setSubItems(3, QStringLiteral("Connected"));
