@@ -136,6 +136,14 @@ void WorkstationConnections::RemoveAccepted()
     }
 }
 
+bool WorkstationConnections::Tagged(const QString& MachineName) const
+{
+    for (const qint32 e : tcpServer->Indexes())
+        if (e != 0 && (*tcpServer)(e)->Tag().compare(MachineName, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 void WorkstationConnections::tcpServer_ConnectionRequest(qint32 Index, qint32 requestID)
 {
     common::trap(QStringLiteral("frmContainer.tcpServer_ConnectionRequest(Index,requestID)"),

@@ -40,6 +40,10 @@ public:
     // accepted element removed and ActiveSocket set back to 0, so that new connections are numbered from 1 again.
     void RemoveAccepted();
 
+    // Whether an accepted element, open or closed, was last identified under the machine name (letter case ignored,
+    // as every identification is recorded in upper case): the configuration shows that workstation as connected.
+    bool Tagged(const QString& MachineName) const;
+
     // The protocol object, from the load to the close; none outside it.
     clsServerProtocol* ClientSide() const { return m_clientSide.get(); }
     // The element of the newest accepted connection; 0 when none. 32-bit, so that accepting goes on for the whole

@@ -137,6 +137,8 @@ TEST_F(ConnectionTable, ConnectsIdentifiesAndBindsEveryRecordOfTheMachine)
     EXPECT_EQ(table->ActiveSocket(), 2);
     EXPECT_EQ(element(2)->Tag(), "STRANGER");
     EXPECT_EQ(record(3)->ActiveWinsock(), nullptr);
+    EXPECT_TRUE(table->Tagged("pc-One"));
+    EXPECT_FALSE(table->Tagged("PC-TWO"));
     EXPECT_EQ(raised, (QStringList{"request", "id PC-ONE 10.0.0.1 @1 known", "id PC-ONE 10.0.0.1 @1 known", "request",
                                    "id STRANGER 10.9.9.9 @2 unknown", "id STRANGER 10.9.9.9 @2 unknown"}));
     EXPECT_EQ(errorLog(), QString());
