@@ -87,7 +87,7 @@ int serveReal(const QString& data, int workstations)
         return 3;
     QSet<const platform::Winsock*> unlocked;
     // Connected after the main window's own handler, so the records are bound when this runs.
-    QObject::connect(main.ClientSide.get(), &clsServerProtocol::MachineInfoArrival, &main,
+    QObject::connect(main.Connections().ClientSide(), &clsServerProtocol::MachineInfoArrival, &main,
                      [&](const QString& MachineName, const QString&) {
                          const clsPCs& records = PCs();
                          for (qint32 n = 1; n <= records.Count(); ++n) {

@@ -58,7 +58,7 @@ Memory memoryNow()
 bool churnOnce(frmContainer& main, wsim::Workstation& ws, int n)
 {
     const int identified = main.cboComputer->count();
-    const qint32 element = main.ActiveSocket + 1;
+    const qint32 element = main.Connections().ActiveSocket() + 1;
     ws.connectTo(QStringLiteral("127.0.0.1"), 3114);
     if (!bench::waitFor([&] { return main.cboComputer->count() >= identified + 2; }, Patience)) {
         std::printf("connection %d was not identified\n", n);
@@ -66,7 +66,8 @@ bool churnOnce(frmContainer& main, wsim::Workstation& ws, int n)
     }
     ws.close();
     ws.clearReceived();
-    if (!bench::waitFor([&] { return (*main.tcpServer)(element)->State() == platform::sck::Closed; }, Patience)) {
+    if (!bench::waitFor([&] { return (*main.Connections().tcpServer)(element)->State() == platform::sck::Closed; },
+                        Patience)) {
         std::printf("connection %d was not closed\n", n);
         return false;
     }
@@ -100,11 +101,12 @@ bool churn(frmContainer& main, int connections, QElapsedTimer& clock, Memory& ba
 // A new workstation at the end is accepted and bound as the first one was.
 bool lastIsBound(frmContainer& main, wsim::Workstation& last)
 {
-    const qint32 expected = main.ActiveSocket + 1;
+    const qint32 expected = main.Connections().ActiveSocket() + 1;
     last.connectTo(QStringLiteral("127.0.0.1"), 3114);
     return bench::waitFor(
         [&] {
-            return main.tcpServer->Exists(expected) && PCs().Item(8)->ActiveWinsock() == (*main.tcpServer)(expected);
+            return main.Connections().tcpServer->Exists(expected) &&
+                   PCs().Item(8)->ActiveWinsock() == (*main.Connections().tcpServer)(expected);
         },
         Patience);
 }
@@ -131,8 +133,8 @@ int main(int argc, char** argv)
     const Memory end = memoryNow();
     std::printf("after %d connections: element %d, the last workstation %s; growth after the first %d: resident "
                 "%+ld KB, heap %+ld KB; %d elements hold a socket, %.1f s\n",
-                connections, main->ActiveSocket, bound ? "accepted and bound" : "NOT BOUND", WarmUp,
-                end.residentKB - base.residentKB, end.heapKB - base.heapKB, main->tcpServer->heldCount(),
+                connections, main->Connections().ActiveSocket(), bound ? "accepted and bound" : "NOT BOUND", WarmUp,
+                end.residentKB - base.residentKB, end.heapKB - base.heapKB, main->Connections().tcpServer->heldCount(),
                 clock.elapsed() / 1000.0);
     if (!bound)
         ++failures;

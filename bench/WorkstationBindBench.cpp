@@ -57,10 +57,10 @@ void unbindAll(frmContainer& main)
 {
     for (const auto& pc : PCs())
         pc->setActiveWinsock(nullptr);
-    for (qint32 i : main.tcpServer->Indexes())
+    for (qint32 i : main.Connections().tcpServer->Indexes())
         if (i > 0)
-            main.tcpServer->Unload(i);
-    main.ActiveSocket = 0;
+            main.Connections().tcpServer->Unload(i);
+    main.Connections().setActiveSocket(0);
 }
 
 int boundCount(int workstations)
@@ -86,7 +86,8 @@ Run bindRun(frmContainer& main, int workstations, PauseProbe& probe)
     clock.start();
     fleet.connectAll();
     const bool all = bench::waitFor([&] { return boundCount(workstations) == workstations; }, 60000);
-    const Run run{clock.nsecsElapsed() / 1e9, all && fleet.failedCount() == 0 && main.ActiveSocket == workstations};
+    const Run run{clock.nsecsElapsed() / 1e9,
+                  all && fleet.failedCount() == 0 && main.Connections().ActiveSocket() == workstations};
     probe.stop();
     fleet.closeAll();
     bench::pause(100); // the closes reach the server before the next run

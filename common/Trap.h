@@ -24,4 +24,15 @@ bool trap(const QString& procedure, Body&& body, std::initializer_list<platform:
     return false;
 }
 
+// Runs the handler of an event that comes from outside the program (a socket's): the handler traps its own errors,
+// and one that the trace mode passes on (mode 0) ends here, so that nothing a peer sends can end the program.
+template <typename Handler> void guarded(Handler&& handler)
+{
+    try {
+        handler();
+    } catch (const platform::Error&) {
+    } catch (const std::exception&) {
+    }
+}
+
 } // namespace common

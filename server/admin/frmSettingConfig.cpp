@@ -8,7 +8,7 @@
 #include "server/monitor/clsWorkstation.h"
 #include "server/monitor/frmWorkstation.h"
 #include "server/shell/ProgramForms.h"
-#include "server/shell/clsServerProtocol.h"
+#include "server/connections/WorkstationConnections.h"
 #include "server/shell/frmContainer.h"
 
 #include "common/Trap.h"
@@ -329,20 +329,9 @@ void frmSettingConfig::cmdAutoDetect_Click()
         setTickTimer(true);
         ConfigState().TickCount = 0;
         bkPCAfterAutoDetect = 0;
-        frmContainer& main = forms::frmContainer();
-        main.ActiveSocket = 0;
-        bkPCBeforeAutoDetect = main.tcpServer->UBound();
-        for (const qint32 e : main.tcpServer->Indexes()) {
-            if (e == 0)
-                continue;
-            const WinsockPtr& socket = (*main.tcpServer)(e);
-            if (socket && socket->State() != sck::Closed) {
-                // The request reaches its client before the element goes.
-                ProtocolSender().DemandReconnect(0, socket);
-                socket->Close();
-            }
-            main.tcpServer->Unload(e);
-        }
+        WorkstationConnections& connections = forms::frmContainer().Connections();
+        bkPCBeforeAutoDetect = connections.tcpServer->UBound();
+        connections.RemoveAccepted();
     });
 }
 

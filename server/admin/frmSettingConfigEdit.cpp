@@ -2,6 +2,7 @@
 
 #include "server/admin/frmSettingConfig.h"
 #include "server/cashier/CashierText.h"
+#include "server/connections/WorkstationConnections.h"
 #include "server/foundation/basEnhanceControl.h"
 #include "server/foundation/clsPolicy.h"
 #include "server/monitor/clsPCs.h"
@@ -14,7 +15,6 @@
 #include "common/Trap.h"
 #include "common/clsMultiMedia.h"
 #include "controls/advCommandButton.h"
-#include "platform/net/WinsockArray.h"
 #include "platform/runtime/Prompts.h"
 #include "platform/ui/ControlHost.h"
 #include "platform/ui/Font.h"
@@ -211,13 +211,8 @@ bool frmSettingConfigEdit::UpdateData()
                 row->setSubItems(3, QStringLiteral("Not Connected"));
             }
         }
-        // The main window records every identification's machine name in upper case: compared ignoring case.
-        if (row && !name.isEmpty()) {
-            WinsockArray& sockets = *forms::frmContainer().tcpServer;
-            for (const qint32 e : sockets.Indexes())
-                if (e != 0 && sockets(e) && sockets(e)->Tag().compare(name, Qt::CaseInsensitive) == 0)
-                    row->setSubItems(3, QStringLiteral("Connected"));
-        }
+        if (row && !name.isEmpty() && forms::frmContainer().Connections().Tagged(name))
+            row->setSubItems(3, QStringLiteral("Connected"));
         common::SoundPlayer().PlaySound(11);
         saved = true;
         Unload();

@@ -39,7 +39,6 @@
 #include "server/shell/cTray.h"
 #include "server/shell/clsCore.h"
 #include "server/shell/clsPassword.h"
-#include "server/shell/clsServerProtocol.h"
 
 #include <QAction>
 #include <QApplication>
@@ -155,8 +154,7 @@ frmContainer::frmContainer()
     buildToolBar();
     buildSubMenus();
     buildTrayMenu();
-    tcpServer = new WinsockArray(this);
-    tcpServer->setObjectName(QStringLiteral("tcpServer"));
+    m_connections = new WorkstationConnections(this);
     rtnCreateConnections();
     connectEvents();
 }
@@ -260,10 +258,6 @@ void frmContainer::Form_Load()
         m_tray = new cTray(this);
         m_tray->Init(this, mnuSystemTray, 2, 64, windowIcon(), 0, 3);
 
-        ClientSide = std::make_unique<clsServerProtocol>();
-        rtnConnectClientSide();
-        ActiveSocket = 0;
-        (*tcpServer)(0)->setLocalPort(WorkstationPort);
         rtnListen();
 
         // The sound switch stored in the settings file holds from the start.
@@ -321,7 +315,7 @@ void frmContainer::rtnListen()
     long number = 0;
     const bool listening = common::trap(QStringLiteral("frmContainer.Form_Load"), [&] {
         try {
-            (*tcpServer)(0)->Listen();
+            m_connections->Listen(WorkstationPort);
         } catch (const Error& e) {
             number = e.number();
             throw;
@@ -565,13 +559,11 @@ void frmContainer::Form_Unload(int& cancel)
 {
     common::trap(QStringLiteral("frmContainer.Form_Unload(Cancel)"),
                  [&] {
-                     for (qint32 index : tcpServer->Indexes())
-                         if (index >= 1)
-                             (*tcpServer)(index)->Close();
+                     m_connections->CloseAccepted();
                      ReleaseMenuState();
                      ReleaseCurrentPolicy();
                      ReleaseAppOptions();
-                     ClientSide.reset();
+                     m_connections->ReleaseClientSide();
                      ReleasePCs();
                      // Every other window goes, the last loaded first; the monitor saves its view on the way.
                      const QList<Form*> loaded = Form::loadedForms();

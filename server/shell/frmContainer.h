@@ -1,14 +1,12 @@
 #pragma once
 
-#include "platform/net/WinsockArray.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/Form.h"
+#include "server/connections/WorkstationConnections.h"
 #include "server/shell/basMain.h"
 #include "server/shell/cTray.h"
 
 #include <QPointer>
-
-#include <memory>
 
 class QAction;
 class QComboBox;
@@ -30,8 +28,6 @@ class advToolbar;
 } // namespace controls
 
 namespace marlbeck {
-
-class clsServerProtocol;
 
 // The server's main window: the tool bar of main menus, the column of sub-menu buttons and the command map that
 // opens each menu's window beside that column, within the operator's rights; the tray icon; the listening
@@ -55,14 +51,9 @@ public:
     QAction* mnuOpen = nullptr;
     QAction* mnuExit = nullptr;
 
-    // The workstations' connections: element 0 listens on port 3114, each accepted connection gets the next.
-    platform::WinsockArray* tcpServer = nullptr;
-    // The window's own protocol object: created at load, released when the window closes.
-    std::unique_ptr<clsServerProtocol> ClientSide;
-    // Element numbers are the server's own (no file or peer sees them): 32-bit, so that accepting goes on for the
-    // whole run however many connections come and go.
-    qint32 ActiveSocket = 0;
-    qint32 LastSenderIndex = 0;
+    // The workstations' connections: element 0 listens on port 3114 from the load, each accepted connection gets
+    // the next; the protocol object lives from the load to the close.
+    WorkstationConnections& Connections() const { return *m_connections; }
     bool AutoDetectByUser = false;
     bool bReply = false;
 
@@ -72,9 +63,9 @@ public:
     QLabel* Label1 = nullptr;
     platform::ControlArray<QPushButton> cmdSignal{QStringLiteral("cmdSignal"), &frmContainer::rtnNewSignalButton};
 
-    // The workstations' connections (frmContainerConnections.cpp): a request is accepted on a new element and
-    // asked for its identity; what arrives is protocol or chat; an identification binds the workstation's
-    // records to its connection.
+    // The workstations' connections (frmContainerConnections.cpp), handled by the connection table: a request is
+    // accepted on a new element and asked for its identity; what arrives is protocol or chat; an identification
+    // binds the workstation's records to its connection. The window shows the chat and lists unknown machines.
     void tcpServer_ConnectionRequest(qint32 Index, qint32 requestID);
     void tcpServer_DataArrival(qint32 Index, qint32 bytesTotal);
     void tcpServer_Close(qint32 Index);
@@ -110,11 +101,12 @@ private:
     void buildSubMenus();
     void buildTrayMenu();
     void connectEvents();
-    // Builds the diagnostic panel and wires the socket array's events to their handlers (constructor).
+    // Builds the diagnostic panel and wires what the connection table raises to the window (constructor).
     void rtnCreateConnections();
-    // Wires the protocol object's identification event (load, once ClientSide exists).
-    void rtnConnectClientSide();
+    void rtnCountRequest(qint32 Index, qint32 requestID);
     void rtnShowChat(const QString& text, const platform::WinsockPtr& connection);
+    void rtnShowIdentification(const QString& MachineName, const QString& MachineIP,
+                               const platform::WinsockPtr& connection, bool known);
     void rtnListForDetection(const QString& MachineName, const QString& MachineIP, QWidget* owner);
     QString ConnectionStatus();
     static QPushButton* rtnNewSignalButton(int index);
@@ -129,6 +121,7 @@ private:
     // Puts the windows this one owns back above it (a desktop without a window manager does not).
     void rtnRaiseOwnedWindows();
 
+    WorkstationConnections* m_connections = nullptr;
     QPointer<cTray> m_tray;
     QWidget* m_client = nullptr;                       // the inner area, inside the dialog frame
     platform::RepeatedTextList* m_addresses = nullptr; // the items of cboComputer

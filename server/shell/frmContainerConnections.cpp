@@ -1,26 +1,25 @@
-// The main window's side of the workstations' connections: the socket array's handlers, the identification
-// handler that binds a workstation's records to its connection, and the hidden diagnostic panel.
+// The main window's side of the workstations' connections: the connection table's handlers delegated to it, the
+// chat, detection and identification shown from what the table raises, and the hidden diagnostic panel.
 #include "server/shell/frmContainer.h"
 
-#include "platform/runtime/Text.h"
-#include "common/Protocol.h"
 #include "common/Trap.h"
 #include "common/clsError.h"
 #include "common/clsMultiMedia.h"
 #include "controls/advCommandButton.h"
-#include "platform/runtime/Clock.h"
+#include "platform/net/WinsockArray.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/Text.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/ListView.h"
 #include "platform/ui/RepeatedTextList.h"
-#include "platform/ui/Timer.h"
 #include "platform/ui/Twips.h"
+#include "server/admin/frmSettingConfig.h"
+#include "server/connections/WorkstationConnections.h"
 #include "server/foundation/clsOptions.h"
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsWorkstation.h"
-#include "platform/ui/ListView.h"
 #include "server/monitor/frmDetect.h"
 #include "server/monitor/frmWorkstationMessage.h"
-#include "server/admin/frmSettingConfig.h"
 #include "server/shell/ProgramForms.h"
 #include "server/shell/clsServerProtocol.h"
 
@@ -38,41 +37,6 @@ using namespace platform;
 
 namespace {
 
-// A workstation bound again on a new connection (a restart of the server, a broken connection) under a session that
-// ran on meanwhile: the first of its records with a running session whose connection is another, found before the
-// binding; none otherwise. A repeated identification on the same connection finds none.
-std::shared_ptr<clsPC> sessionBoundAgain(const QString& wanted, const WinsockPtr& connection)
-{
-    const clsPCs& records = PCs();
-    for (qint32 n = 1; n <= records.Count(); ++n) {
-        const std::shared_ptr<clsPC> record = records.Item(n);
-        if (platform::upperCase(record->MachineName()) == wanted && record->ActiveWinsock() != connection &&
-            (record->Status() == pcInUseMember || record->Status() == pcInUseNonMember))
-            return record;
-    }
-    return nullptr;
-}
-
-// The workstation locked itself while it had no server: its customer gets the screen back and the session status,
-// as at the opening.
-void handBackSession(const std::shared_ptr<clsPC>& running, const WinsockPtr& connection)
-{
-    if (running && ProtocolSender().Unlocking(connection))
-        ProtocolSender().SendStatus(running->Status(), running->StartTime(), running->EndTime(), running->MemberCode(),
-                                    connection);
-}
-
-// Runs an event handler of the connections. The handler traps its own errors; one that the trace mode passes
-// on (mode 0) ends here, so that nothing a workstation sends can end the server.
-template <typename Handler> void guarded(Handler&& handler)
-{
-    try {
-        handler();
-    } catch (const Error&) {
-    } catch (const std::exception&) {
-    }
-}
-
 // The workstation configuration window when it is loaded; nullptr otherwise (nothing is created).
 frmSettingConfig* loadedConfiguration()
 {
@@ -85,35 +49,6 @@ void rtnStopDetectionWait()
 {
     Screen::setMousePointer(Pointer::Default);
 }
-
-// The framed messages of one read that failed to parse: traced once, as the protocol object traces one, with the
-// number of the others.
-class ParseFailures {
-public:
-    void add(long error, const QString& message)
-    {
-        if (m_count++ == 0) {
-            m_first = error;
-            m_message = message;
-        }
-    }
-    void trace() const
-    {
-        if (m_count == 0)
-            return;
-        QString description = Error::standardDescription(m_first);
-        if (m_count > 1)
-            description += QStringLiteral(" (and %1 more in the same read)").arg(m_count - 1);
-        common::ErrorHandler().Trace(Error(m_first, QString(), description),
-                                     QStringLiteral("clsServerProtocol.DetectSignal(lpBuffer,Execute)"),
-                                     {m_message, true});
-    }
-
-private:
-    qint64 m_count = 0;
-    long m_first = 0;
-    QString m_message;
-};
 
 } // namespace
 
@@ -154,25 +89,41 @@ void frmContainer::rtnCreateConnections()
     connect(cboComputer, &QComboBox::activated, this, [this] { cboComputer_Click(); });
     fraDebugger->hide(); // nothing in the system shows it
 
-    connect(tcpServer, &WinsockArray::ConnectionRequest, this, [this](qint32 Index, qint32 requestID) {
-        guarded([&] { tcpServer_ConnectionRequest(Index, requestID); });
-    });
-    connect(tcpServer, &WinsockArray::DataArrival, this,
-            [this](qint32 Index, qint32 bytesTotal) { guarded([&] { tcpServer_DataArrival(Index, bytesTotal); }); });
-    connect(tcpServer, &WinsockArray::CloseEvent, this,
-            [this](qint32 Index) { guarded([&] { tcpServer_Close(Index); }); });
-}
-
-void frmContainer::rtnConnectClientSide()
-{
-    // Raised while DetectSignal parses, so the handler runs to its end inside the arrival that carried it.
-    connect(ClientSide.get(), &clsServerProtocol::MachineInfoArrival, this,
-            [this](const QString& MachineName, const QString& MachineIP) {
-                guarded([&] { ClientSide_MachineInfoArrival(MachineName, MachineIP); });
+    // What the table raises comes from the workstations: each handler traps its own errors, and one that the trace
+    // mode passes on ends there.
+    connect(m_connections, &WorkstationConnections::ConnectionRequest, this,
+            [this](qint32 Index, qint32 requestID) { common::guarded([&] { rtnCountRequest(Index, requestID); }); });
+    connect(m_connections, &WorkstationConnections::ChatArrival, this,
+            [this](const QString& text, const WinsockPtr& connection) {
+                common::guarded([&] { rtnShowChat(text, connection); });
+            });
+    connect(m_connections, &WorkstationConnections::MachineInfoArrival, this,
+            [this](const QString& MachineName, const QString& MachineIP, const WinsockPtr& connection, bool known) {
+                common::guarded([&] { rtnShowIdentification(MachineName, MachineIP, connection, known); });
             });
 }
 
 void frmContainer::tcpServer_ConnectionRequest(qint32 Index, qint32 requestID)
+{
+    m_connections->tcpServer_ConnectionRequest(Index, requestID);
+}
+
+void frmContainer::tcpServer_DataArrival(qint32 Index, qint32 bytesTotal)
+{
+    m_connections->tcpServer_DataArrival(Index, bytesTotal);
+}
+
+void frmContainer::tcpServer_Close(qint32 Index)
+{
+    m_connections->tcpServer_Close(Index);
+}
+
+void frmContainer::ClientSide_MachineInfoArrival(const QString& MachineName, const QString& MachineIP)
+{
+    m_connections->ClientSide_MachineInfoArrival(MachineName, MachineIP);
+}
+
+void frmContainer::rtnCountRequest(qint32 Index, qint32 requestID)
 {
     common::trap(QStringLiteral("frmContainer.tcpServer_ConnectionRequest(Index,requestID)"),
                  [&] {
@@ -182,124 +133,56 @@ void frmContainer::tcpServer_ConnectionRequest(qint32 Index, qint32 requestID)
                              Error::raise(ErrNo::Overflow);
                          ++config->bkPCAfterAutoDetect;
                      }
-                     if (Index != 0)
-                         return;
-                     // Elements are never reused: past the last index a request is refused (a number no run of
-                     // the server reaches).
-                     if (ActiveSocket == std::numeric_limits<qint32>::max())
-                         Error::raise(ErrNo::Overflow);
-                     ++ActiveSocket;
-                     tcpServer->Load(ActiveSocket);
-                     const WinsockPtr element = (*tcpServer)(ActiveSocket);
-                     element->setLocalPort(0);
-                     element->Accept(requestID);
-                     if (ClientSide)
-                         ClientSide->DemandMachineIdentity(element);
                  },
                  {Index, requestID});
 }
 
-void frmContainer::tcpServer_DataArrival(qint32 Index, qint32 bytesTotal)
+void frmContainer::rtnShowChat(const QString& received, const WinsockPtr& connection)
 {
     common::trap(QStringLiteral("frmContainer.tcpServer_DataArrival(Index,bytesTotal)"),
                  [&] {
-                     LastSenderIndex = Index;
-                     const QString read = (*tcpServer)(Index)->GetData();
-                     // The stream keeps no message boundaries: a read may hold a chat text and the identifications
-                     // sent right after it, or framed messages back to back. Each is handled in order as if it had
-                     // come alone, however many there are: a flood of frames costs each frame its parse and no
-                     // more, and its failures leave one line in the error log.
-                     ParseFailures failures;
-                     for (const QString& part : common::Protocol::SplitReceivedFromWorkstation(read)) {
-                         // A window that let events run meanwhile must not lend this part another sender.
-                         LastSenderIndex = Index;
-                         if (!ClientSide)
-                             break;
-                         if (ClientSide->IsMessage(part))
-                             rtnShowChat(part, (*tcpServer)(Index));
-                         else if (const long error = ClientSide->ParseSignal(part))
-                             failures.add(error, part);
-                     }
-                     failures.trace();
+                     // A workstation's chat is a few lines typed by a customer. Laying out megabytes of text
+                     // without a line break would hold this window for minutes, so what is shown is cut to the
+                     // longest text the protocol's 16-bit positions can address.
+                     constexpr qsizetype LongestShown = 32767;
+                     const QString text = received.size() > LongestShown ? received.left(LongestShown) : received;
+                     frmWorkstationMessage& chat = forms::frmWorkstationMessage();
+                     chat.Show(ShowStyle::Modeless, this);
+                     chat.cmdReply->setVisible(true);
+                     chat.cmdSend->setVisible(false);
+                     chat.txtMessage->setEnabled(false);
+                     chat.txtMessage->setPlainText(text);
+                     // The answer goes back on this connection, whatever arrives on others (or renumbers them)
+                     // meanwhile.
+                     chat.setReplyWinsock(connection);
+                     common::SoundPlayer().PlaySound(common::SoundEnum::Message);
                  },
-                 {Index, bytesTotal});
+                 {connection->Index(), qint32(received.size())});
 }
 
-void frmContainer::rtnShowChat(const QString& received, const WinsockPtr& connection)
-{
-    // A workstation's chat is a few lines typed by a customer. Laying out megabytes of text without a line
-    // break would hold this window for minutes, so what is shown is cut to the longest text the protocol's
-    // 16-bit positions can address.
-    constexpr qsizetype LongestShown = 32767;
-    const QString text = received.size() > LongestShown ? received.left(LongestShown) : received;
-    frmWorkstationMessage& chat = forms::frmWorkstationMessage();
-    chat.Show(ShowStyle::Modeless, this);
-    chat.cmdReply->setVisible(true);
-    chat.cmdSend->setVisible(false);
-    chat.txtMessage->setEnabled(false);
-    chat.txtMessage->setPlainText(text);
-    // The answer goes back on this connection, whatever arrives on others (or renumbers them) meanwhile.
-    chat.setReplyWinsock(connection);
-    common::SoundPlayer().PlaySound(common::SoundEnum::Message);
-}
-
-void frmContainer::tcpServer_Close(qint32 Index)
-{
-    common::trap(QStringLiteral("frmContainer.tcpServer_Close(Index)"),
-                 [&] {
-                     // The connection that closed, taken before events run: a detection meanwhile may renumber
-                     // the elements and give this index to another workstation's new connection.
-                     const WinsockPtr closed = (*tcpServer)(Index);
-                     Clock::current().doEvents();
-                     // The element stays loaded, closed; the records bound to it keep it.
-                     closed->Close();
-                 },
-                 {Index});
-}
-
-void frmContainer::ClientSide_MachineInfoArrival(const QString& MachineName, const QString& MachineIP)
+void frmContainer::rtnShowIdentification(const QString& MachineName, const QString& MachineIP,
+                                         const WinsockPtr& connection, bool known)
 {
     common::trap(QStringLiteral("frmContainer.ClientSide_MachineInfoArrival(MachineName,MachineIP)"),
                  [&] {
-                     // The connection the identification arrived on, as it stands now.
-                     const qint32 sender = LastSenderIndex;
                      rtnStopDetectionWait();
-
-                     const WinsockPtr connection = (*tcpServer)(sender);
-                     connection->setTag(MachineName);
-
-                     const QString wanted = platform::upperCase(MachineName);
-                     bool found = false;
-                     clsWorkstation& table = WorkstationList();
-                     const qint16 rows = table.Count();
-                     for (qint16 n = 1; n <= rows && !found; ++n)
-                         found = platform::upperCase(displayText(table.MachineName(Variant(n)))) == wanted;
-
-                     if (found) {
-                         const std::shared_ptr<clsPC> running = sessionBoundAgain(wanted, connection);
-                         // Every record of that machine, not only the first.
-                         const clsPCs& records = PCs();
-                         for (qint32 n = 1; n <= records.Count(); ++n) {
-                             const std::shared_ptr<clsPC> record = records.Item(n);
-                             if (platform::upperCase(record->MachineName()) == wanted)
-                                 record->setActiveWinsock(connection);
-                         }
-                         handBackSession(running, connection);
-                     } else if (AutoDetectByUser) {
-                         rtnListForDetection(MachineName, MachineIP, nullptr);
-                     } else if (AppOptions().STGAutoDetect()) {
-                         rtnListForDetection(MachineName, MachineIP, this);
+                     if (!known) {
+                         if (AutoDetectByUser)
+                             rtnListForDetection(MachineName, MachineIP, nullptr);
+                         else if (AppOptions().STGAutoDetect())
+                             rtnListForDetection(MachineName, MachineIP, this);
                      }
-
                      rtnStopDetectionWait();
                      m_addresses->append(MachineIP);
 
                      // The chat window's sender strip names the workstation that just identified itself, when that
                      // is the one the window would send to: an identification of another workstation names nobody
-                     // there. The names are compared ignoring case, as the binding above does, so a name stored in
-                     // lower case is found.
+                     // there. The names are compared ignoring case, as the binding does, so a name stored in lower
+                     // case is found.
                      frmWorkstationMessage* chat = forms::Loaded<frmWorkstationMessage>();
                      if (chat && chat->isVisible() && chat->SendsTo() == connection) {
+                         const QString wanted = platform::upperCase(MachineName);
+                         clsWorkstation& table = WorkstationList();
                          const clsPCs& records = PCs();
                          for (qint32 n = 1; n <= records.Count(); ++n) {
                              const bool match = MachineName.isEmpty()
@@ -335,9 +218,10 @@ void frmContainer::rtnListForDetection(const QString& MachineName, const QString
 void frmContainer::cboComputer_Click()
 {
     common::trap(QStringLiteral("frmContainer.cboComputer_Click"), [&] {
+        clsServerProtocol* ClientSide = m_connections->ClientSide();
         if (!ClientSide)
             return;
-        ClientSide->setActiveWinsock((*tcpServer)(qint32(cboComputer->currentIndex() + 1)));
+        ClientSide->setActiveWinsock((*m_connections->tcpServer)(qint32(cboComputer->currentIndex() + 1)));
         Label1->setText(ConnectionStatus() + "\r\n\r\n");
     });
 }
@@ -346,6 +230,7 @@ void frmContainer::cmdSignal_Click(qint16 Index)
 {
     common::trap(QStringLiteral("frmContainer.cmdSignal_Click(Index)"),
                  [&] {
+                     clsServerProtocol* ClientSide = m_connections->ClientSide();
                      if (!ClientSide)
                          return;
                      switch (Index) {
@@ -381,7 +266,7 @@ QString frmContainer::ConnectionStatus()
 {
     QString result;
     common::trap(QStringLiteral("frmContainer.ConnectionStatus"), [&] {
-        switch ((*tcpServer)(ActiveSocket)->State()) {
+        switch ((*m_connections->tcpServer)(m_connections->ActiveSocket())->State()) {
         case sck::Closed:
             result = QStringLiteral("0 - sckClosed");
             break;

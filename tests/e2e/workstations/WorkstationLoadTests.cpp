@@ -27,15 +27,15 @@ protected:
     void expectAFreshWorkstationIsServed()
     {
         const int before = main().cboComputer->count();
-        const qint32 active = main().ActiveSocket;
+        const qint32 active = main().Connections().ActiveSocket();
         wsim::Workstation& ws = connectStation("CHECK");
         ASSERT_TRUE(waitFor([&] { return ws.identityRequests() >= 1 && main().cboComputer->count() >= before + 2; }));
-        EXPECT_GT(main().ActiveSocket, active);
+        EXPECT_GT(main().Connections().ActiveSocket(), active);
         const platform::WinsockPtr bound = record(1)->ActiveWinsock();
         ASSERT_NE(bound, nullptr);
         EXPECT_EQ(bound->Tag(), "CHECK");
         EXPECT_EQ(bound->State(), platform::sck::Connected);
-        EXPECT_EQ((*main().tcpServer)(0)->State(), platform::sck::Listening);
+        EXPECT_EQ((*main().Connections().tcpServer)(0)->State(), platform::sck::Listening);
     }
 };
 
@@ -73,7 +73,7 @@ TEST_F(Workstations, ThreeHundredConnectAndIdentifyAtOnce)
 
     EXPECT_EQ(fleet.failedCount(), 0);
     EXPECT_EQ(fleet.connectedCount(), Count);
-    EXPECT_EQ(w.ActiveSocket, Count); // none refused, none accepted twice
+    EXPECT_EQ(w.Connections().ActiveSocket(), Count); // none refused, none accepted twice
     for (int i = 1; i <= Count; ++i) {
         const platform::WinsockPtr c = record(i)->ActiveWinsock();
         ASSERT_EQ(c->Tag(), record(i)->MachineName()) << i;
@@ -106,7 +106,7 @@ TEST_F(Workstations, BadInputNeverCrashesTheServerNorStopsItAccepting)
     {
         wsim::Workstation& ws = connectStation("NOISE");
         ASSERT_TRUE(waitFor([&] { return ws.identityRequests() == 1; }));
-        const qint32 noise = main().ActiveSocket;
+        const qint32 noise = main().Connections().ActiveSocket();
         QElapsedTimer clock;
         clock.start();
         ws.sendBytes(randomBytes(1 << 20));
@@ -150,14 +150,15 @@ TEST_F(Workstations, BadInputNeverCrashesTheServerNorStopsItAccepting)
     wsim::Workstation burst("BURST", "10.0.0.99");
     burst.identifyOnConnect = false;
     burst.answerIdentityRequests = false;
-    const qint32 first = main().ActiveSocket;
+    const qint32 first = main().Connections().ActiveSocket();
     for (int i = 1; i <= 1000; ++i) {
         burst.connectTo(QStringLiteral("127.0.0.1"), 3114);
         ASSERT_TRUE(waitFor([&] { return burst.identityRequests() == i; })) << i;
         burst.close();
     }
-    EXPECT_EQ(main().ActiveSocket, first + 1000);
-    ASSERT_TRUE(waitFor([&] { return element(main().ActiveSocket)->State() == platform::sck::Closed; }));
+    EXPECT_EQ(main().Connections().ActiveSocket(), first + 1000);
+    ASSERT_TRUE(
+        waitFor([&] { return element(main().Connections().ActiveSocket())->State() == platform::sck::Closed; }));
     expectAFreshWorkstationIsServed();
     // The longest pause of the window thread is a small part of the time all of it took on this machine, in this run.
     EXPECT_LT(responsiveness.longestGapMs(), std::max<qint64>(whole.elapsed() / 4, 1));

@@ -66,7 +66,7 @@ protected:
     bool allArrived(wsim::Workstation& ws, qint16 index)
     {
         const int before = ws.identityRequests();
-        main().ClientSide->DemandMachineIdentity(element(index));
+        main().Connections().ClientSide()->DemandMachineIdentity(element(index));
         return waitFor([&] { return ws.identityRequests() == before + 1; });
     }
 
@@ -202,7 +202,7 @@ TEST_F(Chat, TheReplyReachesItsSenderAlthoughAnotherWorkstationIdentifiedItselfI
     EXPECT_EQ(chat.lblSenderName->text(), "PC-01");
     bravo->identify(); // its routine identification: the newest arrival, on another connection
     ASSERT_TRUE(identified(6));
-    EXPECT_EQ(main().LastSenderIndex, 2);
+    EXPECT_EQ(main().Connections().LastSenderIndex(), 2);
     EXPECT_EQ(chat.lblSenderName->text(), "PC-01");
 
     click(chat.cmdReply);
@@ -217,8 +217,8 @@ TEST_F(Chat, TheReplyReachesItsSenderAlthoughAnotherWorkstationIdentifiedItselfI
     ASSERT_TRUE(allArrived(*bravo, 2));
     EXPECT_TRUE(bravo->chats().isEmpty());
     EXPECT_EQ(forms::Loaded<frmWorkstationMessage>(), nullptr);
-    EXPECT_TRUE(main().bReply);           // kept until the window is next opened to write
-    EXPECT_EQ(main().LastSenderIndex, 2); // left as it was for its other readers
+    EXPECT_TRUE(main().bReply);                           // kept until the window is next opened to write
+    EXPECT_EQ(main().Connections().LastSenderIndex(), 2); // left as it was for its other readers
 }
 
 TEST_F(Chat, ChatArrivingInReplyModeTakesOverTheReply)
@@ -240,7 +240,7 @@ TEST_F(Chat, AReplyAfterTheConnectionsWereRenumberedReachesNoOtherWorkstation)
 {
     frmWorkstationMessage& chat = chatFrom(*alpha, "hello?");
     // A detection closes and removes every accepted connection; BRAVO comes back first and takes index 1.
-    main().ActiveSocket = 0;
+    main().Connections().setActiveSocket(0);
     for (qint32 i : array().Indexes()) {
         if (i == 0)
             continue;

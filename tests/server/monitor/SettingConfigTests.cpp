@@ -370,7 +370,7 @@ TEST_F(SettingConfig, AutoDetectWithSimulatedWorkstations)
     stations.push_back(std::make_unique<wsim::Workstation>("NEWBIE", "10.0.0.7"));
     stations.back()->identifyOnConnect = false; // it waits to be asked, as it would after a reconnect request
     stations.back()->connectTo(QStringLiteral("127.0.0.1"), 3114);
-    ASSERT_TRUE(waitFor([&] { return main().tcpServer->Count() == 3; }));
+    ASSERT_TRUE(waitFor([&] { return main().Connections().tcpServer->Count() == 3; }));
     prompts.clear();
     config.cmdAutoDetect_Click();
     ASSERT_TRUE(waitFor([&] {

@@ -58,7 +58,7 @@ protected:
     static bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, Wait); }
 
     marlbeck::frmContainer& main() const { return marlbeck::forms::frmContainer(); }
-    platform::WinsockArray& array() const { return *main().tcpServer; }
+    platform::WinsockArray& array() const { return *main().Connections().tcpServer; }
     platform::WinsockPtr element(qint32 index) const { return array()(index); }
     std::shared_ptr<marlbeck::clsPC> record(int n) const { return marlbeck::PCs().Item(n); }
 

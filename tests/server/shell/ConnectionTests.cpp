@@ -31,23 +31,23 @@ using Connections = ConnectionFixture;
 TEST_F(Connections, EachConnectionGetsANewElementAndIsAskedForItsIdentity)
 {
     frmContainer& w = start();
-    EXPECT_EQ(w.ActiveSocket, 0);
-    EXPECT_EQ(w.LastSenderIndex, 0);
+    EXPECT_EQ(w.Connections().ActiveSocket(), 0);
+    EXPECT_EQ(w.Connections().LastSenderIndex(), 0);
 
     wsim::Workstation& a = connectStation("ALPHA");
     ASSERT_TRUE(waitFor([&] { return a.identityRequests() == 1; }));
     wsim::Workstation& b = connectStation("BRAVO");
     ASSERT_TRUE(waitFor([&] { return b.identityRequests() == 1; }));
-    EXPECT_EQ(w.ActiveSocket, 2);
+    EXPECT_EQ(w.Connections().ActiveSocket(), 2);
     EXPECT_EQ(array().UBound(), 2);
-    EXPECT_EQ(w.ClientSide->ActiveWinsock(), element(2)); // the newest connection is the remembered one
+    EXPECT_EQ(w.Connections().ClientSide()->ActiveWinsock(), element(2)); // the newest connection is the remembered one
 
     // The first one leaves and comes back: a new element; its old one stays loaded, closed.
     a.close();
     ASSERT_TRUE(waitFor([&] { return element(1)->State() == Closed; }));
     a.connectTo(QStringLiteral("127.0.0.1"), 3114);
     ASSERT_TRUE(waitFor([&] { return a.identityRequests() == 2; }));
-    EXPECT_EQ(w.ActiveSocket, 3);
+    EXPECT_EQ(w.Connections().ActiveSocket(), 3);
     EXPECT_TRUE(array().Exists(1));
     EXPECT_EQ(element(1)->State(), Closed);
     EXPECT_EQ(element(2)->State(), Connected);
@@ -61,16 +61,16 @@ TEST_F(Connections, AcceptingGoesOnPastTheSixteenBitElementNumbers)
 {
     addWorkstation(1, "PC-01", "ALPHA");
     frmContainer& w = start();
-    w.ActiveSocket = 32766; // as after a long run without a detection
+    w.Connections().setActiveSocket(32766); // as after a long run without a detection
     for (int i = 1; i <= 3; ++i) {
         wsim::Workstation& ws = connectStation("ALPHA");
         ASSERT_TRUE(identified(2 * i)) << i;
-        EXPECT_EQ(w.ActiveSocket, 32766 + i);
+        EXPECT_EQ(w.Connections().ActiveSocket(), 32766 + i);
         EXPECT_EQ(record(1)->ActiveWinsock(), element(32766 + i));
         EXPECT_EQ(element(32766 + i)->Tag(), "ALPHA");
         ws.sendChat("hello");
         ASSERT_TRUE(identified(2 * i + 1));
-        EXPECT_EQ(w.LastSenderIndex, 32766 + i);
+        EXPECT_EQ(w.Connections().LastSenderIndex(), 32766 + i);
         ws.close();
         ASSERT_TRUE(waitFor([&] { return element(32766 + i)->State() == Closed; }));
     }
@@ -93,7 +93,7 @@ TEST_F(Connections, AnIdentificationBindsEveryRecordOfThatMachineInAnyCase)
     EXPECT_EQ(record(3)->ActiveWinsock(), nullptr);
     EXPECT_EQ(element(1)->Tag(), "PC-ONE"); // the name as the protocol object reports it
     EXPECT_EQ(w.cboComputer->itemText(0), "10.0.0.1");
-    EXPECT_EQ(w.LastSenderIndex, 1);
+    EXPECT_EQ(w.Connections().LastSenderIndex(), 1);
     EXPECT_EQ(forms::Loaded<frmDetect>(), nullptr);
 
     // The second machine binds its own record; a chat of the first one over its connection afterwards keeps
@@ -177,7 +177,7 @@ TEST_F(Connections, ADetectionRenumbersTheElementsFromOne)
     wsim::Workstation& a = connectStation("ALPHA");
     wsim::Workstation& b = connectStation("BRAVO");
     ASSERT_TRUE(identified(4));
-    ASSERT_EQ(w.ActiveSocket, 2);
+    ASSERT_EQ(w.Connections().ActiveSocket(), 2);
 
     // What the configuration window's "Auto Detect" does: the wait starts, every open connection is asked to
     // reconnect and closed, and every accepted element goes.
@@ -185,7 +185,7 @@ TEST_F(Connections, ADetectionRenumbersTheElementsFromOne)
     config.Show(platform::ShowStyle::Modeless, &w);
     config.setTickTimer(true);
     ASSERT_TRUE(w.AutoDetectByUser);
-    w.ActiveSocket = 0;
+    w.Connections().setActiveSocket(0);
     for (qint32 i : array().Indexes()) {
         if (i == 0)
             continue;
@@ -198,7 +198,7 @@ TEST_F(Connections, ADetectionRenumbersTheElementsFromOne)
 
     ASSERT_TRUE(waitFor([&] { return a.connections() == 2 && b.connections() == 2; }));
     ASSERT_TRUE(identified(8));
-    EXPECT_EQ(w.ActiveSocket, 2);
+    EXPECT_EQ(w.Connections().ActiveSocket(), 2);
     EXPECT_EQ(array().Indexes(), (QList<qint32>{0, 1, 2}));
     EXPECT_EQ(config.bkPCAfterAutoDetect, 2); // the requests counted while the window was showing
     EXPECT_TRUE(config.tmrDetect->Enabled()); // configured workstations leave the end to the poll
@@ -258,7 +258,7 @@ TEST_F(Connections, ChatOpensTheChatWindowAndTheFollowingIdentificationNamesTheS
         expectReplyMode(*chat, text);
         EXPECT_EQ(chat->ReplyWinsock(), element(c.element));
         EXPECT_EQ(chat->lblSenderName->text(), c.caption);
-        EXPECT_EQ(w.LastSenderIndex, c.element);
+        EXPECT_EQ(w.Connections().LastSenderIndex(), c.element);
         EXPECT_EQ(sounds(), QStringList{"Message"});
     }
     EXPECT_EQ(errorLog(), QString());
@@ -351,7 +351,7 @@ TEST_F(Connections, EveryReadIsHandledAsTheProtocolSays)
         if (!c.logged.isEmpty()) {
             EXPECT_TRUE(errorLog().trimmed().endsWith(c.logged)) << errorLog().toStdString();
         }
-        EXPECT_EQ(w.LastSenderIndex, 1);
+        EXPECT_EQ(w.Connections().LastSenderIndex(), 1);
     }
     EXPECT_TRUE(a.received().isEmpty()); // nothing was answered
 }
@@ -370,7 +370,7 @@ TEST_F(Connections, ChatReplacesWhatTheOperatorWasTyping)
     ASSERT_TRUE(identified(3));
     expectReplyMode(chat, "are you there?");
     EXPECT_EQ(chat.lblSenderName->text(), ""); // a machine that is not in the table names nobody
-    EXPECT_EQ(w.LastSenderIndex, 1);
+    EXPECT_EQ(w.Connections().LastSenderIndex(), 1);
 }
 
 TEST_F(Connections, TheDiagnosticPanelIsHiddenAndWorksOnTheChosenConnection)
@@ -391,7 +391,7 @@ TEST_F(Connections, TheDiagnosticPanelIsHiddenAndWorksOnTheChosenConnection)
     // newest connection.
     w.cboComputer->setCurrentIndex(0);
     w.cboComputer_Click();
-    EXPECT_EQ(w.ClientSide->ActiveWinsock(), element(1));
+    EXPECT_EQ(w.Connections().ClientSide()->ActiveWinsock(), element(1));
     EXPECT_EQ(w.Label1->text(), "7 - sckConnected !\r\n\r\n");
     w.cmdSignal(0).click();
     ASSERT_TRUE(waitFor([&] { return a.commands() == QStringList{"open_notepad"}; }));
@@ -454,7 +454,7 @@ TEST_F(Connections, TheCloseHandlerClosesTheConnectionThatClosedNotANewOneAtItsI
     QMetaObject::invokeMethod(
         qApp,
         [&] {
-            w.ActiveSocket = 0;
+            w.Connections().setActiveSocket(0);
             array().Unload(1);
             array().Load(1);
             fresh = element(1);

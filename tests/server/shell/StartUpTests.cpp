@@ -85,8 +85,8 @@ TEST_F(StartUp, DefaultOperatorGetsTheMainWindowWithEveryMenu)
     }
     EXPECT_EQ(platform::Screen::MousePointer(), platform::Pointer::Default);
     // It listens for the workstations.
-    EXPECT_EQ((*main.tcpServer)(0)->State(), platform::sck::Listening);
-    EXPECT_EQ((*main.tcpServer)(0)->LocalPort(), 3114);
+    EXPECT_EQ((*main.Connections().tcpServer)(0)->State(), platform::sck::Listening);
+    EXPECT_EQ((*main.Connections().tcpServer)(0)->LocalPort(), 3114);
     QTcpSocket client;
     client.connectToHost(QStringLiteral("127.0.0.1"), platform::PortMapping::actualPort(3114));
     EXPECT_TRUE(client.waitForConnected(5000));

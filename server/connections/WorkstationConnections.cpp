@@ -1,0 +1,247 @@
+#include "server/connections/WorkstationConnections.h"
+
+#include "common/Protocol.h"
+#include "common/Trap.h"
+#include "common/clsError.h"
+#include "platform/net/WinsockArray.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Text.h"
+#include "server/monitor/clsPCs.h"
+#include "server/monitor/clsWorkstation.h"
+#include "server/shell/clsServerProtocol.h"
+
+#include <limits>
+
+namespace marlbeck {
+
+using namespace platform;
+
+namespace {
+
+// A workstation bound again on a new connection (a restart of the server, a broken connection) under a session that
+// ran on meanwhile: the first of its records with a running session whose connection is another, found before the
+// binding; none otherwise. A repeated identification on the same connection finds none.
+std::shared_ptr<clsPC> sessionBoundAgain(const QString& wanted, const WinsockPtr& connection)
+{
+    const clsPCs& records = PCs();
+    for (qint32 n = 1; n <= records.Count(); ++n) {
+        const std::shared_ptr<clsPC> record = records.Item(n);
+        if (platform::upperCase(record->MachineName()) == wanted && record->ActiveWinsock() != connection &&
+            (record->Status() == pcInUseMember || record->Status() == pcInUseNonMember))
+            return record;
+    }
+    return nullptr;
+}
+
+// The workstation locked itself while it had no server: its customer gets the screen back and the session status,
+// as at the opening.
+void handBackSession(const std::shared_ptr<clsPC>& running, const WinsockPtr& connection)
+{
+    if (running && ProtocolSender().Unlocking(connection))
+        ProtocolSender().SendStatus(running->Status(), running->StartTime(), running->EndTime(), running->MemberCode(),
+                                    connection);
+}
+
+// The framed messages of one read that failed to parse: traced once, as the protocol object traces one, with the
+// number of the others.
+class ParseFailures {
+public:
+    void add(long error, const QString& message)
+    {
+        if (m_count++ == 0) {
+            m_first = error;
+            m_message = message;
+        }
+    }
+    void trace() const
+    {
+        if (m_count == 0)
+            return;
+        QString description = Error::standardDescription(m_first);
+        if (m_count > 1)
+            description += QStringLiteral(" (and %1 more in the same read)").arg(m_count - 1);
+        common::ErrorHandler().Trace(Error(m_first, QString(), description),
+                                     QStringLiteral("clsServerProtocol.DetectSignal(lpBuffer,Execute)"),
+                                     {m_message, true});
+    }
+
+private:
+    qint64 m_count = 0;
+    long m_first = 0;
+    QString m_message;
+};
+
+} // namespace
+
+WorkstationConnections::WorkstationConnections(QObject* parent) : QObject(parent), tcpServer(new WinsockArray(this))
+{
+    tcpServer->setObjectName(QStringLiteral("tcpServer"));
+    connect(tcpServer, &WinsockArray::ConnectionRequest, this, [this](qint32 Index, qint32 requestID) {
+        common::guarded([&] { tcpServer_ConnectionRequest(Index, requestID); });
+    });
+    connect(tcpServer, &WinsockArray::DataArrival, this, [this](qint32 Index, qint32 bytesTotal) {
+        common::guarded([&] { tcpServer_DataArrival(Index, bytesTotal); });
+    });
+    connect(tcpServer, &WinsockArray::CloseEvent, this,
+            [this](qint32 Index) { common::guarded([&] { tcpServer_Close(Index); }); });
+}
+
+WorkstationConnections::~WorkstationConnections() = default;
+
+void WorkstationConnections::Listen(qint32 port)
+{
+    m_clientSide = std::make_unique<clsServerProtocol>();
+    // Raised while the protocol object parses, so the handler runs to its end inside the arrival that carried it.
+    connect(m_clientSide.get(), &clsServerProtocol::MachineInfoArrival, this,
+            [this](const QString& MachineName, const QString& MachineIP) {
+                common::guarded([&] { ClientSide_MachineInfoArrival(MachineName, MachineIP); });
+            });
+    m_activeSocket = 0;
+    const WinsockPtr listener = (*tcpServer)(0);
+    listener->setLocalPort(port);
+    listener->Listen();
+}
+
+qint32 WorkstationConnections::Port() const
+{
+    return (*tcpServer)(0)->LocalPort();
+}
+
+void WorkstationConnections::CloseAccepted()
+{
+    for (qint32 index : tcpServer->Indexes())
+        if (index >= 1)
+            (*tcpServer)(index)->Close();
+}
+
+void WorkstationConnections::ReleaseClientSide()
+{
+    m_clientSide.reset();
+}
+
+void WorkstationConnections::RemoveAccepted()
+{
+    m_activeSocket = 0;
+    for (const qint32 e : tcpServer->Indexes()) {
+        if (e == 0)
+            continue;
+        const WinsockPtr& socket = (*tcpServer)(e);
+        if (socket && socket->State() != sck::Closed) {
+            // The request reaches its client before the element goes.
+            ProtocolSender().DemandReconnect(0, socket);
+            socket->Close();
+        }
+        tcpServer->Unload(e);
+    }
+}
+
+bool WorkstationConnections::Tagged(const QString& MachineName) const
+{
+    for (const qint32 e : tcpServer->Indexes())
+        if (e != 0 && (*tcpServer)(e)->Tag().compare(MachineName, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void WorkstationConnections::tcpServer_ConnectionRequest(qint32 Index, qint32 requestID)
+{
+    common::trap(QStringLiteral("frmContainer.tcpServer_ConnectionRequest(Index,requestID)"),
+                 [&] {
+                     // The configuration's detection counts the requests that reach the server while it waits.
+                     emit ConnectionRequest(Index, requestID);
+                     if (Index != 0)
+                         return;
+                     // Elements are never reused: past the last index a request is refused (a number no run of
+                     // the server reaches).
+                     if (m_activeSocket == std::numeric_limits<qint32>::max())
+                         Error::raise(ErrNo::Overflow);
+                     ++m_activeSocket;
+                     tcpServer->Load(m_activeSocket);
+                     const WinsockPtr element = (*tcpServer)(m_activeSocket);
+                     element->setLocalPort(0);
+                     element->Accept(requestID);
+                     if (m_clientSide)
+                         m_clientSide->DemandMachineIdentity(element);
+                 },
+                 {Index, requestID});
+}
+
+void WorkstationConnections::tcpServer_DataArrival(qint32 Index, qint32 bytesTotal)
+{
+    common::trap(QStringLiteral("frmContainer.tcpServer_DataArrival(Index,bytesTotal)"),
+                 [&] {
+                     m_lastSenderIndex = Index;
+                     const WinsockPtr sender = (*tcpServer)(Index);
+                     const QString read = sender->GetData();
+                     // The stream keeps no message boundaries: a read may hold a chat text and the identifications
+                     // sent right after it, or framed messages back to back. Each is handled in order as if it had
+                     // come alone, however many there are: a flood of frames costs each frame its parse and no
+                     // more, and its failures leave one line in the error log.
+                     ParseFailures failures;
+                     for (const QString& part : common::Protocol::SplitReceivedFromWorkstation(read)) {
+                         // A window that let events run meanwhile must not lend this part another sender.
+                         m_lastSenderIndex = Index;
+                         if (!m_clientSide)
+                             break;
+                         if (m_clientSide->IsMessage(part))
+                             emit ChatArrival(part, sender);
+                         else if (const long error = m_clientSide->ParseSignal(part))
+                             failures.add(error, part);
+                     }
+                     failures.trace();
+                 },
+                 {Index, bytesTotal});
+}
+
+void WorkstationConnections::tcpServer_Close(qint32 Index)
+{
+    common::trap(QStringLiteral("frmContainer.tcpServer_Close(Index)"),
+                 [&] {
+                     // The connection that closed, taken before events run: a detection meanwhile may renumber
+                     // the elements and give this index to another workstation's new connection.
+                     const WinsockPtr closed = (*tcpServer)(Index);
+                     Clock::current().doEvents();
+                     // The element stays loaded, closed; the records bound to it keep it.
+                     closed->Close();
+                 },
+                 {Index});
+}
+
+void WorkstationConnections::ClientSide_MachineInfoArrival(const QString& MachineName, const QString& MachineIP)
+{
+    common::trap(QStringLiteral("frmContainer.ClientSide_MachineInfoArrival(MachineName,MachineIP)"),
+                 [&] {
+                     // The connection the identification arrived on, as it stands now.
+                     const WinsockPtr connection = (*tcpServer)(m_lastSenderIndex);
+                     connection->setTag(MachineName);
+                     const bool known = rtnBind(MachineName, connection);
+                     emit MachineInfoArrival(MachineName, MachineIP, connection, known);
+                 },
+                 {MachineName, MachineIP});
+}
+
+bool WorkstationConnections::rtnBind(const QString& MachineName, const WinsockPtr& connection)
+{
+    const QString wanted = platform::upperCase(MachineName);
+    bool found = false;
+    clsWorkstation& table = WorkstationList();
+    const qint16 rows = table.Count();
+    for (qint16 n = 1; n <= rows && !found; ++n)
+        found = platform::upperCase(displayText(table.MachineName(Variant(n)))) == wanted;
+    if (!found)
+        return false;
+
+    const std::shared_ptr<clsPC> running = sessionBoundAgain(wanted, connection);
+    // Every record of that machine, not only the first.
+    const clsPCs& records = PCs();
+    for (qint32 n = 1; n <= records.Count(); ++n) {
+        const std::shared_ptr<clsPC> record = records.Item(n);
+        if (platform::upperCase(record->MachineName()) == wanted)
+            record->setActiveWinsock(connection);
+    }
+    handBackSession(running, connection);
+    return true;
+}
+
+} // namespace marlbeck

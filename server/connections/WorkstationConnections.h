@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/net/Winsock.h"
+#include "platform/net/WinsockArray.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace marlbeck {
+
+class clsServerProtocol;
+
+// The workstations' connections: the socket array whose element 0 listens and whose further elements each hold
+// one accepted connection, the newest element and the last sender, the protocol object that asks every new
+// connection for its identity and parses what arrives, and the binding of an identification to the workstation's
+// records. The main window owns one and shows what it raises; it runs as well without any window. Its handlers
+// trace under the main window's names, whose side of the connections they are.
+class WorkstationConnections : public QObject {
+    Q_OBJECT
+public:
+    explicit WorkstationConnections(QObject* parent = nullptr);
+    ~WorkstationConnections() override;
+
+    // Element 0 listens; each accepted connection gets the next element. Elements are not reused in a run: a
+    // closed one stays loaded, and the records bound to it keep it.
+    platform::WinsockArray* const tcpServer;
+
+    // The main window's load: creates the protocol object, sets ActiveSocket to 0 and listens on the port (3114 in
+    // the program; 0 takes any free port). A port that cannot be had fails with the socket's error, the protocol
+    // object created all the same.
+    void Listen(qint32 port);
+    // The port element 0 listens on.
+    qint32 Port() const;
+    // The main window's close: every accepted connection is closed; then the protocol object goes.
+    void CloseAccepted();
+    void ReleaseClientSide();
+    // The detection of new workstations: every open accepted connection is asked to reconnect and closed, every
+    // accepted element removed and ActiveSocket set back to 0, so that new connections are numbered from 1 again.
+    void RemoveAccepted();
+
+    // Whether an accepted element, open or closed, was last identified under the machine name (letter case ignored,
+    // as every identification is recorded in upper case): the configuration shows that workstation as connected.
+    bool Tagged(const QString& MachineName) const;
+
+    // The protocol object, from the load to the close; none outside it.
+    clsServerProtocol* ClientSide() const { return m_clientSide.get(); }
+    // The element of the newest accepted connection; 0 when none. 32-bit, so that accepting goes on for the whole
+    // run however many connections come and go (no file or peer sees the number).
+    qint32 ActiveSocket() const { return m_activeSocket; }
+    void setActiveSocket(qint32 value) { m_activeSocket = value; }
+    // The element on which data arrived last, framed or not; 0 until the first arrival.
+    qint32 LastSenderIndex() const { return m_lastSenderIndex; }
+
+    // The socket array's handlers and the protocol object's: a request on element 0 is accepted on a new element
+    // and asked for its identity; each message of a read is chat or protocol; a closed connection is closed on
+    // its element; an identification tags its connection and binds every record of that machine to it.
+    void tcpServer_ConnectionRequest(qint32 Index, qint32 requestID);
+    void tcpServer_DataArrival(qint32 Index, qint32 bytesTotal);
+    void tcpServer_Close(qint32 Index);
+    void ClientSide_MachineInfoArrival(const QString& MachineName, const QString& MachineIP);
+
+signals:
+    // Every connection request, on any element, before it is accepted.
+    void ConnectionRequest(qint32 Index, qint32 requestID);
+    // A chat text as it arrived on the connection, one per chat message of a read, in order.
+    void ChatArrival(const QString& text, const platform::WinsockPtr& connection);
+    // An identification once its connection is tagged and bound: known when the machine is in the workstation
+    // table (every record of it now holds the connection), unknown for a machine the table does not have.
+    void MachineInfoArrival(const QString& MachineName, const QString& MachineIP,
+                            const platform::WinsockPtr& connection, bool known);
+
+private:
+    bool rtnBind(const QString& MachineName, const platform::WinsockPtr& connection);
+
+    std::unique_ptr<clsServerProtocol> m_clientSide;
+    qint32 m_activeSocket = 0;
+    qint32 m_lastSenderIndex = 0;
+};
+
+} // namespace marlbeck

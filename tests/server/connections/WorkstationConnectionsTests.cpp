@@ -1,0 +1,276 @@
+// The connection table on its own, without any window: real sockets on a free port, simulated workstations over
+// loopback, the workstation table and records of a fresh data folder. This executable links the server's logic
+// only, so the table cannot reach a window.
+#include "server/connections/WorkstationConnections.h"
+
+#include "common/Protocol.h"
+#include "common/clsError.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/ProgramWide.h"
+#include "server/monitor/clsPCs.h"
+#include "server/monitor/clsWorkstation.h"
+#include "server/shell/clsServerProtocol.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/server/DataFolder.h"
+#include "tools/wsim/Workstation.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace marlbeck;
+using platform::WinsockPtr;
+namespace sck = platform::sck;
+
+namespace {
+
+class ConnectionTable : public ::testing::Test {
+protected:
+    testing_support::DataFolder folder;
+    testing_support::ScriptedPrompts prompts;
+    std::unique_ptr<WorkstationConnections> table;
+    std::vector<std::unique_ptr<wsim::Workstation>> stations;
+    // What the table raised, in order: "request", "chat <text> @<element>", "id <name> <address> @<element> known".
+    QStringList raised;
+    int identifications = 0;
+
+    void SetUp() override
+    {
+        common::ErrorHandler().setTraceMode(common::LogOnly);
+        table = std::make_unique<WorkstationConnections>();
+        QObject::connect(table.get(), &WorkstationConnections::ConnectionRequest, [this] { raised << "request"; });
+        QObject::connect(table.get(), &WorkstationConnections::ChatArrival,
+                         [this](const QString& text, const WinsockPtr& connection) {
+                             raised << QStringLiteral("chat %1 @%2").arg(text).arg(connection->Index());
+                         });
+        QObject::connect(table.get(), &WorkstationConnections::MachineInfoArrival,
+                         [this](const QString& name, const QString& ip, const WinsockPtr& connection, bool known) {
+                             ++identifications;
+                             raised << QStringLiteral("id %1 %2 @%3 %4")
+                                           .arg(name, ip)
+                                           .arg(connection->Index())
+                                           .arg(known ? "known" : "unknown");
+                         });
+    }
+    void TearDown() override
+    {
+        stations.clear();
+        table.reset();
+        platform::ProgramWide::releaseAll();
+    }
+
+    void addWorkstation(int id, const QString& caption, const QString& machineName)
+    {
+        folder.exec("INSERT INTO [SETTING Workstation] ([ID],[Caption],[MachineName],[MachineIP],[Policy]) "
+                    "VALUES (?,?,?,'10.0.0.1','Default')",
+                    {qint16(id), caption, machineName});
+    }
+
+    // Listens on a port the system chooses: never the program's own.
+    void listen()
+    {
+        table->Listen(0);
+        ASSERT_NE(table->Port(), 0);
+    }
+
+    wsim::Workstation& connectStation(const QString& name, const QString& ip = QStringLiteral("10.0.0.1"))
+    {
+        stations.push_back(std::make_unique<wsim::Workstation>(name, ip));
+        stations.back()->connectTo(QStringLiteral("127.0.0.1"), table->Port());
+        return *stations.back();
+    }
+
+    // Handles events until the condition holds, waking at each event rather than at a poll's pace, so that a
+    // thousand rounds of connecting cost what the sockets take.
+    static bool waitFor(const std::function<bool()>& condition)
+    {
+        const QDeadlineTimer deadline(20000);
+        QTimer wake;
+        wake.start(50);
+        while (!condition()) {
+            if (deadline.hasExpired())
+                return false;
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        return true;
+    }
+    bool identified(int count) const
+    {
+        return waitFor([&] { return identifications >= count; });
+    }
+
+    WinsockPtr element(qint32 index) const { return (*table->tcpServer)(index); }
+    std::shared_ptr<clsPC> record(int n) const { return PCs().Item(n); }
+    QString errorLog() const { return QString::fromLatin1(folder.read("Data/Error.log")); }
+};
+
+TEST_F(ConnectionTable, ConnectsIdentifiesAndBindsEveryRecordOfTheMachine)
+{
+    addWorkstation(1, "PC-01", "pc-one");
+    addWorkstation(2, "PC-02", "PC-One"); // a second record of the same machine, stored in another case
+    addWorkstation(3, "PC-03", "PC-TWO");
+    listen();
+    EXPECT_EQ(table->ActiveSocket(), 0);
+    EXPECT_EQ(element(0)->State(), sck::Listening);
+
+    // It identifies itself on connecting and once more when asked.
+    wsim::Workstation& one = connectStation("Pc-One");
+    ASSERT_TRUE(identified(2));
+    EXPECT_EQ(one.identityRequests(), 1);
+    EXPECT_EQ(table->ActiveSocket(), 1);
+    EXPECT_EQ(table->LastSenderIndex(), 1);
+    EXPECT_EQ(table->ClientSide()->ActiveWinsock(), element(1)); // the newest connection is the remembered one
+    EXPECT_EQ(element(1)->Tag(), "PC-ONE");
+    EXPECT_EQ(record(1)->ActiveWinsock(), element(1));
+    EXPECT_EQ(record(2)->ActiveWinsock(), element(1));
+    EXPECT_EQ(record(3)->ActiveWinsock(), nullptr);
+
+    // A machine the table does not have is accepted, asked and tagged, and binds nothing.
+    connectStation("stranger", "10.9.9.9");
+    ASSERT_TRUE(identified(4));
+    EXPECT_EQ(table->ActiveSocket(), 2);
+    EXPECT_EQ(element(2)->Tag(), "STRANGER");
+    EXPECT_EQ(record(3)->ActiveWinsock(), nullptr);
+    EXPECT_TRUE(table->Tagged("pc-One"));
+    EXPECT_FALSE(table->Tagged("PC-TWO"));
+    EXPECT_EQ(raised, (QStringList{"request", "id PC-ONE 10.0.0.1 @1 known", "id PC-ONE 10.0.0.1 @1 known", "request",
+                                   "id STRANGER 10.9.9.9 @2 unknown", "id STRANGER 10.9.9.9 @2 unknown"}));
+    EXPECT_EQ(errorLog(), QString());
+}
+
+// A workstation that comes back on a new connection under a session that ran on meanwhile gets its screen and its
+// status back once; the repeated identification on the same connection sends nothing more. A closed connection
+// stays loaded and keeps its records until the machine identifies itself again.
+TEST_F(ConnectionTable, ASecondIdentificationOfTheSameMachine)
+{
+    addWorkstation(1, "PC-01", "ALPHA");
+    listen();
+    record(1)->setStatus(pcInUseMember);
+    record(1)->setMemberCode("M001");
+
+    wsim::Workstation& alpha = connectStation("ALPHA");
+    ASSERT_TRUE(identified(2));
+    ASSERT_TRUE(waitFor([&] { return alpha.statuses().size() == 1; }));
+    EXPECT_EQ(alpha.commands(), QStringList{"unlock"});
+    EXPECT_EQ(alpha.statuses().first().memberCode, "M001");
+
+    alpha.close();
+    ASSERT_TRUE(waitFor([&] { return element(1)->State() == sck::Closed; }));
+    EXPECT_TRUE(table->tcpServer->Exists(1));
+    EXPECT_EQ(record(1)->ActiveWinsock(), element(1));
+
+    alpha.clearReceived();
+    alpha.connectTo(QStringLiteral("127.0.0.1"), table->Port());
+    ASSERT_TRUE(identified(4));
+    ASSERT_TRUE(waitFor([&] { return alpha.statuses().size() == 1; }));
+    EXPECT_EQ(alpha.commands(), QStringList{"unlock"});
+    EXPECT_EQ(table->ActiveSocket(), 2);
+    EXPECT_EQ(record(1)->ActiveWinsock(), element(2));
+    EXPECT_EQ(element(1)->State(), sck::Closed);
+
+    // Asked again on the same connection: bound as it was, nothing handed back twice.
+    table->ClientSide()->DemandMachineIdentity(element(2));
+    ASSERT_TRUE(identified(5));
+    EXPECT_EQ(alpha.commands(), QStringList{"unlock"});
+    EXPECT_EQ(alpha.statuses().size(), 1);
+}
+
+TEST_F(ConnectionTable, AThousandConnectionsInALoopAreEachAcceptedIdentifiedAndClosed)
+{
+    addWorkstation(1, "PC-01", "ALPHA");
+    listen();
+    wsim::Workstation& alpha = connectStation("ALPHA");
+    for (int i = 1; i <= 1000; ++i) {
+        if (i > 1)
+            alpha.connectTo(QStringLiteral("127.0.0.1"), table->Port());
+        ASSERT_TRUE(identified(2 * i)) << i;
+        ASSERT_EQ(record(1)->ActiveWinsock(), element(i)) << i;
+        alpha.close();
+        ASSERT_TRUE(waitFor([&] { return element(i)->State() == sck::Closed; })) << i;
+        alpha.clearReceived();
+    }
+    EXPECT_EQ(table->ActiveSocket(), 1000);
+    EXPECT_EQ(table->tcpServer->Count(), 1001);
+    // The table keeps no connection of its own: the closed elements nobody keeps are folded down to their tags.
+    EXPECT_LE(table->tcpServer->heldCount(), 3);
+    EXPECT_EQ(errorLog(), QString());
+}
+
+// Chat and frames in one read are handled in order as if each had come alone; a flood of frames that do not
+// parse leaves one error-log line, and the identification among them binds.
+TEST_F(ConnectionTable, AFloodOfFramesWithAnIdentificationAmongThem)
+{
+    addWorkstation(1, "PC-01", "ALPHA");
+    listen();
+    wsim::Workstation& alpha = connectStation("ALPHA");
+    ASSERT_TRUE(identified(2));
+    record(1)->setActiveWinsock(nullptr);
+    alpha.clearReceived();
+    raised.clear();
+
+    QString flood;
+    for (int i = 0; i < 2000; ++i)
+        flood += "~#lock#~";
+    const QString info = wsim::Workstation::identification("ALPHA", "10.0.0.7");
+    ASSERT_TRUE(alpha.sendText(flood + info + common::Protocol::ReconnectMessage(0)));
+    ASSERT_TRUE(identified(3));
+    ASSERT_TRUE(waitFor([&] { return errorLog().contains("DetectSignal"); }));
+    EXPECT_EQ(record(1)->ActiveWinsock(), element(1));
+    EXPECT_EQ(errorLog().count("DetectSignal"), 1);
+    EXPECT_TRUE(errorLog().trimmed().endsWith(
+        "clsServerProtocol.DetectSignal(lpBuffer,Execute)\tInvalid procedure call or argument (and 1999 more in "
+        "the same read)"))
+        << errorLog().toStdString();
+
+    alpha.sendChatJoined("need help");
+    ASSERT_TRUE(identified(4));
+    EXPECT_EQ(raised, (QStringList{"id ALPHA 10.0.0.7 @1 known", "chat need help @1", "id ALPHA 10.0.0.1 @1 known"}));
+    EXPECT_EQ(table->LastSenderIndex(), 1);
+    EXPECT_TRUE(alpha.received().isEmpty()); // nothing was answered
+}
+
+TEST_F(ConnectionTable, RemovingTheAcceptedConnectionsNumbersTheReconnectionsFromOne)
+{
+    addWorkstation(1, "PC-01", "ALPHA");
+    addWorkstation(2, "PC-02", "BRAVO");
+    listen();
+    wsim::Workstation& alpha = connectStation("ALPHA");
+    wsim::Workstation& bravo = connectStation("BRAVO");
+    ASSERT_TRUE(identified(4));
+    alpha.close();
+    ASSERT_TRUE(waitFor([&] { return element(1)->State() == sck::Closed; }));
+
+    table->RemoveAccepted();
+    EXPECT_EQ(table->ActiveSocket(), 0);
+    EXPECT_EQ(table->tcpServer->Indexes(), QList<qint32>{0});
+    // Only the open connection was asked to come back.
+    ASSERT_TRUE(waitFor([&] { return bravo.connections() == 2; }));
+    ASSERT_TRUE(identified(6));
+    EXPECT_EQ(bravo.reconnectRequests(), QList<qint16>{0});
+    EXPECT_TRUE(alpha.reconnectRequests().isEmpty());
+    EXPECT_EQ(table->ActiveSocket(), 1);
+    EXPECT_EQ(record(2)->ActiveWinsock(), element(1));
+    EXPECT_EQ(element(1)->Tag(), "BRAVO");
+}
+
+TEST_F(ConnectionTable, APortTakenFailsTheListenAndLeavesTheProtocolObject)
+{
+    listen();
+    WorkstationConnections second;
+    try {
+        second.Listen(table->Port());
+        ADD_FAILURE() << "listened on a port that is taken";
+    } catch (const platform::Error& e) {
+        EXPECT_EQ(e.number(), platform::ErrNo::AddressInUse);
+    }
+    EXPECT_NE(second.ClientSide(), nullptr);
+    EXPECT_EQ(second.tcpServer->Count(), 1);
+}
+
+} // namespace
