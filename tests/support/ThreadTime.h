@@ -4,6 +4,8 @@
 #include <ctime>
 #include <functional>
 
+#include <malloc.h>
+
 namespace testing_support {
 
 // The processor time the calling thread spends on an action, in milliseconds: what the window thread would be
@@ -27,7 +29,11 @@ inline double threadMilliseconds(const std::function<void()>& action)
 inline double eightfoldGrowth(const std::function<void(int scale)>& action)
 {
     // Once unmeasured at the larger size: the memory it needs is then at hand for every measured run, as it is
-    // for a program that has run a while, and the first touch of fresh memory is not counted against it.
+    // for a program that has run a while, and the first touch of fresh memory is not counted against it. The
+    // allocator is told to keep what is freed (by default it hands blocks of megabytes back to the system at once,
+    // so that every run at the larger size would touch fresh pages again, and the smaller size never does).
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
     action(8);
     auto best = [&](int scale) {
         double fastest = threadMilliseconds([&] { action(scale); });

@@ -297,7 +297,11 @@ TEST_F(ProtocolTest, BadReadsHoldTheWindowThreadInProportionToTheirSize)
         SCOPED_TRACE(&row - rows);
         const QByteArray wires[] = {row.wire(Size), row.wire(8 * Size)};
         // GetData's decoding included.
-        EXPECT_LT(eightfoldGrowth([&](int scale) { arrive(platform::fromAnsi(wires[scale == 1 ? 0 : 1])); }),
+        // The chats shown are let go, as the window lets them go: kept, every run would take fresh memory.
+        EXPECT_LT(eightfoldGrowth([&](int scale) {
+                      chats.clear();
+                      arrive(platform::fromAnsi(wires[scale == 1 ? 0 : 1]));
+                  }),
                   ProportionalGrowth);
         identifications.clear();
         arrive(platform::fromAnsi(wires[1]));
