@@ -113,6 +113,12 @@ TEST_F(MonitorList, MaximiseThenRestore)
                                           twipsToPixels(main().Width() - 80), twipsToPixels(main().Height() - 80)));
     EXPECT_FALSE(monitor().cmdMax->isVisible());
     EXPECT_TRUE(monitor().cmdMin->isVisible());
+    // Choosing "Workstation" again shows the monitor as it is: still maximised, its restore button in reach.
+    const QRect big = monitor().geometry(), bigList = list().geometry();
+    main().tbrFunction_ButtonClick(3, "Workstation");
+    EXPECT_EQ(monitor().geometry(), big);
+    EXPECT_EQ(list().geometry(), bigList);
+    EXPECT_LT(monitor().cmdMin->geometry().right(), monitor().width());
     monitor().cmdMin_Click();
     // Back at the data window's place with the list as designed: exactly as the main window opened it.
     EXPECT_EQ(monitor().geometry(), designed);
