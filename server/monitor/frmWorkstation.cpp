@@ -68,6 +68,8 @@ frmWorkstation::frmWorkstation()
     setWindowFlag(Qt::Tool, true);
     setBackColor(WindowColor);
     resize(twipsToPixels(FormWidth), twipsToPixels(FormHeight));
+    // Its size is its buttons' to change: a window manager's maximise would spread it over the whole screen.
+    setSizeFixedForOperator(true);
 
     shpBorder = Shape::band(this, QStringLiteral("shpBorder"), StripColor, 0, 0, 9810, StripHeight);
 

@@ -20,9 +20,9 @@ constexpr QPoint MaxButton{634, 9};
 constexpr int MinButtonFromRight = 20;
 constexpr int RestoredWidth = 653; // 9795 twips
 
-class MonitorMaximise : public e2e::ServerTest, public ::testing::WithParamInterface<bool> {
+class MonitorWindow : public e2e::ServerTest {
 protected:
-    bool underWindowManager() const { return GetParam(); }
+    virtual bool underWindowManager() const = 0;
     QString picture(const QString& step) const
     {
         return QStringLiteral("%1/e2e-%2-monitor-%3.png")
@@ -73,7 +73,33 @@ protected:
             .toStdString();
     }
 
+    // The log-in, then the monitor with PC1's icon drawn. The monitor is looked for anew: a window manager puts it
+    // in a frame of its own once it has appeared.
+    void logInToTheMonitor()
+    {
+        ASSERT_TRUE(e2e::ServerProgram::logIn(x)) << "no log-in window, or it took no typing";
+        const bool drawn = QTest::qWaitFor(
+            [&] {
+                monitor = x.findWindow(QStringLiteral("Workstation"));
+                return monitor && drawnPicture(x.colourAt(*monitor, PC1Screen));
+            },
+            Wait);
+        if (!drawn)
+            settledScreen(QStringLiteral("without-its-icons"));
+        ASSERT_TRUE(drawn) << "no monitor with its icons after the log-in";
+    }
+
     std::optional<e2e::WindowManager> wm;
+};
+
+class MonitorMaximise : public MonitorWindow, public ::testing::WithParamInterface<bool> {
+protected:
+    bool underWindowManager() const override { return GetParam(); }
+};
+
+class MonitorUnderWindowManager : public MonitorWindow {
+protected:
+    bool underWindowManager() const override { return true; }
 };
 
 TEST_P(MonitorMaximise, RestoringLeavesNoStalePaintBetweenTheMonitorAndTheMainWindow)
@@ -86,7 +112,7 @@ TEST_P(MonitorMaximise, RestoringLeavesNoStalePaintBetweenTheMonitorAndTheMainWi
     server.addWorkstation(1, QStringLiteral("WS1"), QStringLiteral("10.0.0.1"));
     server.addWorkstation(2, QStringLiteral("WS2"), QStringLiteral("10.0.0.2"));
     ASSERT_NO_FATAL_FAILURE(startServer());
-    ASSERT_NO_FATAL_FAILURE(logIn());
+    ASSERT_NO_FATAL_FAILURE(logInToTheMonitor());
     const std::optional<Window> main = x.findWindow(QStringLiteral("Cordavel Server System"));
     ASSERT_TRUE(main) << "no main window";
     const QRect designed = monitor->geometry;
@@ -121,6 +147,28 @@ TEST_P(MonitorMaximise, RestoringLeavesNoStalePaintBetweenTheMonitorAndTheMainWi
     const QList<QPoint> changed = differences(before, after, QRegion(main->geometry));
     EXPECT_TRUE(changed.isEmpty()) << "the screen differs from the one before the maximise: " << describe(changed);
     EXPECT_EQ(server.state(), QProcess::Running);
+}
+
+// The window manager's own maximise (its window menu's entry) is not offered for the monitor: its size is its
+// buttons' to change, so it never spreads over the whole screen and hides the main window's menus.
+TEST_F(MonitorUnderWindowManager, TheWindowManagerLeavesTheMonitorsSizeToItsOwnButtons)
+{
+    wm.emplace(display.name());
+    if (!wm->running())
+        GTEST_SKIP() << "openbox is not installed";
+    server.addWorkstation(1, QStringLiteral("WS1"), QStringLiteral("10.0.0.1"));
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(logInToTheMonitor());
+    const QRect designed = monitor->geometry;
+    const QImage before = settledScreen(QStringLiteral("before-window-manager-maximise"));
+    const unsigned long client = x.clientOf(monitor->id, QStringLiteral("Workstation"));
+    ASSERT_NE(client, 0u);
+    x.askWindowManager(client, "_NET_WM_STATE", 1, x.atom("_NET_WM_STATE_MAXIMIZED_VERT"),
+                       x.atom("_NET_WM_STATE_MAXIMIZED_HORZ"));
+    const QImage asked = settledScreen(QStringLiteral("after-window-manager-maximise"));
+    EXPECT_EQ(x.findWindow(QStringLiteral("Workstation"))->geometry, designed);
+    const QList<QPoint> changed = differences(before, asked, QRegion(before.rect()));
+    EXPECT_TRUE(changed.isEmpty()) << "the screen changed: " << describe(changed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, MonitorMaximise, ::testing::Values(false, true),

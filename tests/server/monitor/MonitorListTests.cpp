@@ -107,7 +107,13 @@ TEST_F(MonitorList, MaximiseThenRestore)
     const QRect designed = monitor().geometry(), designedList = list().geometry();
     EXPECT_EQ(designed, QRect(twipsToPixels(int(ChildFormLeft())), twipsToPixels(int(ChildFormTop())),
                               twipsToPixels(9795), twipsToPixels(7950)));
+    // Every size is the buttons' own: fixed, so that a window manager offers no maximise or resize of its own.
+    auto fixedAt = [&](const QRect& place) {
+        return monitor().minimumSize() == place.size() && monitor().maximumSize() == place.size();
+    };
+    EXPECT_TRUE(fixedAt(designed));
     monitor().cmdMax_Click();
+    EXPECT_TRUE(fixedAt(monitor().geometry()));
     EXPECT_TRUE(monitor().BigWindows);
     EXPECT_EQ(monitor().geometry(), QRect(twipsToPixels(main().Left() + 50), twipsToPixels(main().Top() + 50),
                                           twipsToPixels(main().Width() - 80), twipsToPixels(main().Height() - 80)));
@@ -122,6 +128,7 @@ TEST_F(MonitorList, MaximiseThenRestore)
     monitor().cmdMin_Click();
     // Back at the data window's place with the list as designed: exactly as the main window opened it.
     EXPECT_EQ(monitor().geometry(), designed);
+    EXPECT_TRUE(fixedAt(designed));
     EXPECT_EQ(list().geometry(), designedList);
     EXPECT_FALSE(monitor().BigWindows);
     EXPECT_TRUE(monitor().cmdMax->isVisible());
