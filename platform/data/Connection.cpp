@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 namespace platform {
@@ -107,6 +109,24 @@ void Connection::setDefaultBusyTimeout(int milliseconds)
     connectionDefaults().busyTimeout = milliseconds;
 }
 
+void Connection::setBusyTimeout(int milliseconds)
+{
+    m_busyTimeout = std::max(0, milliseconds);
+    if (m_db)
+        sqlite3_busy_timeout(m_db, m_busyTimeout);
+}
+
+BusyWaitScope::BusyWaitScope(Connection& connection, int milliseconds)
+    : m_connection(connection), m_own(connection.BusyTimeout())
+{
+    m_connection.setBusyTimeout(std::min(milliseconds, m_own));
+}
+
+BusyWaitScope::~BusyWaitScope()
+{
+    m_connection.setBusyTimeout(m_own);
+}
+
 void Connection::Open(const QString& connectionString, const QString&, const QString&)
 {
     if (m_db)
@@ -135,7 +155,8 @@ void Connection::Open(const QString& connectionString, const QString&, const QSt
         fail(QStringLiteral("Could not open file '%1' (%2).").arg(file, message));
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, defaultBusyTimeout());
+    m_busyTimeout = defaultBusyTimeout();
+    sqlite3_busy_timeout(db, m_busyTimeout);
 
     // Reading the password proves the file is a database that nobody holds locked, and checks the password.
     sqlite3_stmt* st = nullptr;

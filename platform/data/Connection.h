@@ -87,7 +87,12 @@ public:
     QString DataSource() const { return m_file; }
     sqlite3* handle() const { return m_db; }
 
-    // How long a connection waits for a file that another connection is writing, in milliseconds.
+    // How long this connection waits for a file that another connection holds, in milliseconds: the default at
+    // its open.
+    int BusyTimeout() const { return m_busyTimeout; }
+    void setBusyTimeout(int milliseconds);
+
+    // How long a new connection waits for a file that another connection is writing, in milliseconds.
     static int defaultBusyTimeout();
     static void setDefaultBusyTimeout(int milliseconds);
 
@@ -100,9 +105,25 @@ private:
     QString m_file;
     sqlite3* m_db = nullptr;
     int m_transactions = 0;
+    int m_busyTimeout = 0;
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;
+
+// A busy wait of at most `milliseconds` for the operations of one scope on a connection; the connection's own
+// wait comes back at the end of the scope, also when an operation in it fails. An operator's look-up learns at once
+// that another program holds the file, while the writers outside the scope still ride over a brief lock.
+class BusyWaitScope {
+public:
+    BusyWaitScope(Connection& connection, int milliseconds);
+    ~BusyWaitScope();
+    BusyWaitScope(const BusyWaitScope&) = delete;
+    BusyWaitScope& operator=(const BusyWaitScope&) = delete;
+
+private:
+    Connection& m_connection;
+    int m_own;
+};
 
 // Raises the general failure (or `number`) with the engine's message for the last failure on `db`.
 [[noreturn]] void raiseEngineError(sqlite3* db, const QString& what, long number = DataErr::GeneralFailure);

@@ -184,12 +184,15 @@ QString Recordset::translatedSource(sqlite3* db) const
             auto it = declared.find(table);
             if (it == declared.end()) {
                 std::map<QString, QString> columns;
+                // A file held by another program fails here, never later with columns of unknown type: the query
+                // would then run with the wrong formats once the file is free.
                 Statement info(db, QStringLiteral("PRAGMA table_info(%1)").arg(bracket(table)));
-                if (info.ok())
-                    while (sqlite3_step(info.get()) == SQLITE_ROW)
-                        columns[QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1)))
-                                    .toLower()] =
-                            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 2)));
+                if (!info.ok())
+                    raiseEngineError(db, QString());
+                while (info.step() == SQLITE_ROW)
+                    columns[QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1)))
+                                .toLower()] =
+                        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 2)));
                 it = declared.emplace(table, std::move(columns)).first;
             }
             const auto c = it->second.find(column.toLower());

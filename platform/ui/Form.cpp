@@ -313,17 +313,43 @@ void Form::setTop(int twips)
 }
 void Form::setWidth(int twips)
 {
-    resize(std::max(0, twipsToPixels(twips)), height());
+    changeSize([&] { resize(std::max(0, twipsToPixels(twips)), height()); });
 }
 void Form::setHeight(int twips)
 {
-    resize(width(), std::max(0, twipsToPixels(twips)));
+    changeSize([&] { resize(width(), std::max(0, twipsToPixels(twips))); });
 }
 
 void Form::Move(int left, int top, int width, int height)
 {
-    setGeometry(twipsToPixels(left), top < 0 ? y() : twipsToPixels(top),
-                width < 0 ? this->width() : twipsToPixels(width), height < 0 ? this->height() : twipsToPixels(height));
+    changeSize([&] {
+        setGeometry(twipsToPixels(left), top < 0 ? y() : twipsToPixels(top),
+                    width < 0 ? this->width() : twipsToPixels(width),
+                    height < 0 ? this->height() : twipsToPixels(height));
+    });
+}
+
+void Form::setSizeFixedForOperator(bool on)
+{
+    m_sizeFixedForOperator = on;
+    if (on) {
+        setFixedSize(size());
+    } else {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
+
+void Form::changeSize(const std::function<void()>& change)
+{
+    if (!m_sizeFixedForOperator) {
+        change();
+        return;
+    }
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    change();
+    setFixedSize(size());
 }
 
 int Form::WindowState() const

@@ -75,6 +75,9 @@ public:
     void setWidth(int twips);
     void setHeight(int twips);
     void Move(int left, int top = -1, int width = -1, int height = -1); // -1 keeps a value
+    // A size that only the window's code changes: fixed at each size that Width, Height and Move give it, so that
+    // a window manager offers the operator no resize or maximise of its own.
+    void setSizeFixedForOperator(bool on);
     int WindowState() const;
     void setWindowState(int state);
 
@@ -146,6 +149,8 @@ private:
     bool handleKey(QObject* receiver, QKeyEvent* event);
     // Deletes the window once no handler that may belong to it is on the stack.
     void release();
+    // A change of size by the window's code, which a size fixed for the operator takes too.
+    void changeSize(const std::function<void()>& change);
     QWidget* findButton(const char* role) const;
 
     bool m_loaded = false;
@@ -164,6 +169,7 @@ private:
     QPointer<QWidget> m_dragLabel;
     QPoint m_dragOffset;
     bool m_dragging = false;
+    bool m_sizeFixedForOperator = false;
     QEventLoop* m_modalLoop = nullptr;
 };
 

@@ -21,6 +21,11 @@ const QString kLookup = QStringLiteral(
 
 constinit platform::ProgramObject<clsDBFunction> helper{"DbHelper"};
 
+// How long an operator's product look-up waits for a database that another program holds before the window says
+// so. A write of this program or another holds the file for far less; the ledger's writers keep the connection's
+// own, longer wait.
+constexpr int LookupBusyWait = 250;
+
 // The tokens of the settlements booked, one key each; a data folder made before it existed gets it at first use.
 const QString kTokens = QStringLiteral("[Settlement Tokens]");
 const QString kCreateTokens =
@@ -124,9 +129,10 @@ RecordsetPtr clsDBFunction::FindProduct(const QString& ProductCode, const QStrin
                      } else {
                          return;
                      }
-                     if (!m_rs)
+                     if (!m_rs || !m_connection)
                          Error::raise(ErrNo::ObjectVariableNotSet);
                      closeWorking();
+                     const BusyWaitScope wait(*m_connection, LookupBusyWait);
                      m_rs->Open(query, m_connection, adOpenStatic, adLockReadOnly, parameters);
                      result = m_rs;
                  },

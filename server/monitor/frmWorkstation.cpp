@@ -17,6 +17,7 @@
 #include "server/monitor/frmWorkstationLegend.h"
 #include "server/shell/GlyphButton.h"
 #include "server/shell/ProgramForms.h"
+#include "server/shell/basMain.h"
 #include "server/shell/frmContainer.h"
 
 #include <QImage>
@@ -38,8 +39,8 @@ constexpr int FormWidth = 9795, FormHeight = 7950;
 constexpr int StripHeight = 345;
 constexpr OleColor StripColor = RGB(41, 92, 91);
 constexpr OleColor WindowColor = RGB(245, 241, 235);
-// The window's place when it is restored from its maximised size.
-constexpr int RestoredLeft = 2165, RestoredTop = 970;
+// The list's design place, under the title strip.
+constexpr int ListLeft = 0, ListTop = 330, ListWidth = 9825, ListHeight = 7575;
 
 void loadStatusPictures(ImageList& list, const char* size)
 {
@@ -67,6 +68,8 @@ frmWorkstation::frmWorkstation()
     setWindowFlag(Qt::Tool, true);
     setBackColor(WindowColor);
     resize(twipsToPixels(FormWidth), twipsToPixels(FormHeight));
+    // Its size is its buttons' to change: a window manager's maximise would spread it over the whole screen.
+    setSizeFixedForOperator(true);
 
     shpBorder = Shape::band(this, QStringLiteral("shpBorder"), StripColor, 0, 0, 9810, StripHeight);
 
@@ -92,7 +95,7 @@ frmWorkstation::frmWorkstation()
     lvMain->setMultiSelect(true);
     lvMain->ColumnHeaders().Add(0, QString(), QStringLiteral("PC Name"), 2400);
     lvMain->ColumnHeaders().Add(0, QString(), QStringLiteral("Status"), 2400);
-    placeTwips(lvMain, 0, 330, 9825, 7575);
+    placeTwips(lvMain, ListLeft, ListTop, ListWidth, ListHeight);
 
     rtnBuildViewMenu();
     rtnBuildCommandMenu();
@@ -301,9 +304,15 @@ void frmWorkstation::cmdMin_Click()
 {
     common::trap(QStringLiteral("frmWorkstation.cmdMin_Click"), [&] {
         common::SoundPlayer().PlaySound(common::SoundEnum::Minimize);
-        Move(RestoredLeft, RestoredTop, FormWidth, FormHeight);
+        // Back where the main window places its data windows, with the list where it was designed: the window
+        // covers the data area exactly as before it was maximised, so no edge of the main window's strip, banner
+        // or frame shows beside it as if left over.
+        if (ChildFormWidth() > 0)
+            Move(int(ChildFormLeft()), int(ChildFormTop()), ChildFormWidth(), ChildFormHeight());
+        else
+            Move(2165, 970, FormWidth, FormHeight); // no main window to stand in
         setLeftTwips(cmdMin, Width() - widthTwips(cmdMin) - 100);
-        placeTwips(lvMain, -20, heightTwips(shpBorder) - 10, Width() + 30, Height() - heightTwips(shpBorder));
+        placeTwips(lvMain, ListLeft, ListTop, ListWidth, ListHeight);
         rtnBackgroundAlignment();
         lvMain->Refresh();
         cmdMin->hide();

@@ -452,7 +452,12 @@ void frmContainer::DisplayForm(FormAccessor frm, bool DisplayAsOptions)
                                  old->Unload();
 
                      Form& window = frm();
+                     // The monitor keeps its size for the run: chosen again while maximised, it stays so, with
+                     // its restore button in reach.
+                     const auto* monitor = qobject_cast<const frmWorkstation*>(&window);
                      auto place = [&] {
+                         if (monitor && monitor->BigWindows)
+                             return;
                          if (DisplayAsOptions)
                              window.Move(OptionFormLeft(), OptionFormTop(), OptionFormWidth(), OptionFormHeight());
                          else

@@ -4,6 +4,7 @@
 #include "platform/runtime/Regional.h"
 #include "tests/support/FakeClock.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <sqlite3.h>
@@ -56,6 +57,39 @@ TEST_F(DataFixture, OpenFailsOnAFileLockedByAnotherProgram)
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_NO_THROW(cn.Open("Jet OLEDB:Database Password='pw';Data Source=" + file));
+}
+
+TEST_F(DataFixture, ABusyWaitScopeShortensTheWaitForItsOperationsOnly)
+{
+    auto cn = connect();
+    EXPECT_EQ(cn->BusyTimeout(), Connection::defaultBusyTimeout());
+    cn->setBusyTimeout(1000);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    auto touch = [&] { cn->Execute("UPDATE Items SET Name = Name WHERE 0"); };
+
+    // The connection's own wait, then the same write in a scope of no wait, which fails at once.
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_ERROR(touch(), DataErr::GeneralFailure);
+    const qint64 ownWait = timer.restart();
+    {
+        const BusyWaitScope scope(*cn, 0);
+        EXPECT_EQ(cn->BusyTimeout(), 0);
+        EXPECT_ERROR(touch(), DataErr::GeneralFailure);
+    }
+    const qint64 scopedWait = timer.elapsed();
+    EXPECT_LT(scopedWait * 4, ownWait) << scopedWait << " ms in the scope, " << ownWait << " ms outside";
+    // The connection's own wait is back after the failure; a scope never lengthens it.
+    EXPECT_EQ(cn->BusyTimeout(), 1000);
+    {
+        const BusyWaitScope scope(*cn, 60000);
+        EXPECT_EQ(cn->BusyTimeout(), 1000);
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_NO_THROW(touch());
 }
 
 TEST_F(DataFixture, QueriesSpeakTheSystemsDialect)

@@ -305,6 +305,15 @@ TEST(Form, GeometryInTwipsAndPointers)
     EXPECT_EQ(f.Width(), 4500);
     f.setHeight(1500);
     EXPECT_EQ(f.height(), 100);
+    // A size fixed for the operator still follows the code's every change, and stays fixed at it.
+    f.setSizeFixedForOperator(true);
+    f.Move(0, 0, 3000, 1500);
+    f.setWidth(6000);
+    EXPECT_EQ(f.size(), QSize(400, 100));
+    EXPECT_EQ(f.minimumSize(), f.size());
+    EXPECT_EQ(f.maximumSize(), f.size());
+    f.setSizeFixedForOperator(false);
+    EXPECT_NE(f.maximumSize(), f.size());
     f.setCaption("Login");
     EXPECT_EQ(f.windowTitle(), "Login");
 

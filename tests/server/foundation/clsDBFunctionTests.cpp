@@ -3,6 +3,10 @@
 #include "platform/runtime/Error.h"
 #include "server/foundation/clsDBFunction.h"
 
+#include <QElapsedTimer>
+
+#include <sqlite3.h>
+
 using namespace platform;
 using marlbeck::clsDBFunction;
 
@@ -115,6 +119,32 @@ TEST_F(LedgerTest, AFailedWriteIsTracedDroppedAndLaterWritesGoOn)
     EXPECT_TRUE(db.DBAddMemberPayment("M1", Currency(), marlbeck::NewMemberPayment, Date()));
     EXPECT_EQ(data.scalar("Select count(*) from [Profit Sales]").toLong(), 1);
     EXPECT_EQ(data.scalar("Select Unit from [Profit Sales]").toLong(), 2);
+}
+
+TEST_F(LedgerTest, ALookupGivesUpOnAHeldDatabaseLongBeforeTheWritersDo)
+{
+    // The writers' wait, shorter than the program's for the test's sake.
+    const std::shared_ptr<void> programWait(
+        nullptr, [before = Connection::defaultBusyTimeout()](void*) { Connection::setDefaultBusyTimeout(before); });
+    Connection::setDefaultBusyTimeout(3000);
+    clsDBFunction db;
+    const ConnectionPtr connection = db.workingRecordset()->ActiveConnection();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(data.databasePath()).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(db.FindProduct("A2", ""), nullptr);
+    const qint64 lookup = timer.restart();
+    EXPECT_EQ(connection->BusyTimeout(), 3000); // the failed lookup leaves the writers' wait as it was
+    EXPECT_FALSE(db.DBAddSale("B3", "Chips", Currency(), Currency(), 1, Date()));
+    const qint64 write = timer.elapsed();
+    EXPECT_LT(lookup * 4, write) << "lookup " << lookup << " ms, write " << write << " ms";
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(column(db.FindProduct("A2", ""), "Cost Price"), (QStringList{"$0.90"}));
 }
 
 TEST_F(LedgerTest, ASettlementIsBookedWholeOrNotAtAll)

@@ -4,6 +4,7 @@
 
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/frmWorkstationDebugger.h"
+#include "server/shell/basMain.h"
 
 #include <QAction>
 #include <QLabel>
@@ -100,19 +101,35 @@ TEST_F(MonitorList, KeysOfTheList)
 
 TEST_F(MonitorList, MaximiseThenRestore)
 {
+    using platform::twipsToPixels; // places in twips land on whole pixels
     rows(1);
     start();
+    const QRect designed = monitor().geometry(), designedList = list().geometry();
+    EXPECT_EQ(designed, QRect(twipsToPixels(int(ChildFormLeft())), twipsToPixels(int(ChildFormTop())),
+                              twipsToPixels(9795), twipsToPixels(7950)));
+    // Every size is the buttons' own: fixed, so that a window manager offers no maximise or resize of its own.
+    auto fixedAt = [&](const QRect& place) {
+        return monitor().minimumSize() == place.size() && monitor().maximumSize() == place.size();
+    };
+    EXPECT_TRUE(fixedAt(designed));
     monitor().cmdMax_Click();
+    EXPECT_TRUE(fixedAt(monitor().geometry()));
     EXPECT_TRUE(monitor().BigWindows);
-    // Places in twips land on whole pixels.
-    using platform::twipsToPixels;
     EXPECT_EQ(monitor().geometry(), QRect(twipsToPixels(main().Left() + 50), twipsToPixels(main().Top() + 50),
                                           twipsToPixels(main().Width() - 80), twipsToPixels(main().Height() - 80)));
     EXPECT_FALSE(monitor().cmdMax->isVisible());
     EXPECT_TRUE(monitor().cmdMin->isVisible());
+    // Choosing "Workstation" again shows the monitor as it is: still maximised, its restore button in reach.
+    const QRect big = monitor().geometry(), bigList = list().geometry();
+    main().tbrFunction_ButtonClick(3, "Workstation");
+    EXPECT_EQ(monitor().geometry(), big);
+    EXPECT_EQ(list().geometry(), bigList);
+    EXPECT_LT(monitor().cmdMin->geometry().right(), monitor().width());
     monitor().cmdMin_Click();
-    EXPECT_EQ(monitor().geometry(),
-              QRect(twipsToPixels(2165), twipsToPixels(970), twipsToPixels(9795), twipsToPixels(7950)));
+    // Back at the data window's place with the list as designed: exactly as the main window opened it.
+    EXPECT_EQ(monitor().geometry(), designed);
+    EXPECT_TRUE(fixedAt(designed));
+    EXPECT_EQ(list().geometry(), designedList);
     EXPECT_FALSE(monitor().BigWindows);
     EXPECT_TRUE(monitor().cmdMax->isVisible());
     EXPECT_FALSE(monitor().cmdMin->isVisible());

@@ -354,6 +354,15 @@ bool XSession::captureSettled(QImage& shown, const QRect& area, int timeoutMs)
         timeoutMs);
 }
 
+void XSession::exposeAgain(unsigned long window)
+{
+    if (!m_display)
+        return;
+    Display* d = dpy(m_display);
+    XClearArea(d, framed(d, window), 0, 0, 0, 0, True);
+    flush();
+}
+
 QImage XSession::grab(unsigned long target, const QRect& area)
 {
     Display* d = dpy(m_display);

@@ -62,6 +62,9 @@ public:
     // The screen, or an area of it, once it has settled: two captures alike. `shown` holds the last capture even
     // when it never settled.
     bool captureSettled(QImage& shown, const QRect& area = QRect(), int timeoutMs = Wait);
+    // Asks the program to paint a whole window of its own again, as when a window that covered it has gone (an
+    // exposure of all of it): what it then shows is what it paints there now.
+    void exposeAgain(unsigned long window);
     // The top-level window that holds the keyboard focus (0 when none): a window that the program has not yet
     // activated takes no typing, so a test waits for it before it types.
     unsigned long focusedWindow();
