@@ -15,6 +15,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace platform {
 
@@ -56,6 +57,19 @@ public:
 private:
     QPointer<QWidget> m_window;
 };
+// A message box that stands centred over the window that asked, once its size is known.
+class OwnedMessageBox : public QMessageBox {
+public:
+    explicit OwnedMessageBox(QWidget* owner) : QMessageBox(owner) {}
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event); // sizes the box to its text and buttons
+        if (QWidget* owner = parentWidget(); owner && !event->spontaneous())
+            PromptOwner::centre(*this, *owner->window());
+    }
+};
 } // namespace
 
 DialogPrompts::DialogPrompts()
@@ -69,7 +83,7 @@ int DialogPrompts::msgBox(const QString& prompt, int style, const QString& title
     QWidget* const owner = PromptOwner::window();
     const ActivationReturn giveBack(owner);
     // On the heap: the owner may go while the box's loop runs, and takes the box with it.
-    const QPointer<QMessageBox> guard = new QMessageBox(owner);
+    const QPointer<QMessageBox> guard = new OwnedMessageBox(owner);
     QMessageBox& box = *guard;
     box.setWindowTitle(title.isEmpty() ? App::exeName() : title);
     box.setText(prompt);

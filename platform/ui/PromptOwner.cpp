@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QList>
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -99,6 +102,20 @@ QWidget* PromptOwner::window()
         if (!ownsAShownWindow(w, shown))
             return w;
     return nullptr;
+}
+
+void PromptOwner::centre(QWidget& dialog, const QWidget& owner)
+{
+    // The dialog's frame is not known before it is mapped: the owner's stands in for it.
+    const QMargins frame = owner.windowHandle() ? owner.windowHandle()->frameMargins() : QMargins();
+    const QSize outer = dialog.size().grownBy(frame);
+    QRect placed(owner.frameGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2), outer);
+    if (const QScreen* screen = owner.screen()) {
+        const QRect shown = screen->availableGeometry();
+        placed.moveLeft(std::max(shown.left(), std::min(placed.left(), shown.right() + 1 - placed.width())));
+        placed.moveTop(std::max(shown.top(), std::min(placed.top(), shown.bottom() + 1 - placed.height())));
+    }
+    dialog.move(placed.topLeft());
 }
 
 } // namespace platform

@@ -15,6 +15,9 @@ public:
     // The active window; else the modal window on top; else the window activated last that still shows; else a
     // shown window that owns no other shown one. Nothing when no window of the program shows.
     static QWidget* window();
+    // Places `dialog` centred over `owner`'s frame, whole on the owner's screen. Qt's own placement shifts a dialog
+    // by a guessed frame on a display without a window manager, where no window has a frame.
+    static void centre(QWidget& dialog, const QWidget& owner);
 };
 
 } // namespace platform

@@ -166,6 +166,14 @@ TEST_F(ConfigurationRoad, RemovingWorkstation1KeepsTheOtherSessionsOnTheirCaptio
     })) << "no removal question";
     EXPECT_FALSE(x.findWindow(QStringLiteral("Configuration")).has_value());
     ASSERT_NO_FATAL_FAILURE(pictureTheBox(QStringLiteral("Delete"), "e2e-config-delete-question.png"));
+    // Asked when no window was active (the entry dialog had just closed), the question belongs to the list all the
+    // same: it stands in front of it, centred over it.
+    const std::optional<Window> question = x.findWindow(QStringLiteral("Delete"));
+    ASSERT_TRUE(question);
+    const std::optional<Window> front = x.windowAt(question->geometry.center());
+    EXPECT_TRUE(front && front->id == question->id) << "the question is not in front";
+    EXPECT_LE((question->geometry.center() - config->geometry.center()).manhattanLength(), 4)
+        << "the question is not centred over the list";
     ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Delete")));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
