@@ -107,7 +107,7 @@ protected:
     }
 
     // The dialog, centred over the list, drawn with its title band; a picture of it; Cancel closes it.
-    void pictureTheEntryDialog()
+    void pictureTheEntryDialog(const QString& picturePrefix = QStringLiteral("e2e-config"))
     {
         const QPoint middle = config->geometry.center();
         std::optional<Window> entry;
@@ -120,8 +120,8 @@ protected:
             << "no entry dialog";
         QImage shown;
         ASSERT_TRUE(x.captureSettled(shown, entry->geometry));
-        saveScreenshot(shown, "e2e-config-entry-dialog.png");
-        saveScreenshot(x.capture(), "e2e-config-entry-screen.png");
+        saveScreenshot(shown, picturePrefix + "-entry-dialog.png");
+        saveScreenshot(x.capture(), picturePrefix + "-entry-screen.png");
         ASSERT_TRUE(x.clickUntil(entry->id, CancelButton, [&] {
             const std::optional<Window> top = x.windowAt(middle);
             return top && top->id == config->id;
@@ -268,7 +268,7 @@ TEST_F(ConfigurationRoad, TheRemovalQuestionStaysInFrontOfTheListUnderAWindowMan
     ASSERT_TRUE(x.clickUntil(config->id, EditButton,
                              [&] { return x.findWindow(QStringLiteral("Configuration")).has_value(); }));
     ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Configuration")));
-    ASSERT_NO_FATAL_FAILURE(pictureTheEntryDialog());
+    ASSERT_NO_FATAL_FAILURE(pictureTheEntryDialog(QStringLiteral("e2e-openbox-config")));
     ASSERT_TRUE(x.clickUntil(config->id, DeleteButton, [&] {
         return x.findWindow(QStringLiteral("Delete")).has_value();
     })) << "no removal question";
