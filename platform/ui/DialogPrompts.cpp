@@ -1,6 +1,7 @@
 #include "platform/ui/DialogPrompts.h"
 
 #include "platform/ui/FocusRule.h"
+#include "platform/ui/PromptOwner.h"
 
 #include "platform/runtime/App.h"
 #include "platform/runtime/EventNesting.h"
@@ -14,6 +15,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace platform {
 
@@ -31,13 +33,13 @@ QString qtFilter(const QString& filter)
     }
     return out.join(QStringLiteral(";;"));
 }
-// Gives the activation back to the window that was active when a dialog opened, once the dialog has gone. A window
-// manager does that itself; on a display without one the keyboard focus would otherwise go to no window of the
+// Gives the activation back to the window that asked (the one the dialog stands over), once the dialog has gone. A
+// window manager does that itself; on a display without one the keyboard focus would otherwise go to no window of the
 // program when the dialog is taken down, and typing would reach nothing until a click. The control that had the
 // focus in that window gets it back (or the one the handler moved it to meanwhile), under the focus loan's rule.
 class ActivationReturn {
 public:
-    ActivationReturn() : m_window(QApplication::activeWindow()) {}
+    explicit ActivationReturn(QWidget* window) : m_window(window) {}
     ~ActivationReturn()
     {
         // The headless platform of the tests activates its windows itself.
@@ -55,13 +57,34 @@ public:
 private:
     QPointer<QWidget> m_window;
 };
+// A message box that stands centred over the window that asked, once its size is known.
+class OwnedMessageBox : public QMessageBox {
+public:
+    explicit OwnedMessageBox(QWidget* owner) : QMessageBox(owner) {}
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event); // sizes the box to its text and buttons
+        if (QWidget* owner = parentWidget(); owner && !event->spontaneous())
+            PromptOwner::centre(*this, *owner->window());
+    }
+};
 } // namespace
+
+DialogPrompts::DialogPrompts()
+{
+    PromptOwner::follow();
+}
 
 int DialogPrompts::msgBox(const QString& prompt, int style, const QString& title)
 {
     const FocusLoan loan;
-    const ActivationReturn giveBack;
-    QMessageBox box(QApplication::activeWindow());
+    QWidget* const owner = PromptOwner::window();
+    const ActivationReturn giveBack(owner);
+    // On the heap: the owner may go while the box's loop runs, and takes the box with it.
+    const QPointer<QMessageBox> guard = new OwnedMessageBox(owner);
+    QMessageBox& box = *guard;
     box.setWindowTitle(title.isEmpty() ? App::exeName() : title);
     box.setText(prompt);
     switch (style & 0x70) {
@@ -114,6 +137,7 @@ int DialogPrompts::msgBox(const QString& prompt, int style, const QString& title
     // The box's own event loop: any event may run meanwhile, quitting the program included.
     const EventNesting::Scope nested;
     const auto chosen = QMessageBox::StandardButton(box.exec());
+    delete guard.data();
     for (const Button& b : buttons)
         if (b.qt == chosen)
             return b.answer;
@@ -123,26 +147,27 @@ int DialogPrompts::msgBox(const QString& prompt, int style, const QString& title
 QString DialogPrompts::inputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
     const FocusLoan loan;
-    const ActivationReturn giveBack;
+    QWidget* const owner = PromptOwner::window();
+    const ActivationReturn giveBack(owner);
     bool ok = false;
     const EventNesting::Scope nested;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), title.isEmpty() ? App::exeName() : title,
-                                               prompt, QLineEdit::Normal, defaultText, &ok);
+    const QString text = QInputDialog::getText(owner, title.isEmpty() ? App::exeName() : title, prompt,
+                                               QLineEdit::Normal, defaultText, &ok);
     return ok ? text : QString();
 }
 
 std::optional<QString> DialogPrompts::fileDialog(const FileRequest& request)
 {
     const FocusLoan loan;
-    const ActivationReturn giveBack;
+    QWidget* const owner = PromptOwner::window();
+    const ActivationReturn giveBack(owner);
     QString folder = request.initialFolder;
     if (!request.fileName.isEmpty())
         folder = folder.isEmpty() ? request.fileName : folder + '/' + request.fileName;
     const EventNesting::Scope nested;
-    const QString path = request.save ? QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title,
-                                                                     folder, qtFilter(request.filter))
-                                      : QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title,
-                                                                     folder, qtFilter(request.filter));
+    const QString path = request.save
+                             ? QFileDialog::getSaveFileName(owner, request.title, folder, qtFilter(request.filter))
+                             : QFileDialog::getOpenFileName(owner, request.title, folder, qtFilter(request.filter));
     if (path.isEmpty())
         return std::nullopt;
     return path;
@@ -151,10 +176,11 @@ std::optional<QString> DialogPrompts::fileDialog(const FileRequest& request)
 std::optional<QStringList> DialogPrompts::fileDialogMultiple(const FileRequest& request)
 {
     const FocusLoan loan;
-    const ActivationReturn giveBack;
+    QWidget* const owner = PromptOwner::window();
+    const ActivationReturn giveBack(owner);
     const EventNesting::Scope nested;
-    const QStringList paths = QFileDialog::getOpenFileNames(QApplication::activeWindow(), request.title,
-                                                            request.initialFolder, qtFilter(request.filter));
+    const QStringList paths =
+        QFileDialog::getOpenFileNames(owner, request.title, request.initialFolder, qtFilter(request.filter));
     if (paths.isEmpty())
         return std::nullopt;
     return paths;
@@ -163,12 +189,13 @@ std::optional<QStringList> DialogPrompts::fileDialogMultiple(const FileRequest& 
 std::optional<PrintChoice> DialogPrompts::printDialog(const PrintRequest& request)
 {
     const FocusLoan loan;
-    const ActivationReturn giveBack;
+    QWidget* const owner = PromptOwner::window();
+    const ActivationReturn giveBack(owner);
     QPrinter printer;
     printer.setDocName(request.title);
     if (request.pageCount > 0)
         printer.setFromTo(1, request.pageCount);
-    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    QPrintDialog dialog(&printer, owner);
     dialog.setWindowTitle(request.title.isEmpty() ? App::exeName() : request.title);
     if (request.pageCount > 0)
         dialog.setMinMax(1, request.pageCount);
@@ -188,11 +215,12 @@ std::optional<PrintChoice> DialogPrompts::printDialog(const PrintRequest& reques
 std::optional<quint32> DialogPrompts::colorDialog(quint32 initialOleColor)
 {
     const FocusLoan loan;
-    const ActivationReturn giveBack;
+    QWidget* const owner = PromptOwner::window();
+    const ActivationReturn giveBack(owner);
     const QColor initial(int(initialOleColor & 0xFF), int((initialOleColor >> 8) & 0xFF),
                          int((initialOleColor >> 16) & 0xFF));
     const EventNesting::Scope nested;
-    const QColor c = QColorDialog::getColor(initial, QApplication::activeWindow());
+    const QColor c = QColorDialog::getColor(initial, owner);
     if (!c.isValid())
         return std::nullopt;
     return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);

@@ -5,8 +5,11 @@
 namespace platform {
 
 // The real dialogs, on Qt: each program installs them at its start.
+// Each dialog belongs to the window that asked (PromptOwner), stands centred over it and gives it the activation
+// back when it closes.
 class DialogPrompts : public Prompts {
 public:
+    DialogPrompts();
     int msgBox(const QString& prompt, int style, const QString& title) override;
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
     std::optional<QString> fileDialog(const FileRequest& request) override;

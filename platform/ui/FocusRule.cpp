@@ -73,4 +73,25 @@ bool FocusLoan::isLoanMove(const QWidget* widget, const QFocusEvent* event)
     return true;
 }
 
+void enableInTurn(std::initializer_list<QWidget*> gaining, std::initializer_list<QWidget*> losing)
+{
+    for (QWidget* w : gaining)
+        if (w)
+            w->setEnabled(true);
+    for (QWidget* l : losing) {
+        QWidget* const focused = l ? l->window()->focusWidget() : nullptr;
+        if (!focused || (focused != l && !l->isAncestorOf(focused)))
+            continue;
+        for (QWidget* w : gaining)
+            if (w && w->isEnabled() && w->focusPolicy() != Qt::NoFocus && w->isVisibleTo(w->window())) {
+                w->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+        break;
+    }
+    for (QWidget* w : losing)
+        if (w)
+            w->setEnabled(false);
+}
+
 } // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 class QFocusEvent;
 class QWidget;
 
@@ -22,5 +24,10 @@ public:
     // Whether this focus event of `widget` is the focus leaving it for a dialog, or coming back from one.
     static bool isLoanMove(const QWidget* widget, const QFocusEvent* event);
 };
+
+// Enables `gaining`, then disables `losing`; the focus that one of `losing` holds goes first to the first of
+// `gaining` that can take it. Disabled while it holds the focus, a control would pass it on along its window's tab
+// chain, as far as a data window's grid, whose getting the focus drops the record that New or Edit has just begun.
+void enableInTurn(std::initializer_list<QWidget*> gaining, std::initializer_list<QWidget*> losing);
 
 } // namespace platform

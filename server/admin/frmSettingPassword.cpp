@@ -11,6 +11,7 @@
 #include "platform/ui/BoundCombo.h"
 #include "platform/ui/BoundControls.h"
 #include "platform/ui/ControlHost.h"
+#include "platform/ui/FocusRule.h"
 #include "platform/ui/EditingFlags.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ImageList.h"
@@ -474,17 +475,10 @@ void frmSettingPassword::rtnShowOnLabel()
 void frmSettingPassword::rtnEditMode(bool bol)
 {
     common::trap(QStringLiteral("frmSettingPassword.rtnEditMode(bol)"), [&] {
-        // The pair of buttons that becomes usable is enabled first and takes the focus from the clicked button of
-        // the other pair: a disabled button would pass the focus on along the window, round to the grid, whose
-        // getting the focus drops the record that New or Edit has just begun.
-        controls::advCommandButton* const gaining[2] = {bol ? cmdEnter : cmdNew, bol ? cmdCancel : cmdEdit};
-        controls::advCommandButton* const losing[2] = {bol ? cmdNew : cmdEnter, bol ? cmdEdit : cmdCancel};
-        for (auto* b : gaining)
-            b->setEnabled(true);
-        if (QWidget* focused = focusWidget(); focused && (focused == losing[0] || focused == losing[1]))
-            gaining[0]->setFocus();
-        for (auto* b : losing)
-            b->setEnabled(false);
+        if (bol)
+            enableInTurn({cmdEnter, cmdCancel}, {cmdNew, cmdEdit});
+        else
+            enableInTurn({cmdNew, cmdEdit}, {cmdEnter, cmdCancel});
         if (!bol)
             ctlAddress->hide(); // its boxes edit the record: never outside edit mode
         if (tab() == UserTab) {

@@ -107,7 +107,7 @@ protected:
     }
 
     // The dialog, centred over the list, drawn with its title band; a picture of it; Cancel closes it.
-    void pictureTheEntryDialog()
+    void pictureTheEntryDialog(const QString& picturePrefix = QStringLiteral("e2e-config"))
     {
         const QPoint middle = config->geometry.center();
         std::optional<Window> entry;
@@ -120,12 +120,24 @@ protected:
             << "no entry dialog";
         QImage shown;
         ASSERT_TRUE(x.captureSettled(shown, entry->geometry));
-        saveScreenshot(shown, "e2e-config-entry-dialog.png");
-        saveScreenshot(x.capture(), "e2e-config-entry-screen.png");
+        saveScreenshot(shown, picturePrefix + "-entry-dialog.png");
+        saveScreenshot(x.capture(), picturePrefix + "-entry-screen.png");
         ASSERT_TRUE(x.clickUntil(entry->id, CancelButton, [&] {
             const std::optional<Window> top = x.windowAt(middle);
             return top && top->id == config->id;
         })) << "Cancel did not close the dialog";
+    }
+
+    // The removal question, asked when no window was active (the entry dialog had just closed), belongs to the list
+    // all the same: it stands in front of it, centred over it. A window manager's frames may differ by a few pixels.
+    void expectTheQuestionOverTheList(int tolerance)
+    {
+        const std::optional<Window> question = x.findWindow(QStringLiteral("Delete"));
+        ASSERT_TRUE(question);
+        const std::optional<Window> front = x.windowAt(question->geometry.center());
+        EXPECT_TRUE(front && front->id == question->id) << "the question is not in front";
+        EXPECT_LE((question->geometry.center() - config->geometry.center()).manhattanLength(), tolerance)
+            << "the question is not centred over the list";
     }
 
     std::optional<Window> config;
@@ -166,6 +178,7 @@ TEST_F(ConfigurationRoad, RemovingWorkstation1KeepsTheOtherSessionsOnTheirCaptio
     })) << "no removal question";
     EXPECT_FALSE(x.findWindow(QStringLiteral("Configuration")).has_value());
     ASSERT_NO_FATAL_FAILURE(pictureTheBox(QStringLiteral("Delete"), "e2e-config-delete-question.png"));
+    ASSERT_NO_FATAL_FAILURE(expectTheQuestionOverTheList(4));
     ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Delete")));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -234,6 +247,49 @@ TEST_F(ConfigurationRoad, AutoDetectListsAnUnknownWorkstation)
     ASSERT_TRUE(x.captureSettled(shown, config->geometry));
     saveScreenshot(shown, "e2e-config-list-after-the-detection.png");
     EXPECT_FALSE(x.findWindow(QStringLiteral("Auto Detect")).has_value());
+    EXPECT_EQ(server.state(), QProcess::Running);
+}
+
+// The same question under a window manager: in front of the list, centred over it, and still there after a click on
+// the main window's side area.
+TEST_F(ConfigurationRoad, TheRemovalQuestionStaysInFrontOfTheListUnderAWindowManager)
+{
+    e2e::WindowManager wm{display.name()};
+    if (!wm.running())
+        GTEST_SKIP() << "openbox is not installed";
+    for (int n = 1; n <= 2; ++n)
+        server.addWorkstation(n, QStringLiteral("WS%1").arg(n), QStringLiteral("10.0.0.%1").arg(n));
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(logIn(freePicture));
+    ASSERT_NO_FATAL_FAILURE(openConfiguration());
+    ASSERT_TRUE(x.clickUntil(config->id, FirstRow, [&] {
+        return x.colourAt(*config, QPoint(39, 200)) == QColor(10, 36, 106);
+    })) << "PC1's row is not selected";
+    ASSERT_TRUE(x.clickUntil(config->id, EditButton,
+                             [&] { return x.findWindow(QStringLiteral("Configuration")).has_value(); }));
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Configuration")));
+    ASSERT_NO_FATAL_FAILURE(pictureTheEntryDialog(QStringLiteral("e2e-openbox-config")));
+    ASSERT_TRUE(x.clickUntil(config->id, DeleteButton, [&] {
+        return x.findWindow(QStringLiteral("Delete")).has_value();
+    })) << "no removal question";
+    ASSERT_NO_FATAL_FAILURE(pictureTheBox(QStringLiteral("Delete"), "e2e-openbox-config-delete-question.png"));
+    ASSERT_NO_FATAL_FAILURE(expectTheQuestionOverTheList(30));
+
+    const std::optional<Window> main = x.findWindow(QStringLiteral("Cordavel Server System"));
+    ASSERT_TRUE(main);
+    x.hardwareClick(QPoint(main->geometry.left() + 60, main->geometry.bottom() - 20));
+    QImage shown;
+    x.captureSettled(shown);
+    ASSERT_NO_FATAL_FAILURE(expectTheQuestionOverTheList(30));
+    saveScreenshot(shown, "e2e-openbox-config-delete-question-after-a-click.png");
+
+    // No: the list keeps both workstations.
+    const std::optional<Window> question = x.findWindow(QStringLiteral("Delete"));
+    ASSERT_TRUE(question);
+    ASSERT_TRUE(x.press(question->id, QStringLiteral("Escape"), [&] {
+        return !x.findWindow(QStringLiteral("Delete")).has_value();
+    })) << "Esc did not answer the question";
+    EXPECT_EQ(savedCaptions(server), (QStringList{"PC1", "PC2"}));
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 

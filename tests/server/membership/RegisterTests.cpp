@@ -318,3 +318,29 @@ TEST_F(Register, TheSearchDialogNarrowsTheRegisterAndItsPanelShowsTheFirstMember
 }
 
 } // namespace member_tests
+
+namespace {
+
+// Clicked with the mouse in the active register, New and Edit keep the record they begin: the focus the clicked
+// button loses goes to Enter, not on round the window to the grid, whose getting the focus drops the record.
+TEST_F(Register, NewAndEditClickedInTheActiveWindowKeepTheirRecord)
+{
+    setLastValue("M0003");
+    frmMembership& w = openRegister();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    for (bool adding : {true, false}) {
+        SCOPED_TRACE(adding ? "New" : "Edit");
+        click(adding ? w.cmdNew : w.cmdEdit);
+        EXPECT_TRUE(w.cmdEnter->isEnabled());
+        EXPECT_TRUE(w.txtMemberID->isVisible());
+        EXPECT_EQ(RecordEditing().AddingRecord(), adding);
+        EXPECT_EQ(RecordEditing().EditingRecord(), !adding);
+        EXPECT_EQ(w.txtMemberID->text(), adding ? "M0004" : "M0001");
+        click(w.cmdCancel);
+        EXPECT_TRUE(w.cmdNew->isEnabled());
+        EXPECT_FALSE(RecordEditing().pending());
+    }
+}
+
+} // namespace

@@ -203,3 +203,29 @@ TEST_F(Catalogue, ShowAllClosesTheEditorDropsItsChangeAndListsEveryProductAgain)
 }
 
 } // namespace
+
+namespace {
+
+// Clicked with the mouse in the active catalogue, New and Edit open the editor on the record they begin: the focus
+// the clicked button loses goes to Enter, not on round the window to the grid, whose getting the focus drops it.
+TEST_F(Catalogue, NewAndEditClickedInTheActiveWindowKeepTheirRecord)
+{
+    frmPOS& w = openCatalogue();
+    for (bool adding : {true, false}) {
+        SCOPED_TRACE(adding ? "New" : "Edit");
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        click(adding ? w.cmdNew : w.cmdEdit);
+        ASSERT_NE(editor(), nullptr);
+        EXPECT_TRUE(w.cmdEnter->isEnabled());
+        EXPECT_EQ(platform::RecordEditing().AddingRecord(), adding);
+        EXPECT_EQ(platform::RecordEditing().EditingRecord(), !adding);
+        EXPECT_EQ(editor()->txtCode->text().isEmpty(), adding) << editor()->txtCode->text().toStdString();
+        EXPECT_EQ(w.CoreCLS->RecordCount().toLong(), adding ? 4 : 3);
+        click(editor()->cmdCancel);
+        EXPECT_EQ(editor(), nullptr);
+        EXPECT_FALSE(platform::RecordEditing().pending());
+    }
+}
+
+} // namespace

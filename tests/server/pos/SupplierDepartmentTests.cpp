@@ -237,3 +237,32 @@ TEST_F(SupplierWindow, CodesAreUniqueAlsoInAFolderMadeBefore)
 }
 
 } // namespace
+
+namespace {
+
+// Clicked with the mouse in the active window, New and Edit keep the record they begin: the focus the clicked button
+// loses goes to Enter, not on round the window to the grid, whose getting the focus drops the record.
+TEST_F(SupplierWindow, NewAndEditClickedInTheActiveWindowKeepTheirRecord)
+{
+    for (marlbeck::frmCodeTable* w :
+         std::initializer_list<marlbeck::frmCodeTable*>{&forms::frmPOSSupplier(), &forms::frmPOSDepartment()}) {
+        w->Show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        for (bool adding : {true, false}) {
+            SCOPED_TRACE(w->objectName().toStdString() + (adding ? " New" : " Edit"));
+            click(adding ? w->cmdNew : w->cmdEdit);
+            EXPECT_TRUE(w->cmdEnter->isEnabled());
+            EXPECT_TRUE(w->txtCode->isVisible());
+            EXPECT_EQ(platform::RecordEditing().AddingRecord(), adding);
+            EXPECT_EQ(platform::RecordEditing().EditingRecord(), !adding);
+            EXPECT_EQ(w->txtCode->text().isEmpty(), adding) << w->txtCode->text().toStdString();
+            click(w->cmdCancel);
+            EXPECT_TRUE(w->cmdNew->isEnabled());
+            EXPECT_FALSE(platform::RecordEditing().pending());
+        }
+        w->Unload();
+    }
+}
+
+} // namespace

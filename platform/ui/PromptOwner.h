@@ -1,0 +1,23 @@
+#pragma once
+
+class QWidget;
+
+namespace platform {
+
+// The window a message box or dialog belongs to: the one that asked. The dialog is centred over it and a window
+// manager keeps it in front of it. A dialog that a handler opens just after another one closed finds no active
+// window (the focus has not come back yet), so the windows the program activated are followed in turn, and the
+// last one still on the screen stands in for the one that asked.
+class PromptOwner {
+public:
+    // Starts following the program's activations (the programs' prompts do at start; asking starts it as well).
+    static void follow();
+    // The active window; else the modal window on top; else the window activated last that still shows; else a
+    // shown window that owns no other shown one. Nothing when no window of the program shows.
+    static QWidget* window();
+    // Places `dialog` centred over `owner`'s frame, whole on the owner's screen. Qt's own placement shifts a dialog
+    // by a guessed frame on a display without a window manager, where no window has a frame.
+    static void centre(QWidget& dialog, const QWidget& owner);
+};
+
+} // namespace platform
