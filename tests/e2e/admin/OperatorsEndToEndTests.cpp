@@ -3,10 +3,9 @@
 // the reports only and an operator "clerk" of that level, and quits; at the next start "clerk" logs in through the
 // LOG IN window, the Report window opens from the tool bar and the Membership button opens nothing.
 // Pictures of both tabs and of the rights panel go to <build>/screenshots/.
+#include "tests/support/e2e/MainToolbar.h"
 #include "tests/support/e2e/ServerTest.h"
 
-#include "controls/toolbar/FunctionBar.h"
-#include "controls/toolbar/advToolbar.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Recordset.h"
 #include "platform/ui/Twips.h"
@@ -42,49 +41,16 @@ const QColor PanelColour(0xB5, 0xBE, 0xC6);
 
 const QString ClerkPassword = QStringLiteral("till42");
 
+using e2e::toolbarButton;
+
 class OperatorsRoad : public e2e::ServerTest {
 protected:
-    // A button of the main tool bar (1 Main Menu, ... 5 Membership, 6 Report, 7 Setting, 9 Close), in the main
-    // window.
-    static QPoint toolbarButton(int index)
-    {
-        controls::advToolbar bar;
-        platform::placeTwips(&bar, 0, 0, 11910, 375);
-        bar.Load(controls::tbrFunctionProperties());
-        return {3 + twipsToPixels(int(bar.ButtonClientLeft(index) + bar.ButtonClientWidth(index) / 2)),
-                3 + twipsToPixels(int(bar.ButtonClientTop(index) + bar.ButtonClientHeight(index) / 2))};
-    }
     // A sub-menu button of the main window's column (0 the first), stacked edge to edge from 1380 down.
     static QPoint subMenuButton(int i)
     {
         return {3 + twipsToPixels(240 + 1635 / 2), 3 + twipsToPixels(1380 + 435 * i + 217)};
     }
 
-    void picture(const Window& w, const QString& name)
-    {
-        QImage shown;
-        EXPECT_TRUE(x.captureSettled(shown, w.geometry));
-        EXPECT_TRUE(shown.save(testing_support::screenshotFolder() + "/" + name));
-    }
-    QString query(const QString& sql)
-    {
-        platform::ConnectionPtr db = std::make_shared<platform::Connection>();
-        db->Open(server.databaseConnection());
-        platform::Recordset rs;
-        rs.Open(sql, db, platform::adOpenStatic, platform::adLockReadOnly);
-        QStringList out;
-        for (; !rs.isEOF(); rs.MoveNext()) {
-            QStringList fields;
-            for (int f = 0; f < rs.fieldCount(); ++f)
-                fields << platform::displayText(rs.Fields(f).Value());
-            out << fields.join('|');
-        }
-        return out.join('\n');
-    }
-    bool waitForQuery(const QString& sql, const QString& expected)
-    {
-        return QTest::qWaitFor([&] { return query(sql) == expected; }, Wait);
-    }
     bool shows(const Window& w, QPoint at, const QColor& colour)
     {
         return QTest::qWaitFor([&] { return x.colourAt(w, at) == colour; }, Wait);

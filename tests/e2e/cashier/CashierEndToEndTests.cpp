@@ -52,29 +52,6 @@ protected:
             << "line " << line << " was not billed";
     }
 
-    // What the window shows once it has settled.
-    void picture(const e2e::XSession::Window& w, const QString& name)
-    {
-        QImage shown;
-        EXPECT_TRUE(x.captureSettled(shown, w.geometry));
-        EXPECT_TRUE(shown.save(testing_support::screenshotFolder() + "/" + name));
-    }
-
-    QStringList rows(const QString& sql)
-    {
-        platform::ConnectionPtr db = std::make_shared<platform::Connection>();
-        db->Open(server.databaseConnection());
-        platform::Recordset rs;
-        rs.Open(sql, db, platform::adOpenStatic, platform::adLockReadOnly);
-        QStringList out;
-        for (; !rs.isEOF(); rs.MoveNext()) {
-            QStringList fields;
-            for (int f = 0; f < rs.fieldCount(); ++f)
-                fields << platform::displayText(rs.Fields(f).Value());
-            out << fields.join('|');
-        }
-        return out;
-    }
     QString recovery(const QString& section, const QString& key)
     {
         return server.recovery(section, key, QStringLiteral("<none>"));

@@ -2,10 +2,9 @@
 // its tool bar button, a new member registered under the proposed ID; its row, its joining fee row and the last ID
 // reach the files; then, at the monitor, that member's session opened on a workstation bound by a simulated client.
 // Pictures of the register and the profile card go to <build>/screenshots/.
+#include "tests/support/e2e/MainToolbar.h"
 #include "tests/support/e2e/ServerTest.h"
 
-#include "controls/toolbar/FunctionBar.h"
-#include "controls/toolbar/advToolbar.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Recordset.h"
 #include "platform/ini/Profile.h"
@@ -22,41 +21,10 @@ using e2e::Wait;
 // Places in the register and the card, in pixels of their windows.
 constexpr QPoint NewButton{41, 505}, EnterButton{242, 505}, NameBox{188, 416}, CardOk{38, 261};
 
+using e2e::toolbarButton;
+
 class MemberRegisterEndToEnd : public e2e::ServerTest {
 protected:
-    static QPoint toolbarButton(int index)
-    {
-        controls::advToolbar bar;
-        platform::placeTwips(&bar, 0, 0, 11910, 375);
-        bar.Load(controls::tbrFunctionProperties());
-        return {3 + platform::twipsToPixels(int(bar.ButtonClientLeft(index) + bar.ButtonClientWidth(index) / 2)),
-                3 + platform::twipsToPixels(int(bar.ButtonClientTop(index) + bar.ButtonClientHeight(index) / 2))};
-    }
-    void picture(const e2e::XSession::Window& w, const QString& name)
-    {
-        QImage shown;
-        EXPECT_TRUE(x.captureSettled(shown, w.geometry));
-        EXPECT_TRUE(shown.save(testing_support::screenshotFolder() + "/" + name));
-    }
-    QString query(const QString& sql)
-    {
-        platform::ConnectionPtr db = std::make_shared<platform::Connection>();
-        db->Open(server.databaseConnection());
-        platform::Recordset rs;
-        rs.Open(sql, db, platform::adOpenStatic, platform::adLockReadOnly);
-        QStringList out;
-        for (; !rs.isEOF(); rs.MoveNext()) {
-            QStringList fields;
-            for (int f = 0; f < rs.fieldCount(); ++f)
-                fields << platform::displayText(rs.Fields(f).Value());
-            out << fields.join('|');
-        }
-        return out.join('\n');
-    }
-    bool waitForQuery(const QString& sql, const QString& expected)
-    {
-        return QTest::qWaitFor([&] { return query(sql) == expected; }, Wait);
-    }
 };
 
 TEST_F(MemberRegisterEndToEnd, AMemberRegisteredUnderTheProposedIDWithItsFee)

@@ -3,10 +3,9 @@
 // department, its price edited, 5 added to its stock; then the product sold at the counter: the sales row names it
 // with the edited price, and the catalogue shows the stock as the cashier left it. Pictures of the catalogue, the
 // editor and the add-stock dialog go to <build>/screenshots/.
+#include "tests/support/e2e/MainToolbar.h"
 #include "tests/support/e2e/ServerTest.h"
 
-#include "controls/toolbar/FunctionBar.h"
-#include "controls/toolbar/advToolbar.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Recordset.h"
 #include "platform/ui/Twips.h"
@@ -24,45 +23,10 @@ constexpr QPoint CodeBox{206, 73}, DescriptionBox{200, 99};
 constexpr QPoint CostBox{176, 215}, StockBox{430, 241}, EditorEnter{502, 99};
 constexpr QPoint CashierCodeBox{551, 384}, CashierSaleButton{588, 495};
 
+using e2e::toolbarButton;
+
 class CatalogueEndToEnd : public e2e::ServerTest {
 protected:
-    // The middle of a tool bar button on the main window's screen (the window's inner area starts 3 pixels in).
-    static QPoint toolbarButton(int index)
-    {
-        controls::advToolbar bar;
-        platform::placeTwips(&bar, 0, 0, 11910, 375);
-        bar.Load(controls::tbrFunctionProperties());
-        return {3 + platform::twipsToPixels(int(bar.ButtonClientLeft(index) + bar.ButtonClientWidth(index) / 2)),
-                3 + platform::twipsToPixels(int(bar.ButtonClientTop(index) + bar.ButtonClientHeight(index) / 2))};
-    }
-
-    void picture(const e2e::XSession::Window& w, const QString& name)
-    {
-        QImage shown;
-        EXPECT_TRUE(x.captureSettled(shown, w.geometry));
-        EXPECT_TRUE(shown.save(testing_support::screenshotFolder() + "/" + name));
-    }
-
-    QString query(const QString& sql)
-    {
-        platform::ConnectionPtr db = std::make_shared<platform::Connection>();
-        db->Open(server.databaseConnection());
-        platform::Recordset rs;
-        rs.Open(sql, db, platform::adOpenStatic, platform::adLockReadOnly);
-        QStringList out;
-        for (; !rs.isEOF(); rs.MoveNext()) {
-            QStringList fields;
-            for (int f = 0; f < rs.fieldCount(); ++f)
-                fields << platform::displayText(rs.Fields(f).Value());
-            out << fields.join('|');
-        }
-        return out.join('\n');
-    }
-    bool waitForQuery(const QString& sql, const QString& expected)
-    {
-        return QTest::qWaitFor([&] { return query(sql) == expected; }, Wait);
-    }
-
     std::optional<Window> openCatalogue()
     {
         const std::optional<Window> main = x.findWindow(QStringLiteral("Cordavel Server System"));

@@ -1,5 +1,10 @@
 #include "tests/support/e2e/ServerTest.h"
 
+#include "platform/data/Connection.h"
+#include "platform/data/Recordset.h"
+#include "tests/support/Screenshots.h"
+
+#include <QImage>
 #include <QTest>
 
 namespace e2e {
@@ -67,6 +72,34 @@ void ServerTest::openWalkIn(QPoint icon)
 void ServerTest::answer(const QString& title)
 {
     ASSERT_TRUE(x.answer(title)) << "no message " << title.toStdString() << ", or Enter did not answer it";
+}
+
+void ServerTest::picture(const Window& w, const QString& name)
+{
+    QImage shown;
+    EXPECT_TRUE(x.captureSettled(shown, w.geometry));
+    EXPECT_TRUE(shown.save(testing_support::screenshotFolder() + "/" + name));
+}
+
+QStringList ServerTest::rows(const QString& sql)
+{
+    platform::ConnectionPtr db = std::make_shared<platform::Connection>();
+    db->Open(server.databaseConnection());
+    platform::Recordset rs;
+    rs.Open(sql, db, platform::adOpenStatic, platform::adLockReadOnly);
+    QStringList out;
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        QStringList fields;
+        for (int f = 0; f < rs.fieldCount(); ++f)
+            fields << platform::displayText(rs.Fields(f).Value());
+        out << fields.join('|');
+    }
+    return out;
+}
+
+bool ServerTest::waitForQuery(const QString& sql, const QString& expected)
+{
+    return QTest::qWaitFor([&] { return query(sql) == expected; }, Wait);
 }
 
 } // namespace e2e

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QPoint>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,13 @@ protected:
     void openWalkIn(QPoint icon = PC1);
     // Answers the message box of that title with its first button.
     void answer(const QString& title);
+
+    // What the window shows once it has settled, saved in the screenshots' folder under that name.
+    void picture(const Window& w, const QString& name);
+    // What a query of the server's database gives: a line a row, its fields joined by "|".
+    QStringList rows(const QString& sql);
+    QString query(const QString& sql) { return rows(sql).join('\n'); }
+    bool waitForQuery(const QString& sql, const QString& expected);
 
     VirtualDisplay display;
     XSession x{display.name()};
