@@ -22,26 +22,14 @@ const QString kWalkIn = QStringLiteral("|3|12/12/2026 9:05:07 AM|12:00:00 AM||0|
 const QString kMember = QStringLiteral("|2|12/12/2026 9:10:00 AM|12:00:00 AM|M-0042|0||");
 const QString kBillLine = QStringLiteral("|A1|Cola can|0.8|1.5|1||");
 
-// The captions of the workstation table, in PC-number order.
-QStringList savedCaptions(const e2e::ServerProgram& server)
-{
-    auto db = std::make_shared<platform::Connection>();
-    db->Open(server.databaseConnection());
-    auto rs = std::make_shared<platform::Recordset>();
-    rs->Open(QStringLiteral("Select * from [SETTING Workstation] ORDER BY [ID]"), db);
-    QStringList captions;
-    for (; !rs->isEOF(); rs->MoveNext())
-        captions << platform::displayText(rs->Fields(qint16(1)).Value());
-    return captions;
-}
-
-void saveScreenshot(const QImage& picture, const QString& name)
-{
-    EXPECT_TRUE(picture.save(testing_support::screenshotFolder() + "/" + name));
-}
-
 class ConfigurationRoad : public e2e::ServerTest {
 protected:
+    // The captions of the workstation table, in PC-number order, as the program saved them.
+    QStringList savedCaptions()
+    {
+        return rows(QStringLiteral("Select [Caption] from [SETTING Workstation] ORDER BY [ID]"));
+    }
+
     // In the main window: the Setting button of the tool bar, and the second sub-menu button under it.
     static constexpr QPoint SettingButton{600, 15}, ConfigurationMenu{70, 138};
     // In the configuration window: its first list row, Edit, Delete, Exit System and Auto Detect.
@@ -182,10 +170,10 @@ TEST_F(ConfigurationRoad, RemovingWorkstation1KeepsTheOtherSessionsOnTheirCaptio
     ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Delete")));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            return savedCaptions(server) == QStringList{"PC2", "PC3"};
+            return savedCaptions() == QStringList{"PC2", "PC3"};
         },
         Wait))
-        << savedCaptions(server).join(',').toStdString();
+        << savedCaptions().join(',').toStdString();
     EXPECT_EQ(recovery("Status", "1"), kWalkIn);
     EXPECT_EQ(recovery("Status", "2"), kMember);
     EXPECT_EQ(recovery("1", "1"), kBillLine);
@@ -243,7 +231,7 @@ TEST_F(ConfigurationRoad, AutoDetectListsAnUnknownWorkstation)
     ASSERT_TRUE(x.clickUntil(detect->id, AddNewPC, [&] { return x.findWindow(QStringLiteral("Add...")).has_value(); }));
     ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Add...")));
     ASSERT_TRUE(x.waitForGone(QStringLiteral("NEW PC")));
-    EXPECT_EQ(savedCaptions(server), (QStringList{"PC1", "NEWWS"}));
+    EXPECT_EQ(savedCaptions(), (QStringList{"PC1", "NEWWS"}));
     ASSERT_TRUE(x.captureSettled(shown, config->geometry));
     saveScreenshot(shown, "e2e-config-list-after-the-detection.png");
     EXPECT_FALSE(x.findWindow(QStringLiteral("Auto Detect")).has_value());
@@ -289,7 +277,7 @@ TEST_F(ConfigurationRoad, TheRemovalQuestionStaysInFrontOfTheListUnderAWindowMan
     ASSERT_TRUE(x.press(question->id, QStringLiteral("Escape"), [&] {
         return !x.findWindow(QStringLiteral("Delete")).has_value();
     })) << "Esc did not answer the question";
-    EXPECT_EQ(savedCaptions(server), (QStringList{"PC1", "PC2"}));
+    EXPECT_EQ(savedCaptions(), (QStringList{"PC1", "PC2"}));
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 

@@ -24,26 +24,14 @@ bool addPC1AndDetect(const e2e::ServerProgram& server)
     return server.setOption(QStringLiteral("Setting Options"), QStringLiteral("AutoDetect"), QStringLiteral("True"));
 }
 
-// The captions of the workstation table, in PC-number order, as the program saved them.
-QStringList savedCaptions(const e2e::ServerProgram& server)
-{
-    auto db = std::make_shared<platform::Connection>();
-    db->Open(server.databaseConnection());
-    auto rs = std::make_shared<platform::Recordset>();
-    rs->Open(QStringLiteral("Select * from [SETTING Workstation]"), db);
-    QStringList captions;
-    for (; !rs->isEOF(); rs->MoveNext())
-        captions << platform::displayText(rs->Fields(qint16(1)).Value());
-    return captions;
-}
-
-void saveScreenshot(const QImage& picture, const QString& name)
-{
-    EXPECT_TRUE(picture.save(testing_support::screenshotFolder() + "/" + name));
-}
-
 class DetectionAndChat : public e2e::ServerTest {
 protected:
+    // The captions of the workstation table, in PC-number order, as the program saved them.
+    QStringList savedCaptions()
+    {
+        return rows(QStringLiteral("Select [Caption] from [SETTING Workstation] ORDER BY [ID]"));
+    }
+
     // The Add button of the "NEW PC" window (dark grey) beside the list; Reply, and Send at its place, in the
     // "MESSAGE" window, away from the captions.
     const QPoint add{310, 88};
@@ -63,7 +51,7 @@ protected:
         ASSERT_TRUE(x.clickUntil(detect->id, add, [&] { return x.findWindow(QStringLiteral("Add...")).has_value(); }));
         ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Add...")));
         ASSERT_TRUE(x.waitForGone(QStringLiteral("NEW PC"))) << "the NEW PC window stayed";
-        EXPECT_EQ(savedCaptions(server), (QStringList{"PC1", "NEWWS"}));
+        EXPECT_EQ(savedCaptions(), (QStringList{"PC1", "NEWWS"}));
         // Its icon: the available picture (a green screen) in the second cell of the list.
         ASSERT_TRUE(QTest::qWaitFor([&] { return freePicture(x.colourAt(*monitor, PC2Screen)); }, Wait))
             << "no icon for the new workstation";

@@ -57,12 +57,7 @@ protected:
         x.type(editor->id, text);
     }
 
-    void saveScreenshot(const QString& name)
-    {
-        QImage shown;
-        x.captureSettled(shown, editor->geometry);
-        EXPECT_TRUE(shown.save(testing_support::screenshotFolder() + "/" + name));
-    }
+    void saveScreenshot(const QString& name) { picture(*editor, name); }
 
     std::optional<Window> main, editor;
 };

@@ -74,11 +74,16 @@ void ServerTest::answer(const QString& title)
     ASSERT_TRUE(x.answer(title)) << "no message " << title.toStdString() << ", or Enter did not answer it";
 }
 
+void ServerTest::saveScreenshot(const QImage& picture, const QString& name)
+{
+    EXPECT_TRUE(picture.save(testing_support::screenshotFolder() + "/" + name));
+}
+
 void ServerTest::picture(const Window& w, const QString& name)
 {
     QImage shown;
     EXPECT_TRUE(x.captureSettled(shown, w.geometry));
-    EXPECT_TRUE(shown.save(testing_support::screenshotFolder() + "/" + name));
+    saveScreenshot(shown, name);
 }
 
 QStringList ServerTest::rows(const QString& sql)

@@ -5,6 +5,7 @@
 #include "tests/support/e2e/XSession.h"
 
 #include <QColor>
+#include <QImage>
 #include <QPoint>
 #include <QStringList>
 
@@ -52,7 +53,8 @@ protected:
     // Answers the message box of that title with its first button.
     void answer(const QString& title);
 
-    // What the window shows once it has settled, saved in the screenshots' folder under that name.
+    // A picture saved in the screenshots' folder under that name; what the window shows once it has settled.
+    static void saveScreenshot(const QImage& picture, const QString& name);
     void picture(const Window& w, const QString& name);
     // What a query of the server's database gives: a line a row, its fields joined by "|".
     QStringList rows(const QString& sql);
