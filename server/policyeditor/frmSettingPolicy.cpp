@@ -274,7 +274,8 @@ bool frmSettingPolicy::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut) {
         auto* focus = static_cast<QFocusEvent*>(event);
-        auto* widget = static_cast<QWidget*>(watched);
+        // The filter sees every object's events: only a widget can lend its focus.
+        auto* widget = qobject_cast<QWidget*>(watched);
         // A message box borrowing the focus is no leaving of the box.
         if (!FocusLoan::isLoanMove(widget, focus)) {
             if (watched == txtMember)

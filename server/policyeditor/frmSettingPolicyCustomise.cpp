@@ -210,7 +210,7 @@ frmSettingPolicyCustomise::~frmSettingPolicyCustomise() = default;
 bool frmSettingPolicyCustomise::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut &&
-        !FocusLoan::isLoanMove(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event))) {
+        !FocusLoan::isLoanMove(qobject_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event))) {
         if (watched == txtMin)
             txtMin_LostFocus();
         else if (watched == txtRound)

@@ -215,7 +215,7 @@ TEST_F(MainRoad, TheServerKilledMidSessionIsFoundAgainAndEveryCommandIsObeyed)
     ASSERT_NO_FATAL_FAILURE(typePassword(2, ExitPassword));
     ASSERT_TRUE(client.process().waitForFinished(Wait)) << "the exit password did not end the client";
     EXPECT_EQ(client.process().exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(client.process().exitCode(), 0);
+    EXPECT_EQ(client.process().exitCode(), 0) << client.said().toStdString(); // a sanitizer's report, if any
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 

@@ -5,6 +5,7 @@
 #include "controls/ctlControlBox.h"
 #include "tests/support/Screenshots.h"
 
+#include <QFocusEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -92,6 +93,21 @@ TEST_F(Customise, AnUnreadableMinimumStoresNothingAndStaysOpen)
     click(d.cmdCancel);
     EXPECT_EQ(forms::Loaded<frmSettingPolicyCustomise>(), nullptr);
     EXPECT_EQ(ini("Normal", "RoundUp", "Default.chr"), "-1");
+}
+
+// Both windows watch the focus of every object, and the window system's own objects (the window behind a widget,
+// the style) lose it too: such an object is no box, and its leaving checks nothing.
+TEST_F(Customise, TheFocusLeavingAnObjectThatIsNoWidgetChecksNoBox)
+{
+    frmSettingPolicyCustomise& d = dialog();
+    type(editor().txtMember, "lots");
+    type(d.txtRound, "abc");
+    prompts.clear();
+    QObject notAWidget;
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(&notAWidget, &out);
+    EXPECT_EQ(messages(), QStringList{});
+    EXPECT_EQ(d.txtRound->text(), "abc");
 }
 
 TEST_F(Customise, TheDigitBoxTakesWholeNonNegativeNumbers)
