@@ -126,8 +126,17 @@ TEST_F(Workstations, BadInputNeverCrashesTheServerNorStopsItAccepting)
         ASSERT_NE(chat, nullptr);
         EXPECT_GT(sounds().count("Message"), 0);
         EXPECT_LE(chat->txtMessage->toPlainText().size(), 32767);
-        EXPECT_GE(errorLog().count("DetectSignal"), 2);
         EXPECT_LT(errorLog().count("DetectSignal"), 200);
+    }
+    // How the noise above is cut into reads is the network's affair (a slow server gets it all in a few); a bad
+    // frame in a read of its own is one error-log line.
+    {
+        const qsizetype before = errorLog().count("DetectSignal");
+        wsim::Workstation& ws = connectStation("BADFRAME");
+        ASSERT_TRUE(waitFor([&] { return ws.identityRequests() == 1; }));
+        ws.sendText("~#)MachineInfo(|a|b|#~");
+        EXPECT_TRUE(waitFor([&] { return errorLog().count("DetectSignal") == before + 1; }));
+        ws.close();
     }
     expectAFreshWorkstationIsServed();
 
