@@ -191,8 +191,16 @@ public:
         x.captureSettled(shown);
         EXPECT_TRUE(shown.save(testing_support::screenshotFolder() +
                                QStringLiteral("/e2e-lock-%1-settings-open.png").arg(mode())));
-        x.hardwareClick(setting->geometry.topLeft() + SettingCancel);
-        ASSERT_TRUE(x.waitForGone(QStringLiteral("Setting")));
+        // The dialog is placed again once it shows (centred, and framed by a window manager), so its place is read
+        // afresh for the click, and once more should the first click have come before it settled there.
+        bool gone = false;
+        for (int click = 0; click < 2 && !gone; ++click) {
+            const std::optional<e2e::XSession::Window> now = x.findWindow(QStringLiteral("Setting"));
+            if (now)
+                x.hardwareClick(now->geometry.topLeft() + SettingCancel);
+            gone = x.waitForGone(QStringLiteral("Setting"), click == 0 ? 5000 : e2e::Wait);
+        }
+        ASSERT_TRUE(gone);
     }
 
     e2e::VirtualDisplay display;
