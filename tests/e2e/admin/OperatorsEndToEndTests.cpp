@@ -91,7 +91,7 @@ TEST_F(OperatorsRoad, AClerkOfAReportsLevelLogsInWithTheReportsOnly)
     }
     ASSERT_NO_FATAL_FAILURE(startServer());
     ASSERT_NO_FATAL_FAILURE(logIn());
-    const std::optional<Window> main = x.findWindow(QStringLiteral("Cordavel Server System"));
+    const std::optional<Window> main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
     ASSERT_TRUE(main);
     ASSERT_TRUE(x.clickUntil(main->id, toolbarButton(7), [&] {
         return x.findWindow(QStringLiteral("Policy")).has_value();

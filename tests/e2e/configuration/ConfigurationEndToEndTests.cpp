@@ -263,7 +263,7 @@ TEST_F(ConfigurationRoad, TheRemovalQuestionStaysInFrontOfTheListUnderAWindowMan
     ASSERT_NO_FATAL_FAILURE(pictureTheBox(QStringLiteral("Delete"), "e2e-openbox-config-delete-question.png"));
     ASSERT_NO_FATAL_FAILURE(expectTheQuestionOverTheList(30));
 
-    const std::optional<Window> main = x.findWindow(QStringLiteral("Cordavel Server System"));
+    const std::optional<Window> main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
     ASSERT_TRUE(main);
     x.hardwareClick(QPoint(main->geometry.left() + 60, main->geometry.bottom() - 20));
     QImage shown;

@@ -41,7 +41,7 @@ TEST_F(MemberRegisterEndToEnd, AMemberRegisteredUnderTheProposedIDWithItsFee)
     ASSERT_NO_FATAL_FAILURE(startServer());
     ASSERT_NO_FATAL_FAILURE(logIn());
 
-    const std::optional<Window> main = x.findWindow(QStringLiteral("Cordavel Server System"));
+    const std::optional<Window> main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
     ASSERT_TRUE(main);
     std::optional<Window> reg;
     ASSERT_TRUE(x.clickUntil(main->id, toolbarButton(5), [&] {

@@ -113,7 +113,7 @@ TEST_P(MonitorMaximise, RestoringLeavesNoStalePaintBetweenTheMonitorAndTheMainWi
     server.addWorkstation(2, QStringLiteral("WS2"), QStringLiteral("10.0.0.2"));
     ASSERT_NO_FATAL_FAILURE(startServer());
     ASSERT_NO_FATAL_FAILURE(logInToTheMonitor());
-    const std::optional<Window> main = x.findWindow(QStringLiteral("Cordavel Server System"));
+    const std::optional<Window> main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
     ASSERT_TRUE(main) << "no main window";
     const QRect designed = monitor->geometry;
     const QImage before = settledScreen(QStringLiteral("before-maximise"));

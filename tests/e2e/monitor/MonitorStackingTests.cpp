@@ -45,7 +45,7 @@ TEST_F(MonitorStacking, TheMonitorStaysInFrontOfTheMainWindowUnderAWindowManager
     pictureTheScreen(QStringLiteral("e2e-openbox-monitor-after-log-in.png"));
 
     // Clicks on the main window's menu column and on its tool bar.
-    const std::optional<Window> main = x.findWindow(QStringLiteral("Cordavel Server System"));
+    const std::optional<Window> main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
     ASSERT_TRUE(main) << "no main window";
     for (const QPoint at : {QPoint(monitor->geometry.left() - 60, monitor->geometry.top() + 400),
                             QPoint(monitor->geometry.left() - 60, monitor->geometry.bottom() - 20),

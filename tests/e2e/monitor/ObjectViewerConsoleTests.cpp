@@ -60,7 +60,7 @@ TEST_F(ObjectViewerConsole, CtrlGShowsTheRecordsAndTheBackQuoteSlidesTheConsole)
         return !x.findWindow(QStringLiteral("Internal Debugger")).has_value();
     })) << "the close box left the viewer open";
 
-    const std::optional<Window> main = x.findWindow(QStringLiteral("Cordavel Server System"));
+    const std::optional<Window> main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
     ASSERT_TRUE(main);
     x.type(main->id, QStringLiteral("`"));
     std::optional<Window> down;

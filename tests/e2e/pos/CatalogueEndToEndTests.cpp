@@ -29,7 +29,7 @@ class CatalogueEndToEnd : public e2e::ServerTest {
 protected:
     std::optional<Window> openCatalogue()
     {
-        const std::optional<Window> main = x.findWindow(QStringLiteral("Cordavel Server System"));
+        const std::optional<Window> main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
         EXPECT_TRUE(main);
         if (!main)
             return std::nullopt;
@@ -107,7 +107,7 @@ TEST_F(CatalogueEndToEnd, AProductCreatedEditedStockedAndSoldAtTheCounter)
     picture(*catalogue, "e2e-pos-catalogue.png");
 
     // A counter sale of two: the monitor from its tool bar button, Space, the code and the units, paid at once.
-    const std::optional<Window> main = x.findWindow(QStringLiteral("Cordavel Server System"));
+    const std::optional<Window> main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
     ASSERT_TRUE(main);
     x.click(main->id, toolbarButton(3));
     std::optional<Window> cashier;
@@ -161,7 +161,7 @@ TEST_F(CatalogueEndToEnd, SupplierAndDepartmentAddedAProductFoundBySearchAndSold
     ASSERT_NO_FATAL_FAILURE(logIn());
     std::optional<Window> catalogue = openCatalogue(); // the P.O.S menu with its sub-menus
     ASSERT_TRUE(catalogue);
-    const std::optional<Window> main = x.findWindow(QStringLiteral("Cordavel Server System"));
+    const std::optional<Window> main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
     ASSERT_TRUE(main);
 
     const auto addCode = [&](int menu, const QString& title, const QPoint& name, const QString& code,
