@@ -27,10 +27,15 @@ void ServerTest::startServer()
 void ServerTest::logIn(const std::function<bool(const QColor&)>& pc1Is)
 {
     ASSERT_TRUE(ServerProgram::logIn(x)) << "no log-in window, or it took no typing";
-    monitor = x.waitForWindow(QStringLiteral("Workstation"));
+    // The monitor is looked for anew each time: a window manager puts it in a frame of its own once it has appeared.
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            monitor = x.findWindow(QStringLiteral("Workstation"));
+            return monitor && pc1Is(x.colourAt(*monitor, PC1Screen));
+        },
+        Wait);
     ASSERT_TRUE(monitor) << "no monitor after the log-in";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pc1Is(x.colourAt(*monitor, PC1Screen)); }, Wait))
-        << "PC1's icon does not show what it should";
+    ASSERT_TRUE(shown) << "PC1's icon does not show what it should";
 }
 
 void ServerTest::openPanel(QPoint icon)
