@@ -156,10 +156,8 @@ TEST_F(CashierEndToEnd, ACounterSalePaidWithAnEmptyCashBoxBooksWhatWasPaidOnce)
     const QPoint side(monitor->geometry.left() - 60, monitor->geometry.top() + 400);
     const std::optional<e2e::XSession::Window> main = x.windowAt(side);
     ASSERT_TRUE(main && main->id != cashier->id) << "no main window beside the monitor";
-    x.click(main->id, side - main->geometry.topLeft());
-    ASSERT_TRUE(x.waitForFocus(main->id, Wait)) << "the main window took no activation";
-    x.click(cashier->id, codeBox);
-    ASSERT_TRUE(x.waitForFocus(cashier->id, Wait)) << "the cashier did not get the activation back";
+    ASSERT_TRUE(x.clickToFocus(main->id, side - main->geometry.topLeft())) << "the main window took no activation";
+    ASSERT_TRUE(x.clickToFocus(cashier->id, codeBox)) << "the cashier did not get the activation back";
     x.type(cashier->id, QStringLiteral("B2"));
     x.key(cashier->id, QStringLiteral("Return"));
     x.type(cashier->id, QStringLiteral("10"));

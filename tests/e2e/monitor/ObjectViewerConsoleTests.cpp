@@ -45,8 +45,7 @@ TEST_F(ObjectViewerConsole, CtrlGShowsTheRecordsAndTheBackQuoteSlidesTheConsole)
     ASSERT_NO_FATAL_FAILURE(startServer());
     ASSERT_NO_FATAL_FAILURE(logIn());
 
-    x.click(monitor->id, PC1);
-    ASSERT_TRUE(x.waitForFocus(monitor->id, Wait));
+    ASSERT_TRUE(x.clickToFocus(monitor->id, PC1));
     x.key(monitor->id, QStringLiteral("g"), true);
     const std::optional<Window> viewer =
         x.waitForDrawn(QStringLiteral("Internal Debugger"), QPoint(200, 5), QColor(41, 92, 91));

@@ -2,6 +2,9 @@
 
 #include <QTest>
 
+#include <algorithm>
+
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>
@@ -35,8 +38,11 @@ XSession::XSession(const QString& display)
 
 XSession::~XSession()
 {
-    if (m_display)
-        XCloseDisplay(dpy(m_display));
+    if (!m_display)
+        return;
+    if (m_clock)
+        XDestroyWindow(dpy(m_display), m_clock);
+    XCloseDisplay(dpy(m_display));
 }
 
 std::vector<std::pair<XSession::Window, QString>> XSession::shownWindows()
@@ -139,7 +145,7 @@ void XSession::button(unsigned long frame, QPoint at, unsigned int button, bool 
     event.xbutton.window = window;
     event.xbutton.root = DefaultRootWindow(d);
     event.xbutton.subwindow = 0;
-    event.xbutton.time = m_time;
+    event.xbutton.time = stamp();
     event.xbutton.x = at.x();
     event.xbutton.y = at.y();
     event.xbutton.x_root = rootX;
@@ -149,15 +155,68 @@ void XSession::button(unsigned long frame, QPoint at, unsigned int button, bool 
     event.xbutton.same_screen = True;
     // No event mask: the event goes to the program that made the window.
     XSendEvent(d, window, False, 0, &event);
-    m_time += 20;
+}
+
+unsigned long XSession::serverTime()
+{
+    Display* d = dpy(m_display);
+    if (!m_clock) {
+        XSetWindowAttributes attributes{};
+        attributes.event_mask = PropertyChangeMask;
+        m_clock = XCreateWindow(d, DefaultRootWindow(d), -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent,
+                                CWEventMask, &attributes);
+    }
+    // An empty append changes nothing but still reports the change, stamped with the server's time.
+    const Atom stampAtom = XInternAtom(d, "CAFE_TEST_TIME", False);
+    XChangeProperty(d, m_clock, stampAtom, XA_STRING, 8, PropModeAppend, nullptr, 0);
+    XEvent event{};
+    XWindowEvent(d, m_clock, PropertyChangeMask, &event);
+    return event.xproperty.time;
+}
+
+unsigned long XSession::stamp()
+{
+    // The program takes its time from the events it gets and asks for the focus with it: a time older than the
+    // server's last change of focus (a dialog that closed a moment ago on a loaded machine) or newer than the
+    // server's own would be ignored, and the click would leave the window without the keyboard. Each event is a
+    // millisecond after the last at least: a key released and pressed again at one time is taken for auto-repeat.
+    m_time = std::max(m_time + 1, serverTime());
+    return m_time;
+}
+
+void XSession::nextClickOfItsOwn()
+{
+    // A press within the double-click time of the last one would make a double click.
+    while (serverTime() < m_clickFree)
+        QTest::qWait(50);
 }
 
 void XSession::click(unsigned long window, QPoint at, unsigned int buttonNumber)
 {
+    waitForViewable(window);
+    nextClickOfItsOwn();
     button(window, at, buttonNumber, true);
     button(window, at, buttonNumber, false);
-    m_time += 2000; // the next click is a click of its own
+    m_clickFree = m_time + 1000;
     flush();
+}
+
+void XSession::waitForViewable(unsigned long window)
+{
+    Display* d = dpy(m_display);
+    (void)QTest::qWaitFor(
+        [&] {
+            XWindowAttributes attributes;
+            // A window that is gone takes no click either way: the click goes, and fails, at once.
+            return !XGetWindowAttributes(d, window, &attributes) || attributes.map_state == IsViewable;
+        },
+        Wait);
+}
+
+bool XSession::clickToFocus(unsigned long window, QPoint at, int timeoutMs)
+{
+    return clickUntil(
+        window, at, [&] { return focusedWindow() == window; }, timeoutMs);
 }
 
 void XSession::movePointer(unsigned long window, QPoint at)
@@ -168,11 +227,13 @@ void XSession::movePointer(unsigned long window, QPoint at)
 
 void XSession::doubleClick(unsigned long window, QPoint at)
 {
+    waitForViewable(window);
+    nextClickOfItsOwn();
     for (int i = 0; i < 2; ++i) {
         button(window, at, Button1, true);
         button(window, at, Button1, false);
     }
-    m_time += 2000;
+    m_clickFree = m_time + 1000;
     flush();
 }
 
@@ -186,12 +247,11 @@ void XSession::keyEvent(unsigned long frame, unsigned int keycode, bool press, u
     event.xkey.window = window;
     event.xkey.root = DefaultRootWindow(d);
     event.xkey.subwindow = 0;
-    event.xkey.time = m_time;
+    event.xkey.time = stamp();
     event.xkey.same_screen = True;
     event.xkey.keycode = keycode;
     event.xkey.state = state;
     XSendEvent(d, window, False, 0, &event);
-    m_time += 20;
 }
 
 void XSession::type(unsigned long window, const QString& text)

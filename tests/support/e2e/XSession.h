@@ -39,9 +39,12 @@ public:
     bool waitForGone(const QString& title, int timeoutMs = Wait);
     // The topmost shown top-level window at a point of the screen, titled or not (a menu that has popped up).
     std::optional<Window> windowAt(QPoint at);
-    // A click at a point of the window, in its pixels: button 1 left, 3 right. Clicks are far enough apart in
-    // time that two of them never make a double click.
+    // A click at a point of the window, in its pixels: button 1 left, 3 right, once the window is shown. Clicks are
+    // far enough apart in time that two of them never make a double click.
     void click(unsigned long window, QPoint at, unsigned int button = 1);
+    // Clicks the window until it holds the keyboard focus (a click on a window that is still coming up can be
+    // lost).
+    bool clickToFocus(unsigned long window, QPoint at, int timeoutMs = Wait);
     // Moves the pointer to a point of the window, as the hand does before a click whose menu opens at the pointer.
     void movePointer(unsigned long window, QPoint at);
     // Two left clicks at one point, close enough in time to make a double click.
@@ -104,10 +107,19 @@ private:
     // Presses and releases the key of a keysym, with Shift when the keysym is on its key's shifted level.
     void keysym(unsigned long window, unsigned long sym);
     QImage grab(unsigned long target, const QRect& area);
+    // The X server's time now, in milliseconds, read from a change of a property of a window of our own.
+    unsigned long serverTime();
+    // The time stamp of an event sent: the server's time, never earlier than the last one sent.
+    unsigned long stamp();
+    // Waits until a press would not make a double click with the last click.
+    void nextClickOfItsOwn();
+    // Waits until the window is mapped (gives up at once on a window that is gone).
+    void waitForViewable(unsigned long window);
 
     void* m_display = nullptr;
-    // The time stamp of the events sent, in milliseconds: it moves on with every event.
-    unsigned long m_time = 1000;
+    unsigned long m_clock = 0;     // the window whose property changes tell the server's time
+    unsigned long m_time = 0;      // the time stamp of the last event sent
+    unsigned long m_clickFree = 0; // the first time at which a press makes a click of its own
 };
 
 } // namespace e2e
