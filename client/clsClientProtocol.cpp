@@ -26,7 +26,7 @@ namespace Protocol = common::Protocol;
 
 namespace {
 
-constinit platform::ProgramObject<clsClientProtocol> instance{"ClientProtocol"};
+constinit platform::ProgramObject<clsClientProtocol> clientProtocolObject{"ClientProtocol"};
 
 const QString kDetectSignal = QStringLiteral("clsClientProtocol.DetectSignal(lpBuffer,Execute)");
 
@@ -288,12 +288,12 @@ void clsClientProtocol::tmrRetry_Timer()
 
 clsClientProtocol& ClientProtocol()
 {
-    return instance();
+    return clientProtocolObject();
 }
 
 void ReleaseClientProtocol()
 {
-    instance.release();
+    clientProtocolObject.release();
 }
 
 } // namespace tallisk

@@ -10,7 +10,7 @@ namespace tallisk {
 
 namespace {
 
-constinit platform::ProgramObject<clsInfo> instance{"Info"};
+constinit platform::ProgramObject<clsInfo> infoObject{"Info"};
 
 const QString Server = QStringLiteral("Server");
 const QString MultiMedia = QStringLiteral("MultiMedia");
@@ -250,12 +250,12 @@ void clsInfo::setEndTime(platform::Date value)
 
 clsInfo& Info()
 {
-    return instance();
+    return infoObject();
 }
 
 void ReleaseInfo()
 {
-    instance.release();
+    infoObject.release();
 }
 
 } // namespace tallisk

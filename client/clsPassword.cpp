@@ -10,7 +10,7 @@ namespace tallisk {
 
 namespace {
 
-constinit platform::ProgramObject<clsPassword> instance{"Passwords"};
+constinit platform::ProgramObject<clsPassword> passwordObject{"Passwords"};
 
 const QString Section = QStringLiteral("Setting");
 
@@ -113,12 +113,12 @@ bool clsPassword::Storable(const QString& password)
 
 clsPassword& Passwords()
 {
-    return instance();
+    return passwordObject();
 }
 
 void ReleasePasswords()
 {
-    instance.release();
+    passwordObject.release();
 }
 
 } // namespace tallisk

@@ -14,7 +14,7 @@
 namespace common {
 
 namespace {
-constinit platform::ProgramObject<clsError> instance{"ErrorHandler"};
+constinit platform::ProgramObject<clsError> errorObject{"ErrorHandler"};
 
 QString two(int v)
 {
@@ -41,12 +41,12 @@ void setErrorLogPathValue(const QString& path)
 
 clsError& ErrorHandler()
 {
-    return instance();
+    return errorObject();
 }
 
 void ReleaseErrorHandler()
 {
-    instance.release();
+    errorObject.release();
 }
 
 QString clsError::ErrorPath() const

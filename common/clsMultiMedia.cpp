@@ -12,7 +12,7 @@ namespace common {
 
 namespace {
 
-constinit platform::ProgramObject<clsMultiMedia> instance{"SoundPlayer"};
+constinit platform::ProgramObject<clsMultiMedia> multiMediaObject{"SoundPlayer"};
 
 // The file names of sounds 1 to 26.
 const char* const kNames[] = {
@@ -60,12 +60,12 @@ void clsMultiMedia::setSoundEnabled(bool vData)
 
 clsMultiMedia& SoundPlayer()
 {
-    return instance();
+    return multiMediaObject();
 }
 
 void ReleaseSoundPlayer()
 {
-    instance.release();
+    multiMediaObject.release();
 }
 
 } // namespace common

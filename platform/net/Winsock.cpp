@@ -20,7 +20,7 @@
 namespace platform {
 
 namespace {
-const QString kSource = QStringLiteral("Winsock");
+const QString kWinsockSource = QStringLiteral("Winsock");
 
 // The control's own texts for the numbers it raises; the system's text for the others.
 QString controlText(long number)
@@ -40,7 +40,7 @@ QString controlText(long number)
 
 [[noreturn]] void fail(long number, const QString& description = QString())
 {
-    Error::raise(number, kSource, description.isEmpty() ? controlText(number) : description);
+    Error::raise(number, kWinsockSource, description.isEmpty() ? controlText(number) : description);
 }
 
 // Connections that wait on a listening socket for the ConnectionRequest handler to accept them.

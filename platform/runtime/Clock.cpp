@@ -9,7 +9,7 @@
 namespace platform {
 
 namespace {
-Clock* g_installed = nullptr;
+Clock* g_installedClock = nullptr;
 } // namespace
 
 Date Clock::now() const
@@ -45,12 +45,12 @@ void Clock::processPendingEvents()
 Clock& Clock::current()
 {
     static Clock system;
-    return g_installed ? *g_installed : system;
+    return g_installedClock ? *g_installedClock : system;
 }
 
 void Clock::install(Clock* clock)
 {
-    g_installed = clock;
+    g_installedClock = clock;
 }
 
 } // namespace platform

@@ -12,7 +12,7 @@ namespace platform {
 
 namespace {
 
-QString two(int v)
+QString twoDigits(int v)
 {
     return QString::number(v).rightJustified(2, '0');
 }
@@ -34,10 +34,10 @@ std::optional<QString> namedDateFormat(const Regional& r, Date d, const QString&
     if (p == "general date" || p.isEmpty())
         return r.generalDate(d);
     if (p == "short time")
-        return two(d.hour()) + r.timeSeparator + two(d.minute());
+        return twoDigits(d.hour()) + r.timeSeparator + twoDigits(d.minute());
     if (p == "medium time") {
         const int h = d.hour() % 12 == 0 ? 12 : d.hour() % 12;
-        return two(h) + r.timeSeparator + two(d.minute()) + ' ' + (d.hour() < 12 ? r.amSymbol : r.pmSymbol);
+        return twoDigits(h) + r.timeSeparator + twoDigits(d.minute()) + ' ' + (d.hour() < 12 ? r.amSymbol : r.pmSymbol);
     }
     if (p == "long date") {
         const QDate x = d.date();
@@ -91,17 +91,17 @@ QString dateField(const Regional& r, const QString& run, const QDate& date, cons
     case 'd':
         return dayField(date, n);
     case 'm':
-        return minute ? (n == 1 ? QString::number(time.minute()) : two(time.minute())) : monthField(date, n);
+        return minute ? (n == 1 ? QString::number(time.minute()) : twoDigits(time.minute())) : monthField(date, n);
     case 'n':
-        return n == 1 ? QString::number(time.minute()) : two(time.minute());
+        return n == 1 ? QString::number(time.minute()) : twoDigits(time.minute());
     case 'y':
         return yearField(date, n);
     case 'h': {
         const int h = twelve ? (time.hour() % 12 == 0 ? 12 : time.hour() % 12) : time.hour();
-        return n == 1 ? QString::number(h) : two(h);
+        return n == 1 ? QString::number(h) : twoDigits(h);
     }
     case 's':
-        return n == 1 ? QString::number(time.second()) : two(time.second());
+        return n == 1 ? QString::number(time.second()) : twoDigits(time.second());
     case '/':
         return QString(r.dateSeparator).repeated(n);
     case ':':

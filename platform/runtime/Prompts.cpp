@@ -5,7 +5,7 @@
 namespace platform {
 
 namespace {
-Prompts* g_installed = nullptr;
+Prompts* g_installedPrompts = nullptr;
 
 // What answers when no window layer installed its dialogs (a tool without windows, a test without a script).
 class UnattendedPrompts : public Prompts {
@@ -38,12 +38,12 @@ public:
 Prompts& Prompts::current()
 {
     static UnattendedPrompts unattended;
-    return g_installed ? *g_installed : unattended;
+    return g_installedPrompts ? *g_installedPrompts : unattended;
 }
 
 void Prompts::install(Prompts* prompts)
 {
-    g_installed = prompts;
+    g_installedPrompts = prompts;
 }
 
 } // namespace platform

@@ -19,7 +19,7 @@ namespace platform {
 
 namespace {
 
-QString folded(const QString& key)
+QString nodeKey(const QString& key)
 {
     return key.toCaseFolded();
 }
@@ -42,16 +42,16 @@ void collect(QTreeWidgetItem* item, std::set<const QTreeWidgetItem*>& into)
 
 void Node::setKey(const QString& key)
 {
-    if (folded(key) == folded(m_key))
+    if (nodeKey(key) == nodeKey(m_key))
         return;
     NodeCollection& nodes = m_view->Nodes();
     if (!key.isEmpty() && nodes.byKey(key))
         keyNotUnique();
     if (!m_key.isEmpty())
-        nodes.m_keys.remove(folded(m_key));
+        nodes.m_keys.remove(nodeKey(m_key));
     m_key = key;
     if (!m_key.isEmpty())
-        nodes.m_keys.insert(folded(m_key), this);
+        nodes.m_keys.insert(nodeKey(m_key), this);
 }
 
 QString Node::Text() const
@@ -184,7 +184,7 @@ QString Node::FullPath() const
 
 Node* NodeCollection::byKey(const QString& key) const
 {
-    return m_keys.value(folded(key), nullptr);
+    return m_keys.value(nodeKey(key), nullptr);
 }
 
 Node* NodeCollection::Add(const Variant& Relative, int Relationship, const QString& Key, const QString& Text,
@@ -215,7 +215,7 @@ Node* NodeCollection::Add(const Variant& Relative, int Relationship, const QStri
     m_view->m_byItem.insert(item, raw);
     m_view->m_ticks.insert(item, false);
     if (!Key.isEmpty())
-        m_keys.insert(folded(Key), raw);
+        m_keys.insert(nodeKey(Key), raw);
 
     const QScopedValueRollback fromCode(m_view->m_settingFromCode, true);
     QTreeWidget* tree = m_view->m_tree;
@@ -275,7 +275,7 @@ void NodeCollection::Remove(const Variant& index)
         if (!gone.count(node->m_item))
             return false;
         if (!node->m_key.isEmpty())
-            m_keys.remove(folded(node->m_key));
+            m_keys.remove(nodeKey(node->m_key));
         m_view->m_byItem.remove(node->m_item);
         m_view->m_ticks.remove(node->m_item);
         return true;

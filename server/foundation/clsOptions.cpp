@@ -67,18 +67,18 @@ const OptionEntry kOptions[] = {
     {"STGAutoDetect", "Setting Options", "AutoDetect", "True", Kind::Boolean},
 };
 
-constinit platform::ProgramObject<clsOptions> instance{"AppOptions"};
+constinit platform::ProgramObject<clsOptions> optionsObject{"AppOptions"};
 
 } // namespace
 
 clsOptions& AppOptions()
 {
-    return instance();
+    return optionsObject();
 }
 
 void ReleaseAppOptions()
 {
-    instance.release();
+    optionsObject.release();
 }
 
 QString clsOptions::INIPath() const

@@ -37,7 +37,7 @@ const QString kListFull = QStringLiteral("The policy list is full. Delete a poli
 const QString kInvalidSymbol = QStringLiteral("Invalid symbol use of  '|'");
 const QString kInvalidTime = QStringLiteral("The Time format are different with your Regional Setting Time Format");
 
-constinit platform::ProgramObject<clsPolicy> instance{"CurrentPolicy"};
+constinit platform::ProgramObject<clsPolicy> policyObject{"CurrentPolicy"};
 
 bool safeName(const QString& name)
 {
@@ -134,12 +134,12 @@ const QString& fieldOf(const QStringList& fields, int field)
 
 clsPolicy& CurrentPolicy()
 {
-    return instance();
+    return policyObject();
 }
 
 void ReleaseCurrentPolicy()
 {
-    instance.release();
+    policyObject.release();
 }
 
 // ---- the policy list and the policy in force ----
@@ -362,7 +362,7 @@ bool clsPolicy::writePolicyFile(const QString& section, const QString& key, cons
 
 namespace {
 
-enum class Kind {
+enum class PolicyKind {
     Flag,          // "True" or "False"
     Number,        // a whole number
     ShownCurrency, // an amount, written with the decimals the currency format shows; empty reads 0
@@ -375,69 +375,69 @@ struct SettingEntry {
     const char* section;
     const char* key;
     const char* defaultText;
-    Kind kind;
+    PolicyKind kind;
 };
 
 // The policy file's settings of one key, in the order of clsPolicy::Setting.
 const SettingEntry kSettings[] = {
-    {"UseDailyScheme", "DailyScheme", "Activated", "False", Kind::Flag},
-    {"UseWeeklyScheme", "WeeklyScheme", "Activated", "False", Kind::Flag},
-    {"UseTotalDiscount", "TotalDiscount", "Activated", "False", Kind::Flag},
-    {"DailySchemeType", "DailyScheme", "DailySchemeType", "0", Kind::Number},
-    {"PayMethod", "Pay Method", "Pay Method", "0", Kind::Number},
-    {"MinimumCharge", "Normal", "Minimum", "", Kind::ShownCurrency},
-    {"RoundUp", "Normal", "RoundUp", "-1", Kind::Text},
-    {"TotalDiscountPercent", "TotalDiscount", "Discount", "0", Kind::Decimal},
+    {"UseDailyScheme", "DailyScheme", "Activated", "False", PolicyKind::Flag},
+    {"UseWeeklyScheme", "WeeklyScheme", "Activated", "False", PolicyKind::Flag},
+    {"UseTotalDiscount", "TotalDiscount", "Activated", "False", PolicyKind::Flag},
+    {"DailySchemeType", "DailyScheme", "DailySchemeType", "0", PolicyKind::Number},
+    {"PayMethod", "Pay Method", "Pay Method", "0", PolicyKind::Number},
+    {"MinimumCharge", "Normal", "Minimum", "", PolicyKind::ShownCurrency},
+    {"RoundUp", "Normal", "RoundUp", "-1", PolicyKind::Text},
+    {"TotalDiscountPercent", "TotalDiscount", "Discount", "0", PolicyKind::Decimal},
 };
 
-Variant emptySetting(Kind kind)
+Variant emptySetting(PolicyKind kind)
 {
     switch (kind) {
-    case Kind::Flag:
+    case PolicyKind::Flag:
         return false;
-    case Kind::Number:
+    case PolicyKind::Number:
         return qint32(0);
-    case Kind::ShownCurrency:
+    case PolicyKind::ShownCurrency:
         return platform::Currency();
-    case Kind::Text:
+    case PolicyKind::Text:
         return {};
-    case Kind::Decimal:
+    case PolicyKind::Decimal:
         return 0.0;
     }
     return {};
 }
 
-Variant valueOfSetting(Kind kind, const QString& text)
+Variant valueOfSetting(PolicyKind kind, const QString& text)
 {
     switch (kind) {
-    case Kind::Flag:
+    case PolicyKind::Flag:
         return text == QLatin1String("True");
-    case Kind::Number:
+    case PolicyKind::Number:
         return Variant(text).toLong();
-    case Kind::ShownCurrency:
+    case PolicyKind::ShownCurrency:
         return text.isEmpty() ? platform::Currency() : Variant(text).toCurrency();
-    case Kind::Text:
+    case PolicyKind::Text:
         return text;
-    case Kind::Decimal:
+    case PolicyKind::Decimal:
         return Variant(text).toDouble();
     }
     return {};
 }
 
-Variant storedSetting(Kind kind, const Variant& vData)
+Variant storedSetting(PolicyKind kind, const Variant& vData)
 {
     const platform::Regional& r = platform::Regional::current();
     switch (kind) {
-    case Kind::Flag:
+    case PolicyKind::Flag:
         return vData.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case Kind::Number:
+    case PolicyKind::Number:
         return QString::number(vData.toLong());
-    case Kind::ShownCurrency:
+    case PolicyKind::ShownCurrency:
         // Through the currency text and back: the amount keeps only the decimals the currency format shows.
         return r.numberText(Variant(r.currencyText(vData.toCurrency())).toCurrency());
-    case Kind::Text:
+    case PolicyKind::Text:
         return vData;
-    case Kind::Decimal:
+    case PolicyKind::Decimal:
         return r.numberText(vData.toDouble());
     }
     return {};

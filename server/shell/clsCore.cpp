@@ -12,7 +12,7 @@
 namespace marlbeck {
 
 namespace {
-constinit platform::ProgramObject<clsCore> instance{"MenuState"};
+constinit platform::ProgramObject<clsCore> coreObject{"MenuState"};
 } // namespace
 
 void clsCore::setSubMenuSelected(qint32 vData)
@@ -40,12 +40,12 @@ void clsCore::setChildMenuSelected(qint32 vData)
 
 clsCore& MenuState()
 {
-    return instance();
+    return coreObject();
 }
 
 void ReleaseMenuState()
 {
-    instance.release();
+    coreObject.release();
 }
 
 } // namespace marlbeck

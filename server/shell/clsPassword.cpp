@@ -10,7 +10,7 @@ namespace marlbeck {
 
 namespace {
 
-constinit platform::ProgramObject<clsPassword> instance{"OperatorSecurity"};
+constinit platform::ProgramObject<clsPassword> passwordObject{"OperatorSecurity"};
 
 // Text values are matched as the data layer's search matches them: exactly, but ignoring letter case.
 bool sameText(const platform::Variant& a, const QString& b)
@@ -117,12 +117,12 @@ void clsPassword::InsertLog(const QString& ActionReason, const QString& ActionRe
 
 clsPassword& OperatorSecurity()
 {
-    return instance();
+    return passwordObject();
 }
 
 void ReleaseOperatorSecurity()
 {
-    instance.release();
+    passwordObject.release();
 }
 
 } // namespace marlbeck

@@ -6,6 +6,7 @@
 #include "platform/runtime/Regional.h"
 #include "platform/runtime/Text.h"
 #include "tests/support/ThreadTime.h"
+#include "tests/support/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +24,7 @@ namespace {
 using testing_support::eightfoldGrowth;
 using testing_support::ProportionalGrowth;
 
-long errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const platform::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testing_support::errorOf;
 
 } // namespace
 

@@ -14,9 +14,18 @@
 #include <QRect>
 #include <QString>
 
+#include <cmath>
 #include <memory>
 
 namespace controls_test {
+
+inline constexpr platform::OleColor White = 0xFFFFFF;
+
+// A twips figure rounded to whole pixels as the controls round it (halves to even).
+inline int cint(double v)
+{
+    return int(std::nearbyint(v));
+}
 
 // One button face: caption, border style, alignment, colours and state.
 struct ButtonLook {

@@ -28,7 +28,6 @@ using namespace controls_test;
 
 namespace {
 constexpr OleColor Design = 0xB5BEC6;
-constexpr OleColor White = 0xFFFFFF;
 } // namespace
 
 TEST(ServerPanel, OutlineAndCloseButtonPlacedFromTheSize)
@@ -139,10 +138,6 @@ protected:
     QRgb at(int x, int y) const { return pic.surface().image().pixel(x, y) & 0xFFFFFF; }
 };
 
-int cint(double v)
-{
-    return int(std::nearbyint(v));
-}
 } // namespace
 
 TEST_F(SideBar, BandColoursForAKnownHeight)

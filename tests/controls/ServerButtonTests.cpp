@@ -30,16 +30,10 @@ namespace {
 
 constexpr OleColor Back = 0xFFC080; // a light blue face
 constexpr OleColor Red = 0x0000FF;
-constexpr OleColor White = 0xFFFFFF;
 constexpr OleColor Grey = 0xA7A7A7;
 constexpr OleColor FocusGrey = 0x808080;
 constexpr OleColor Dark3D = SysColor::DarkShadow3D;
 constexpr OleColor Light3D = SysColor::Light3D;
-
-int cint(double v)
-{
-    return int(std::nearbyint(v));
-}
 
 const QImage& face(const advCommandButton& b)
 {

@@ -3,6 +3,7 @@
 #include "platform/net/Winsock.h"
 #include "platform/net/WinsockArray.h"
 #include "platform/runtime/Error.h"
+#include "tests/support/ErrorOf.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -35,15 +36,7 @@ bool waitFor(const std::function<bool()>& condition)
     return QTest::qWaitFor(condition, 5000);
 }
 
-long errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testing_support::errorOf;
 
 // A server as the main window keeps it: element 0 listens on the fixed port; each request gets the next
 // element, which accepts it. Everything that arrives is kept per element.

@@ -6,6 +6,7 @@
 #include "platform/runtime/Regional.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/Variant.h"
+#include "tests/support/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
@@ -21,15 +22,7 @@ struct ProfileScope {
     ~ProfileScope() { Regional::setCurrent(Regional::enUS()); }
 };
 
-long errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testing_support::errorOf;
 
 } // namespace
 

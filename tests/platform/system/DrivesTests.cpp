@@ -2,6 +2,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/system/Drives.h"
 #include "tests/support/FakeDrives.h"
+#include "tests/support/ErrorOf.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,15 +13,7 @@ namespace sys = platform::system;
 
 namespace {
 
-long errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const platform::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testing_support::errorOf;
 
 void write(const QString& path, const QByteArray& bytes)
 {

@@ -5,6 +5,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Keys.h"
 #include "tests/support/ThreadTime.h"
+#include "tests/support/ErrorOf.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -18,15 +19,7 @@
 using namespace platform;
 
 namespace {
-long errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testing_support::errorOf;
 
 // A data source over a small database with one member, "Items".
 class ItemSource : public DataSource {

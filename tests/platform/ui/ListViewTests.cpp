@@ -7,6 +7,7 @@
 #include "platform/ui/Twips.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ThreadTime.h"
+#include "tests/support/ErrorOf.h"
 
 #include <QLineEdit>
 #include <QScrollBar>
@@ -20,15 +21,7 @@ using namespace platform;
 
 namespace {
 
-long errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testing_support::errorOf;
 
 Picture square(QColor color, int size)
 {

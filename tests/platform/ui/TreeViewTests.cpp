@@ -5,6 +5,7 @@
 #include "platform/ui/TreeView.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/ErrorOf.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -18,15 +19,7 @@ using namespace platform;
 
 namespace {
 
-long errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testing_support::errorOf;
 
 Picture square(QColor color)
 {

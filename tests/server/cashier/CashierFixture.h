@@ -15,6 +15,7 @@
 #include "server/foundation/clsOptions.h"
 #include "server/monitor/clsRecovery.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/server/Money.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -24,10 +25,7 @@ namespace cashier_tests {
 
 using platform::Currency;
 
-inline Currency money(const char* text)
-{
-    return *Currency::fromDecimal(QString::fromLatin1(text));
-}
+using testing_support::money;
 
 // The server started and logged in on a fresh data folder with a catalogue, workstations, a fake clock and
 // simulated workstations; the cashier opened as each of its openers opens it.

@@ -4,6 +4,7 @@
 
 #include "server/monitor/clsPC.h"
 #include "tests/server/foundation/OptionsFixture.h"
+#include "tests/support/server/Money.h"
 
 #include <functional>
 #include <optional>
@@ -13,10 +14,7 @@ using platform::Currency;
 
 namespace {
 
-Currency money(const char* text)
-{
-    return *Currency::fromDecimal(QString::fromLatin1(text));
-}
+using testing_support::money;
 
 QStringList codes(const clsPC& pc)
 {

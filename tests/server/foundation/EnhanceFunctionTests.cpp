@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Regional.h"
+#include "tests/support/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +15,7 @@ using platform::Variant;
 
 namespace {
 
-long errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const platform::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testing_support::errorOf;
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsRecovery.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/server/Money.h"
 
 #include <QScreen>
 
@@ -21,10 +22,7 @@ using platform::Date;
 
 namespace {
 
-Currency money(const char* text)
-{
-    return *Currency::fromDecimal(QString::fromLatin1(text));
-}
+using testing_support::money;
 
 // PC 2 in a walk-in's session with credit and three bill lines, PC 3 in a member's session, PC 4 marked as
 // damaged, PCs 1, 5 and 6 free.

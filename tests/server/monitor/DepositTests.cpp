@@ -7,6 +7,7 @@
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsRecovery.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/server/Money.h"
 
 #include <QScreen>
 
@@ -20,10 +21,7 @@ using platform::Currency;
 
 namespace {
 
-Currency money(const char* text)
-{
-    return *Currency::fromDecimal(QString::fromLatin1(text));
-}
+using testing_support::money;
 
 class Deposit : public MonitorFixture {
 protected:

@@ -18,10 +18,10 @@ class MonitorLoad : public MonitorFixture {};
 
 // PC1 available, PC2 a member's session, PC3 a walk-in's, PC4 damaged in the table though the file holds a
 // session for it, PC5 damaged and free.
-const QByteArray kSessions = "[Status]\r\n"
-                             "2=|2|12/12/2026 9:05:07 AM|12:00:00 AM|M-0042|0||\r\n"
-                             "3=|3|12/12/2026 9:30:00 AM|12:00:00 AM||0||\r\n"
-                             "4=|3|12/12/2026 8:00:00 AM|12:00:00 AM||0||\r\n";
+const QByteArray kSessionsOnLoad = "[Status]\r\n"
+                                   "2=|2|12/12/2026 9:05:07 AM|12:00:00 AM|M-0042|0||\r\n"
+                                   "3=|3|12/12/2026 9:30:00 AM|12:00:00 AM||0||\r\n"
+                                   "4=|3|12/12/2026 8:00:00 AM|12:00:00 AM||0||\r\n";
 
 } // namespace
 
@@ -32,7 +32,7 @@ TEST_F(MonitorLoad, EachIconShowsThePictureOfItsWorkstationsState)
     row(3);
     row(4, {}, 0, 0, true);
     row(5, {}, 0, 0, true);
-    recovery(kSessions);
+    recovery(kSessionsOnLoad);
     start();
     ASSERT_EQ(list().ListItems().Count(), 5);
     EXPECT_EQ(captions(), QStringList({"PC1", "PC2", "PC3", "PC4", "PC5"}));
@@ -156,7 +156,7 @@ TEST_F(MonitorLoad, AnEmptyTableShowsNoIconsAndStillTheViewMenu)
 TEST_F(MonitorLoad, ARunningSessionComesBackAfterARestart)
 {
     rows(3);
-    recovery(kSessions);
+    recovery(kSessionsOnLoad);
     start();
     // PC1's walk-in session is opened now; the server then stops and starts again.
     option("Enabled", "False", "Membership Options");

@@ -11,6 +11,7 @@
 #include "tests/support/server/DataFolder.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/server/Money.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,7 @@ using platform::Date;
 
 namespace {
 
-Currency money(const char* text)
-{
-    return *Currency::fromDecimal(QString::fromLatin1(text));
-}
+using testing_support::money;
 
 class RecordsTest : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 #include "tests/server/monitor/RecoveryFileFixture.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/server/Money.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,10 +17,7 @@ using platform::Date;
 
 namespace {
 
-Currency money(const char* text)
-{
-    return *Currency::fromDecimal(QString::fromLatin1(text));
-}
+using testing_support::money;
 
 class RecoveryTest : public RecoveryFileFixture {
 protected:

@@ -16,7 +16,7 @@ using platform::Variant;
 
 namespace {
 
-constexpr double kRefused = -2147467259.0;
+constexpr double kConnectionRefused = -2147467259.0;
 
 class WorkstationTableTest : public ::testing::Test {
 protected:
@@ -170,7 +170,7 @@ TEST_F(WorkstationTableTest, ADuplicateCaptionIsRefusedWithTheGeneralFailure)
     seed(3);
     clsWorkstation& table = WorkstationList();
     table.setCaption(2, "pc1");
-    EXPECT_EQ(table.LastDllError, kRefused);
+    EXPECT_EQ(table.LastDllError, kConnectionRefused);
     EXPECT_EQ(table.Caption(2), "PC2");
     ASSERT_EQ(duplicateMessages(), 1);
     EXPECT_EQ(prompts.messages().last().prompt,
@@ -187,7 +187,7 @@ TEST_F(WorkstationTableTest, ADuplicateCaptionIsRefusedWithTheGeneralFailure)
     table.setMachineIP(2, "10.0.0.22");
     EXPECT_EQ(table.LastDllError, 0);
     table.setCaption(3, "PC2");
-    EXPECT_EQ(table.LastDllError, kRefused);
+    EXPECT_EQ(table.LastDllError, kConnectionRefused);
     EXPECT_EQ(duplicateMessages(), 2);
     EXPECT_EQ(table.MachineIP(2), "10.0.0.22");
     EXPECT_TRUE(errorLog().isEmpty()); // a refusal is the message, not a trace
@@ -198,7 +198,7 @@ TEST_F(WorkstationTableTest, AFailedAddLeavesNoRowAndKeepsTheLastNumber)
     seed(2);
     clsWorkstation& table = WorkstationList();
     table.setCaption(1, "PC2");
-    ASSERT_EQ(table.LastDllError, kRefused);
+    ASSERT_EQ(table.LastDllError, kConnectionRefused);
     table.LastDllError = 5;
     table.Add("pc2", "HOSTX", "", "");
     EXPECT_EQ(table.LastDllError, 5);
@@ -245,7 +245,7 @@ TEST_F(WorkstationTableTest, NoDuplicateMessageWhileTheNewWorkstationWindowIsAct
     detect.activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([] { return platform::Form::activeForm() != nullptr; }));
     WorkstationList().setCaption(2, "PC1");
-    EXPECT_EQ(WorkstationList().LastDllError, kRefused);
+    EXPECT_EQ(WorkstationList().LastDllError, kConnectionRefused);
     EXPECT_EQ(duplicateMessages(), 0);
     detect.Unload();
 }
