@@ -381,6 +381,8 @@ void frmContainer::tbrFunction_ButtonClick(qint16 ButtonIndex, const QString& Bu
 
 bool frmContainer::rtnOpenMenu(qint32 menu)
 {
+    if (!MenuRights::MayOpen(menu))
+        return false;
     return rtnDisplayMenu(menu);
 }
 
@@ -404,8 +406,11 @@ void frmContainer::cmdSubMenu_Click(qint16 Index)
 {
     common::trap(QStringLiteral("frmContainer.cmdSubMenu_Click(Index)"),
                  [&] {
-                     common::SoundPlayer().PlaySound(common::SoundEnum::Tabbing);
                      const qint32 mainMenu = MenuState().MainMenuSelected();
+                     // A menu that is not the operator's answers neither its button nor its key.
+                     if (mainMenu != 1 && !MenuRights::MayOpen(mainMenu * 10 + Index + 1))
+                         return;
+                     common::SoundPlayer().PlaySound(common::SoundEnum::Tabbing);
                      if (mainMenu == 1)
                          return; // "HOME" and "Options" of the main menu open nothing
                      rtnOpenMenu(mainMenu * 10 + Index + 1);

@@ -53,6 +53,8 @@ protected:
 TEST_F(RightsAtEveryDoor, NothingOpensWithoutTheRightAndTheWindowOpensWithIt)
 {
     rows(2);
+    // PC1 in a walk-in's session, for the action panel's doors.
+    recovery("[Status]\r\n1=|3|12/12/2026 9:30:00 AM|12:00:00 AM||0||\r\n");
     addOperator("clerk", "pw", {});
     struct Door {
         const char* name;
@@ -66,6 +68,38 @@ TEST_F(RightsAtEveryDoor, NothingOpensWithoutTheRightAndTheWindowOpensWithIt)
         {"tool bar Membership", [this] { clickToolbar(main(), 5); }, 41, "frmMembership", "frmMembershipOptions"},
         {"tool bar Report", [this] { clickToolbar(main(), 6); }, 51, "frmReport", nullptr},
         {"tool bar Setting", [this] { clickToolbar(main(), 7); }, 61, "frmSettingPolicy", "frmSettingConfig"},
+        // The sub-menu button's handler itself: a disabled button takes no click, its key calls the handler.
+        {"sub-menu Cashier",
+         [this] {
+             clickToolbar(main(), 3);
+             main().cmdSubMenu_Click(1);
+         },
+         22, "frmCashier", nullptr},
+        {"sub-menu Member",
+         [this] {
+             clickToolbar(main(), 5);
+             main().cmdSubMenu_Click(0);
+         },
+         41, "frmMembership", nullptr},
+        {"Space on the main window",
+         [this] {
+             clickToolbar(main(), 3);
+             QTest::keyClick(&main(), Qt::Key_Space);
+         },
+         22, "frmCashier", nullptr},
+        {"Space on the monitor", [this] { key(Qt::Key_Space); }, 22, "frmCashier", nullptr},
+        {"Add Billing on the action panel",
+         [this] {
+             withPanel([](frmWorkstationMenu& panel) { runAction(panel, "1"); });
+             doubleClick(1);
+         },
+         22, "frmCashier", nullptr},
+        {"Log Out on the action panel",
+         [this] {
+             withPanel([](frmWorkstationMenu& panel) { runAction(panel, "0"); });
+             doubleClick(1);
+         },
+         22, "frmCashier", nullptr},
     };
     for (const Door& door : doors) {
         SCOPED_TRACE(door.name);
@@ -75,10 +109,36 @@ TEST_F(RightsAtEveryDoor, NothingOpensWithoutTheRightAndTheWindowOpensWithIt)
         if (door.instead) {
             EXPECT_TRUE(loaded(door.instead));
         }
+        // Nothing was asked or done on the way: a log-out left the session as it was.
+        const QStringList told = messageTexts();
+        EXPECT_TRUE(told.isEmpty() || told == QStringList{"Login: Your security level does not allow the Cashier !"})
+            << told.join(" / ").toStdString();
+        EXPECT_EQ(record(1)->EndTime(), platform::Date());
+
         ASSERT_NO_FATAL_FAILURE(startAsClerkWithout({}));
         door.walk();
         EXPECT_TRUE(loaded(door.window));
     }
+}
+
+TEST_F(RightsAtEveryDoor, TheActionPanelTellsTheOperatorWhatIsNotHis)
+{
+    rows(1);
+    recovery("[Status]\r\n1=|3|12/12/2026 9:30:00 AM|12:00:00 AM||0||\r\n");
+    addOperator("clerk", "pw", {});
+    ASSERT_NO_FATAL_FAILURE(startAsClerkWithout({22}));
+    const QByteArray file = data.read("Data/Recovery.log");
+    bool panelStillOpen = false;
+    withPanel([&](frmWorkstationMenu& panel) {
+        runAction(panel, "0");
+        panelStillOpen = panel.isVisible();
+    });
+    doubleClick(1);
+    EXPECT_TRUE(panelStillOpen);
+    EXPECT_EQ(messageTexts(), QStringList{"Login: Your security level does not allow the Cashier !"});
+    EXPECT_EQ(record(1)->Status(), pcInUseNonMember);
+    EXPECT_EQ(record(1)->EndTime(), platform::Date());
+    EXPECT_EQ(data.read("Data/Recovery.log"), file);
 }
 
 TEST_F(RightsAtEveryDoor, AToolBarButtonOpensNothingWhenNoneOfItsMenusIsTheOperators)
