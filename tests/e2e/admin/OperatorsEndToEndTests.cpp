@@ -207,7 +207,8 @@ TEST_F(OperatorsRoad, AClerkOfAReportsLevelLogsInWithTheReportsOnly)
 
 TEST_F(OperatorsRoad, AClerkWithoutThePolicyTheMembersAndTheCashierReachesNoneOfThemByAnyDoor)
 {
-    // A level that keeps every menu but the rate policy editor, the member register and the cashier, and its clerk.
+    // A level that keeps every menu but the rate policy editor, the member register and the cashier, and its clerk
+    // as an older version stored him: the password as typed.
     QString rights(70, u'1');
     for (int p : {22, 41, 61})
         rights[p - 1] = u'0';
@@ -223,6 +224,14 @@ TEST_F(OperatorsRoad, AClerkWithoutThePolicyTheMembersAndTheCashierReachesNoneOf
     ASSERT_NO_FATAL_FAILURE(startServer());
     const std::optional<Window> main = logInAsClerk();
     ASSERT_TRUE(main) << "clerk did not log in";
+    // Logged in, the clear password is stored as its hash.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return query("SELECT Password FROM [SETTING Password] WHERE UserName = 'clerk'")
+                .startsWith(QStringLiteral("$argon2id$"));
+        },
+        Wait));
+
     ASSERT_NO_FATAL_FAILURE(pressSpaceAtMonitorAndMainWindow(*main));
     // Setting opens its first window that is the clerk's, the workstation configuration; Membership its options.
     // Handled after the keys: once they show, the keys have been handled too.
