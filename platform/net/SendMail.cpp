@@ -97,10 +97,15 @@ char uuChar(int six)
     return six == 0 ? '`' : char(six + 32);
 }
 
-// The classic UU encoding: 45 bytes a line, each line led by its length.
+// The classic UU encoding: 45 bytes a line, each line led by its length. The name stays on the "begin" line: a
+// control character or line separator of it goes as "_".
 QByteArray uuencode(const QString& name, const QByteArray& data)
 {
-    QByteArray out = "begin 644 " + name.toUtf8() + "\r\n";
+    QString oneLine = name;
+    for (QChar& c : oneLine)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u'_';
+    QByteArray out = "begin 644 " + oneLine.toUtf8() + "\r\n";
     for (qsizetype i = 0; i < data.size(); i += 45) {
         const QByteArray chunk = data.mid(i, 45);
         out += uuChar(int(chunk.size()));

@@ -244,6 +244,16 @@ TEST_F(MailTest, UUEncodeAppendsTheAttachmentsAsBlocksOfTheText)
         m.endsWith("Attached.\r\n.A line that starts with a dot\r\nbegin 644 cat.txt\r\n#0V%T\r\n`\r\nend\r\n"));
 }
 
+TEST_F(MailTest, AnUUEncodedAttachmentsNameStaysOnItsBeginLine)
+{
+    SendMail mail;
+    fill(mail, 25);
+    mail.set(SendMail::EncodeType, 1);
+    mail.set(SendMail::Attachments, file(QStringLiteral("two\r\nlines\u2028and\ttab.txt"), "Cat"));
+    const QByteArray m = mail.composeMessage();
+    EXPECT_TRUE(m.endsWith("\r\nbegin 644 two__lines_and_tab.txt\r\n#0V%T\r\n`\r\nend\r\n")) << m.right(80).data();
+}
+
 namespace {
 
 // A mail component that records what the window writes and answers a send as the test says.
