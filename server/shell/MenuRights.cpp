@@ -11,9 +11,14 @@ bool MayOpen(qint32 menu)
     return OperatorSecurity().Allowed(0, menu);
 }
 
+bool MayChoose(qint32 mainMenu)
+{
+    return OperatorSecurity().Allowed(mainMenu, 0);
+}
+
 qint32 FirstOpenable(qint32 mainMenu, int buttons)
 {
-    if (mainMenu <= 0 || !OperatorSecurity().Allowed(mainMenu, 0))
+    if (mainMenu <= 0 || !MayChoose(mainMenu))
         return 0;
     for (int i = 0; i < buttons; ++i)
         if (MayOpen(mainMenu * 10 + i + 1))

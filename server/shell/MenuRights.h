@@ -14,6 +14,9 @@ namespace MenuRights {
 // window that no menu opens (a dialog of a window, the quick-function box): that one is no right's.
 bool MayOpen(qint32 menu);
 
+// Whether a main menu (1 to 6) is the operator's: its tool bar button is enabled.
+bool MayChoose(qint32 mainMenu);
+
 // The first of a main menu's sub-menus (its buttons main x 10 + 1 onwards, `buttons` of them) the operator may
 // open; 0 when there is none, or when the main menu itself is not his.
 qint32 FirstOpenable(qint32 mainMenu, int buttons);

@@ -38,7 +38,6 @@
 #include "server/shell/ShellArt.h"
 #include "server/shell/cTray.h"
 #include "server/shell/clsCore.h"
-#include "server/shell/clsPassword.h"
 #include "server/shell/MenuRights.h"
 
 #include <QAction>
@@ -434,7 +433,7 @@ void frmContainer::rtnShowSubMenu(qint32 sMenu)
                      const QStringList captions = subMenuCaptions(sMenu);
                      for (int i = 0; i < captions.size(); ++i) {
                          cmdSubMenu(i).show();
-                         cmdSubMenu(i).setEnabled(OperatorSecurity().Allowed(0, sMenu * 10 + i + 1));
+                         cmdSubMenu(i).setEnabled(MenuRights::MayOpen(sMenu * 10 + i + 1));
                      }
                      for (int i = 0; i < captions.size(); ++i)
                          cmdSubMenu(i).setCaption(captions.at(i));
@@ -452,7 +451,7 @@ void frmContainer::rtnLockMainMenu()
 {
     common::trap(QStringLiteral("frmContainer.rtnLockMainMenu"), [&] {
         for (qint32 m = 1; m <= 6; ++m)
-            if (!OperatorSecurity().Allowed(m, 0))
+            if (!MenuRights::MayChoose(m))
                 tbrFunction->setButtonEnabled(Variant(kMainMenuButton[m]), false);
     });
 }
