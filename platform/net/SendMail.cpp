@@ -26,6 +26,12 @@ QString& storePath()
     return path;
 }
 
+QString& trustedCertificates()
+{
+    static QString path;
+    return path;
+}
+
 [[noreturn]] void refuse(const QString& reason)
 {
     Error::raise(ErrNo::InvalidProcedureCall, kSource, reason);
@@ -91,10 +97,15 @@ char uuChar(int six)
     return six == 0 ? '`' : char(six + 32);
 }
 
-// The classic UU encoding: 45 bytes a line, each line led by its length.
+// The classic UU encoding: 45 bytes a line, each line led by its length. The name stays on the "begin" line: a
+// control character or line separator of it goes as "_".
 QByteArray uuencode(const QString& name, const QByteArray& data)
 {
-    QByteArray out = "begin 644 " + name.toUtf8() + "\r\n";
+    QString oneLine = name;
+    for (QChar& c : oneLine)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u'_';
+    QByteArray out = "begin 644 " + oneLine.toUtf8() + "\r\n";
     for (qsizetype i = 0; i < data.size(); i += 45) {
         const QByteArray chunk = data.mid(i, 45);
         out += uuChar(int(chunk.size()));
@@ -176,6 +187,11 @@ QString SendMail::storeFile()
 void SendMail::setStoreFile(const QString& path)
 {
     storePath() = path;
+}
+
+void SendMail::setTrustedCertificates(const QString& pemFile)
+{
+    trustedCertificates() = pemFile;
 }
 
 void SendMail::keepSettings() const
@@ -348,7 +364,13 @@ void SendMail::Send()
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    // A password goes out only over an encrypted connection: with one to give, a server that cannot encrypt gets
+    // nothing at all; without one, the mail is encrypted where the server offers it.
+    const bool secret = m_values[Login].toBool() && !password.isEmpty();
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(secret ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    const QByteArray authorities = QFile::encodeName(trustedCertificates());
+    if (!authorities.isEmpty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, authorities.constData());
     const long minutes = std::max(1, m_values[ConnectTimeout].toInt());
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, minutes * 60L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, minutes * 600L);
@@ -375,7 +397,12 @@ void SendMail::Send()
         Q_EMIT SendSuccesful();
         return;
     }
-    const QString reason = QString::fromLocal8Bit(error[0] ? error : curl_easy_strerror(rc));
+    const QString reason =
+        rc == CURLE_USE_SSL_FAILED
+            ? QStringLiteral("The mail server %1 offers no encrypted connection (TLS). The password goes over an "
+                             "encrypted connection only, so nothing was sent.")
+                  .arg(m_values[SMTPHost].toString().trimmed())
+            : QString::fromLocal8Bit(error[0] ? error : curl_easy_strerror(rc));
     Q_EMIT Status(QStringLiteral("Mail not sent"));
     Q_EMIT SendFailed(reason);
 }

@@ -12,9 +12,9 @@ namespace platform {
 
 // The mail component: it is given a mail's settings one by one, composes the message (headers, text, attachments
 // as MIME parts or UU-encoded blocks, priority and receipt headers) and sends it through the SMTP client of
-// libcurl, which does the login and TLS where the server offers it. It reports through four events. With its
-// persistent settings switched on it keeps the server, sender, user name, encoding and login flag between runs
-// (never the password) in a small settings file.
+// libcurl: encrypted (TLS) where the server offers it, and only encrypted when a login password goes with it. It
+// reports through four events. With its persistent settings switched on it keeps the server, sender, user name,
+// encoding and login flag between runs (never the password) in a small settings file.
 class SendMail : public QObject {
     Q_OBJECT
 public:
@@ -64,6 +64,8 @@ public:
     // Where the kept settings lie (the program's data folder unless a test chooses).
     static QString storeFile();
     static void setStoreFile(const QString& path);
+    // The certificates a server's must come from, in one PEM file; none set: the system's (tests choose their own).
+    static void setTrustedCertificates(const QString& pemFile);
 
 Q_SIGNALS:
     void Progress(qint32 lPercentComplete);

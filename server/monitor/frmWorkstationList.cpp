@@ -15,6 +15,7 @@
 #include "server/monitor/frmWorkstationDebugger.h"
 #include "server/monitor/frmWorkstationFind.h"
 #include "server/shell/ProgramForms.h"
+#include "server/shell/basMain.h"
 #include "server/shell/frmContainer.h"
 
 #include <QAction>
@@ -142,7 +143,7 @@ void frmWorkstation::lvMain_KeyDown(int& KeyCode, int Shift)
     common::trap(QStringLiteral("frmWorkstation.lvMain_KeyDown(KeyCode,Shift)"),
                  [&] {
                      const bool ctrl = Shift == ShiftMask::Ctrl;
-                     if (KeyCode == Key::Space) {
+                     if (KeyCode == Key::Space && MayOpenWindow(forms::Window<frmCashier>)) {
                          // A counter sale, whatever icon is selected, in a cashier of its own: an open one ends
                          // its use first.
                          common::SoundPlayer().PlaySound(common::SoundEnum::Tabbing);

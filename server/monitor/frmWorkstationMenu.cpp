@@ -24,6 +24,7 @@
 #include "server/monitor/frmWorkstationPrepaid.h"
 #include "server/shell/GlyphButton.h"
 #include "server/shell/ProgramForms.h"
+#include "server/shell/basMain.h"
 #include "server/shell/frmContainer.h"
 
 #include <QFrame>
@@ -449,6 +450,8 @@ void frmWorkstationMenu::rtnAddBilling(qint16 W)
         txtProduct->setFocus();
         return;
     }
+    if (!MayOpenWindow(forms::Window<frmCashier>, true))
+        return;
     rtnClose();
     // A cashier of its own for these goods: an open one ends its use first.
     frmCashier& cashier = forms::Fresh<frmCashier>();

@@ -17,6 +17,7 @@
 #include "server/monitor/clsRecovery.h"
 #include "server/monitor/frmWorkstation.h"
 #include "server/shell/ProgramForms.h"
+#include "server/shell/basMain.h"
 #include "server/shell/clsServerProtocol.h"
 #include "server/shell/frmContainer.h"
 
@@ -125,6 +126,9 @@ void frmWorkstationMenu::rtnUnlockSequence(const std::shared_ptr<clsPC>& R)
 void frmWorkstationMenu::rtnLogOut()
 {
     common::trap(QStringLiteral("frmWorkstationMenu.rtnLogOut"), [&] {
+        // The settlement is the cashier's: an operator without it logs no session out.
+        if (!MayOpenWindow(forms::Window<frmCashier>, true))
+            return;
         const qint16 W = SelectedPC()(1);
         const std::shared_ptr<clsPC> R = PCs().Item(W);
         const ListItem* icon = forms::frmWorkstation().PCIcon(W);

@@ -14,6 +14,7 @@
 #include "server/foundation/ProgramPaths.h"
 #include "server/foundation/clsOptions.h"
 #include "server/foundation/clsPolicy.h"
+#include "server/shell/MenuRights.h"
 #include "server/shell/ProgramForms.h"
 #include "server/shell/frmContainer.h"
 #include "server/shell/frmLogIn.h"
@@ -117,6 +118,23 @@ bool ConfirmQuit()
 void setConfirmQuit(bool on)
 {
     shellState().confirmQuit = on;
+}
+
+bool MayOpenWindow(FormAccessor window, bool tell)
+{
+    const MenuTableArray& table = MenuTable();
+    for (int i = table.LBound(); i <= table.UBound(); ++i) {
+        const MenuEntry& entry = table(i);
+        if (!entry.Window || entry.Window != window)
+            continue;
+        if (MenuRights::MayOpen(entry.MenuNumber))
+            return true;
+        if (tell)
+            platform::MsgBox(MenuRights::RefusalText(entry.Caption), platform::Msg::Information,
+                             QStringLiteral("Login"));
+        return false;
+    }
+    return true;
 }
 
 void InitMenuTable()

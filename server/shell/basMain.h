@@ -43,6 +43,11 @@ private:
 // Filled by InitMenuTable; empty before.
 const MenuTableArray& MenuTable();
 
+// Whether the logged-in operator may open a window: one of the menu table only with his right for its menu, any
+// other always. Every door to a menu's window asks this (or, by number, MenuRights) before it opens anything;
+// `tell`: the operator is told when the window is not his.
+bool MayOpenWindow(FormAccessor window, bool tell = false);
+
 // Where the data windows stand, in twips: set when the main window loads (InitFormGeometry), 0 before.
 qint16 ChildFormWidth();
 qint16 ChildFormHeight();

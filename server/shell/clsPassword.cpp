@@ -73,6 +73,8 @@ bool clsPassword::Validate(const QString& sUserName, const QString& sPassword)
                      if (!PasswordMatches(platform::displayText(stored), stored.isNull(), sPassword))
                          return;
                      result = true;
+                     if (!IsPasswordHash(platform::displayText(stored)))
+                         rtnHashClearPassword(sPassword);
                      m_activeUserID = operators.Fields("ID").Value().toLong();
                      const platform::Variant levelID = operators.Fields("LevelID").Value();
                      platform::Recordset& levels = *m_levels;
@@ -84,6 +86,24 @@ bool clsPassword::Validate(const QString& sUserName, const QString& sPassword)
                  },
                  {sUserName, sPassword});
     return result;
+}
+
+void clsPassword::rtnHashClearPassword(const QString& sPassword)
+{
+    // Traced without the password; a failure in any trace mode ends here, so the log-in goes on.
+    common::guarded([&] {
+        common::trap(QStringLiteral("clsPassword.rtnHashClearPassword"), [&] {
+            platform::Recordset& operators = *m_operators;
+            try {
+                operators.Fields("Password").setValue(HashPassword(sPassword));
+                operators.Update();
+            } catch (...) {
+                if (operators.EditMode() != platform::adEditNone)
+                    operators.CancelUpdate();
+                throw;
+            }
+        });
+    });
 }
 
 bool clsPassword::Allowed(qint32 MainMenu, qint32 SubMenu)

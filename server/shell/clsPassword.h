@@ -17,7 +17,8 @@ public:
     clsPassword();  // Class_Initialize
     ~clsPassword(); // Class_Terminate
 
-    // Checks a log-in; on success takes the operator's ID and the rights of the operator's security level.
+    // Checks a log-in; on success takes the operator's ID and the rights of the operator's security level, and a
+    // password still stored as typed is stored hashed from then on.
     // An empty operator table lets anyone in, without rights.
     bool Validate(const QString& sUserName, const QString& sPassword);
     // Whether the logged-in operator may use a main menu (MainMenu, SubMenu 0) or a sub-menu (0, SubMenu).
@@ -31,6 +32,10 @@ public:
     const QString& rights() const { return m_rights; }
 
 private:
+    // A password an older version stored as typed becomes its hash in one write of the operator's row; a write
+    // that fails leaves the row as it was.
+    void rtnHashClearPassword(const QString& sPassword);
+
     platform::ConnectionPtr m_connection;
     std::shared_ptr<platform::Recordset> m_operators;
     std::shared_ptr<platform::Recordset> m_log;

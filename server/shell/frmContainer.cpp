@@ -38,7 +38,7 @@
 #include "server/shell/ShellArt.h"
 #include "server/shell/cTray.h"
 #include "server/shell/clsCore.h"
-#include "server/shell/clsPassword.h"
+#include "server/shell/MenuRights.h"
 
 #include <QAction>
 #include <QApplication>
@@ -115,6 +115,16 @@ QStringList subMenuCaptions(qint32 mainMenu)
     default:
         return {};
     }
+}
+
+// The main menu of a tool bar key; 0 for "Main Menu", "Close" and any other key.
+qint32 mainMenuOfKey(const QString& key)
+{
+    static const char* const keys[] = {"Workstation", "Point of Sales", "Membership", "Report", "Setting"};
+    for (qint32 m = 2; m <= 6; ++m)
+        if (key == QLatin1String(keys[m - 2]))
+            return m;
+    return 0;
 }
 
 // The tool bar button of each main menu 1 to 6.
@@ -263,8 +273,9 @@ void frmContainer::Form_Load()
         // The sound switch stored in the settings file holds from the start.
         common::SoundPlayer().setSoundEnabled(AppOptions().WSTSoundEnabled());
 
-        // The monitor opens at every start, whatever the operator's rights.
-        tbrFunction_ButtonClick(3, QStringLiteral("Workstation"));
+        // The monitor opens at every start, whatever the operator's rights, with the workstation menu's buttons.
+        rtnDisplayMenu(21);
+        rtnShowSubMenu(MenuState().MainMenuSelected());
         rtnLockMainMenu();
         if (frmWorkstation* monitor = forms::Loaded<frmWorkstation>())
             monitor->lvMain->setFocus();
@@ -356,16 +367,11 @@ void frmContainer::tbrFunction_ButtonClick(qint16 ButtonIndex, const QString& Bu
                          }
                          return;
                      }
-                     if (ButtonKey == QLatin1String("Workstation"))
-                         rtnOpenMenu(21);
-                     else if (ButtonKey == QLatin1String("Point of Sales"))
-                         rtnOpenMenu(31);
-                     else if (ButtonKey == QLatin1String("Membership"))
-                         rtnOpenMenu(41);
-                     else if (ButtonKey == QLatin1String("Report"))
-                         rtnOpenMenu(51);
-                     else if (ButtonKey == QLatin1String("Setting"))
-                         rtnOpenMenu(61);
+                     // The first of the main menu's windows that is the operator's, or none.
+                     const qint32 mainMenu = mainMenuOfKey(ButtonKey);
+                     const int buttons = int(subMenuCaptions(mainMenu).size());
+                     if (const qint32 menu = MenuRights::FirstOpenable(mainMenu, buttons))
+                         rtnOpenMenu(menu);
                      rtnShowSubMenu(MenuState().MainMenuSelected());
                      Screen::setMousePointer(Pointer::Default);
                  },
@@ -373,6 +379,13 @@ void frmContainer::tbrFunction_ButtonClick(qint16 ButtonIndex, const QString& Bu
 }
 
 bool frmContainer::rtnOpenMenu(qint32 menu)
+{
+    if (!MenuRights::MayOpen(menu))
+        return false;
+    return rtnDisplayMenu(menu);
+}
+
+bool frmContainer::rtnDisplayMenu(qint32 menu)
 {
     const MapEntry* entry = mapEntry(menu);
     if (!entry)
@@ -392,8 +405,11 @@ void frmContainer::cmdSubMenu_Click(qint16 Index)
 {
     common::trap(QStringLiteral("frmContainer.cmdSubMenu_Click(Index)"),
                  [&] {
-                     common::SoundPlayer().PlaySound(common::SoundEnum::Tabbing);
                      const qint32 mainMenu = MenuState().MainMenuSelected();
+                     // A menu that is not the operator's answers neither its button nor its key.
+                     if (mainMenu != 1 && !MenuRights::MayOpen(mainMenu * 10 + Index + 1))
+                         return;
+                     common::SoundPlayer().PlaySound(common::SoundEnum::Tabbing);
                      if (mainMenu == 1)
                          return; // "HOME" and "Options" of the main menu open nothing
                      rtnOpenMenu(mainMenu * 10 + Index + 1);
@@ -417,7 +433,7 @@ void frmContainer::rtnShowSubMenu(qint32 sMenu)
                      const QStringList captions = subMenuCaptions(sMenu);
                      for (int i = 0; i < captions.size(); ++i) {
                          cmdSubMenu(i).show();
-                         cmdSubMenu(i).setEnabled(OperatorSecurity().Allowed(0, sMenu * 10 + i + 1));
+                         cmdSubMenu(i).setEnabled(MenuRights::MayOpen(sMenu * 10 + i + 1));
                      }
                      for (int i = 0; i < captions.size(); ++i)
                          cmdSubMenu(i).setCaption(captions.at(i));
@@ -435,7 +451,7 @@ void frmContainer::rtnLockMainMenu()
 {
     common::trap(QStringLiteral("frmContainer.rtnLockMainMenu"), [&] {
         for (qint32 m = 1; m <= 6; ++m)
-            if (!OperatorSecurity().Allowed(m, 0))
+            if (!MenuRights::MayChoose(m))
                 tbrFunction->setButtonEnabled(Variant(kMainMenuButton[m]), false);
     });
 }

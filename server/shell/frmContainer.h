@@ -115,6 +115,7 @@ private:
     void rtnLockMainMenu();
     // The command map: sets the sub-menu and shows its window; false for a number without a window.
     bool rtnOpenMenu(qint32 menu);
+    bool rtnDisplayMenu(qint32 menu);
     void rtnListen();
     void rtnShowEchoConsole();
     void cmdSubMenu_KeyDown(qint16 Index, int KeyCode, int Shift);

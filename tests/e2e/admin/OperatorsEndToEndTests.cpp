@@ -1,7 +1,9 @@
 // The administrator's road to a new clerk: the real Marlbeck on a virtual display of its own, worked through X
 // events. The default operator opens Operators and security levels from the Setting menu, adds a level that may use
 // the reports only and an operator "clerk" of that level, and quits; at the next start "clerk" logs in through the
-// LOG IN window, the Report window opens from the tool bar and the Membership button opens nothing.
+// LOG IN window, the Report window opens from the tool bar, and neither the Membership button nor either Space key
+// (the cashier's) opens anything. A clerk of a level without the policy editor, the member register and the cashier
+// gets the first window of each menu that is his from the tool bar, and nothing from the Space keys.
 // Pictures of both tabs and of the rights panel go to <build>/screenshots/.
 #include "tests/support/e2e/MainToolbar.h"
 #include "tests/support/e2e/ServerTest.h"
@@ -49,6 +51,34 @@ protected:
     static QPoint subMenuButton(int i)
     {
         return {3 + twipsToPixels(240 + 1635 / 2), 3 + twipsToPixels(1380 + 435 * i + 217)};
+    }
+
+    // Logs "clerk" in through the LOG IN window; the main window that comes.
+    std::optional<Window> logInAsClerk()
+    {
+        const std::optional<Window> logIn = e2e::ServerProgram::waitForLogInWindow(x);
+        EXPECT_TRUE(logIn) << "no LOG IN window";
+        if (!logIn || !x.waitForFocus(logIn->id, Wait))
+            return std::nullopt;
+        x.click(logIn->id, QPoint(150, 116));
+        x.type(logIn->id, QStringLiteral("clerk"));
+        x.click(logIn->id, QPoint(150, 146));
+        x.type(logIn->id, ClerkPassword);
+        e2e::ServerProgram::enter(x, *logIn);
+        return x.waitForWindow(QStringLiteral("Cordavel Server System"));
+    }
+
+    // The cashier's two keys: Space at the monitor's list, then Space at the main window (its menu column).
+    void pressSpaceAtMonitorAndMainWindow(const Window& main)
+    {
+        const std::optional<Window> list = x.waitForWindow(QStringLiteral("Workstation"));
+        ASSERT_TRUE(list) << "no monitor";
+        x.click(list->id, QPoint(400, 300));
+        ASSERT_TRUE(x.waitForFocus(list->id, Wait)) << "the monitor takes no keys";
+        x.key(list->id, QStringLiteral("space"));
+        x.click(main.id, QPoint(3 + twipsToPixels(1000), 3 + twipsToPixels(6000)));
+        ASSERT_TRUE(x.waitForFocus(main.id, Wait)) << "the main window takes no keys";
+        x.key(main.id, QStringLiteral("space"));
     }
 
     bool shows(const Window& w, QPoint at, const QColor& colour)
@@ -155,28 +185,65 @@ TEST_F(OperatorsRoad, AClerkOfAReportsLevelLogsInWithTheReportsOnly)
 
     // Started again, "clerk" logs in.
     ASSERT_NO_FATAL_FAILURE(startServer());
-    const std::optional<Window> logIn = e2e::ServerProgram::waitForLogInWindow(x);
-    ASSERT_TRUE(logIn) << "no LOG IN window at the second start";
-    ASSERT_TRUE(x.waitForFocus(logIn->id, Wait));
-    x.click(logIn->id, QPoint(150, 116));
-    x.type(logIn->id, QStringLiteral("clerk"));
-    x.click(logIn->id, QPoint(150, 146));
-    x.type(logIn->id, ClerkPassword);
-    e2e::ServerProgram::enter(x, *logIn);
-    const std::optional<Window> clerksMain = x.waitForWindow(QStringLiteral("Cordavel Server System"));
+    const std::optional<Window> clerksMain = logInAsClerk();
     ASSERT_TRUE(clerksMain) << "clerk did not log in";
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return x.colourAt(*clerksMain, QPoint(3 + 66, 3 + 26)) == QColor(41, 92, 91); }, Wait));
 
-    // Membership is not the clerk's: its button opens nothing. The click on Report after it is handled after it, so
-    // once the Report window shows, the Membership click has been handled too.
+    // The cashier is not the clerk's: neither Space key opens it. Membership is not his either: its button opens
+    // nothing. The click on Report after them is handled after them, so once the Report window shows, the keys and
+    // the Membership click have been handled too.
+    ASSERT_NO_FATAL_FAILURE(pressSpaceAtMonitorAndMainWindow(*clerksMain));
     x.click(clerksMain->id, toolbarButton(5));
     std::optional<Window> report;
     ASSERT_TRUE(x.clickUntil(clerksMain->id, toolbarButton(6), [&] {
         return (report = x.findWindow(QStringLiteral("Report"))).has_value();
     })) << "no Report window for the clerk";
     EXPECT_FALSE(x.findWindow(QStringLiteral("Member")).has_value());
+    EXPECT_FALSE(x.findWindow(QStringLiteral("Cashier")).has_value());
     picture(*clerksMain, "e2e-operators-clerk.png");
+    EXPECT_FALSE(QFile::exists(server.dataPath() + "/Error.log"));
+}
+
+TEST_F(OperatorsRoad, AClerkWithoutThePolicyTheMembersAndTheCashierReachesNoneOfThemByAnyDoor)
+{
+    // A level that keeps every menu but the rate policy editor, the member register and the cashier, and its clerk
+    // as an older version stored him: the password as typed.
+    QString rights(70, u'1');
+    for (int p : {22, 41, 61})
+        rights[p - 1] = u'0';
+    {
+        platform::Connection db;
+        db.Open(server.databaseConnection());
+        db.Execute("INSERT INTO [(Security Level)] (Level, Description, SecurityString) VALUES ('Counter', '', ?)",
+                   {rights});
+        db.Execute("INSERT INTO [SETTING Password] (FullName, UserName, Password, LevelID) SELECT 'Counter Clerk', "
+                   "'clerk', ?, LevelID FROM [(Security Level)] WHERE Level = 'Counter'",
+                   {ClerkPassword});
+    }
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    const std::optional<Window> main = logInAsClerk();
+    ASSERT_TRUE(main) << "clerk did not log in";
+    // Logged in, the clear password is stored as its hash.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return query("SELECT Password FROM [SETTING Password] WHERE UserName = 'clerk'")
+                .startsWith(QStringLiteral("$argon2id$"));
+        },
+        Wait));
+
+    ASSERT_NO_FATAL_FAILURE(pressSpaceAtMonitorAndMainWindow(*main));
+    // Setting opens its first window that is the clerk's, the workstation configuration; Membership its options.
+    // Handled after the keys: once they show, the keys have been handled too.
+    ASSERT_TRUE(x.clickUntil(main->id, toolbarButton(7), [&] {
+        return x.findWindow(QStringLiteral("PC Configuration")).has_value();
+    })) << "no workstation configuration from Setting";
+    ASSERT_TRUE(x.clickUntil(main->id, toolbarButton(5), [&] {
+        return x.findWindow(QStringLiteral("Membership Options")).has_value();
+    })) << "no membership options from Membership";
+    for (const char* title : {"Policy", "Member", "Cashier"})
+        EXPECT_FALSE(x.findWindow(QString::fromLatin1(title)).has_value()) << title;
+    picture(*main, "e2e-operators-counter-clerk.png");
     EXPECT_FALSE(QFile::exists(server.dataPath() + "/Error.log"));
 }
 

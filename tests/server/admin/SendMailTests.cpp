@@ -37,12 +37,14 @@ protected:
     {
         common::ErrorHandler().setTraceMode(common::LogOnly);
         SendMail::setStoreFile(data.dataPath() + "SendMail.ini");
+        SendMail::setTrustedCertificates(FakeSmtpServer::certificateFile(data.dataPath() + "fake-smtp.pem"));
     }
     ~MailTest() override
     {
         marlbeck::ReleaseProgram();
         frmSendMailSetting::setComponentFactory(nullptr);
         SendMail::setStoreFile(QString());
+        SendMail::setTrustedCertificates(QString());
         common::ReleaseErrorHandler();
     }
 
@@ -102,7 +104,7 @@ TEST_F(MailTest, AMailWithTwoAttachmentsArrivesWhole)
         binary += char(i * 7);
     const QString a = file("takings.bin", binary);
     const QString b = file("note.txt", "line one\r\n.dot line\r\n");
-    FakeSmtpServer server(true);
+    FakeSmtpServer server(true, FakeSmtpServer::StartTls);
     SendMail mail;
     fill(mail, server.port());
     mail.set(SendMail::Attachments, a + ";" + b);
@@ -134,7 +136,7 @@ TEST_F(MailTest, AMailWithTwoAttachmentsArrivesWhole)
 
 TEST_F(MailTest, ARefusedLoginComesBackAsSendFailed)
 {
-    FakeSmtpServer server(false);
+    FakeSmtpServer server(false, FakeSmtpServer::StartTls);
     SendMail mail;
     fill(mail, server.port());
     QStringList events;
@@ -145,6 +147,48 @@ TEST_F(MailTest, ARefusedLoginComesBackAsSendFailed)
     ASSERT_EQ(events.size(), 1);
     EXPECT_TRUE(events[0].startsWith("failed: ")) << qPrintable(events[0]);
     EXPECT_TRUE(server.message.isEmpty());
+}
+
+TEST_F(MailTest, APasswordGoesOverTlsOnlyAndAServerWithoutItGetsNothing)
+{
+    const struct {
+        FakeSmtpServer::Encryption encryption;
+        bool login;
+        bool sent;
+    } cases[] = {
+        {FakeSmtpServer::NoTls, true, false},
+        {FakeSmtpServer::StartTls, true, true},
+        // Without a login there is no secret: a server without TLS still gets the mail.
+        {FakeSmtpServer::NoTls, false, true},
+        {FakeSmtpServer::StartTls, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "TLS " << c.encryption << ", login " << c.login);
+        FakeSmtpServer server(true, c.encryption);
+        SendMail mail;
+        fill(mail, server.port());
+        mail.set(SendMail::Login, c.login);
+        QStringList events;
+        QObject::connect(&mail, &SendMail::SendSuccesful, [&] { events << "success"; });
+        QObject::connect(&mail, &SendMail::SendFailed, [&](const QString& why) { events << "failed: " + why; });
+        mail.Send();
+        server.finish();
+        // The password never crosses in clear, in any form.
+        EXPECT_FALSE(server.clear.contains("AUTH"));
+        EXPECT_FALSE(server.clear.contains(QByteArray("\0cafe\0secret", 12).toBase64()));
+        EXPECT_EQ(server.encrypted, c.encryption == FakeSmtpServer::StartTls);
+        if (c.sent) {
+            EXPECT_EQ(events, QStringList{"success"});
+            EXPECT_TRUE(server.message.contains("Subject: Today's takings\r\n"));
+            EXPECT_EQ(server.login, c.login ? QByteArray("\0cafe\0secret", 12) : QByteArray());
+        } else {
+            EXPECT_EQ(events, QStringList{"failed: The mail server 127.0.0.1:" + QString::number(server.port()) +
+                                          " offers no encrypted connection (TLS). The password goes over an "
+                                          "encrypted connection only, so nothing was sent."});
+            EXPECT_TRUE(server.message.isEmpty());
+            EXPECT_TRUE(server.recipients.isEmpty());
+        }
+    }
 }
 
 TEST_F(MailTest, HeaderFieldsTakeNoLineBreaksAndEncodeWhatIsNotPlainAscii)
@@ -198,6 +242,16 @@ TEST_F(MailTest, UUEncodeAppendsTheAttachmentsAsBlocksOfTheText)
     EXPECT_FALSE(m.contains("multipart"));
     EXPECT_TRUE(
         m.endsWith("Attached.\r\n.A line that starts with a dot\r\nbegin 644 cat.txt\r\n#0V%T\r\n`\r\nend\r\n"));
+}
+
+TEST_F(MailTest, AnUUEncodedAttachmentsNameStaysOnItsBeginLine)
+{
+    SendMail mail;
+    fill(mail, 25);
+    mail.set(SendMail::EncodeType, 1);
+    mail.set(SendMail::Attachments, file(QStringLiteral("two\r\nlines\u2028and\ttab.txt"), "Cat"));
+    const QByteArray m = mail.composeMessage();
+    EXPECT_TRUE(m.endsWith("\r\nbegin 644 two__lines_and_tab.txt\r\n#0V%T\r\n`\r\nend\r\n")) << m.right(80).data();
 }
 
 namespace {

@@ -230,6 +230,48 @@ TEST_F(ShellLogic, HashedAndOlderClearPasswordsLogIn)
     EXPECT_FALSE(OperatorSecurity().Allowed(4, 0));
 }
 
+TEST_F(ShellLogic, AClearPasswordIsStoredHashedAtItsOwnersFirstLogIn)
+{
+    addOperator(2, "old", "clear pw", 2, rightsFor({4}));
+    addOperator(3, "other", "still clear", 3, rightsFor({5}));
+    const auto stored = [&](int id) {
+        return data.scalar("Select Password from [SETTING Password] where ID = ?", {id}).toString();
+    };
+    // A refused log-in changes nothing.
+    EXPECT_FALSE(OperatorSecurity().Validate("old", "Clear pw"));
+    EXPECT_EQ(stored(2), "clear pw");
+
+    ASSERT_TRUE(OperatorSecurity().Validate("old", "clear pw"));
+    EXPECT_TRUE(OperatorSecurity().Allowed(4, 0));
+    const QString hash = stored(2);
+    EXPECT_TRUE(hash.startsWith("$argon2id$")) << hash.toStdString();
+    EXPECT_TRUE(PasswordMatches(hash, false, "clear pw"));
+    EXPECT_EQ(stored(3), "still clear"); // only the one who logged in
+    // The same password opens the hashed row, and the hash is not made again.
+    ReleaseOperatorSecurity();
+    ASSERT_TRUE(OperatorSecurity().Validate("old", "clear pw"));
+    EXPECT_EQ(stored(2), hash);
+    EXPECT_FALSE(errorLog().contains("clsPassword"));
+}
+
+TEST_F(ShellLogic, AClearPasswordWhoseRewriteFailsStillLogsIn)
+{
+    addOperator(2, "old", "clear pw", 2, rightsFor({4}));
+    data.exec(
+        "CREATE TRIGGER KeepPasswords BEFORE UPDATE ON [SETTING Password] BEGIN SELECT RAISE(ABORT, 'kept'); END");
+    for (common::TraceModeEnum mode : {common::ReRaise, common::LogOnly}) {
+        ReleaseOperatorSecurity();
+        common::ErrorHandler().setTraceMode(mode);
+        ASSERT_TRUE(OperatorSecurity().Validate("old", "clear pw")) << mode;
+        EXPECT_EQ(OperatorSecurity().ActiveUserID(), 2);
+        EXPECT_TRUE(OperatorSecurity().Allowed(4, 0));
+        EXPECT_EQ(data.scalar("Select Password from [SETTING Password] where ID = 2").toString(), "clear pw");
+    }
+    // Told in the log, without the password.
+    EXPECT_EQ(errorLog().count("clsPassword.rtnHashClearPassword"), 1);
+    EXPECT_FALSE(errorLog().contains("clear pw"));
+}
+
 TEST_F(ShellLogic, UserNameIsComparedNotSearchedFor)
 {
     addOperator(2, "O'Brien", "pw'1", 2, rightsFor({1, 3, 31}));
