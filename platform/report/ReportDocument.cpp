@@ -112,8 +112,12 @@ QString html(const ReportResult& r, bool withLogo)
         QList<QStringList> rows;
         Currency usage, goods;
         for (const ReportSettlement& s : r.settlements) {
-            rows << QStringList{QString::number(s.pc), s.member,       s.policy,      moment(s.start),
-                                moment(s.end),         money(s.usage), money(s.goods)};
+            if (s.counter)
+                rows << QStringList{
+                    QStringLiteral("Counter"), QStringLiteral("Counter sales"), "", "", "", "", money(s.goods)};
+            else
+                rows << QStringList{QString::number(s.pc), s.member,       s.policy,      moment(s.start),
+                                    moment(s.end),         money(s.usage), money(s.goods)};
             usage += s.usage;
             goods += s.goods;
         }

@@ -35,8 +35,13 @@ TEST_F(ReportEngineTest, TodayListsTheSettlementsGoodsAndFeesThatEndedToday)
     const ReportResult r = run("Today Report.rpt");
     EXPECT_EQ(r.title, "Today's Report");
     EXPECT_EQ(r.company, (QStringList{"Harbour Lane Cafe", "Tel: 555-0101"}));
-    // The session across midnight counts today; the counter sale has no times and is no settlement line.
-    ASSERT_EQ(r.settlements.size(), 1);
+    // The session across midnight counts today; the counter sale has no times: the counter's line after the
+    // sessions carries the goods no session holds, so that the table's goods agree with the goods lines.
+    ASSERT_EQ(r.settlements.size(), 2);
+    EXPECT_FALSE(r.settlements[0].counter);
+    EXPECT_TRUE(r.settlements[1].counter);
+    EXPECT_EQ(r.settlements[1].goods, money(15000));
+    EXPECT_EQ(r.settlements[0].goods + r.settlements[1].goods, r.totals.goodsRevenue);
     EXPECT_EQ(r.settlements[0].pc, 3);
     EXPECT_EQ(r.settlements[0].member, "M001");
     EXPECT_EQ(r.settlements[0].start, Date::fromDate(2026, 1, 1, 23, 0, 0));
