@@ -287,9 +287,12 @@ TEST_F(SettingConfig, TheEntryDialogAddsAndEditsWithOneWriteAndRefusesWhatItMust
     }
 
     // Nickname and address only: saved, with the policy in force; the row carries its PC number.
+    option("Default", "Evening", "Policies");
     entry(true, "Quote's \"PC\" | 3", "", "10.0.0.3");
     ASSERT_EQ(WorkstationList().Count(), 3);
     EXPECT_EQ(PCs().Item(3)->Caption(), "Quote's \"PC\" | 3");
+    EXPECT_EQ(WorkstationList().Policy(3), "Evening");
+    EXPECT_EQ(PCs().Item(3)->Policy(), "Evening");
     EXPECT_EQ(rowsOf(config).last(), "Quote's \"PC\" | 3||Not Connected|3");
 
     // Edit after a sort acts on the selected row's workstation; a refused nickname writes nothing else.
