@@ -15,6 +15,7 @@
 #include "controls/toolbar/advToolbar.h"
 
 #include <QLineEdit>
+#include <QTest>
 
 using namespace marlbeck;
 using platform::Msg::No;
@@ -214,6 +215,14 @@ TEST_F(SettingConfig, RenamesInPlace)
     frmSettingConfig& config = open();
     platform::ListItem* second = config.lvConfig->ListItems().Item(2);
     config.lvConfig->setSelectedItem(second);
+    // F2 starts the rename of the selected row, as in any list of the desktop.
+    config.lvConfig->setFocus();
+    QTest::keyClick(config.lvConfig, Qt::Key_F2);
+    ASSERT_TRUE(config.lvConfig->labelEditor());
+    EXPECT_TRUE(config.lvConfig->labelEditor()->isVisible());
+    EXPECT_EQ(config.lvConfig->labelEditor()->text(), "PC2");
+    QTest::keyClick(config.lvConfig->labelEditor(), Qt::Key_Escape);
+    EXPECT_EQ(WorkstationList().Caption(2), "PC2");
     const struct {
         const char* text;
         bool passes;
