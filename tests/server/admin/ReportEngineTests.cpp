@@ -5,8 +5,10 @@
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Regional.h"
 #include "server/foundation/clsDatabase.h"
+#include "tests/support/Screenshots.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QTextDocument>
 
 using namespace platform;
@@ -152,4 +154,24 @@ TEST_F(ReportEngineTest, SaveAsPdfWritesAWholePdfFile)
     EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
     EXPECT_FALSE(QFileInfo::exists(path + ".part"));
     EXPECT_THROW(saveReportPdf(run("Today Report.rpt"), data.dataPath() + "no/such/folder/x.pdf"), Error);
+}
+
+// With the company details empty the page has no header: no rule drawn as a stub at the top right. The page's top
+// is saved for a person to look at.
+TEST_F(ReportEngineTest, WithoutCompanyDetailsThePageStartsWithItsTitleAndNoStubOfARule)
+{
+    data.exec("UPDATE [SETTING Info] SET Company1 = NULL, Phone1 = NULL");
+    const ReportResult r = run("Today Report.rpt");
+    ASSERT_TRUE(r.company.isEmpty());
+    const std::unique_ptr<QTextDocument> doc = reportDocument(r);
+    doc->setTextWidth(700);
+    QImage page(700, 120, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        doc->drawContents(&painter, QRectF(0, 0, 700, 120));
+    }
+    page.save(testing_support::screenshotFolder() + "/report-header-no-company.png");
+    EXPECT_TRUE(doc->toPlainText().trimmed().startsWith("Today's Report")) << doc->toPlainText().left(80).toStdString();
+    EXPECT_EQ(doc->toHtml().count("<hr"), 0);
 }
