@@ -71,9 +71,9 @@ TEST_F(ReportRoad, TodaysBandOpensThePreviewWithTheCompanyName)
     ASSERT_TRUE(preview) << "no preview";
     ASSERT_TRUE(x.captureSettled(shown, preview->geometry));
     EXPECT_TRUE(shown.save(testing_support::screenshotFolder() + "/e2e-report-preview.png"));
-    QImage screen;
-    EXPECT_TRUE(x.captureSettled(screen));
-    EXPECT_TRUE(screen.save(testing_support::screenshotFolder() + "/e2e-report-preview-screen.png"));
+    QImage wholeScreen;
+    EXPECT_TRUE(x.captureSettled(wholeScreen));
+    EXPECT_TRUE(wholeScreen.save(testing_support::screenshotFolder() + "/e2e-report-preview-screen.png"));
     // The header is drawn in dark text at the top of the page.
     const QImage page = shown;
     int dark = 0;
