@@ -267,8 +267,9 @@ void frmWorkstation::BindingIconPosition()
             }
         }
         // A workstation that has no place yet (one added in the configuration) would stand where the list put it,
-        // on another's saved place: it takes the first free place of the grid, and keeps it from now on.
-        if (lvMain->View() != ListViewStyle::Icon)
+        // on another's saved place: it takes the first free place of the grid, and keeps it from now on. Where no
+        // icon has a place of its own, the list's order stands and nothing is stored.
+        if (lvMain->View() != ListViewStyle::Icon || unplaced.size() == size_t(lvMain->ListItems().Count()))
             return;
         lvMain->placeInFreeCells(unplaced);
         for (ListItem* icon : unplaced) {
