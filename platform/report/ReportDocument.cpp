@@ -95,14 +95,17 @@ QStringList totalsCells(const ReportTotals& t)
 QString html(const ReportResult& r, bool withLogo)
 {
     QString h = QStringLiteral("<html><body style=\"font-family: 'Liberation Sans'; font-size: 9pt;\">");
-    h += QStringLiteral("<table width=\"100%\"><tr>");
-    if (withLogo)
-        h += QStringLiteral("<td width=\"110\"><img src=\"report-logo\" width=\"100\"></td>");
-    h += QStringLiteral("<td>");
-    for (int i = 0; i < r.company.size(); ++i)
-        h += i == 0 ? QStringLiteral("<span style=\"font-size: 14pt;\"><b>%1</b></span><br>").arg(esc(r.company[i]))
-                    : esc(r.company[i]) + QStringLiteral("<br>");
-    h += QStringLiteral("</td></tr></table><hr>");
+    // Without company details or a logo there is no header: an empty one leaves its rule a stub at the right.
+    if (withLogo || !r.company.isEmpty()) {
+        h += QStringLiteral("<table width=\"100%\"><tr>");
+        if (withLogo)
+            h += QStringLiteral("<td width=\"110\"><img src=\"report-logo\" width=\"100\"></td>");
+        h += QStringLiteral("<td>");
+        for (int i = 0; i < r.company.size(); ++i)
+            h += i == 0 ? QStringLiteral("<span style=\"font-size: 14pt;\"><b>%1</b></span><br>").arg(esc(r.company[i]))
+                        : esc(r.company[i]) + QStringLiteral("<br>");
+        h += QStringLiteral("</td></tr></table><hr>");
+    }
     h += QStringLiteral("<p><span style=\"font-size: 16pt;\"><b>%1</b></span><br>").arg(esc(r.title));
     h += esc(r.from == r.to ? day(r.from) : day(r.from) + QStringLiteral(" - ") + day(r.to));
     h += QStringLiteral("<br>Printed %1</p>").arg(esc(moment(r.printed)));
@@ -112,8 +115,12 @@ QString html(const ReportResult& r, bool withLogo)
         QList<QStringList> rows;
         Currency usage, goods;
         for (const ReportSettlement& s : r.settlements) {
-            rows << QStringList{QString::number(s.pc), s.member,       s.policy,      moment(s.start),
-                                moment(s.end),         money(s.usage), money(s.goods)};
+            if (s.counter)
+                rows << QStringList{
+                    QStringLiteral("Counter"), QStringLiteral("Counter sales"), "", "", "", "", money(s.goods)};
+            else
+                rows << QStringList{QString::number(s.pc), s.member,       s.policy,      moment(s.start),
+                                    moment(s.end),         money(s.usage), money(s.goods)};
             usage += s.usage;
             goods += s.goods;
         }

@@ -267,10 +267,18 @@ private:
                 QStringLiteral("SELECT [PC ID], Member, Policy, [Start At], [End At], Service, Purchase "
                                "FROM [Profit Services] WHERE [End At] >= ?1 AND [End At] < ?2 ORDER BY [End At]"),
                 r.from, r.to);
-        while (q.next())
-            r.settlements.append(ReportSettlement{sqlite3_column_int(q.get(), 0), text(q.get(), 1), text(q.get(), 2),
-                                                  dateAt(q.get(), 3), dateAt(q.get(), 4), moneyAt(q.get(), 5),
-                                                  moneyAt(q.get(), 6)});
+        Currency listed;
+        while (q.next()) {
+            r.settlements.append(ReportSettlement{false, sqlite3_column_int(q.get(), 0), text(q.get(), 1),
+                                                  text(q.get(), 2), dateAt(q.get(), 3), dateAt(q.get(), 4),
+                                                  moneyAt(q.get(), 5), moneyAt(q.get(), 6)});
+            listed += r.settlements.last().goods;
+        }
+        // A counter sale has no start or end to pick it by, but its goods lines are dated: the goods of the span
+        // that no listed settlement holds are the counter's, so that the table's goods agree with the goods lines.
+        const Currency counter = r.totals.goodsRevenue - listed;
+        if (counter != Currency())
+            r.settlements.append(ReportSettlement{true, 0, QString(), QString(), Date(), Date(), Currency(), counter});
     }
 
     void goods(ReportResult& r) const

@@ -3,10 +3,12 @@
 #include "platform/report/ReportDocument.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Prompts.h"
+#include "platform/ui/Keys.h"
 
 #include <QHBoxLayout>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -26,17 +28,34 @@ ReportPreview::ReportPreview(ReportResult result) : m_result(std::move(result)),
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
     cmdSavePdf = new QPushButton(QStringLiteral("Save as P&DF..."), this);
     cmdSavePdf->setObjectName(QStringLiteral("cmdSavePdf"));
+    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(cmdSavePdf, &QPushButton::clicked, this, [this] { cmdSavePdf_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { Unload(); });
+    setKeyPreview(true);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdPrint);
     buttons->addWidget(cmdSavePdf);
     buttons->addStretch();
+    buttons->addWidget(cmdClose);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(txtReport);
-    resize(820, 640);
+    // Its page's size where the screen has room, smaller where it has not.
+    QSize size(820, 640);
+    if (const QScreen* shown = screen())
+        size = size.boundedTo(shown->availableGeometry().size());
+    resize(size);
+}
+
+void ReportPreview::Form_KeyDown(int& keyCode, int shift)
+{
+    if (keyCode != Key::Escape || shift != 0)
+        return;
+    keyCode = 0;
+    Unload();
 }
 
 ReportPreview::~ReportPreview()

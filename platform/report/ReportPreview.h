@@ -9,8 +9,9 @@ class QTextDocument;
 
 namespace platform {
 
-// The preview of a made report: the laid-out pages to read, Print (the print dialog) and Save as PDF.
-// Modeless, above its owner, titled as the report; it deletes itself when closed.
+// The preview of a made report: the laid-out pages to read, Print (the print dialog), Save as PDF and Close.
+// Modeless, above its owner and centred over it, within the screen, titled as the report; Escape closes it too,
+// so that it can be closed on a display without a window manager. It deletes itself when closed.
 class ReportPreview : public Form {
     Q_OBJECT
 public:
@@ -22,9 +23,13 @@ public:
     QTextBrowser* txtReport = nullptr;
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdSavePdf = nullptr;
+    QPushButton* cmdClose = nullptr;
 
     void cmdPrint_Click();
     void cmdSavePdf_Click();
+
+protected:
+    void Form_KeyDown(int& keyCode, int shift) override;
 
 private:
     ReportResult m_result;

@@ -32,7 +32,10 @@ struct ReportTotals {
     }
 };
 
+// A settlement that ended in the span; or the counter's line, which no end time dates (counter sales have no
+// session): the goods of the span that no settlement listed carries them.
 struct ReportSettlement {
+    bool counter = false;
     int pc = 0;
     QString member;
     QString policy;

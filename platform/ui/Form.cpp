@@ -16,9 +16,12 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTextEdit>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -118,6 +121,16 @@ void bringToFront(QWidget* window)
     window->activateWindow();
 }
 
+// A window's top left moved as little as needed to have it wholly on the screen (its top left, when it is larger).
+QPoint formTopLeftOnScreen(QPoint topLeft, QSize size, const QScreen* screen)
+{
+    if (!screen)
+        return topLeft;
+    const QRect area = screen->availableGeometry();
+    return QPoint(std::max(area.left(), std::min(topLeft.x(), area.right() + 1 - size.width())),
+                  std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - size.height())));
+}
+
 bool isAncestor(const QObject* ancestor, const QObject* child)
 {
     for (const QObject* o = child ? child->parent() : nullptr; o; o = o->parent())
@@ -174,8 +187,11 @@ void Form::Show(int style, QWidget* owner)
         const Qt::WindowFlags flags = windowFlags() | Qt::Window;
         setParent(owner, flags);
     }
-    if (m_startUpPosition == 1 && m_owner && !isVisible())
-        move(m_owner->frameGeometry().center() - QPoint(width() / 2, height() / 2));
+    // A window that nothing placed would land at the screen's corner, over the main window's menus, where no
+    // window manager moves it: it opens centred over its owner, on the screen.
+    if (m_owner && !isVisible() && (m_startUpPosition == 1 || !testAttribute(Qt::WA_Moved)))
+        move(formTopLeftOnScreen(m_owner->frameGeometry().center() - QPoint(width() / 2, height() / 2), size(),
+                                 m_owner->screen()));
     if (style != ShowStyle::Modal) {
         show();
         bringToFront(this);

@@ -248,6 +248,9 @@ public:
     // so; None leaves them where they are and lets them be moved.
     int Arrange() const { return m_arrange; }
     void setArrange(int arrange);
+    // Icons that have no place of their own, in the icon views: each in turn takes the first cell of the grid, row
+    // by row, where it covers no other icon, and keeps it; every other icon keeps the place it has now.
+    void placeInFreeCells(const std::vector<ListItem*>& icons);
     // Manual: dragging moves icons; Automatic: dragging starts a drag and drop that no place takes.
     int OLEDragMode() const { return m_dragMode; }
     void setOLEDragMode(int mode);

@@ -64,6 +64,38 @@ void ListView::freezePlaces()
             item->m_place = item->m_box.topLeft();
 }
 
+void ListView::placeInFreeCells(const std::vector<ListItem*>& icons)
+{
+    if (m_view > ListViewStyle::SmallIcon || icons.empty())
+        return;
+    freezePlaces();
+    ensureLayout();
+    const auto placing = [&](const ListItem* item) {
+        return std::find(icons.begin(), icons.end(), item) != icons.end();
+    };
+    std::vector<QRect> taken;
+    for (const auto& item : m_items)
+        if (!placing(item.get()))
+            taken.push_back(item->m_box);
+    const QSize cell = iconCell();
+    const int across = std::max(1, (m_layoutViewport.width() - 2 * Margin) / cell.width());
+    int slot = 0;
+    for (ListItem* icon : icons) {
+        // A large icon stands in the middle of its cell, a small one at its left, as the grid puts them.
+        const int indent = m_view == ListViewStyle::Icon ? (cell.width() - icon->m_sizeBox.width()) / 2 : 0;
+        for (;; ++slot) {
+            const QPoint place(Margin + slot % across * cell.width() + indent, Margin + slot / across * cell.height());
+            const QRect box = icon->m_sizeBox.translated(place);
+            if (std::none_of(taken.begin(), taken.end(), [&](const QRect& r) { return r.intersects(box); })) {
+                icon->m_place = place;
+                taken.push_back(box);
+                break;
+            }
+        }
+    }
+    layoutChanged();
+}
+
 // An item about to be given a place: it starts from where it stands now.
 void ListView::placeItem(ListItem* item)
 {

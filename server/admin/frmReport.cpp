@@ -105,9 +105,10 @@ void frmReport::LoadReportFile()
     common::trap(QStringLiteral("frmReport.LoadReportFile"), [&] {
         for (int i = 0; i < 5; ++i) {
             ReportControl* rpt = control(i);
-            // The reports read the program's own database, and their preview stays above the main window.
+            // The reports read the program's own database; their preview opens centred over this window, over the
+            // data area rather than over the main window's menus, and stays above it.
             rpt->setConnect(DatabaseConnectionString());
-            rpt->setWindowParent(forms::Loaded<frmContainer>());
+            rpt->setWindowParent(this);
             rpt->setReportFileName(DataPath() + QString::fromLatin1(kBands[i].file));
         }
     });

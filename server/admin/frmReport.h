@@ -41,6 +41,13 @@ public:
 
 protected:
     void Form_Load() override;
+    // It has no close of its own: the window manager's close is refused, so that the main window's menu stays in
+    // step with the window it shows.
+    void Form_QueryUnload(int& cancel, int unloadMode) override
+    {
+        if (unloadMode == platform::UnloadMode::FormControlMenu)
+            cancel = 1;
+    }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -18,6 +18,7 @@
 #include "platform/runtime/Prompts.h"
 #include "platform/ui/ControlHost.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/Twips.h"
@@ -300,6 +301,9 @@ void frmSettingConfig::lvConfig_KeyDown(int& KeyCode, int Shift)
                  [&] {
                      if (KeyCode == 46)
                          cmdDelete_Click();
+                     // F2 renames the selected workstation in place, as in the monitor and the desktop's lists.
+                     if (KeyCode == Key::F1 + 1 && Shift == 0 && lvConfig->SelectedItem())
+                         lvConfig->StartLabelEdit();
                  },
                  {KeyCode, Shift});
 }

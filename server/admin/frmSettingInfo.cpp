@@ -49,10 +49,11 @@ const Column kColumns[10] = {{nullptr, nullptr},
 constexpr int AddressIndex = 8, LogoIndex = 9;
 constexpr int RowTop = 1560, RowStep = 420, BoxLeft = 2400, BoxWidth = 5400, BoxHeight = 315;
 
-const QString kLogoFilter = QStringLiteral("All Picture Files|*.wmf;*.emf;*.ico;*.cur;*.bmp;*.jpg;*.gif|"
+const QString kLogoFilter = QStringLiteral("All Picture Files|*.wmf;*.emf;*.ico;*.cur;*.bmp;*.jpg;*.jpeg;*.gif;*.png|"
                                            "Bitmaps (*.bmp)|*.bmp|"
                                            "GIF Images (*.gif)|*.gif|"
                                            "JPEG Images (*.jpg)|*.jpg|"
+                                           "PNG Images (*.png)|*.png|"
                                            "Metafiles (*.wmf;*.emf)|*.wmf;*.emf|"
                                            "Icons (*.ico;*.cur)|*.ico;*.cur");
 

@@ -240,7 +240,8 @@ void frmMembership::buildPanel()
 
     txtMemberID = box(fraMember, "txtMemberID", 1560, 120, 2400);
     txtName = box(fraMember, "txtName", 1560, 480, 2400);
-    txtNRIC = box(fraMember, "txtNRIC", 1560, 840, 2400);
+    // Narrower than the boxes above it: the address caption beside it starts at 3630.
+    txtNRIC = box(fraMember, "txtNRIC", 1560, 840, 2040);
     txtRegDate = box(fraMember, "txtRegDate", 5520, 120, 1500);
     txtExpiredDate = box(fraMember, "txtExpiredDate", 5520, 480, 1500);
     for (BoundTextBox* b : {txtRegDate, txtExpiredDate})

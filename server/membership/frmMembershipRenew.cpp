@@ -84,6 +84,7 @@ frmMembershipRenew::frmMembershipRenew()
     setBackColor(Back);
     setFont(StdFont(QStringLiteral("Arial"), 8.25));
     resize(twipsToPixels(FormWidth), twipsToPixels(FormHeight));
+    setStartUpPosition(1); // centred on the register
     setStyleSheet(QStringLiteral("QWidget#frmMembershipRenew { border: 1px solid #404040; }"));
 
     Shape::band(this, QStringLiteral("shpBorder"), Title, 0, 0, FormWidth, 345);

@@ -306,6 +306,9 @@ void clsWorkstation::Add(const QString& NickName, const QString& MachineName, co
                          m_rs->Fields(qint16(colCaption)).setValue(NickName);
                          m_rs->Fields(qint16(colMachineName)).setValue(MachineName);
                          m_rs->Fields(qint16(colMachineIP)).setValue(MachineIP);
+                         // The policy the caller names (the one in force): the settlements book it by name.
+                         if (!Policy.isEmpty())
+                             m_rs->Fields(qint16(colPolicy)).setValue(Policy);
                          m_rs->Update();
                      } catch (...) {
                          // A refused row is dropped whole: nothing half-written stays behind for a later save.

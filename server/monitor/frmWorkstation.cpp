@@ -255,13 +255,27 @@ void frmWorkstation::BindingIconPosition()
 {
     common::trap(QStringLiteral("frmWorkstation.BindingIconPosition"), [&] {
         clsWorkstation& table = WorkstationList();
+        std::vector<ListItem*> unplaced;
         for (const auto& icon : lvMain->ListItems()) {
             const qint16 n = PCNumberOf(icon.get());
             const double x = table.left(n), y = table.tOp(n);
             if (x != 0 && y != 0) {
                 icon->setLeft(int(x));
                 icon->setTop(int(y));
+            } else {
+                unplaced.push_back(icon.get());
             }
+        }
+        // A workstation that has no place yet (one added in the configuration) would stand where the list put it,
+        // on another's saved place: it takes the first free place of the grid, and keeps it from now on. Where no
+        // icon has a place of its own, the list's order stands and nothing is stored.
+        if (lvMain->View() != ListViewStyle::Icon || unplaced.size() == size_t(lvMain->ListItems().Count()))
+            return;
+        lvMain->placeInFreeCells(unplaced);
+        for (ListItem* icon : unplaced) {
+            const qint16 n = PCNumberOf(icon);
+            table.setleft(n, icon->Left());
+            table.settOp(n, icon->Top());
         }
     });
 }

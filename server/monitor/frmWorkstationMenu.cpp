@@ -40,7 +40,8 @@ namespace marlbeck {
 
 namespace {
 // A dialog of the panel opens where the panel stood, at the bottom-right corner of its workstation's icon, kept
-// whole on the screen and clear of the icon: where the screen has no room there, it goes to the icon's left.
+// whole within the main window and on the screen, clear of the icon: where there is no room, it goes to the
+// icon's left.
 void rtnPlaceBesideTheIcon(platform::Form& dialog, qint16 W)
 {
     frmWorkstation& monitor = forms::frmWorkstation();
@@ -50,7 +51,10 @@ void rtnPlaceBesideTheIcon(platform::Form& dialog, qint16 W)
         return;
     const QRect item = monitor.lvMain->itemRect(icon);
     const QRect iconRect(monitor.lvMain->viewport()->mapToGlobal(item.topLeft()), item.size());
-    const QRect area = shown->availableGeometry();
+    // Within the main window, which it belongs to, and on the screen.
+    QRect area = shown->availableGeometry();
+    if (const frmContainer* main = forms::Loaded<frmContainer>())
+        area = area.intersected(main->frameGeometry());
     const QSize size = dialog.frameGeometry().size();
     int left = iconRect.right() + 1;
     if (left + size.width() > area.right() + 1)

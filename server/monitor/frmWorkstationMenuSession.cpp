@@ -21,6 +21,7 @@
 #include "server/shell/clsServerProtocol.h"
 #include "server/shell/frmContainer.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 namespace marlbeck {
@@ -144,6 +145,8 @@ void frmWorkstationMenu::rtnLogOut()
         R->setEndTime(Clock::current().now());
         cashier.setStaticComputerUsage(R->TotalUsage(R->Membership()));
         cashier.Show(ShowStyle::Modeless, &forms::frmContainer());
+        // The title band names the workstation being settled, as it does when goods are billed to it.
+        cashier.lblCompName->setText(caption);
     });
 }
 

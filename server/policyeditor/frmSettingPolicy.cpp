@@ -406,9 +406,15 @@ void frmSettingPolicy::txtNewScheme_KeyPress(int& KeyAscii)
                          return;
                      policy.AddPolicy(name); // a listed name gets the store's message and stays in force
                      playSound(common::SoundEnum::Choose);
-                     // Closed and shown again by itself: the opening binds the new policy in force.
+                     // Closed and shown again by itself: the opening binds the new policy in force. It opens
+                     // where it stood, above the same owner, so that it never lands over the main window's menus.
+                     const QRect place = geometry();
+                     QWidget* const keptOwner = owner();
                      Unload();
-                     forms::frmSettingPolicy().Show(ShowStyle::Modeless);
+                     frmSettingPolicy& reopened = forms::frmSettingPolicy();
+                     reopened.setGeometry(place);
+                     reopened.Show(ShowStyle::Modeless, keptOwner);
+                     reopened.setGeometry(place); // taking the owner must not move it
                  },
                  {KeyAscii});
 }

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QStyle>
 
 namespace marlbeck {
 
@@ -281,7 +282,10 @@ void frmPOS::rtnBindingGrid()
         // The catalogue shows its products whichever menu is current: another menu's member is not its table.
         grdStock->setDataMember(QStringLiteral("Stock"));
         grdStock->setDataSource(CoreCLS.get());
-        basEnhanceControl::StyleGrid(*grdStock, {1000, 4200, 1500, 1500, 1500, 2500, 2500, 1000});
+        // The description gives way to the vertical scroll bar, so that Code to Stock stay whole in view: a
+        // right-aligned stock figure cut by the bar reads as another number.
+        const int scrollBar = pixelsToTwips(grdStock->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+        basEnhanceControl::StyleGrid(*grdStock, {1000, 4200 - scrollBar, 1500, 1500, 1500, 2500, 2500, 1000});
         const RecordsetPtr rs = grdStock->boundRecordset();
         grdStock->setRedraw(false);
         for (int row = 1; rs && row < grdStock->Rows(); ++row)

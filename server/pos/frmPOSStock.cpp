@@ -40,7 +40,8 @@ frmPOSStock::frmPOSStock()
     setBorderless(true);
     setBackColor(Back);
     setFont(StdFont(QStringLiteral("Arial"), 8.25));
-    resize(twipsToPixels(FormWidth), twipsToPixels(FormHeight));
+    // Nothing places it when it opens: it stands at its design place, clear of the catalogue's Enter and Cancel.
+    Move(2190, 2025, FormWidth, FormHeight);
     setStyleSheet(QStringLiteral("QWidget#frmPOSStock { border: 1px solid #404040; }"));
     buildFields();
     connectHandlers();

@@ -244,6 +244,9 @@ bool Main()
                 form->activateWindow();
                 return;
             }
+        // No window shows: the counter sits in the tray, and comes back as the tray's Restore brings it.
+        if (frmContainer* main = forms::Loaded<frmContainer>())
+            main->mnuOpen_Click();
     });
 
     InitMenuTable();

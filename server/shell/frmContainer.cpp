@@ -47,6 +47,8 @@
 #include <QMenu>
 #include <QPainter>
 
+#include <utility>
+
 namespace marlbeck {
 
 using namespace platform;
@@ -574,6 +576,41 @@ void frmContainer::mnuOpen_Click()
 void frmContainer::mnuExit_Click()
 {
     tbrFunction_ButtonClick(9, QStringLiteral("Close"));
+}
+
+void frmContainer::changeEvent(QEvent* event)
+{
+    Form::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    if (isMinimized()) {
+        // Its member register, catalogue, cashier or report would stay on the desktop without their owner.
+        for (Form* form : Form::loadedForms()) {
+            bool owned = false;
+            for (QWidget* o = form->owner(); o && !owned; o = o->parentWidget())
+                owned = o == this;
+            if (owned && form->isVisible() && !form->isModal()) {
+                m_hiddenWhileMinimised.append(form);
+                form->hide();
+            }
+        }
+        return;
+    }
+    const QList<QPointer<Form>> hidden = std::exchange(m_hiddenWhileMinimised, {});
+    for (const QPointer<Form>& form : hidden)
+        if (form && form->isLoaded())
+            form->show();
+}
+
+void frmContainer::Form_QueryUnload(int& cancel, int unloadMode)
+{
+    // The window manager's close (Alt+F4) asks the quit question as "Close" does: every workstation depends on
+    // the counter. It is asked once the close request has returned.
+    if (unloadMode != UnloadMode::FormControlMenu)
+        return;
+    cancel = 1;
+    QMetaObject::invokeMethod(
+        this, [this] { tbrFunction_ButtonClick(9, QStringLiteral("Close")); }, Qt::QueuedConnection);
 }
 
 void frmContainer::Form_Unload(int& cancel)

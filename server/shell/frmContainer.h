@@ -88,11 +88,14 @@ public:
 
 protected:
     void Form_Load() override;
+    void Form_QueryUnload(int& cancel, int unloadMode) override;
     void Form_Unload(int& cancel) override;
     void Form_KeyPress(int& keyAscii) override;
     void Form_KeyDown(int& keyCode, int shift) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // Minimised, it takes every window it owns along, and brings them back when it is restored.
+    void changeEvent(QEvent* event) override;
 
 private:
     // The construction's steps, in their order.
@@ -124,7 +127,8 @@ private:
 
     WorkstationConnections* m_connections = nullptr;
     QPointer<cTray> m_tray;
-    QWidget* m_client = nullptr;                       // the inner area, inside the dialog frame
+    QWidget* m_client = nullptr; // the inner area, inside the dialog frame
+    QList<QPointer<platform::Form>> m_hiddenWhileMinimised;
     platform::RepeatedTextList* m_addresses = nullptr; // the items of cboComputer
 };
 

@@ -65,6 +65,8 @@ protected:
 TEST_F(PolicyEditorEndToEnd, CreatesEveningAppliesItsRatesAndOpensOnItAfterARestart)
 {
     ASSERT_NO_FATAL_FAILURE(startAndOpenEditor());
+    const QRect dataWindowPlace = editor->geometry;
+    EXPECT_GT(dataWindowPlace.left(), 140) << "over the main window's menu column";
     x.click(editor->id, newButton);
     typeInto(nameBox, QStringLiteral("Evening"));
     ASSERT_TRUE(x.press(editor->id, QStringLiteral("Return"), [&] {
@@ -81,6 +83,11 @@ TEST_F(PolicyEditorEndToEnd, CreatesEveningAppliesItsRatesAndOpensOnItAfterARest
         Wait));
     editor = x.waitForDrawn(QStringLiteral("Policy"), QPoint(400, 5), titleStrip);
     ASSERT_TRUE(editor) << "the editor did not open again";
+    // Where it stood, off the main window's menus.
+    EXPECT_EQ(editor->geometry, dataWindowPlace);
+    QImage screen;
+    EXPECT_TRUE(x.captureSettled(screen));
+    e2e::ServerTest::saveScreenshot(screen, "e2e-policy-editor-reopened.png");
 
     typeInto(memberBox, QStringLiteral("4"));
     typeInto(nonMemberBox, QStringLiteral("5"));

@@ -62,6 +62,8 @@ TEST_F(CatalogueEndToEnd, AProductCreatedEditedStockedAndSoldAtTheCounter)
     std::optional<Window> editor;
     ASSERT_TRUE(x.clickUntil(catalogue->id, NewButton,
                              [&] { return (editor = x.findWindow(QStringLiteral("Product"))).has_value(); }));
+    // At its design place (2190, 2025 twips), clear of the catalogue's Enter and Cancel below it.
+    EXPECT_EQ(editor->geometry.topLeft(), QPoint(146, 135));
     ASSERT_TRUE(x.waitForFocus(editor->id, Wait));
     x.click(editor->id, CodeBox);
     x.type(editor->id, QStringLiteral("Z9"));

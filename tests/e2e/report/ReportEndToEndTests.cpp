@@ -20,8 +20,8 @@ using e2e::Wait;
 using platform::Currency;
 using platform::Date;
 
-// The Report button of the main tool bar, in the main window.
-constexpr QPoint ReportButton{520, 15};
+// The Report button of the main tool bar, in the main window; the preview's Close button, at its top right.
+constexpr QPoint ReportButton{520, 15}, PreviewClose{775, 24};
 
 class ReportRoad : public e2e::ServerTest {
 protected:
@@ -71,6 +71,9 @@ TEST_F(ReportRoad, TodaysBandOpensThePreviewWithTheCompanyName)
     ASSERT_TRUE(preview) << "no preview";
     ASSERT_TRUE(x.captureSettled(shown, preview->geometry));
     EXPECT_TRUE(shown.save(testing_support::screenshotFolder() + "/e2e-report-preview.png"));
+    QImage wholeScreen;
+    EXPECT_TRUE(x.captureSettled(wholeScreen));
+    EXPECT_TRUE(wholeScreen.save(testing_support::screenshotFolder() + "/e2e-report-preview-screen.png"));
     // The header is drawn in dark text at the top of the page.
     const QImage page = shown;
     int dark = 0;
@@ -78,6 +81,20 @@ TEST_F(ReportRoad, TodaysBandOpensThePreviewWithTheCompanyName)
         for (int xx = 10; xx < std::min(page.width(), 400); ++xx)
             dark += qGray(page.pixel(xx, y)) < 80;
     EXPECT_GT(dark, 100);
+
+    // Centred over the launcher and wholly on the screen; Escape closes it, and so does its Close button.
+    const QRect screen(0, 0, 1280, 800);
+    EXPECT_TRUE(screen.contains(preview->geometry)) << preview->geometry.x() << "," << preview->geometry.y();
+    EXPECT_LE((preview->geometry.center() - launcher->geometry.center()).manhattanLength(), 2);
+    EXPECT_TRUE(x.press(preview->id, QStringLiteral("Escape"), [&] {
+        return !x.findWindow(QStringLiteral("Today's Report")).has_value();
+    })) << "Escape left the preview open";
+    x.doubleClick(launcher->id, QPoint(8, 30));
+    const auto again = x.waitForWindow(QStringLiteral("Today's Report"));
+    ASSERT_TRUE(again) << "no preview the second time";
+    EXPECT_TRUE(x.clickUntil(again->id, PreviewClose, [&] {
+        return !x.findWindow(QStringLiteral("Today's Report")).has_value();
+    })) << "its Close button left the preview open";
     EXPECT_FALSE(QFile::exists(server.dataPath() + "/Error.log"));
 }
 

@@ -86,4 +86,27 @@ TEST_F(ServerStart, ReachesItsLogInWindowAndListensAfterALogIn)
     EXPECT_TRUE(shown.save(testing_support::screenshotFolder() + "/e2e-main-window.png"));
 }
 
+// The quick-function box, from the main window's button at its top right: centred over the main window, not over
+// its menus at the screen's corner; any key closes it.
+TEST_F(ServerStart, TheQuickFunctionBoxOpensCentredOverTheMainWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(logIn());
+    const std::optional<Window> main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
+    ASSERT_TRUE(main);
+    std::optional<Window> box;
+    ASSERT_TRUE(x.clickUntil(main->id, QPoint(765, 35), [&] {
+        return (box = x.findWindow(QStringLiteral("Quick Function"))).has_value();
+    })) << "the quick-functions button opened nothing";
+    EXPECT_LE((box->geometry.center() - main->geometry.center()).manhattanLength(), 2)
+        << box->geometry.x() << "," << box->geometry.y();
+    // Drawn (its dark title strip), then the whole screen for a person to look at.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return qGray(x.colourAt(*box, QPoint(3, 3)).rgb()) < 100; }, Wait));
+    QImage screen;
+    EXPECT_TRUE(x.captureSettled(screen));
+    saveScreenshot(screen, QStringLiteral("e2e-quick-function.png"));
+    EXPECT_TRUE(x.press(box->id, QStringLiteral("Escape"),
+                        [&] { return !x.findWindow(QStringLiteral("Quick Function")).has_value(); }));
+}
+
 } // namespace

@@ -225,9 +225,11 @@ TEST_F(CompanyDetailsTest, PicturesThatCannotBeShownStayInTheFilterAndAreTraced)
     metafile.close();
     prompts.answerFile(metafile.fileName());
     w.imgLogo_Click();
-    EXPECT_EQ(prompts.shown()[0].prompt, "All Picture Files|*.wmf;*.emf;*.ico;*.cur;*.bmp;*.jpg;*.gif|"
-                                         "Bitmaps (*.bmp)|*.bmp|GIF Images (*.gif)|*.gif|JPEG Images (*.jpg)|*.jpg|"
-                                         "Metafiles (*.wmf;*.emf)|*.wmf;*.emf|Icons (*.ico;*.cur)|*.ico;*.cur");
+    // Every type the program reads, PNG too.
+    EXPECT_EQ(prompts.shown()[0].prompt,
+              "All Picture Files|*.wmf;*.emf;*.ico;*.cur;*.bmp;*.jpg;*.jpeg;*.gif;*.png|"
+              "Bitmaps (*.bmp)|*.bmp|GIF Images (*.gif)|*.gif|JPEG Images (*.jpg)|*.jpg|PNG Images (*.png)|*.png|"
+              "Metafiles (*.wmf;*.emf)|*.wmf;*.emf|Icons (*.ico;*.cur)|*.ico;*.cur");
     // The path is taken and Apply enabled; the picture keeps its old image.
     EXPECT_EQ(box(w, 9).Text(), metafile.fileName());
     EXPECT_TRUE(buttonsEnabled(w));

@@ -5,8 +5,10 @@
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Regional.h"
 #include "server/foundation/clsDatabase.h"
+#include "tests/support/Screenshots.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QTextDocument>
 
 using namespace platform;
@@ -35,8 +37,13 @@ TEST_F(ReportEngineTest, TodayListsTheSettlementsGoodsAndFeesThatEndedToday)
     const ReportResult r = run("Today Report.rpt");
     EXPECT_EQ(r.title, "Today's Report");
     EXPECT_EQ(r.company, (QStringList{"Harbour Lane Cafe", "Tel: 555-0101"}));
-    // The session across midnight counts today; the counter sale has no times and is no settlement line.
-    ASSERT_EQ(r.settlements.size(), 1);
+    // The session across midnight counts today; the counter sale has no times: the counter's line after the
+    // sessions carries the goods no session holds, so that the table's goods agree with the goods lines.
+    ASSERT_EQ(r.settlements.size(), 2);
+    EXPECT_FALSE(r.settlements[0].counter);
+    EXPECT_TRUE(r.settlements[1].counter);
+    EXPECT_EQ(r.settlements[1].goods, money(15000));
+    EXPECT_EQ(r.settlements[0].goods + r.settlements[1].goods, r.totals.goodsRevenue);
     EXPECT_EQ(r.settlements[0].pc, 3);
     EXPECT_EQ(r.settlements[0].member, "M001");
     EXPECT_EQ(r.settlements[0].start, Date::fromDate(2026, 1, 1, 23, 0, 0));
@@ -147,4 +154,24 @@ TEST_F(ReportEngineTest, SaveAsPdfWritesAWholePdfFile)
     EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
     EXPECT_FALSE(QFileInfo::exists(path + ".part"));
     EXPECT_THROW(saveReportPdf(run("Today Report.rpt"), data.dataPath() + "no/such/folder/x.pdf"), Error);
+}
+
+// With the company details empty the page has no header: no rule drawn as a stub at the top right. The page's top
+// is saved for a person to look at.
+TEST_F(ReportEngineTest, WithoutCompanyDetailsThePageStartsWithItsTitleAndNoStubOfARule)
+{
+    data.exec("UPDATE [SETTING Info] SET Company1 = NULL, Phone1 = NULL");
+    const ReportResult r = run("Today Report.rpt");
+    ASSERT_TRUE(r.company.isEmpty());
+    const std::unique_ptr<QTextDocument> doc = reportDocument(r);
+    doc->setTextWidth(700);
+    QImage page(700, 120, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        doc->drawContents(&painter, QRectF(0, 0, 700, 120));
+    }
+    page.save(testing_support::screenshotFolder() + "/report-header-no-company.png");
+    EXPECT_TRUE(doc->toPlainText().trimmed().startsWith("Today's Report")) << doc->toPlainText().left(80).toStdString();
+    EXPECT_EQ(doc->toHtml().count("<hr"), 0);
 }

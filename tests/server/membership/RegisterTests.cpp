@@ -5,6 +5,7 @@
 #include "server/shell/ProgramForms.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QTest>
 
 using namespace marlbeck;
@@ -149,6 +150,10 @@ TEST_F(Register, ADateThatIsNoDateIsRefusedBeforeAnythingIsStored)
     // An edited member's mistyped expiry keeps the stored one; an emptied one stays empty.
     prompts.clear();
     click(w.cmdEdit);
+    // In edit mode every box leaves the captions beside it readable: the NRIC box ends before "Address :".
+    const QLabel* address = w.findChild<QLabel*>(QStringLiteral("lblMember_6"));
+    ASSERT_TRUE(address);
+    EXPECT_LT(w.txtNRIC->geometry().right(), address->geometry().left());
     type(w.txtExpiredDate, "31/13/2026");
     click(w.cmdEnter);
     EXPECT_EQ(messages(), QStringList{"Invalid: Invalid date format."});

@@ -26,6 +26,8 @@ TEST_F(Renewal, ProposesFromTheOldExpiryStoresAndBooksOnceAndOkTwiceOnlyCloses)
     onRenew = [&](frmMembershipRenew& d) {
         proposal = d.txtExtendedTo->text();
         EXPECT_EQ(d.lblPrice->text(), "$4.25");
+        // Centred on the register, not at the screen's corner.
+        EXPECT_LE((d.frameGeometry().center() - w.frameGeometry().center()).manhattanLength(), 2);
         d.cmdSave_Click();
         EXPECT_TRUE(d.renewed());
         d.cmdSave_Click(); // closes only

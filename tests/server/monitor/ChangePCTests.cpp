@@ -96,6 +96,14 @@ protected:
 
 } // namespace
 
+// Opened from an icon, it stays within the main window that owns it.
+TEST_F(ChangePC, TheDialogStandsWithinTheMainWindow)
+{
+    frmWorkstationChangePC& dialog = open(3);
+    EXPECT_TRUE(main().frameGeometry().contains(dialog.frameGeometry()))
+        << dialog.frameGeometry().x() << "," << dialog.frameGeometry().y();
+}
+
 TEST_F(ChangePC, TheSessionWithItsBillMovesInMemoryFileAndIcons)
 {
     frmWorkstationChangePC& dialog = open(2);

@@ -70,10 +70,11 @@ TEST_F(MonitorLoad, SavedPlacesApplyWhenBothAreGivenAndUnloadingSavesThemInTheLa
 
     // Unloading in the detail view writes the view and no places.
     monitor().mnuViewDetail_Click();
+    const double stored4 = column("left", 4).toDouble();
     icon(4)->setLeft(6000);
     monitor().Unload();
     EXPECT_EQ(setting("IconView"), "3");
-    EXPECT_EQ(column("left", 4).toDouble(), 0);
+    EXPECT_EQ(column("left", 4).toDouble(), stored4);
     EXPECT_EQ(column("left", 1).toDouble(), 3000);
 
     // At the next start the view comes back with its "Status" column and check mark; the large-icon view puts
@@ -95,6 +96,31 @@ TEST_F(MonitorLoad, SavedPlacesApplyWhenBothAreGivenAndUnloadingSavesThemInTheLa
     EXPECT_EQ(column("left", 2).toDouble(), left2);
     EXPECT_EQ(column("tOp", 2).toDouble(), top2);
     EXPECT_EQ(column("left", 1).toDouble(), 3000);
+}
+
+// A workstation the configuration added has no place, while the one detected later kept the first cell of the
+// grid: the new one takes the first free cell instead of standing on it, and keeps that place.
+TEST_F(MonitorLoad, AnIconWithoutAPlaceTakesTheFirstFreeCellAndKeepsIt)
+{
+    rows(3);
+    start();
+    const QPoint first(icon(1)->Left(), icon(1)->Top()), second(icon(2)->Left(), icon(2)->Top()),
+        third(icon(3)->Left(), icon(3)->Top());
+    monitor().Unload();
+    data.exec("UPDATE [SETTING Workstation] SET [left] = 0, [tOp] = 0 WHERE [ID] <> 3");
+    data.exec("UPDATE [SETTING Workstation] SET [left] = ?, [tOp] = ? WHERE [ID] = 3",
+              {double(first.x()), double(first.y())});
+
+    restart();
+    EXPECT_EQ(QPoint(icon(3)->Left(), icon(3)->Top()), first);
+    EXPECT_EQ(QPoint(icon(1)->Left(), icon(1)->Top()), second);
+    EXPECT_EQ(QPoint(icon(2)->Left(), icon(2)->Top()), third);
+    for (int a = 1; a <= 3; ++a)
+        for (int b = a + 1; b <= 3; ++b)
+            EXPECT_FALSE(list().itemRect(icon(a)).intersects(list().itemRect(icon(b)))) << a << " over " << b;
+    EXPECT_EQ(column("left", 1).toDouble(), second.x());
+    EXPECT_EQ(column("tOp", 1).toDouble(), second.y());
+    EXPECT_EQ(column("left", 2).toDouble(), third.x());
 }
 
 TEST_F(MonitorLoad, LockedIconsStayWhereTheyAre)

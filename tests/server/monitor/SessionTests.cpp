@@ -297,6 +297,8 @@ TEST_F(Sessions, LogOutHandsTheUsageChargeToTheCashier)
     EXPECT_EQ(record(1)->BillingCount(), 1);
     EXPECT_EQ(cashier->Settlement().StaticComputerUsage(), *platform::Currency::fromDecimal("3.8"));
     EXPECT_EQ(cashier->owner(), &main());
+    // Its title band names the workstation settled, as when goods are billed to it.
+    EXPECT_EQ(cashier->lblCompName->text(), "PC1");
     EXPECT_EQ(forms::Loaded<frmWorkstationMenu>(), nullptr);
 }
 

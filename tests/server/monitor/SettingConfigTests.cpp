@@ -15,6 +15,7 @@
 #include "controls/toolbar/advToolbar.h"
 
 #include <QLineEdit>
+#include <QTest>
 
 using namespace marlbeck;
 using platform::Msg::No;
@@ -214,6 +215,14 @@ TEST_F(SettingConfig, RenamesInPlace)
     frmSettingConfig& config = open();
     platform::ListItem* second = config.lvConfig->ListItems().Item(2);
     config.lvConfig->setSelectedItem(second);
+    // F2 starts the rename of the selected row, as in any list of the desktop.
+    config.lvConfig->setFocus();
+    QTest::keyClick(config.lvConfig, Qt::Key_F2);
+    ASSERT_TRUE(config.lvConfig->labelEditor());
+    EXPECT_TRUE(config.lvConfig->labelEditor()->isVisible());
+    EXPECT_EQ(config.lvConfig->labelEditor()->text(), "PC2");
+    QTest::keyClick(config.lvConfig->labelEditor(), Qt::Key_Escape);
+    EXPECT_EQ(WorkstationList().Caption(2), "PC2");
     const struct {
         const char* text;
         bool passes;
@@ -287,9 +296,12 @@ TEST_F(SettingConfig, TheEntryDialogAddsAndEditsWithOneWriteAndRefusesWhatItMust
     }
 
     // Nickname and address only: saved, with the policy in force; the row carries its PC number.
+    option("Default", "Evening", "Policies");
     entry(true, "Quote's \"PC\" | 3", "", "10.0.0.3");
     ASSERT_EQ(WorkstationList().Count(), 3);
     EXPECT_EQ(PCs().Item(3)->Caption(), "Quote's \"PC\" | 3");
+    EXPECT_EQ(WorkstationList().Policy(3), "Evening");
+    EXPECT_EQ(PCs().Item(3)->Policy(), "Evening");
     EXPECT_EQ(rowsOf(config).last(), "Quote's \"PC\" | 3||Not Connected|3");
 
     // Edit after a sort acts on the selected row's workstation; a refused nickname writes nothing else.

@@ -68,7 +68,7 @@ TEST_F(WorkstationTableTest, RowsAreAddedEditedAndDeletedByNumberAndByCaption)
     EXPECT_EQ(table.Caption(2), "PC2");
     EXPECT_EQ(table.MachineName("pc2").toString(), "HOST2"); // a caption ignores letter case
     EXPECT_EQ(table.MachineIP("PC3"), "10.0.0.3");
-    EXPECT_EQ(table.Policy(1), ""); // Add keeps no policy
+    EXPECT_EQ(table.Policy(1), "Default"); // the policy the caller names, the one in force
 
     table.setMarkAsDamaged("PC2", true);
     table.setleft(2, 600);

@@ -2,6 +2,10 @@
 // save keeps.
 #include "tests/server/pos/CatalogueFixture.h"
 
+#include "platform/ui/Twips.h"
+
+#include <QStyle>
+
 using namespace marlbeck;
 using namespace pos_tests;
 using platform::Date;
@@ -23,6 +27,13 @@ TEST_F(Catalogue, OpensOnEveryProductWithPricesAsMoneyAndTheFirstRowCurrent)
     EXPECT_TRUE(w.cmdEdit->isEnabled());
     EXPECT_FALSE(w.cmdEnter->isEnabled());
     EXPECT_TRUE(w.cmdAdd->isEnabled());
+    // Code to Stock stand whole beside the vertical scroll bar: a stock figure is never cut by it.
+    int codeToStock = 0;
+    for (int col = 0; col <= 4; ++col)
+        codeToStock += platform::twipsToPixels(w.grdStock->ColWidth(col));
+    const int beside = w.grdStock->width() - 2 * w.grdStock->frameWidth() -
+                       w.grdStock->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    EXPECT_LE(codeToStock, beside);
 }
 
 TEST_F(Catalogue, ANewProductTakesBothDatesAndAnEditOnlyTheUpdatedDate)

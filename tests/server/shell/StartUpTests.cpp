@@ -63,6 +63,17 @@ TEST_F(StartUp, ASecondStartBringsTheRunningServerForward)
     EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
+TEST_F(StartUp, ASecondStartWhileTheCounterSitsInTheTrayBringsItBack)
+{
+    frmContainer& main = startAndLogIn();
+    ASSERT_TRUE(instance.handler);
+    // In the tray every window is hidden (this display has no tray, where the button only minimises).
+    main.hide();
+    instance.handler(); // what a second start asks of the running server
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_FALSE(main.isMinimized());
+}
+
 TEST_F(StartUp, DefaultOperatorGetsTheMainWindowWithEveryMenu)
 {
     frmContainer& main = startAndLogIn();
