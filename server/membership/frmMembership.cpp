@@ -399,6 +399,7 @@ void frmMembership::Form_Load()
         if (MenuState().MainMenuSelected() != 4)
             return;
         MenuState().setSubMenuSelected(41);
+        m_view = MenuState().ChildMenuSelected();
         openView();
     });
 }
@@ -459,6 +460,7 @@ void frmMembership::tbrMember_Click(int Button)
                      fraMember->show();
                      lblBack->setText(QString::fromLatin1(v.watermark));
                      MenuState().setChildMenuSelected(v.child);
+                     m_view = v.child;
                      openView();
                  },
                  {Button});
@@ -469,7 +471,7 @@ void frmMembership::rtnBindingGrid()
     common::trap(QStringLiteral("frmMembership.rtnBindingGrid"), [&] {
         if (!CoreCLS)
             return;
-        const View* v = viewOf(MenuState().ChildMenuSelected());
+        const View* v = viewOf(m_view);
         if (v)
             lblMemberCount->setText(QString::fromLatin1(v->count));
         grdMember->setDataMember(v ? QString::fromLatin1(v->member) : QString());
@@ -504,7 +506,7 @@ void frmMembership::rtnSetGridEffect()
 void frmMembership::rtnBindingControls()
 {
     common::trap(QStringLiteral("frmMembership.rtnBindingControls"), [&] {
-        const View* v = viewOf(MenuState().ChildMenuSelected());
+        const View* v = viewOf(m_view);
         const QString member = v ? QString::fromLatin1(v->member) : QString();
         const std::pair<BoundTextBox*, const char*> fields[] = {{txtMemberID, "Member ID"},
                                                                 {txtName, "Name"},
