@@ -645,15 +645,19 @@ void frmMembership::cmdEnter_Click()
         const QString id = txtMemberID->text();
         const QString registered = txtRegDate->text();
 
-        CoreCLS->Update();
-        if (const qint32 failure = CoreCLS->LastDllError(); failure != 0) {
+        // A new member is stored with its joining fee and its ID as the last one, all in one change.
+        qint32 failure = 0;
+        if (adding) {
+            failure = RegisterNewMember(*CoreCLS, id, TypedDate(registered).value_or(Clock::current().today()));
+        } else {
+            CoreCLS->Update();
+            failure = CoreCLS->LastDllError();
+        }
+        if (failure != 0) {
             // Every refused save keeps the record being entered; the general failure was already told.
             if (failure != ErrNo::GeneralFailure)
                 MsgBox(QStringLiteral("Can not update database ! "), Msg::Information, QStringLiteral("Update"));
             return;
-        }
-        if (adding) {
-            BookNewMember(id, TypedDate(registered).value_or(Clock::current().today()));
         }
         rtnEditMode(false);
         rtnBindingGrid();
