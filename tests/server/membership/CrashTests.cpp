@@ -1,4 +1,4 @@
-// A new member stopped at each step between its writes, as a crash of the server stops them: the
+// A new member and a renewal stopped at each step between their writes, as a crash of the server stops them: the
 // child program runs the register on the test's data folder up to the step, and the server started again on the
 // files it left shows the member with its fee or neither, and proposes no ID that is stored.
 #include "tests/server/membership/RegisterFixture.h"
@@ -68,5 +68,24 @@ INSTANTIATE_TEST_SUITE_P(Steps, NewMemberCrash,
                          ::testing::Values(CrashStep{"member.new.fee", false}, CrashStep{"member.new.saved", false},
                                            CrashStep{"member.new.lastid", false}, CrashStep{"member.new.commit", true},
                                            CrashStep{"", true}));
+
+class RenewalCrash : public MemberCrash, public ::testing::WithParamInterface<CrashStep> {};
+
+TEST_P(RenewalCrash, TheNewExpiryIsStoredWithItsFeeOrNotAtAll)
+{
+    const CrashStep c = GetParam();
+    setOption("RenewalMemberFee", "3");
+    setOption("Duration", "1");
+    setOption("DurationUnit", "4");
+    const Variant before = stored("M0001", "ExpiredDate");
+    ASSERT_EQ(runChild("renew", c.step), *c.step ? platform::StoppedExitCode : 0);
+    EXPECT_EQ(stored("M0001", "ExpiredDate").toDate() != before.toDate(), c.stored);
+    EXPECT_EQ(feeRows("M0001", 1), c.stored ? 1 : 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM [Profit Member]"), c.stored ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, RenewalCrash,
+                         ::testing::Values(CrashStep{"member.renew.fee", false}, CrashStep{"member.renew.saved", false},
+                                           CrashStep{"member.renew.commit", true}, CrashStep{"", true}));
 
 } // namespace
