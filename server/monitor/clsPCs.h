@@ -48,6 +48,9 @@ public:
     RecordList::const_iterator end() const { return m_records.end(); }
 
 private:
+    // A removal of a workstation that a stop of the server cut short: finished, or undone, before any record is
+    // built from the table and the file.
+    void rtnCompleteRemoval();
     std::shared_ptr<clsPC> rtnBuildRecord(qint16 PCNumber) const;
     void rtnRepairAtStart(qint16 PCNumber, platform::Date ServerStart);
     static QString rtnKeyOf(const QString& caption) { return caption.toCaseFolded(); }

@@ -8,8 +8,10 @@
 //   cashier_child <data folder> delete <pc> <line>
 //   cashier_child <data folder> member new           New in the register under the ID proposed, then Enter
 //   cashier_child <data folder> member renew         the renewal of the register's first member, as proposed
+//   cashier_child <data folder> remove <pc>          the removal of a workstation from the configuration
 //
 // Exit code 0 when the work was done, 86 when stopped at the step, 1 when the work failed, 2 on a bad call.
+#include "server/admin/WorkstationRemoval.h"
 #include "server/cashier/frmCashier.h"
 #include "server/membership/frmMembership.h"
 #include "server/membership/frmMembershipRenew.h"
@@ -171,6 +173,8 @@ int main(int argc, char** argv)
         done = remove(pc, args[4].toInt());
     else if (work == "member")
         done = member(args[3]);
+    else if (work == "remove")
+        done = RemoveConfiguredWorkstation(pc) == RemovalResult::Removed;
     else
         return 2;
     ReleaseProgram();
