@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QLockFile>
 #include <QTcpSocket>
 
 using namespace marlbeck;
@@ -61,6 +62,26 @@ TEST_F(StartUp, ASecondStartBringsTheRunningServerForward)
     EXPECT_EQ(instance.activations, QStringList{"Marlbeck"});
     EXPECT_TRUE(platform::Form::loadedForms().isEmpty());
     EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+TEST_F(StartUp, ASecondServerOnTheSameDataFolderRefusesToStartAndSaysWhy)
+{
+    // Another server, of another user or temporary folder, holds the data folder's lock.
+    QLockFile other(data.dataPath() + "Marlbeck.lock");
+    ASSERT_TRUE(other.tryLock(0));
+    EXPECT_FALSE(Main());
+    EXPECT_TRUE(platform::Form::loadedForms().isEmpty());
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages()[0].prompt, "Another Cordavel Server System is already running on the data folder " +
+                                                data.dataPath() +
+                                                "\r\nOnly one server may use a data folder at a time.");
+    EXPECT_EQ(prompts.messages()[0].style, platform::Msg::Critical | platform::Msg::OKOnly);
+
+    // Once it has ended this server starts, and holds the folder in its turn.
+    other.unlock();
+    EXPECT_TRUE(Main());
+    QLockFile third(data.dataPath() + "Marlbeck.lock");
+    EXPECT_FALSE(third.tryLock(0));
 }
 
 TEST_F(StartUp, DefaultOperatorGetsTheMainWindowWithEveryMenu)
