@@ -86,6 +86,12 @@ bool clsPassword::Validate(const QString& sUserName, const QString& sPassword)
     return result;
 }
 
+bool clsPassword::DatabaseReadable() const
+{
+    return m_connection && m_connection->State() == platform::adStateOpen && m_operators &&
+           m_operators->State() == platform::adStateOpen && m_levels && m_levels->State() == platform::adStateOpen;
+}
+
 bool clsPassword::Allowed(qint32 MainMenu, qint32 SubMenu)
 {
     bool result = false;

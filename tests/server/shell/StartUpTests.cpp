@@ -132,6 +132,25 @@ TEST_F(StartUp, AWrongPasswordIsToldAndTheUserNameStays)
     EXPECT_NE(forms::Loaded<frmContainer>(), nullptr);
 }
 
+TEST_F(StartUp, ADatabaseThatCannotBeOpenedIsToldAsSuchNotAsAWrongPassword)
+{
+    const QByteArray database = data.read("Data/Corda.mdb");
+    data.write("Data/Corda.mdb", QByteArray("this is no database").repeated(100));
+    ASSERT_TRUE(Main());
+    logIn("admin", "admin");
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages()[0].prompt, "The database cannot be opened, so no log-in can be checked. The cause is "
+                                            "written in the error log.");
+    EXPECT_EQ(prompts.messages()[0].title, "Login");
+    EXPECT_EQ(prompts.messages()[0].style, platform::Msg::Critical);
+    EXPECT_EQ(forms::Loaded<frmContainer>(), nullptr);
+
+    // Once the file is whole again the next attempt opens it.
+    data.write("Data/Corda.mdb", database);
+    logIn("admin", "admin");
+    EXPECT_NE(forms::Loaded<frmContainer>(), nullptr);
+}
+
 TEST_F(StartUp, AnOperatorSeesExactlyTheMenusOfHisRights)
 {
     addOperator("clerk", "pw", {1, 2, 6, 21, 23, 61, 62});
