@@ -183,6 +183,15 @@ void clsPCs::RemoveWorkstation(qint32 Position)
         if (record.ActivePC() > Position)
             record.setActivePC(qint16(record.ActivePC() - 1));
     }
+    // The selection follows its workstations: the later ones take their new numbers, the removed one leaves it,
+    // and a selection left empty starts again on the first workstation, as the monitor's does.
+    QList<qint16> selected;
+    for (const qint16 n : SelectedPC().items())
+        if (n != Position)
+            selected << (n > Position ? qint16(n - 1) : n);
+    if (selected.isEmpty())
+        selected << 1;
+    SelectedPC().assign(selected);
 }
 
 void clsPCs::Rename(qint32 Position, const QString& Caption)
