@@ -1,8 +1,10 @@
 // Times the workstation monitor's heavy moments beside raw baselines measured in the same run:
 //   - loading the monitor with 500 workstations (records rebuilt from the table and Recovery.log, one icon each),
 //     beside 500 items put into a plain Qt list in icon mode;
-//   - marking 500 selected icons as damaged and unmarking them, beside 500 raw one-row updates of the engine;
-//   - unloading with 500 moved icons (1000 places to save), beside 1000 raw one-row updates;
+//   - marking 500 selected icons as damaged and unmarking them, beside 500 raw one-row updates of the engine and
+//     the same updates in one raw transaction;
+//   - unloading with 500 moved icons (1000 places to save), beside 1000 raw one-row updates and the same in one
+//     raw transaction;
 //   - the member check of a session's opening against 100,000 members, beside the walk over every member that
 //     reads them all into the program and a raw engine loop over the table; every method must find the same
 //     first row in table order, also for IDs that differ only in letter case.
@@ -95,11 +97,14 @@ int rawScan(const QString& file)
     return rows;
 }
 
-// The raw engine: `count` one-row updates, each saved on its own, as the table object saves them.
-void rawUpdates(const QString& file, int count)
+// The raw engine: `count` one-row updates, each saved on its own, or all in one transaction (as the table object
+// saves a loop of them).
+void rawUpdates(const QString& file, int count, bool oneTransaction = false)
 {
     sqlite3* db = nullptr;
     sqlite3_open(file.toUtf8().constData(), &db);
+    if (oneTransaction)
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "UPDATE [SETTING Workstation] SET [left] = ? WHERE rowid = ?", -1, &st, nullptr);
     static int round = 0;
@@ -111,6 +116,8 @@ void rawUpdates(const QString& file, int count)
         sqlite3_reset(st);
     }
     sqlite3_finalize(st);
+    if (oneTransaction)
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
 }
 
@@ -165,9 +172,10 @@ void benchMarking(int workstations, int runs)
     const double mark = bench::medianMs(
         runs, [&] { monitor.mnuDown_Click(); }, [&] { selectAll(monitor); });
     const double raw = bench::medianMs(runs, [&] { rawUpdates(DatabasePath(), workstations); });
-    std::printf("marking %d selected icons (every other run unmarks them): %.1f ms; raw baseline, %d one-row "
-                "updates: %.1f ms\n",
-                workstations, mark, workstations, raw);
+    const double rawOne = bench::medianMs(runs, [&] { rawUpdates(DatabasePath(), workstations, true); });
+    std::printf("marking %d selected icons (every other run unmarks them): %.1f ms; raw baselines, %d one-row "
+                "updates: %.1f ms, the same in one transaction: %.1f ms (%.1fx)\n",
+                workstations, mark, workstations, raw, rawOne, mark / rawOne);
 }
 
 // Unloading with every icon moved since the last save.
@@ -185,9 +193,19 @@ void benchUnloading(int workstations, int runs)
     };
     const double unload = bench::medianMs(
         runs, [] { forms::frmWorkstation().Unload(); }, moveAll);
+    // The same unloading with every place saved already: what the unloading costs besides the writes.
+    const double unmoved = bench::medianMs(
+        runs, [] { forms::frmWorkstation().Unload(); },
+        [] {
+            fresh();
+            forms::frmWorkstation().Load();
+        });
     const double raw = bench::medianMs(runs, [&] { rawUpdates(DatabasePath(), 2 * workstations); });
-    std::printf("unloading with %d places to save: %.1f ms; raw baseline, %d one-row updates: %.1f ms\n",
-                2 * workstations, unload, 2 * workstations, raw);
+    const double rawOne = bench::medianMs(runs, [&] { rawUpdates(DatabasePath(), 2 * workstations, true); });
+    std::printf("unloading with %d places to save: %.1f ms, without any: %.1f ms, so the saving %.1f ms; raw "
+                "baselines, %d one-row updates: %.1f ms, the same in one transaction: %.1f ms (the saving %.1fx)\n",
+                2 * workstations, unload, unmoved, unload - unmoved, 2 * workstations, raw, rawOne,
+                (unload - unmoved) / rawOne);
 }
 
 // The member check beside the walk over every member; both must find the same first row.

@@ -92,10 +92,12 @@ void FlexGrid::resizeCells(int rows, int cols)
     m_colWidth.resize(size_t(cols), -1);
     m_colAlign.resize(size_t(cols), 9);
     m_rowHeight.resize(size_t(rows), -1);
-    m_row = std::clamp(m_row, 0, rows - 1);
-    m_col = std::clamp(m_col, 0, cols - 1);
-    m_rowSel = std::clamp(m_rowSel, 0, rows - 1);
-    m_colSel = std::clamp(m_colSel, 0, cols - 1);
+    // Without rows or columns there is no current cell: -1, which every cell access refuses.
+    const auto inside = [](int at, int count) { return count > 0 ? std::clamp(at, 0, count - 1) : -1; };
+    m_row = inside(m_row, rows);
+    m_col = inside(m_col, cols);
+    m_rowSel = inside(m_rowSel, rows);
+    m_colSel = inside(m_colSel, cols);
     m_topRow = std::clamp(m_topRow, m_fixedRows < rows ? m_fixedRows : 0, std::max(0, rows - 1));
     updateScrollBars();
     changed();
@@ -111,6 +113,14 @@ void FlexGrid::checkCol(int col) const
 {
     if (col < 0 || col >= m_cols)
         Error::raise(InvalidCol, QString(), QStringLiteral("Invalid Col value"));
+}
+
+void FlexGrid::checkCurrent() const
+{
+    checkRow(m_row);
+    checkCol(m_col);
+    checkRow(m_rowSel);
+    checkCol(m_colSel);
 }
 
 void FlexGrid::setRows(int rows)
@@ -274,6 +284,7 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text)
 
 template <typename F> void FlexGrid::forEachTarget(F&& apply)
 {
+    checkCurrent();
     if (m_fillStyle == 0) {
         apply(cell(m_row, m_col));
     } else {
@@ -367,6 +378,7 @@ void FlexGrid::setColPosition(int col, int position)
 
 OleColor FlexGrid::CellBackColor() const
 {
+    checkCurrent();
     const Cell& c = cell(m_row, m_col);
     return c.hasBack ? c.back : 0;
 }
@@ -382,6 +394,7 @@ void FlexGrid::setCellBackColor(OleColor color)
 
 OleColor FlexGrid::CellForeColor() const
 {
+    checkCurrent();
     const Cell& c = cell(m_row, m_col);
     return c.hasFore ? c.fore : 0;
 }
@@ -397,6 +410,7 @@ void FlexGrid::setCellForeColor(OleColor color)
 
 bool FlexGrid::CellFontBold() const
 {
+    checkCurrent();
     return cell(m_row, m_col).bold;
 }
 
@@ -407,6 +421,7 @@ void FlexGrid::setCellFontBold(bool bold)
 
 int FlexGrid::CellAlignment() const
 {
+    checkCurrent();
     const int a = cell(m_row, m_col).alignment;
     return a < 0 ? m_colAlign[size_t(m_col)] : a;
 }

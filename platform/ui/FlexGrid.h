@@ -180,6 +180,8 @@ private:
     void resizeCells(int rows, int cols);
     void checkRow(int row) const;
     void checkCol(int col) const;
+    // The current cell and the selection's end, which a grid without rows or columns has none of.
+    void checkCurrent() const;
     template <typename F> void forEachTarget(F&& apply);
     void moveCurrent(int row, int col, bool extend = false);
     void fillFromRecordset();

@@ -6,6 +6,7 @@
 
 #include "common/Trap.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/StopPoint.h"
 
 namespace marlbeck {
 
@@ -37,10 +38,12 @@ RemovalResult RemoveConfiguredWorkstation(qint16 PCNumber)
                          return;
                      clsRecovery recovery;
                      const clsRecovery::WorkstationKeys before = recovery.ReadWorkstations(PCNumber, last);
-                     if (before.Status.size() != last - PCNumber + 1 || !recovery.RemoveWorkstation(PCNumber, last)) {
+                     if (before.Status.size() != last - PCNumber + 1 ||
+                         !recovery.RemoveWorkstation(PCNumber, last, table.Caption(PCNumber))) {
                          result = RemovalResult::FileRefused;
                          return;
                      }
+                     platform::StopPoint("removal.file");
                      const qint16 rows = table.Count();
                      try {
                          table.Delete(PCNumber);
@@ -55,6 +58,10 @@ RemovalResult RemoveConfiguredWorkstation(qint16 PCNumber)
                          result = RemovalResult::TableRefused;
                          return;
                      }
+                     platform::StopPoint("removal.table");
+                     // A mark left behind is cleared by the next start, which finds the row already gone.
+                     recovery.RemoveRemovalMark();
+                     platform::StopPoint("removal.mark");
                      records.RemoveWorkstation(PCNumber);
                      result = RemovalResult::Removed;
                  },

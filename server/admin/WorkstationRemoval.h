@@ -10,8 +10,10 @@ namespace marlbeck {
 // configuration asks for. The removed workstation's own session goes with it. The configuration window removes the
 // monitor's icon and the list row in the same step.
 //
-// The file is changed first, in one replacement; when the table then refuses the deletion the file is put back as
-// it was. Either way a failure changes nothing.
+// The file is changed first, in one replacement that also marks the removal; when the table then refuses the
+// deletion the file is put back as it was, and the mark goes once the row is gone. A stop of the server between
+// them leaves the mark, and the next start finishes the removal (or undoes the move when the table refuses) before
+// it builds the records. Either way a failure changes nothing.
 enum class RemovalResult { Removed, NoSuchPC, FileRefused, TableRefused };
 RemovalResult RemoveConfiguredWorkstation(qint16 PCNumber);
 

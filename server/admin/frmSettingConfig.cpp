@@ -6,7 +6,11 @@
 #include "server/foundation/clsOptions.h"
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsWorkstation.h"
+#include "server/cashier/frmCashier.h"
 #include "server/monitor/frmWorkstation.h"
+#include "server/monitor/frmWorkstationChangePC.h"
+#include "server/monitor/frmWorkstationMenu.h"
+#include "server/monitor/frmWorkstationPrepaid.h"
 #include "server/shell/ProgramForms.h"
 #include "server/connections/WorkstationConnections.h"
 #include "server/shell/frmContainer.h"
@@ -60,6 +64,33 @@ controls::advCommandButton* button(QWidget* parent, const char* name, const QStr
 
 const QString kConnected = QStringLiteral("Connected");
 const QString kNotConnected = QStringLiteral("Not Connected");
+
+// The caption of a workstation by its number, for a message; the number when there is no such record.
+QString captionForRemoval(qint16 n)
+{
+    return n >= 1 && n <= PCs().Count() ? PCs().Item(n)->Caption() : QStringLiteral("PC %1").arg(n);
+}
+
+// An open window that serves a workstation by its number, which a removal would move under it: what the operator is
+// told; empty when there is none.
+QString windowHoldingWorkstation()
+{
+    const qint16 selected = SelectedPC().UBound() >= 1 ? SelectedPC()(1) : qint16(0);
+    const auto held = [](const QString& window, qint16 n) {
+        return QStringLiteral("The PC could not be removed while the %1 of %2 is open. Close it first; nothing has "
+                              "changed.")
+            .arg(window, captionForRemoval(n));
+    };
+    if (const frmCashier* cashier = forms::Loaded<frmCashier>(); cashier && cashier->HeldPC() >= 1)
+        return held(QStringLiteral("cashier"), cashier->HeldPC());
+    if (forms::Loaded<frmWorkstationMenu>())
+        return held(QStringLiteral("action panel"), selected);
+    if (forms::Loaded<frmWorkstationChangePC>())
+        return held(QStringLiteral("change of workstation"), selected);
+    if (forms::Loaded<frmWorkstationPrepaid>())
+        return held(QStringLiteral("deposit"), selected);
+    return {};
+}
 
 } // namespace
 
@@ -227,6 +258,11 @@ void frmSettingConfig::cmdDelete_Click()
         if (MsgBox(QStringLiteral("Are you sure to delete ") + row->Text() + QStringLiteral(" from the list ?"),
                    Msg::YesNo | Msg::Question, QStringLiteral("Delete")) != Msg::Yes)
             return;
+        // A window serving a workstation by its number would act on another one after the removal.
+        if (const QString held = windowHoldingWorkstation(); !held.isEmpty()) {
+            MsgBox(held, Msg::Exclamation | Msg::OKOnly, QStringLiteral("Delete"));
+            return;
+        }
         const qint16 n = PCNumberOf(row);
         const RemovalResult result = RemoveConfiguredWorkstation(n);
         if (result != RemovalResult::Removed) {

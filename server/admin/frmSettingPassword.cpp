@@ -301,7 +301,7 @@ void frmSettingPassword::connectHandlers()
 
 qint32 frmSettingPassword::tab() const
 {
-    return MenuState().ChildMenuSelected();
+    return m_tab;
 }
 
 bool frmSettingPassword::eventFilter(QObject* watched, QEvent* event)
@@ -322,6 +322,7 @@ void frmSettingPassword::Form_Load()
         CoreCLS = std::make_unique<clsDatabase>();
         LevelTypeCLS = std::make_unique<clsDatabase>();
         MenuState().setChildMenuSelected(UserTab);
+        m_tab = UserTab;
         rtnAddNode();
         rtnBindingGrid();
         rtnBindingControls();
@@ -382,10 +383,12 @@ void frmSettingPassword::tbrPassword_Click(int Button)
             fraPassword->show();
             fraSecurityLevel->hide();
             MenuState().setChildMenuSelected(UserTab);
+            m_tab = UserTab;
         } else {
             fraPassword->hide();
             fraSecurityLevel->show();
             MenuState().setChildMenuSelected(LevelTab);
+            m_tab = LevelTab;
         }
         rtnBindingGrid();
         rtnBindingControls();

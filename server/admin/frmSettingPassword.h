@@ -121,6 +121,8 @@ private:
     DataWindowGrid* m_grid = nullptr;
     RightsTicks m_ticks;
     bool m_syncing = false;
+    // The tab shown: the menu state moves on when the operator opens another setting over this window.
+    qint32 m_tab = UserTab;
 };
 
 } // namespace marlbeck

@@ -67,6 +67,14 @@ public:
     // The workstation served: the one selected when the window was loaded, fixed at the first set-up (0 for a
     // counter sale); -1 before.
     qint16 ServedPC() const { return m_servedPC; }
+    // The workstation the window serves, or will serve at its first set-up (the one selected when it was loaded):
+    // 0 for a counter sale, -1 before the window is loaded.
+    qint16 HeldPC() const
+    {
+        if (m_servedPC >= 0)
+            return m_servedPC;
+        return m_action == caSaleOfGoods && m_type == ctCounterSale ? qint16(0) : m_loadedPC;
+    }
     // True once the session was booked and reset: the window then only shows what was paid.
     bool SessionEnded() const { return m_sessionEnded; }
 

@@ -50,6 +50,9 @@ public:
     // The number of the last failed Update; reading it resets it to 0.
     qint32 LastDllError();
 
+    // The connection of this source: writes that must be saved in one transaction with its pending changes go here.
+    platform::ConnectionPtr connection() const { return m_connection; }
+
     // The recordset the operations act on (nullptr before the first editable member was asked for).
     platform::RecordsetPtr primaryRecordset() const { return adoPrimaryRS; }
 

@@ -1,6 +1,7 @@
 #include "server/foundation/clsOptions.h"
 
 #include "platform/runtime/ProgramWide.h"
+#include "platform/runtime/Prompts.h"
 #include "common/Trap.h"
 #include "platform/ini/Profile.h"
 #include "platform/runtime/Regional.h"
@@ -11,6 +12,24 @@
 namespace marlbeck {
 
 namespace {
+
+// Whether the operator was told this run that the settings file refuses writes: told once, not at every switch.
+struct SettingsRefusal {
+    bool told = false;
+};
+constinit platform::ProgramObject<SettingsRefusal> settingsRefusal{"SettingsRefusal"};
+
+// A write of a setting the file refused: the setting stays as it was, and the operator learns it once.
+bool toldIfRefused(bool written)
+{
+    if (!written && !settingsRefusal().told) {
+        settingsRefusal().told = true;
+        platform::MsgBox(QStringLiteral("The settings file Corda.ini cannot be written, so the setting changed was "
+                                        "not kept. Further settings that cannot be written are not told again."),
+                         platform::Msg::Exclamation | platform::Msg::OKOnly, QStringLiteral("Update"));
+    }
+    return written;
+}
 
 enum class Kind {
     Text,     // as read, written unchanged
@@ -148,7 +167,7 @@ bool clsOptions::writeText(Opt o, const QString& vData)
     bool written = false;
     common::trap(QStringLiteral("clsOptions.%1(vData)").arg(e.name),
                  [&] { written = m_ini.WriteINI(SettingsFilePath(), e.section, e.key, vData); }, {vData});
-    return written;
+    return toldIfRefused(written);
 }
 
 bool clsOptions::writeBoolean(Opt o, bool vData)
@@ -170,7 +189,7 @@ bool clsOptions::writeNumber(Opt o, qint32 vData)
                                                       : platform::Variant(QString::number(vData)));
                  },
                  {vData});
-    return written;
+    return toldIfRefused(written);
 }
 
 bool clsOptions::writeCurrency(Opt o, platform::Currency vData)
@@ -183,7 +202,7 @@ bool clsOptions::writeCurrency(Opt o, platform::Currency vData)
                                               platform::Regional::current().numberText(vData));
                  },
                  {vData});
-    return written;
+    return toldIfRefused(written);
 }
 
 bool clsOptions::writeMembershipOptions(bool enabled, platform::Currency newFee, platform::Currency renewalFee,
@@ -205,7 +224,7 @@ bool clsOptions::writeMembershipOptions(bool enabled, platform::Currency newFee,
             platform::Error::raise(result.error);
         written = true;
     });
-    return written;
+    return toldIfRefused(written);
 }
 
 } // namespace marlbeck

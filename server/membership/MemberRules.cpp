@@ -1,15 +1,22 @@
 #include "server/membership/MemberRules.h"
 
+#include "common/clsError.h"
 #include "common/clsINI.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Recordset.h"
+#include "platform/runtime/Prompts.h"
+#include "platform/runtime/StopPoint.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Regional.h"
 #include "platform/runtime/Variant.h"
 #include "server/foundation/ProgramPaths.h"
 #include "server/foundation/basEnhanceFunction.h"
 #include "server/foundation/clsDBFunction.h"
+#include "server/foundation/clsDatabase.h"
 #include "server/foundation/clsOptions.h"
 
 #include <array>
+#include <functional>
 
 namespace marlbeck {
 
@@ -24,11 +31,99 @@ QString LastMemberID()
     return common::IniFile().ReadINI(SettingsFilePath(), QStringLiteral("LastValue"), QStringLiteral("MemberID"));
 }
 
-void BookNewMember(const QString& id, Date registered)
+namespace {
+
+void tellRefusedSave()
 {
-    DbHelper().DBAddMemberPayment(id, AppOptions().MBSNewMemberFee(), NewMemberPayment, registered);
-    common::IniFile().WriteINI(SettingsFilePath(), QStringLiteral("LastValue"), QStringLiteral("MemberID"),
-                               Variant(id));
+    MsgBox(QStringLiteral("Can not update database ! "), Msg::Information, QStringLiteral("Update"));
+}
+
+// The member's pending change in `source` and its fee row in one transaction of the source's own connection; the
+// fee row goes first, so that the member's recordset takes the change for saved only once everything else was.
+// `beforeCommit` is the last step inside (false: refused, all undone); `undo` runs when the commit itself fails.
+qint32 saveWithFee(clsDatabase& source, const QString& id, Currency fee, MemberPaymentEnum type, Date date,
+                   const QByteArray& steps, const std::function<bool()>& beforeCommit = {},
+                   const std::function<void()>& undo = {})
+{
+    const ConnectionPtr cn = source.connection();
+    if (!cn)
+        Error::raise(ErrNo::ObjectVariableNotSet);
+    const auto rollback = [&] {
+        try {
+            if (cn->InTransaction())
+                cn->RollbackTrans();
+        } catch (const std::exception&) {
+        }
+    };
+    try {
+        cn->BeginTrans();
+        Recordset fees;
+        fees.Open(QStringLiteral("Select * From [Profit Member] Where False"), cn, adOpenKeyset, adLockOptimistic);
+        fees.AddNew();
+        fees.Fields(QStringLiteral("Membercode")).setValue(Variant(id));
+        fees.Fields(QStringLiteral("Amount")).setValue(Variant(fee));
+        fees.Fields(QStringLiteral("Type")).setValue(Variant(qint32(type)));
+        fees.Fields(QStringLiteral("Date")).setValue(Variant(date));
+        fees.Update();
+    } catch (const Error& e) {
+        rollback();
+        common::ErrorHandler().Trace(e, QStringLiteral("MemberRules.saveWithFee(id,fee,type,date)"));
+        tellRefusedSave();
+        return qint32(DataErr::GeneralFailure);
+    }
+    StopPoint((steps + ".fee").constData());
+    source.Update();
+    if (const qint32 failure = source.LastDllError(); failure != 0) {
+        rollback();
+        return failure;
+    }
+    StopPoint((steps + ".saved").constData());
+    if (beforeCommit && !beforeCommit()) {
+        rollback();
+        source.Requery();
+        tellRefusedSave();
+        return qint32(DataErr::GeneralFailure);
+    }
+    try {
+        cn->CommitTrans();
+    } catch (const Error& e) {
+        rollback();
+        if (undo)
+            undo();
+        // The recordset took the change for saved: it reads the table again.
+        source.Requery();
+        common::ErrorHandler().Trace(e, QStringLiteral("MemberRules.saveWithFee(id,fee,type,date)"));
+        tellRefusedSave();
+        return qint32(DataErr::GeneralFailure);
+    }
+    StopPoint((steps + ".commit").constData());
+    return 0;
+}
+
+bool writeLastMemberID(const QString& id)
+{
+    return common::IniFile().WriteINI(SettingsFilePath(), QStringLiteral("LastValue"), QStringLiteral("MemberID"),
+                                      Variant(id));
+}
+
+} // namespace
+
+qint32 RegisterNewMember(clsDatabase& source, const QString& id, Date registered)
+{
+    const QString last = LastMemberID();
+    return saveWithFee(
+        source, id, AppOptions().MBSNewMemberFee(), NewMemberPayment, registered, "member.new",
+        [&] {
+            const bool written = writeLastMemberID(id);
+            StopPoint("member.new.lastid");
+            return written;
+        },
+        [&] { writeLastMemberID(last); });
+}
+
+qint32 RenewMember(clsDatabase& source, const QString& id, Date paid)
+{
+    return saveWithFee(source, id, AppOptions().MBSRenewalMemberFee(), RenewalPayment, paid, "member.renew");
 }
 
 QString NextMemberID(const QString& lastID)

@@ -27,11 +27,19 @@ constexpr platform::OleColor ExpiredColour = 0x0000C0, ActiveColour = 0x14741E;
 // months and years clamped to the last day of the month. Nothing for any other unit.
 std::optional<platform::Date> RenewedExpiry(platform::Date oldExpiry, qint32 duration, qint32 unit);
 
+class clsDatabase;
+
 // The last member ID registered, as the settings file keeps it for the next proposal.
 QString LastMemberID();
-// What follows a new member's storing: its joining fee booked at the fee of that moment, dated its registration, and
-// its ID kept as the last one registered.
-void BookNewMember(const QString& id, platform::Date registered);
+// Stores the new member pending in `source` with its joining fee (the fee of that moment, dated its registration) in
+// one transaction, and keeps its ID as the last one registered, written before the commit: a crash at any point
+// leaves the member with its fee or neither, and the next proposal never an ID already stored. Returns 0, or the
+// number of the failure (the operator was told of a refused save). A failure stores nothing: a refused row leaves the
+// member pending; a refused last ID or commit leaves the source reading its rows again.
+qint32 RegisterNewMember(clsDatabase& source, const QString& id, platform::Date registered);
+// Stores the renewal pending in `source` (the member's new expiry) with its renewal fee dated `paid`, in one
+// transaction; returns as RegisterNewMember does.
+qint32 RenewMember(clsDatabase& source, const QString& id, platform::Date paid);
 
 // A date typed in a member's date box, read in the locale's short date: nothing for a text that is not a date.
 std::optional<platform::Date> TypedDate(const QString& text);

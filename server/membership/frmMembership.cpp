@@ -400,6 +400,7 @@ void frmMembership::Form_Load()
         if (MenuState().MainMenuSelected() != 4)
             return;
         MenuState().setSubMenuSelected(41);
+        m_view = MenuState().ChildMenuSelected();
         openView();
     });
 }
@@ -460,6 +461,7 @@ void frmMembership::tbrMember_Click(int Button)
                      fraMember->show();
                      lblBack->setText(QString::fromLatin1(v.watermark));
                      MenuState().setChildMenuSelected(v.child);
+                     m_view = v.child;
                      openView();
                  },
                  {Button});
@@ -470,7 +472,7 @@ void frmMembership::rtnBindingGrid()
     common::trap(QStringLiteral("frmMembership.rtnBindingGrid"), [&] {
         if (!CoreCLS)
             return;
-        const View* v = viewOf(MenuState().ChildMenuSelected());
+        const View* v = viewOf(m_view);
         if (v)
             lblMemberCount->setText(QString::fromLatin1(v->count));
         grdMember->setDataMember(v ? QString::fromLatin1(v->member) : QString());
@@ -505,7 +507,7 @@ void frmMembership::rtnSetGridEffect()
 void frmMembership::rtnBindingControls()
 {
     common::trap(QStringLiteral("frmMembership.rtnBindingControls"), [&] {
-        const View* v = viewOf(MenuState().ChildMenuSelected());
+        const View* v = viewOf(m_view);
         const QString member = v ? QString::fromLatin1(v->member) : QString();
         const std::pair<BoundTextBox*, const char*> fields[] = {{txtMemberID, "Member ID"},
                                                                 {txtName, "Name"},
@@ -644,15 +646,19 @@ void frmMembership::cmdEnter_Click()
         const QString id = txtMemberID->text();
         const QString registered = txtRegDate->text();
 
-        CoreCLS->Update();
-        if (const qint32 failure = CoreCLS->LastDllError(); failure != 0) {
+        // A new member is stored with its joining fee and its ID as the last one, all in one change.
+        qint32 failure = 0;
+        if (adding) {
+            failure = RegisterNewMember(*CoreCLS, id, TypedDate(registered).value_or(Clock::current().today()));
+        } else {
+            CoreCLS->Update();
+            failure = CoreCLS->LastDllError();
+        }
+        if (failure != 0) {
             // Every refused save keeps the record being entered; the general failure was already told.
             if (failure != ErrNo::GeneralFailure)
                 MsgBox(QStringLiteral("Can not update database ! "), Msg::Information, QStringLiteral("Update"));
             return;
-        }
-        if (adding) {
-            BookNewMember(id, TypedDate(registered).value_or(Clock::current().today()));
         }
         rtnEditMode(false);
         rtnBindingGrid();

@@ -157,6 +157,8 @@ private:
     void rtnRewriteDate(platform::BoundTextBox* box);
 
     DataWindowGrid* m_grid = nullptr;
+    // The view shown (411 to 413): the menu state moves on with every window the operator opens since.
+    qint32 m_view = 0;
 };
 
 } // namespace marlbeck

@@ -180,14 +180,13 @@ void frmMembershipRenew::cmdSave_Click()
         w->txtMemberID->setText(txtMemberID->text());
         w->txtName->setText(txtName->text());
         w->txtExpiredDate->setText(text);
-        w->CoreCLS->Update();
-        if (const qint32 failure = w->CoreCLS->LastDllError(); failure != 0) {
+        // The new expiry and its fee are one change.
+        if (const qint32 failure = RenewMember(*w->CoreCLS, txtMemberID->text(), Clock::current().today());
+            failure != 0) {
             if (failure != ErrNo::GeneralFailure)
                 MsgBox(QStringLiteral("Can not update database ! "), Msg::Information, QStringLiteral("Update"));
             return;
         }
-        DbHelper().DBAddMemberPayment(txtMemberID->text(), AppOptions().MBSRenewalMemberFee(), RenewalPayment,
-                                      Clock::current().today());
         txtExtendedTo->hide();
         lblExtendedTo->setText(text);
         lblExtendedTo->show();

@@ -37,6 +37,7 @@ void rtnAsReset(clsPC& record)
 
 clsPCs::clsPCs()
 {
+    rtnCompleteRemoval();
     // The counter entry always takes position 0, an empty table included, so that no workstation takes its
     // place.
     const qint16 count = WorkstationList().Count();
@@ -57,6 +58,33 @@ clsPCs::clsPCs()
         m_records.push_back(std::move(record));
         m_recordKeys.push_back(keyed ? std::optional<QString>(key) : std::nullopt);
     }
+}
+
+void clsPCs::rtnCompleteRemoval()
+{
+    clsRecovery recovery;
+    const std::optional<clsRecovery::RemovalMarkValue> mark = recovery.RemovalMark();
+    if (!mark)
+        return;
+    clsWorkstation& table = WorkstationList();
+    // The file has the later workstations moved down already: the table row goes too, unless it went before the
+    // stop. A table that does not hold the row the mark names, or refuses the deletion, gets the move undone.
+    if (table.Count() == mark->Last && table.Caption(mark->Removed) == mark->Caption)
+        table.Delete(mark->Removed);
+    QString found;
+    if (table.Count() == mark->Last - 1) {
+        recovery.RemoveRemovalMark();
+        found = mark->Caption + QStringLiteral(": its removal, cut short by the stop of the server, was finished.");
+    } else if (recovery.UndoRemoval(*mark)) {
+        found = mark->Caption + QStringLiteral(": its removal, cut short by the stop of the server, could not be "
+                                               "finished and was undone; its session was not kept.");
+    } else {
+        return; // traced by the recovery file
+    }
+    common::ErrorHandler().Trace(
+        platform::Error(platform::ErrNo::InvalidProcedureCall, QStringLiteral("clsPCs"), found),
+        QStringLiteral("clsPCs.Class_Initialize"), {mark->Removed});
+    m_startReport << found;
 }
 
 void clsPCs::rtnRepairAtStart(qint16 PCNumber, platform::Date ServerStart)
@@ -155,6 +183,15 @@ void clsPCs::RemoveWorkstation(qint32 Position)
         if (record.ActivePC() > Position)
             record.setActivePC(qint16(record.ActivePC() - 1));
     }
+    // The selection follows its workstations: the later ones take their new numbers, the removed one leaves it,
+    // and a selection left empty starts again on the first workstation, as the monitor's does.
+    QList<qint16> selected;
+    for (const qint16 n : SelectedPC().items())
+        if (n != Position)
+            selected << (n > Position ? qint16(n - 1) : n);
+    if (selected.isEmpty())
+        selected << 1;
+    SelectedPC().assign(selected);
 }
 
 void clsPCs::Rename(qint32 Position, const QString& Caption)

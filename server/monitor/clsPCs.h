@@ -33,7 +33,7 @@ public:
     // Removes the record at a position; the later records move down and keep their Index and ActivePC.
     void Remove(qint32 Position);
     // The removal of a workstation: removes its record, and every later record takes its new PC number (Index and
-    // ActivePC one lower), its bill lines read afresh from the recovery file, which has moved them down already.
+    // ActivePC one lower), as the selection SelectedPC does.
     void RemoveWorkstation(qint32 Position);
     // Gives the record at a position a new caption and moves its key with it, so that the old caption is free
     // for a workstation added later. Error 457, and nothing changes, when another record has the new caption.
@@ -48,6 +48,9 @@ public:
     RecordList::const_iterator end() const { return m_records.end(); }
 
 private:
+    // A removal of a workstation that a stop of the server cut short: finished, or undone, before any record is
+    // built from the table and the file.
+    void rtnCompleteRemoval();
     std::shared_ptr<clsPC> rtnBuildRecord(qint16 PCNumber) const;
     void rtnRepairAtStart(qint16 PCNumber, platform::Date ServerStart);
     static QString rtnKeyOf(const QString& caption) { return caption.toCaseFolded(); }

@@ -179,13 +179,28 @@ public:
         QList<QList<std::pair<QString, QString>>> Sections;
     };
     WorkstationKeys ReadWorkstations(qint16 From, qint16 To);
-    // Puts back what ReadWorkstations read, each workstation's section replaced whole, in one replacement of the
-    // file. False (traced) when the file refuses it: the file is then as it was.
+    // Puts back what ReadWorkstations read, each workstation's section replaced whole, and takes away a removal's
+    // mark, in one replacement of the file. False (traced) when the file refuses it: the file is then as it was.
     bool WriteWorkstations(const WorkstationKeys& Keys);
     // The removal of workstation Removed of Last: the [Status] lines and sections of the workstations after it move
     // down one with them, settlement marks included, the last are left empty and the removed workstation's own
-    // session goes; one replacement of the file. False (traced) when the file refuses it: nothing has changed.
-    bool RemoveWorkstation(qint16 Removed, qint16 Last);
+    // session goes; the removal's mark (the table row still to delete, named by its caption) is written with them,
+    // in one replacement of the file. False (traced) when the file refuses it: nothing has changed.
+    bool RemoveWorkstation(qint16 Removed, qint16 Last, const QString& Caption);
+
+    // A removal under way: its mark (key "Removal" of [Status], as "removed|last|caption") says that the file
+    // has the later workstations moved down while the table may still hold the removed row. The start finishes the
+    // removal (the row deleted, then the mark removed) or, when the table refuses, undoes the move.
+    struct RemovalMarkValue {
+        qint16 Removed = 0;
+        qint16 Last = 0;
+        QString Caption;
+    };
+    std::optional<RemovalMarkValue> RemovalMark();
+    bool RemoveRemovalMark();
+    // Moves the workstations after the removed one back up to their old numbers, the removed one left without a
+    // session, and takes the mark away, in one replacement of the file.
+    bool UndoRemoval(const RemovalMarkValue& Mark);
 
 private:
     // One field of a session line or a bill line through its table entry: read and converted (its type's empty

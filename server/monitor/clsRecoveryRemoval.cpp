@@ -12,6 +12,27 @@ namespace marlbeck {
 
 namespace {
 const QString kStatusSection = QStringLiteral("Status");
+// Beside the workstations' lines, whose readers look their numbers up: taking it away leaves the file as it was.
+const QString kRemovalSection = kStatusSection;
+const QString kRemovalKey = QStringLiteral("Removal");
+
+// The keys of workstations, each one's [Status] line and its section replaced whole, with the removal's mark set
+// (a value) or taken away (none).
+platform::Profile::KeyChanges workstationChanges(const clsRecovery::WorkstationKeys& Keys,
+                                                 const std::optional<QString>& mark)
+{
+    platform::Profile::KeyChanges changes;
+    for (qsizetype i = 0; i < Keys.Status.size(); ++i) {
+        const QString n = QString::number(Keys.From + i);
+        changes.set(kStatusSection, n, Keys.Status[i]);
+        changes.removeKeys(n);
+        if (i < Keys.Sections.size())
+            for (const auto& [key, value] : Keys.Sections[i])
+                changes.set(n, key, value);
+    }
+    changes.set(kRemovalSection, kRemovalKey, mark);
+    return changes;
+}
 } // namespace
 
 clsRecovery::WorkstationKeys clsRecovery::ReadWorkstations(qint16 From, qint16 To)
@@ -38,26 +59,17 @@ bool clsRecovery::WriteWorkstations(const WorkstationKeys& Keys)
 {
     bool written = false;
     common::trap(QStringLiteral("clsRecovery.WriteWorkstations(Keys)"), [&] {
-        platform::Profile::KeyChanges changes;
-        for (qsizetype i = 0; i < Keys.Status.size(); ++i) {
-            const QString n = QString::number(Keys.From + i);
-            changes.set(kStatusSection, n, Keys.Status[i]);
-            changes.removeKeys(n);
-            if (i < Keys.Sections.size())
-                for (const auto& [key, value] : Keys.Sections[i])
-                    changes.set(n, key, value);
-        }
         BeginChanges();
-        m_pending->changes = std::move(changes);
+        m_pending->changes = workstationChanges(Keys, std::nullopt);
         written = CommitChanges();
     });
     return written;
 }
 
-bool clsRecovery::RemoveWorkstation(qint16 Removed, qint16 Last)
+bool clsRecovery::RemoveWorkstation(qint16 Removed, qint16 Last, const QString& Caption)
 {
     bool written = false;
-    common::trap(QStringLiteral("clsRecovery.RemoveWorkstation(Removed,Last)"),
+    common::trap(QStringLiteral("clsRecovery.RemoveWorkstation(Removed,Last,Caption)"),
                  [&] {
                      if (Removed < 1 || Removed > Last)
                          platform::Error::raise(platform::ErrNo::SubscriptOutOfRange);
@@ -69,9 +81,58 @@ bool clsRecovery::RemoveWorkstation(qint16 Removed, qint16 Last)
                      keys.Sections.removeFirst();
                      keys.Status.append(QString());
                      keys.Sections.append(QList<std::pair<QString, QString>>());
-                     written = WriteWorkstations(keys);
+                     BeginChanges();
+                     m_pending->changes =
+                         workstationChanges(keys, QStringLiteral("%1|%2|%3").arg(Removed).arg(Last).arg(Caption));
+                     written = CommitChanges();
                  },
-                 {Removed, Last});
+                 {Removed, Last, Caption});
+    return written;
+}
+
+std::optional<clsRecovery::RemovalMarkValue> clsRecovery::RemovalMark()
+{
+    std::optional<RemovalMarkValue> mark;
+    common::trap(QStringLiteral("clsRecovery.RemovalMark"), [&] {
+        const QString text = platform::Profile::getString(RecoveryFilePath(), kRemovalSection, kRemovalKey, QString());
+        const QStringList parts = text.split(QLatin1Char('|'));
+        if (parts.size() < 3)
+            return;
+        bool removedRead = false, lastRead = false;
+        RemovalMarkValue value;
+        value.Removed = qint16(parts[0].toInt(&removedRead));
+        value.Last = qint16(parts[1].toInt(&lastRead));
+        value.Caption = parts.mid(2).join(QLatin1Char('|'));
+        if (removedRead && lastRead && value.Removed >= 1 && value.Removed <= value.Last)
+            mark = value;
+    });
+    return mark;
+}
+
+bool clsRecovery::RemoveRemovalMark()
+{
+    bool written = false;
+    common::trap(QStringLiteral("clsRecovery.RemoveRemovalMark"), [&] {
+        BeginChanges();
+        m_pending->changes.set(kRemovalSection, kRemovalKey, std::nullopt);
+        written = CommitChanges();
+    });
+    return written;
+}
+
+bool clsRecovery::UndoRemoval(const RemovalMarkValue& Mark)
+{
+    bool written = false;
+    common::trap(QStringLiteral("clsRecovery.UndoRemoval(Mark)"), [&] {
+        WorkstationKeys keys = ReadWorkstations(Mark.Removed, Mark.Last);
+        if (keys.Status.size() != Mark.Last - Mark.Removed + 1 || keys.Sections.size() != keys.Status.size())
+            platform::Error::raise(platform::ErrNo::SubscriptOutOfRange);
+        keys.Status.removeLast();
+        keys.Sections.removeLast();
+        keys.Status.prepend(QString());
+        keys.Sections.prepend(QList<std::pair<QString, QString>>());
+        written = WriteWorkstations(keys);
+    });
     return written;
 }
 

@@ -113,6 +113,8 @@ void clsWorkstation::SetData(const Variant& NewValue, const Variant& Index, qint
     };
     auto refused = [&](const platform::Error& e) {
         cancelPending();
+        if (m_connection && m_connection->InTransaction())
+            m_batchRefused = true;
         const double before = LastDllError;
         LastDllError = double(e.number());
         if (e.number() == platform::ErrNo::GeneralFailure) {
@@ -136,6 +138,43 @@ void clsWorkstation::SetData(const Variant& NewValue, const Variant& Index, qint
     } catch (const std::exception& e) {
         refused(platform::Error(51, QString(), QString::fromLocal8Bit(e.what())));
     }
+}
+
+void clsWorkstation::BeginBatch()
+{
+    common::trap(QStringLiteral("clsWorkstation.BeginBatch"), [&] {
+        if (!m_connection)
+            platform::Error::raise(platform::DataErr::ObjectClosed);
+        m_batchRefused = false;
+        m_connection->BeginTrans();
+    });
+}
+
+bool clsWorkstation::CommitBatch()
+{
+    bool committed = false;
+    common::trap(QStringLiteral("clsWorkstation.CommitBatch"), [&] {
+        if (!m_connection || !m_connection->InTransaction())
+            return;
+        if (!m_batchRefused) {
+            try {
+                m_connection->CommitTrans();
+                committed = true;
+                return;
+            } catch (const platform::Error&) {
+                if (m_connection->InTransaction())
+                    m_connection->RollbackTrans();
+                throw;
+            }
+        }
+        m_connection->RollbackTrans();
+    });
+    if (!committed && m_rs) {
+        // The cursor took the rolled back writes for saved: it reads the table again.
+        common::trap(QStringLiteral("clsWorkstation.CommitBatch"), [&] { m_rs->Requery(); });
+    }
+    m_batchRefused = false;
+    return committed;
 }
 
 // ---- properties ----

@@ -46,6 +46,13 @@ public:
     bool setIdentity(const platform::Variant& Index, const QString& Caption, const QString& MachineName,
                      const QString& MachineIP);
 
+    // A loop of the same change over many rows is one change: the writes between BeginBatch and CommitBatch are
+    // saved in one transaction with one sync to the disk, so a stop of the server keeps all of them or none. A write
+    // refused inside the batch changes nothing and ends it (LastDllError tells); CommitBatch is then false, as when
+    // the commit is refused, and the rows are read again as the table holds them.
+    void BeginBatch();
+    bool CommitBatch();
+
     qint16 Count();
     // Appends a workstation with the next ID after the last row's; the policy is not stored.
     void Add(const QString& NickName, const QString& MachineName, const QString& MachineIP, const QString& Policy);
@@ -60,6 +67,7 @@ private:
 
     platform::ConnectionPtr m_connection;
     platform::RecordsetPtr m_rs;
+    bool m_batchRefused = false;
 };
 
 // The program-wide table object, made at its first use and kept for the run.

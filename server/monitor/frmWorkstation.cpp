@@ -286,6 +286,8 @@ void frmWorkstation::UpdateIconPosition()
         if (lvMain->View() != ListViewStyle::Icon)
             return;
         clsWorkstation& table = WorkstationList();
+        // Every place is saved in one change.
+        table.BeginBatch();
         for (const auto& icon : lvMain->ListItems()) {
             const qint16 n = PCNumberOf(icon.get());
             // A place that the table holds already is not written again.
@@ -294,6 +296,7 @@ void frmWorkstation::UpdateIconPosition()
             if (table.tOp(n) != icon->Top())
                 table.settOp(n, icon->Top());
         }
+        table.CommitBatch();
     });
 }
 

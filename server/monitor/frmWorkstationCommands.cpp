@@ -22,6 +22,9 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -145,23 +148,27 @@ void frmWorkstation::mnuForce_Click()
 
 // Each selected icon is toggled by its own mark. Removing the mark gives the workstation back the status of its
 // session in the recovery file, so a running session is offered its LOG OUT again and no later session takes over
-// its charges.
+// its charges. The marks of all the selected icons are saved as one change before the records and icons show them.
 void frmWorkstation::mnuDown_Click()
 {
     common::trap(QStringLiteral("frmWorkstation.mnuDown_Click"), [&] {
         if (!lvMain->SelectedItem())
             return;
         clsWorkstation& table = WorkstationList();
+        std::vector<std::pair<platform::ListItem*, std::shared_ptr<clsPC>>> toggled;
+        for (const auto& icon : lvMain->ListItems())
+            if (icon->Selected())
+                toggled.emplace_back(icon.get(), PCs().Item(PCNumberOf(icon.get())));
+        table.BeginBatch();
+        for (const auto& [icon, record] : toggled)
+            table.setMarkAsDamaged(record->Index(), !record->MarkAsDamaged());
+        if (!table.CommitBatch())
+            return;
         clsRecovery recovery;
-        for (const auto& icon : lvMain->ListItems()) {
-            if (!icon->Selected())
-                continue;
-            const qint16 n = PCNumberOf(icon.get());
-            const std::shared_ptr<clsPC> record = PCs().Item(n);
+        for (const auto& [icon, record] : toggled) {
             if (record->MarkAsDamaged()) {
                 record->setMarkAsDamaged(false);
-                record->setStatus(recovery.RecoveryStatus(n));
-                table.setMarkAsDamaged(n, false);
+                record->setStatus(recovery.RecoveryStatus(record->Index()));
                 const qint16 picture = PictureOf(*record);
                 icon->setIcon(picture);
                 icon->setSmallIcon(picture);
@@ -170,7 +177,6 @@ void frmWorkstation::mnuDown_Click()
                 icon->setSmallIcon(2);
                 record->setMarkAsDamaged(true);
                 record->setStatus(pcDamaged);
-                table.setMarkAsDamaged(n, true);
             }
         }
     });

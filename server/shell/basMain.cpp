@@ -1,4 +1,5 @@
 #include "server/shell/basMain.h"
+#include "server/shell/DataFolderGuard.h"
 
 #include "common/clsError.h"
 #include "server/pos/CodeIndexes.h"
@@ -253,6 +254,13 @@ bool Main()
     setDataPath(platform::App::file(QStringLiteral("\\Data\\")));
     if (!CheckDataFiles())
         return false;
+    // Two servers on one data folder would both write its files, whoever started them and from wherever.
+    if (!DataGuard().claim(DataPath())) {
+        platform::MsgBox(QStringLiteral("Another Cordavel Server System is already running on the data folder ") +
+                             DataPath() + QStringLiteral("\r\nOnly one server may use a data folder at a time."),
+                         platform::Msg::Critical | platform::Msg::OKOnly, QString::fromUtf8(ApplicationTitle));
+        return false;
+    }
     InitPaths();
     common::ErrorHandler().setTraceMode(AppOptions().DBGDebugMode());
     EnsureCodeIndexes();

@@ -106,6 +106,12 @@ void clsPassword::rtnHashClearPassword(const QString& sPassword)
     });
 }
 
+bool clsPassword::DatabaseReadable() const
+{
+    return m_connection && m_connection->State() == platform::adStateOpen && m_operators &&
+           m_operators->State() == platform::adStateOpen && m_levels && m_levels->State() == platform::adStateOpen;
+}
+
 bool clsPassword::Allowed(qint32 MainMenu, qint32 SubMenu)
 {
     bool result = false;

@@ -21,6 +21,8 @@ public:
     // password still stored as typed is stored hashed from then on.
     // An empty operator table lets anyone in, without rights.
     bool Validate(const QString& sUserName, const QString& sPassword);
+    // Whether the database could be opened and the operators read: without it no log-in can be checked.
+    bool DatabaseReadable() const;
     // Whether the logged-in operator may use a main menu (MainMenu, SubMenu 0) or a sub-menu (0, SubMenu).
     bool Allowed(qint32 MainMenu, qint32 SubMenu);
     qint32 ActiveUserID() const { return m_activeUserID; }

@@ -124,6 +124,16 @@ void frmLogIn::cmdEnter_Click()
 {
     common::trap(QStringLiteral("frmLogIn.cmdEnter_Click"), [&] {
         Screen::setMousePointer(Pointer::Hourglass);
+        // A database that cannot be opened checks no password: the operator is told so, and the next attempt
+        // opens it again.
+        if (!OperatorSecurity().DatabaseReadable()) {
+            ReleaseOperatorSecurity();
+            Screen::setMousePointer(Pointer::Default);
+            MsgBox(QStringLiteral("The database cannot be opened, so no log-in can be checked. The cause is written "
+                                  "in the error log."),
+                   Msg::Critical, QStringLiteral("Login"));
+            return;
+        }
         if (OperatorSecurity().Validate(txtUserName->text(), txtPassword->text())) {
             forms::frmContainer().Show(ShowStyle::Modeless);
             Unload();

@@ -95,4 +95,66 @@ TEST_F(MemberRegisterEndToEnd, AMemberRegisteredUnderTheProposedIDWithItsFee)
     EXPECT_TRUE(x.capture().save(testing_support::screenshotFolder() + "/e2e-member-session.png"));
 }
 
+// The register's road after the membership options were opened and cancelled: a member entered, then every tab. The
+// register keeps the list it shows whatever menu was chosen since: its grid has its headings and the server lives on.
+TEST_F(MemberRegisterEndToEnd, AfterTheOptionsCancelledEveryTabListsTheMembersUnderTheirHeadings)
+{
+    // Places in pixels: the main window's second sub-menu button (its inner area 3 pixels in), the options window's
+    // Cancel, the register's member ID box and its three tabs (the strip at 4950 twips down), and a point of the
+    // "Name" heading right of its text.
+    const QPoint optionsButton{3 + platform::twipsToPixels(240 + 1635 / 2),
+                               3 + platform::twipsToPixels(1380 + 435 + 217)};
+    const QPoint optionsCancel{platform::twipsToPixels(6120 + 560), platform::twipsToPixels(3480 + 140)};
+    const QPoint idBox{platform::twipsToPixels(60 + 1560 + 1200), platform::twipsToPixels(4950 + 660 + 120 + 150)};
+    const auto tab = [](int i) {
+        return QPoint(platform::twipsToPixels(55 + i * 1385 + 667), platform::twipsToPixels(4950 + 15 + 150));
+    };
+    const QPoint nameHeading{platform::twipsToPixels(1000 + 2400), platform::twipsToPixels(330) + 8};
+    const QColor headingColour(239, 231, 222);
+
+    server.addWorkstation(1, QStringLiteral("WS1"), QStringLiteral("10.0.0.1"));
+    ASSERT_TRUE(server.setOption("LastValue", "MemberID", ""));
+    ASSERT_TRUE(server.setOption("Membership Options", "NewMemberFee", "5"));
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(logIn());
+    const std::optional<Window> main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
+    ASSERT_TRUE(main);
+    std::optional<Window> reg;
+    ASSERT_TRUE(x.clickUntil(main->id, toolbarButton(5), [&] {
+        return (reg = x.waitForDrawn(QStringLiteral("Member"), QPoint(5, 5), QColor(0x36, 0x5B, 0x74), 2000))
+            .has_value();
+    })) << "no register from the tool bar";
+
+    std::optional<Window> options;
+    ASSERT_TRUE(x.clickUntil(main->id, optionsButton, [&] {
+        return (options = x.findWindow(QStringLiteral("Membership Options"))).has_value();
+    })) << "no membership options";
+    picture(*options, "e2e-member-options.png");
+    ASSERT_TRUE(x.clickUntil(options->id, optionsCancel,
+                             [&] { return !x.findWindow(QStringLiteral("Membership Options")).has_value(); }));
+
+    x.click(reg->id, NewButton);
+    x.click(reg->id, idBox);
+    x.type(reg->id, QStringLiteral("M0001"));
+    std::optional<Window> card;
+    ASSERT_TRUE(x.clickUntil(reg->id, EnterButton,
+                             [&] { return (card = x.findWindow(QStringLiteral("Profile"))).has_value(); }));
+    ASSERT_TRUE(waitForQuery("SELECT MemberID FROM Membership", "M0001"));
+    ASSERT_TRUE(waitForQuery("SELECT Membercode, Amount, Type FROM [Profit Member]", "M0001|5|0"));
+    card = x.waitForDrawn(QStringLiteral("Profile"), QPoint(5, 5), QColor(0x36, 0x5B, 0x74), 2000);
+    ASSERT_TRUE(card);
+    x.click(card->id, CardOk);
+    ASSERT_TRUE(x.waitForGone(QStringLiteral("Profile")));
+
+    const char* shots[] = {"e2e-member-after-options-all.png", "e2e-member-after-options-active.png",
+                           "e2e-member-after-options-expired.png"};
+    for (int i : {0, 1, 2, 0}) {
+        x.click(reg->id, tab(i));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return x.colourAt(*reg, nameHeading) == headingColour; }, Wait))
+            << "tab " << i << ": no headings";
+        ASSERT_EQ(server.state(), QProcess::Running) << "the server ended at tab " << i;
+        picture(*reg, shots[i]);
+    }
+}
+
 } // namespace

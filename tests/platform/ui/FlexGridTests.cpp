@@ -362,3 +362,52 @@ TEST(FlexGrid, ScrollComesFromTheUsersScrollingOnly)
     grid.horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(scrolls.size(), 3);
 }
+
+TEST(FlexGrid, WithoutColumnsOrRowsThereIsNoCurrentCellAndNoCellIsReached)
+{
+    // A grid bound to a member that answers nothing has its heading row and no column.
+    QTemporaryDir dir;
+    ItemSource source(dir.path());
+    FlexGrid unbound;
+    unbound.setFixedCols(0);
+    unbound.setDataMember("Nothing");
+    unbound.setDataSource(&source);
+    ASSERT_EQ(unbound.Cols(), 0);
+    FlexGrid noColumns;
+    noColumns.setFixedCols(0);
+    noColumns.setCols(0);
+    FlexGrid noRows;
+    noRows.setFixedRows(0);
+    noRows.setRows(0);
+    EXPECT_EQ(unbound.Col(), -1);
+    EXPECT_EQ(noColumns.Col(), -1);
+    EXPECT_EQ(noRows.Row(), -1);
+
+    const std::function<void(FlexGrid&)> cellCalls[] = {
+        [](FlexGrid& g) { g.setCellFontBold(true); },
+        [](FlexGrid& g) { g.setCellBackColor(RGB(1, 2, 3)); },
+        [](FlexGrid& g) { g.setCellForeColor(RGB(1, 2, 3)); },
+        [](FlexGrid& g) { g.setCellAlignment(4); },
+        [](FlexGrid& g) { g.setText("x"); },
+        [](FlexGrid& g) { g.CellFontBold(); },
+        [](FlexGrid& g) { g.CellBackColor(); },
+        [](FlexGrid& g) { g.CellForeColor(); },
+        [](FlexGrid& g) { g.CellAlignment(); },
+        [](FlexGrid& g) { g.Text(); },
+        [](FlexGrid& g) { g.CellLeft(); },
+    };
+    for (int fill : {0, 1}) {
+        for (FlexGrid* g : {&unbound, &noColumns, &noRows}) {
+            g->setFillStyle(fill);
+            const long expected = g == &noRows ? 30009 : 30010;
+            for (size_t i = 0; i < std::size(cellCalls); ++i)
+                EXPECT_EQ(errorOf([&] { cellCalls[i](*g); }), expected) << "call " << i << " FillStyle " << fill;
+        }
+    }
+
+    // Columns given back bring a current cell with them.
+    noColumns.setCols(3);
+    EXPECT_EQ(noColumns.Col(), 0);
+    noColumns.setCellFontBold(true);
+    EXPECT_TRUE(noColumns.CellFontBold());
+}

@@ -349,3 +349,24 @@ TEST_F(PasswordWindow, TheLevelBoxKeepsItsListWhenTheGridIsFilledAgain)
 }
 
 } // namespace
+
+TEST_F(PasswordWindow, AnotherSettingOpenedOverTheWindowLeavesItOnItsTab)
+{
+    marlbeck::frmContainer& main = startAndLogIn();
+    clickToolbar(main, 7);      // "Setting"
+    click(&main.cmdSubMenu(2)); // operators and levels
+    frmSettingPassword* w = marlbeck::forms::Loaded<frmSettingPassword>();
+    ASSERT_NE(w, nullptr);
+    click(&main.cmdSubMenu(3)); // company details, over it
+    ASSERT_EQ(marlbeck::forms::Loaded<frmSettingPassword>(), w);
+
+    // The operator comes back to it and enters a new operator.
+    click(w->cmdNew);
+    QTest::keyClicks(w->txtPassword[0], QStringLiteral("Olive Neil"));
+    QTest::keyClicks(w->txtPassword[1], QStringLiteral("olive"));
+    QTest::keyClicks(w->txtPassword[2], QStringLiteral("s3cret"));
+    w->cboLevel->setText(QStringLiteral("Administrator"));
+    click(w->cmdEnter);
+    EXPECT_FALSE(storedPassword(QStringLiteral("olive")).isEmpty());
+    EXPECT_EQ(w->grdPassword->Rows(), 3);
+}

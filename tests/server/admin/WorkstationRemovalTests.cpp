@@ -14,7 +14,11 @@
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/server/DataFolder.h"
 
+#include "platform/runtime/StopPoint.h"
+
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -208,3 +212,72 @@ TEST_F(Removal, ADeletionTheTableRefusesPutsTheFileBackInEveryTraceMode)
         EXPECT_EQ(WorkstationList().Count(), 4);
     }
 }
+
+namespace {
+
+// A removal stopped at each step between its writes, as a crash of the server stops it (the child program removes
+// PC 2 on the folder): the server started again has every session on its own workstation, with its bill.
+class RemovalCrash : public Removal, public ::testing::WithParamInterface<const char*> {
+protected:
+    int runChild(const QString& step) const
+    {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("CAFE_STOP_AT", step);
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationDirPath() + "/cashier_child",
+                    {folder.dataPath(), QStringLiteral("remove"), QStringLiteral("2")});
+        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit)
+            return -1;
+        return child.exitCode();
+    }
+    void restart()
+    {
+        ReleasePCs();
+        ReleaseWorkstationList();
+    }
+};
+
+TEST_P(RemovalCrash, TheNextStartFinishesTheRemovalWithEverySessionOnItsOwnWorkstation)
+{
+    const QString step = QString::fromLatin1(GetParam());
+    QStringList expected = sessions();
+    expected.removeAt(1);
+    restart();
+    ASSERT_EQ(runChild(step), step.isEmpty() ? 0 : platform::StoppedExitCode);
+
+    restart();
+    EXPECT_EQ(sessions(), expected);
+    EXPECT_EQ(WorkstationList().Count(), 3);
+    EXPECT_FALSE(clsRecovery().RemovalMark().has_value());
+    EXPECT_FALSE(recoveryFile().contains("Removal"));
+    const QStringList report = PCs().TakeStartReport();
+    if (step == "removal.file" || step == "removal.table")
+        EXPECT_EQ(report, QStringList{"PC2: its removal, cut short by the stop of the server, was finished."});
+    else
+        EXPECT_TRUE(report.isEmpty()) << report.join(" / ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, RemovalCrash, ::testing::Values("removal.file", "removal.table", "removal.mark", ""));
+
+TEST_F(RemovalCrash, ATableThatRefusesTheRowAtTheNextStartGetsTheMoveUndone)
+{
+    QStringList expected = sessions();
+    expected[1] = "PC2 0  []"; // its own session went with the removal
+    restart();
+    ASSERT_EQ(runChild("removal.file"), platform::StoppedExitCode);
+    folder.exec("CREATE TRIGGER keep_workstations BEFORE DELETE ON [SETTING Workstation] "
+                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+
+    restart();
+    EXPECT_EQ(sessions(), expected);
+    EXPECT_EQ(WorkstationList().Count(), 4);
+    EXPECT_FALSE(clsRecovery().RemovalMark().has_value());
+    EXPECT_EQ(PCs().TakeStartReport(),
+              QStringList{"PC2: its removal, cut short by the stop of the server, could not be finished and was "
+                          "undone; its session was not kept."});
+}
+
+} // namespace

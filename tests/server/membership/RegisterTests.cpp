@@ -348,4 +348,33 @@ TEST_F(Register, NewAndEditClickedInTheActiveWindowKeepTheirRecord)
     }
 }
 
+TEST_F(Register, AfterTheOptionsCancelledANewMemberIsListedUnderTheHeadingsOfEveryTab)
+{
+    frmMembership& w = openRegister();
+    frmContainer& main = forms::frmContainer();
+    click(&main.cmdSubMenu(1)); // the membership options, cancelled
+    frmMembershipOptions* options = forms::Loaded<frmMembershipOptions>();
+    ASSERT_NE(options, nullptr);
+    click(options->cmdCancel);
+
+    click(w.cmdNew);
+    type(w.txtMemberID, "M0004");
+    type(w.txtName, "Dee");
+    click(w.cmdEnter);
+    EXPECT_EQ(stored("M0004", "MemberName").toString(), "Dee");
+    const struct {
+        int tab;
+        int rows;
+        const char* count;
+    } views[] = {{0, 5, "4"}, {1, 3, "2"}, {2, 2, "1"}, {0, 5, "4"}};
+    for (const auto& v : views) {
+        if (v.tab != 0 || &v != views)
+            chooseTab(w, v.tab);
+        ASSERT_EQ(w.grdMember->Cols(), 11) << v.tab;
+        EXPECT_EQ(w.grdMember->TextMatrix(0, 0), "Member ID") << v.tab;
+        EXPECT_EQ(w.grdMember->Rows(), v.rows) << v.tab;
+        EXPECT_EQ(w.txtMemberCount->text(), v.count) << v.tab;
+    }
+}
+
 } // namespace

@@ -207,6 +207,58 @@ TEST_F(SettingConfig, ADeletionTheTableRefusesPutsTheFileBackAndSaysSo)
     EXPECT_EQ(sessions(), before);
 }
 
+TEST_F(SettingConfig, ARemovalWaitsForEveryWindowThatServesAWorkstationByItsNumber)
+{
+    seed();
+    start();
+    ConfigState().Confirmed = true;
+    frmSettingConfig& config = open();
+    const QStringList before = sessions();
+    const auto removePC2 = [&] {
+        config.lvConfig->setSelectedItem(rowOf(config, "PC2"));
+        prompts.answerMsgBox(Yes);
+        config.cmdDelete_Click();
+    };
+    // Each window opened from PC3's action panel: Add Billing (the cashier, or the compact cashier inside the panel),
+    // the deposit, the change of workstation.
+    const struct {
+        const char* window;
+        const char* action;
+        const char* cashierMenu;
+    } cases[] = {
+        {"cashier", "1", "1"}, {"action panel", "1", "0"}, {"deposit", "2", "1"}, {"change of workstation", "3", "1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        option("CashierMenu", c.cashierMenu);
+        const bool compact = QString::fromLatin1(c.cashierMenu) == "0";
+        withPanel([&](frmWorkstationMenu& panel) {
+            runAction(panel, c.action);
+            if (compact)
+                removePC2();
+        });
+        doubleClick(3);
+        if (!compact)
+            removePC2();
+        ASSERT_FALSE(messageTexts().isEmpty());
+        EXPECT_EQ(messageTexts().last(), QStringLiteral("Delete: The PC could not be removed while the %1 of PC3 is "
+                                                        "open. Close it first; nothing has changed.")
+                                             .arg(c.window));
+        EXPECT_EQ(sessions(), before);
+        EXPECT_EQ(WorkstationList().Count(), 4);
+        for (platform::Form* w : std::initializer_list<platform::Form*>{
+                 forms::Loaded<frmCashier>(), forms::Loaded<frmWorkstationPrepaid>(),
+                 forms::Loaded<frmWorkstationChangePC>(), forms::Loaded<frmWorkstationMenu>()})
+            if (w)
+                w->Unload();
+    }
+
+    // With none open the removal goes on, and the monitor's selection follows its workstations.
+    SelectedPC().assign({3, 4, 2});
+    removePC2();
+    EXPECT_EQ(WorkstationList().Count(), 3);
+    EXPECT_EQ(SelectedPC().items(), (QList<qint16>{2, 3}));
+}
+
 TEST_F(SettingConfig, RenamesInPlace)
 {
     rows(2);

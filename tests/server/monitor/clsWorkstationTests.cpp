@@ -263,3 +263,33 @@ TEST_F(WorkstationTableTest, WithoutADatabaseEveryOperationIsTraced)
     EXPECT_TRUE(log.contains("clsWorkstation.GetData(Index,Column)"));
     EXPECT_TRUE(log.contains("clsWorkstation.Add(NickName,MachineName,MachineIP,Policy)"));
 }
+
+TEST_F(WorkstationTableTest, ABatchOfWritesIsSavedWholeOrNotAtAll)
+{
+    seed(3);
+    clsWorkstation& table = WorkstationList();
+    const auto marked = [&] {
+        return folder.scalar("SELECT COUNT(*) FROM [SETTING Workstation] WHERE [MarkAsDamaged] <> 0").toLong();
+    };
+
+    table.BeginBatch();
+    for (qint16 n = 1; n <= 3; ++n)
+        table.setMarkAsDamaged(n, true);
+    EXPECT_TRUE(table.CommitBatch());
+    EXPECT_EQ(marked(), 3);
+
+    // One write of the loop refused: none of the batch is kept, and the table reads what the file holds.
+    folder.exec("CREATE TRIGGER keep_pc2 BEFORE UPDATE ON [SETTING Workstation] WHEN OLD.[ID] = 2 "
+                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    table.BeginBatch();
+    for (qint16 n = 1; n <= 3; ++n)
+        table.setMarkAsDamaged(n, false);
+    EXPECT_FALSE(table.CommitBatch());
+    EXPECT_EQ(marked(), 3);
+    for (qint16 n = 1; n <= 3; ++n)
+        EXPECT_TRUE(table.MarkAsDamaged(n)) << n;
+
+    // The table goes on saving single writes afterwards.
+    table.setMarkAsDamaged(1, false);
+    EXPECT_EQ(marked(), 2);
+}

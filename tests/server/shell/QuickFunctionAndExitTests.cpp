@@ -131,8 +131,9 @@ TEST_F(QuickFunctions, EachSwitchWritesItsOptionAtOnceAndTheBoxShowsItAgainAfter
     EXPECT_TRUE(common::SoundPlayer().SoundEnabled());
 }
 
-// A switch whose option the settings file refuses shows what the file still holds, and the sounds stay as they are.
-TEST_F(QuickFunctions, ASwitchTheSettingsFileRefusesKeepsItsState)
+// A switch whose option the settings file refuses shows what the file still holds, and the sounds stay as they are;
+// the operator is told once.
+TEST_F(QuickFunctions, ASwitchTheSettingsFileRefusesKeepsItsStateAndSaysSoOnce)
 {
     start();
     frmToolBox& box = open();
@@ -147,6 +148,10 @@ TEST_F(QuickFunctions, ASwitchTheSettingsFileRefusesKeepsItsState)
     EXPECT_EQ(data.read("Data/Corda.ini"), before);
     EXPECT_TRUE(common::SoundPlayer().SoundEnabled());
     EXPECT_EQ(errorLog().count("\tclsINI.WriteINI(sINIFilePath,sSection,sKey,sValue)\t"), 3);
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages()[0].prompt, "The settings file Corda.ini cannot be written, so the setting changed was "
+                                            "not kept. Further settings that cannot be written are not told again.");
+    EXPECT_EQ(prompts.messages()[0].title, "Update");
 }
 
 TEST_F(QuickFunctions, AnyKeyThatReachesTheBoxClosesIt)

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QLockFile>
 #include <QTcpSocket>
 
 using namespace marlbeck;
@@ -74,6 +75,26 @@ TEST_F(StartUp, ASecondStartWhileTheCounterSitsInTheTrayBringsItBack)
     EXPECT_FALSE(main.isMinimized());
 }
 
+TEST_F(StartUp, ASecondServerOnTheSameDataFolderRefusesToStartAndSaysWhy)
+{
+    // Another server, of another user or temporary folder, holds the data folder's lock.
+    QLockFile other(data.dataPath() + "Marlbeck.lock");
+    ASSERT_TRUE(other.tryLock(0));
+    EXPECT_FALSE(Main());
+    EXPECT_TRUE(platform::Form::loadedForms().isEmpty());
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages()[0].prompt, "Another Cordavel Server System is already running on the data folder " +
+                                                data.dataPath() +
+                                                "\r\nOnly one server may use a data folder at a time.");
+    EXPECT_EQ(prompts.messages()[0].style, platform::Msg::Critical | platform::Msg::OKOnly);
+
+    // Once it has ended this server starts, and holds the folder in its turn.
+    other.unlock();
+    EXPECT_TRUE(Main());
+    QLockFile third(data.dataPath() + "Marlbeck.lock");
+    EXPECT_FALSE(third.tryLock(0));
+}
+
 TEST_F(StartUp, DefaultOperatorGetsTheMainWindowWithEveryMenu)
 {
     frmContainer& main = startAndLogIn();
@@ -118,6 +139,25 @@ TEST_F(StartUp, AWrongPasswordIsToldAndTheUserNameStays)
     EXPECT_EQ(forms::Loaded<frmContainer>(), nullptr);
 
     // Attempts are not counted: the right password still gets in.
+    logIn("admin", "admin");
+    EXPECT_NE(forms::Loaded<frmContainer>(), nullptr);
+}
+
+TEST_F(StartUp, ADatabaseThatCannotBeOpenedIsToldAsSuchNotAsAWrongPassword)
+{
+    const QByteArray database = data.read("Data/Corda.mdb");
+    data.write("Data/Corda.mdb", QByteArray("this is no database").repeated(100));
+    ASSERT_TRUE(Main());
+    logIn("admin", "admin");
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages()[0].prompt, "The database cannot be opened, so no log-in can be checked. The cause is "
+                                            "written in the error log.");
+    EXPECT_EQ(prompts.messages()[0].title, "Login");
+    EXPECT_EQ(prompts.messages()[0].style, platform::Msg::Critical);
+    EXPECT_EQ(forms::Loaded<frmContainer>(), nullptr);
+
+    // Once the file is whole again the next attempt opens it.
+    data.write("Data/Corda.mdb", database);
     logIn("admin", "admin");
     EXPECT_NE(forms::Loaded<frmContainer>(), nullptr);
 }

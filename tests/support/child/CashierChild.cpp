@@ -1,20 +1,30 @@
 // The child program of the crash tests: the server's cashier on a data folder, run through one settlement or one
 // bill change as the operator runs it, so that a test can stop it at a named step (CAFE_STOP_AT) as a crash would,
 // and then start the server again on the files it left. The workstation records are rebuilt from the files first,
-// as at every start.
+// as at every start. The member register's writes are run the same way.
 //
 //   cashier_child <data folder> settle <pc>          a session's log-out and payment (pc 0: a counter sale)
 //   cashier_child <data folder> add <pc> <code> <units>
 //   cashier_child <data folder> delete <pc> <line>
+//   cashier_child <data folder> member new           New in the register under the ID proposed, then Enter
+//   cashier_child <data folder> member renew         the renewal of the register's first member, as proposed
+//   cashier_child <data folder> remove <pc>          the removal of a workstation from the configuration
 //
 // Exit code 0 when the work was done, 86 when stopped at the step, 1 when the work failed, 2 on a bad call.
+#include "server/admin/WorkstationRemoval.h"
 #include "server/cashier/frmCashier.h"
+#include "server/membership/frmMembership.h"
+#include "server/membership/frmMembershipRenew.h"
+#include "server/shell/clsCore.h"
 #include "server/foundation/ProgramPaths.h"
 #include "server/monitor/clsPCs.h"
 #include "server/shell/ProgramForms.h"
 #include "server/shell/basMain.h"
 
 #include "common/clsError.h"
+#include "platform/data/Recordset.h"
+#include "platform/ui/BoundControls.h"
+#include "server/foundation/clsDatabase.h"
 #include "platform/runtime/Clock.h"
 #include "platform/ui/FlexGrid.h"
 
@@ -22,6 +32,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <cstdio>
@@ -101,6 +112,39 @@ bool remove(qint16 pc, int line)
     return w->Settlement().TotalRowInGrid() == before - 1;
 }
 
+// The register as the Membership menu opens it; the modal windows that follow (the profile card, the renewal, whose
+// Save is clicked) are handled as the operator would.
+frmMembership& openRegister()
+{
+    platform::Form::setModalHook([](platform::Form& f) {
+        if (auto* renew = qobject_cast<frmMembershipRenew*>(&f))
+            renew->cmdSave_Click();
+        if (f.isLoaded())
+            f.Unload();
+    });
+    MenuState().setSubMenuSelected(41);
+    frmMembership& w = forms::Fresh<frmMembership>();
+    w.Show(platform::ShowStyle::Modeless);
+    return w;
+}
+
+bool member(const QString& work)
+{
+    frmMembership& w = openRegister();
+    if (work == "new") {
+        w.cmdNew_Click();
+        const QString id = w.txtMemberID->text();
+        w.cmdEnter_Click();
+        return !id.isEmpty() && w.lblData[0]->text() == id;
+    }
+    if (work == "renew") {
+        const QString before = w.txtExpiredDate->text();
+        w.cmdRenew_Click();
+        return w.txtExpiredDate->text() != before && w.CoreCLS->EditMode() == platform::adEditNone;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -127,6 +171,10 @@ int main(int argc, char** argv)
         done = add(pc, args[4], args[5]);
     else if (work == "delete" && args.size() >= 5)
         done = remove(pc, args[4].toInt());
+    else if (work == "member")
+        done = member(args[3]);
+    else if (work == "remove")
+        done = RemoveConfiguredWorkstation(pc) == RemovalResult::Removed;
     else
         return 2;
     ReleaseProgram();
