@@ -272,6 +272,9 @@ inline std::vector<Attempt> escapeAttempts()
              t.x.hardwareKeys(QStringLiteral("c"));
              t.x.askWindowManager(t.lockClient(), "_NET_CLOSE_WINDOW", 0, 2);
          }},
+        // The desktop's "show desktop" (wmctrl -k on): the window manager hides every window while it lasts.
+        {"show-desktop",
+         [](LockDesk& t) { t.x.askWindowManager(DefaultRootWindow(t.own), "_NET_SHOWING_DESKTOP", 1); }},
         {"alt-tab", [](LockDesk& t) { t.x.hardwareKeys(QStringLiteral("alt+Tab")); }},
         {"alt-esc", [](LockDesk& t) { t.x.hardwareKeys(QStringLiteral("alt+Escape")); }},
         {"ctrl-alt-left", [](LockDesk& t) { t.x.hardwareKeys(QStringLiteral("ctrl+alt+Left")); }},
