@@ -6,10 +6,13 @@
 // go to <build>/screenshots/.
 #include "tests/e2e/lock/LockDesk.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <iostream>
 
 #include <X11/Xlib.h>
 
@@ -27,6 +30,30 @@ TEST_P(LockHold, EveryEscapeAttemptLeavesTheScreenLockedAndAnUnlockHandsTheDeskt
         attempt.act(*this);
         expectHeld(QString::fromLatin1(attempt.name));
         EXPECT_EQ(client->state(), QProcess::Running) << attempt.name;
+    }
+
+    // Show desktop once more, timed from the request to the end of the mode that the hold asks for.
+    if (GetParam() == Desk::WindowManager) {
+        const Window root = DefaultRootWindow(own);
+        const Atom showing = XInternAtom(own, "_NET_SHOWING_DESKTOP", False);
+        XSelectInput(own, root, PropertyChangeMask);
+        XSync(own, False);
+        QElapsedTimer took;
+        took.start();
+        x.askWindowManager(root, "_NET_SHOWING_DESKTOP", 1);
+        int changes = 0;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                XEvent event;
+                while (XCheckTypedWindowEvent(own, root, PropertyNotify, &event))
+                    changes += event.xproperty.atom == showing;
+                return changes >= 2; // turned on, then off again
+            },
+            Wait))
+            << "the desktop stays shown";
+        std::cout << "[ figure ] show-desktop undone after " << took.elapsed() << " ms\n";
+        XSelectInput(own, root, NoEventMask);
+        expectHeld(QStringLiteral("show-desktop-timed"));
     }
 
     // A terminal started by something else during the lock: typed blind, nothing reaches it (the Enter that ends

@@ -122,7 +122,7 @@ public:
         EXPECT_TRUE(near(screen.pixelColor(2, 1), PanelBlue));
         EXPECT_LT(qGray(screen.pixel(2, h - 2)), 16);
         EXPECT_TRUE(screen.save(testing_support::screenshotFolder() +
-                                QStringLiteral("/e2e-lock-%1-size-%2.png").arg(mode(), step)));
+                                QStringLiteral("/e2e-lock-%1-size-%2-panels.png").arg(mode(), step)));
     }
 
     // The down arrow under the status panel opens the administrator panel, whole on the screen; Escape in its
