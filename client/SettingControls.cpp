@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace tallisk::SettingControls {
 
 using namespace platform;
@@ -88,6 +90,15 @@ MaskEdBox* addressBox(QWidget* parent, int left, int top)
     box->setFont(StdFont(QStringLiteral("Courier New"), 9).toQFont());
     placeTwips(box, left, top, 1935, 315);
     return box;
+}
+
+QString TypedAddress(const MaskEdBox* address)
+{
+    QString typed = address->Text();
+    typed.remove(u' ');
+    if (std::none_of(typed.begin(), typed.end(), [](QChar c) { return c.isDigit(); }))
+        return QString();
+    return typed;
 }
 
 QLineEdit* textBox(QWidget* parent, const char* name, int left, int top, int width)

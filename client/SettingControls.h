@@ -48,6 +48,9 @@ controls::advCommandButton* button(QWidget* parent, const char* name, const QStr
                                    int width, int height = 375);
 // The address box: the mask of four groups of three digits, blanks for the open places.
 platform::MaskEdBox* addressBox(QWidget* parent, int left, int top);
+// The address as typed into the box: its groups and dots without the blanks of the places left open; empty for a
+// box with no digit in it.
+QString TypedAddress(const platform::MaskEdBox* address);
 // A text box named and placed.
 QLineEdit* textBox(QWidget* parent, const char* name, int left, int top, int width);
 

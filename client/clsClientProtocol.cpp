@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tallisk {
@@ -56,6 +57,9 @@ clsClientProtocol::clsClientProtocol()
     tmrRetry = new platform::Timer(this, QStringLiteral("tmrRetry"));
     tmrRetry->setEnabled(false);
     connect(tmrRetry, &platform::Timer::timer, this, &clsClientProtocol::tmrRetry_Timer);
+    tmrWait = new platform::Timer(this, QStringLiteral("tmrWait"));
+    tmrWait->setEnabled(false);
+    connect(tmrWait, &platform::Timer::timer, this, &clsClientProtocol::tmrWait_Timer);
 }
 
 clsClientProtocol::~clsClientProtocol() = default;
@@ -64,20 +68,31 @@ void clsClientProtocol::ConnectToServer(qint16 Wait, bool ShowCountDown)
 {
     if (!m_screen || m_connecting)
         return; // an attempt under way already connects
+    // The last request is the one that acts: it replaces a wait or a spaced attempt under way.
+    tmrRetry->setEnabled(false);
+    tmrWait->setEnabled(false);
+    // A counter asks for a wait to reconnect once it has restarted, which takes it well under a minute; a longer
+    // wait (a broken or hostile counter's) would only keep the workstation apart from a counter back long ago.
+    m_wait = std::clamp<qint16>(Wait, 0, LongestWait);
+    m_countDown = ShowCountDown;
+    m_screen->ShowReconnectPanel(ShowCountDown, m_wait);
+    if (m_wait == 0) {
+        ConnectAfterWait();
+        return;
+    }
+    m_waitStart = platform::Clock::current().now().serial();
+    tmrWait->setInterval(1000);
+    tmrWait->setEnabled(true);
+}
+
+void clsClientProtocol::ConnectAfterWait()
+{
     // Events run inside an attempt: the client may end meanwhile (its Exit password), which releases this object.
     const QPointer<clsClientProtocol> self(this);
     m_connecting = true;
-    tmrRetry->setEnabled(false);
-    m_screen->ShowReconnectPanel(ShowCountDown, Wait);
     platform::Clock::current().doEvents();
     if (!self)
         return;
-    for (qint16 count = 0; count < Wait;) {
-        common::WinHelper().Delay(1000);
-        ++count;
-        if (ShowCountDown)
-            m_screen->SetReconnectProgress(count);
-    }
     m_screen->ShowReconnectPanel(false, 0);
     try {
         StartConnection();
@@ -90,6 +105,36 @@ void clsClientProtocol::ConnectToServer(qint16 Wait, bool ShowCountDown)
     }
     if (self)
         m_connecting = false;
+}
+
+bool clsClientProtocol::WaitPending() const
+{
+    return tmrWait->Enabled();
+}
+
+double clsClientProtocol::waitedSeconds() const
+{
+    // In whole milliseconds: the clock's serial dates are not exact to the last bit.
+    const double seconds = std::round((platform::Clock::current().now().serial() - m_waitStart) * 86400000.0) / 1000;
+    return seconds < 0 ? m_wait : seconds; // a clock set back counts as the wait gone by
+}
+
+void clsClientProtocol::tmrWait_Timer()
+{
+    common::trap(QStringLiteral("clsClientProtocol.tmrWait_Timer"), [&] {
+        if (!WaitPending() || !m_screen)
+            return;
+        const double waited = waitedSeconds();
+        if (m_countDown)
+            m_screen->SetReconnectProgress(int(std::min(waited, double(m_wait))));
+        if (waited < m_wait) {
+            // The next tick comes a second later, or at the end of the wait.
+            tmrWait->setInterval(std::clamp(int(std::ceil((m_wait - waited) * 1000)), 1, 1000));
+            return;
+        }
+        tmrWait->setEnabled(false);
+        ConnectAfterWait();
+    });
 }
 
 void clsClientProtocol::StartConnection()

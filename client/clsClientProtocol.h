@@ -29,9 +29,14 @@ public:
     // speaks for.
     void setLockScreen(LockScreen* screen) { m_screen = screen; }
 
-    // Waits Wait seconds (sleeping, with the count-down panel when asked), then connects the socket to the
-    // server of the settings by address or by name.
+    // Waits Wait seconds (on tmrWait, with the count-down panel when asked), then connects the socket to the
+    // server of the settings by address or by name. The window thread goes on meanwhile: commands, the hold of
+    // the lock screen and the status check run during the wait, and a later call replaces a wait under way.
     void ConnectToServer(qint16 Wait, bool ShowCountDown);
+    // The longest wait taken, in seconds; a longer one asked for is cut to it.
+    static constexpr qint16 LongestWait = 60;
+    // Whether a connection waits for its seconds to pass on tmrWait.
+    bool WaitPending() const;
     // True for chat: a text that does not both begin with "~#" and end with "#~".
     bool IsMessage(const QString& lpBuffer) const;
     // The command's name ("lock", ...), the whole text of a parameterised message, or "" for chat and for
@@ -62,11 +67,19 @@ public:
 
     // The timer of a spaced reconnection; tests tick it themselves.
     platform::Timer* tmrRetry = nullptr;
+    // The timer of a wait before connecting: each tick counts the seconds gone by on the clock; tests move the
+    // clock and tick it themselves.
+    platform::Timer* tmrWait = nullptr;
 
 private:
     // The settings of the lock screen's workstation (the program's own before there is a lock screen).
     clsInfo& settings() const;
     void tmrRetry_Timer();
+    void tmrWait_Timer();
+    // The end of a wait (at once for none): the count-down panel goes and the connection starts.
+    void ConnectAfterWait();
+    // Seconds since the wait began on the clock; a clock set back counts as the wait gone by.
+    double waitedSeconds() const;
     // Milliseconds since the last attempt started; a large value when there was none.
     double sinceLastAttempt() const;
     void StartConnection();
@@ -87,6 +100,9 @@ private:
     double m_lastAttempt = -1; // the clock's serial date of the last attempt's start; -1 before the first
     int m_attempts = 0;
     bool m_connecting = false;
+    double m_waitStart = 0; // the clock's serial date when the wait under way began
+    qint16 m_wait = 0;      // its length in seconds
+    bool m_countDown = false;
 };
 
 // The program-wide protocol object, created at first use.

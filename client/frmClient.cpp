@@ -28,6 +28,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 #include <QToolButton>
 
 #include <exception>
@@ -133,9 +134,37 @@ frmClient::frmClient()
     tmrHide = new platform::Timer(this, QStringLiteral("tmrHide"));
     tmrHide->setEnabled(false);
     connectHandlers();
+    followScreens();
 }
 
 frmClient::~frmClient() = default;
+
+void frmClient::followScreens()
+{
+    auto watch = [this](QScreen* screen) {
+        connect(screen, &QScreen::geometryChanged, this, &frmClient::ScreenChanged);
+    };
+    for (QScreen* screen : QGuiApplication::screens())
+        watch(screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, [this, watch](QScreen* screen) {
+        watch(screen);
+        ScreenChanged();
+    });
+    connect(qApp, &QGuiApplication::screenRemoved, this, &frmClient::ScreenChanged);
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, &frmClient::ScreenChanged);
+}
+
+void frmClient::ScreenChanged()
+{
+    // After the toolkit has taken the change in: the window, its panels and its banner follow the new screen, and
+    // the hold puts it back over the whole of it.
+    QTimer::singleShot(0, this, [this] {
+        common::trap(QStringLiteral("frmClient.ScreenChanged"), [&] {
+            Form_Resize();
+            HoldScreen();
+        });
+    });
+}
 
 void frmClient::buildStatusPanel()
 {
@@ -305,6 +334,7 @@ void frmClient::Form_Resize()
         if (Info().ShowSideBanner())
             setSideBannerVisible(true);
     });
+    m_laidOutFor = size();
     update();
     m_resizing = false;
 }
@@ -328,6 +358,9 @@ void frmClient::tmrGlobal_Timer()
 {
     common::trap(QStringLiteral("frmClient.tmrGlobal_Timer"), [&] {
         SizeToScreen();
+        // A size the window took while its resize handling could not follow it (a change of screen under way).
+        if (size() != m_laidOutFor)
+            Form_Resize();
         common::WinHelper().DisabledCtrlAltDel(true);
         common::WinHelper().OnTopMost(this);
         // The lock screen goes on top under its own boxes, never over them: a box it shows stays in sight and

@@ -172,6 +172,10 @@ private:
     // Puts Send (writing) or Reply (a received message) in front; the other is out of sight and out of reach.
     void BringToFront(controls::advCommandButton* button);
     void SizeToScreen();
+    // Follows the screens: a change of a screen's size or place, a screen added or taken away, lays the lock
+    // screen out again for the screen as it is now.
+    void followScreens();
+    void ScreenChanged();
     // While locked the lock screen holds the screen (the grabs, its state, the stacking); an unlock lets it go.
     void HoldScreen();
     void ReleaseScreen();
@@ -180,6 +184,7 @@ private:
     platform::Surface m_canvas;
     QStringList m_printed;
     bool m_resizing = false;
+    QSize m_laidOutFor; // the window's size when the resize handling last placed the panels
 };
 
 } // namespace tallisk

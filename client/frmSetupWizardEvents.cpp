@@ -68,7 +68,7 @@ SettingValues frmSetupWizard::Values() const
 {
     SettingValues values;
     values.ConnectionType = optNetwork(1).isChecked() ? 1 : 0;
-    values.ServerIP = txtServerIP->Text();
+    values.ServerIP = SettingControls::TypedAddress(txtServerIP);
     values.ServerName = txtServerName->text();
     for (int i = 0; i < 3; ++i)
         values.Passwords[i] = txtSetPassword(i).text();

@@ -303,6 +303,12 @@ struct ScreenLock::Hold {
                 const std::vector<unsigned long> on = longs(d, w, desktop, XA_CARDINAL);
                 if (!on.empty() && on.front() != AllDesktops)
                     askWindowManager(d, w, desktop, long(AllDesktops));
+                // The desktop shown (the window manager's "show desktop"): it hides every window, ours too, and
+                // ignores a map of it while the mode lasts, so the mode itself is ended.
+                const Atom showing = atom(d, "_NET_SHOWING_DESKTOP");
+                const std::vector<unsigned long> shown = longs(d, root, showing, XA_CARDINAL);
+                if (!shown.empty() && shown.front() != 0)
+                    askWindowManager(d, root, showing, 0);
             });
         }
 

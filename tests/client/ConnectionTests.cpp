@@ -154,19 +154,50 @@ TEST_F(Connection, StoresTheSessionStatusAndIgnoresOneThatDoesNotApplyWhole)
     EXPECT_TRUE(form.isVisible()); // nothing on the screen changes
 }
 
-TEST_F(Connection, ReconnectRequestsWaitTheirSecondsOnTheClockThenConnectAgain)
+TEST_F(Connection, AReconnectWaitsItsSecondsOnTheClockWhileTheClientGoesOnAnsweringAndTheLastRequestActs)
 {
     installed();
-    startConnected();
+    tallisk::frmClient& form = startConnected();
+    tallisk::clsClientProtocol& protocol = tallisk::ClientProtocol();
     counter.send(Protocol::ReconnectMessage(0));
     ASSERT_TRUE(waitFor([&] { return counter.accepted() == 2 && counter.count(Identification) == 2; }));
     EXPECT_EQ(clock.sleeps(), 0); // at once, though the last attempt was just now
 
-    const platform::Date before = clock.now();
+    // During a wait the commands act at once and the identity is answered on the connection still open.
+    counter.send(Protocol::ReconnectMessage(20));
+    counter.send(Protocol::CommandMessage("unlock"));
+    ASSERT_TRUE(waitFor([&] { return !form.isVisible(); })) << "an unlock waited for the reconnect";
+    counter.send(Protocol::CommandMessage("lock"));
+    ASSERT_TRUE(waitFor([&] { return form.isVisible(); }));
+    ASSERT_TRUE(roundTrip());
+    EXPECT_TRUE(protocol.WaitPending());
+    EXPECT_EQ(clock.sleeps(), 0);
+
+    // A request during the wait replaces it; the connection comes when its seconds are up on the clock.
+    clock.advanceSeconds(15);
+    protocol.tmrWait->Tick();
     counter.send(Protocol::ReconnectMessage(5));
-    ASSERT_TRUE(waitFor([&] { return counter.accepted() == 3 && counter.count(Identification) == 3; }));
-    EXPECT_EQ(clock.sleeps(), 5);
-    EXPECT_NEAR((clock.now().serial() - before.serial()) * 86400, 5.0, 1e-3);
+    ASSERT_TRUE(roundTrip());
+    clock.advanceSeconds(4.5);
+    protocol.tmrWait->Tick();
+    ASSERT_TRUE(roundTrip());
+    EXPECT_EQ(counter.accepted(), 2);
+    clock.advanceSeconds(0.5);
+    protocol.tmrWait->Tick();
+    ASSERT_TRUE(waitFor([&] { return counter.accepted() == 3 && counter.count(Identification) >= 4; }));
+    EXPECT_FALSE(protocol.WaitPending());
+
+    // The longest wait a request may ask, 32,767 seconds, is cut to the client's bound.
+    counter.send(Protocol::ReconnectMessage(32767));
+    ASSERT_TRUE(roundTrip());
+    clock.advanceSeconds(tallisk::clsClientProtocol::LongestWait - 0.5);
+    protocol.tmrWait->Tick();
+    ASSERT_TRUE(roundTrip());
+    EXPECT_EQ(counter.accepted(), 3);
+    clock.advanceSeconds(0.5);
+    protocol.tmrWait->Tick();
+    ASSERT_TRUE(waitFor([&] { return counter.accepted() == 4; }));
+    EXPECT_EQ(clock.sleeps(), 0);
 }
 
 TEST_F(Connection, FramedTextsTheClientDoesNotTakeAreIgnoredAndUnframedOnesAreChat)

@@ -155,7 +155,7 @@ TEST_F(SettingDialog, AMissingAddressOrNameAsksAndKeepsTheDialogOpenWithNothingW
     EXPECT_EQ(counter.accepted(), 1); // no reconnection
 }
 
-TEST_F(SettingDialog, NameModeAndOkWritesItsTypeAndTheAddressBoxTextAndReconnects)
+TEST_F(SettingDialog, NameModeAndOkWritesItsTypeAndNoAddressForAnEmptiedBoxAndReconnects)
 {
     frmSetting& dialog = open();
     dialog.txtServerIP->selectAll();
@@ -170,7 +170,7 @@ TEST_F(SettingDialog, NameModeAndOkWritesItsTypeAndTheAddressBoxTextAndReconnect
 
     EXPECT_FALSE(dialogOpen());
     EXPECT_TRUE(file().contains("ConnectionType=1\r\n"));
-    EXPECT_TRUE(file().contains("ServerIP=   .   .   .   \r\n")); // the untouched box's text
+    EXPECT_TRUE(file().contains("ServerIP=\r\n")); // nothing typed: none of the box's blanks and dots
     EXPECT_TRUE(file().contains("ServerName=localhost\r\n"));
     EXPECT_EQ(tallisk::Passwords().AdminPassword(), QStringLiteral("open"));
     EXPECT_FALSE(file().contains("open"));

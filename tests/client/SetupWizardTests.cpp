@@ -104,7 +104,7 @@ TEST_F(SetupWizard, AnUntouchedAddressAsksAndWritesNothingEitherWay)
     EXPECT_EQ(file(), before);
 }
 
-TEST_F(SetupWizard, NameModeStoresItsTypeTheNameAndTheUntouchedAddressBoxAndEndsTheFirstRun)
+TEST_F(SetupWizard, NameModeStoresItsTypeTheNameAndNoAddressForTheUntouchedBoxAndEndsTheFirstRun)
 {
     frmSetupWizard& wizard = start();
     click(&wizard.optNetwork(1));
@@ -115,7 +115,7 @@ TEST_F(SetupWizard, NameModeStoresItsTypeTheNameAndTheUntouchedAddressBoxAndEnds
     EXPECT_TRUE(onClosingPage(wizard));
     EXPECT_TRUE(file().contains("ConnectionType=1\r\n"));
     EXPECT_TRUE(file().contains("ServerName=COUNTER\r\n"));
-    EXPECT_TRUE(file().contains("ServerIP=   .   .   .   \r\n"));
+    EXPECT_TRUE(file().contains("ServerIP=\r\n")); // nothing typed: none of the box's blanks and dots
     EXPECT_TRUE(file().contains("Setting2=\r\n"));
     EXPECT_FALSE(tallisk::Info().FirstRun());
     EXPECT_EQ(tallisk::Passwords().AdminPassword(), QStringLiteral("Admin1"));
@@ -177,7 +177,7 @@ TEST_F(SetupWizard, OkPreviousAndOkAgainStoresTheSecondValues)
     click(wizard.cmdOKSetting);
     EXPECT_TRUE(onClosingPage(wizard));
     EXPECT_EQ(tallisk::Passwords().AdminPassword(), QStringLiteral("second"));
-    EXPECT_EQ(tallisk::Info().ServerIP(), QStringLiteral("10 .0  .0  .1"));
+    EXPECT_EQ(tallisk::Info().ServerIP(), QStringLiteral("10.0.0.1")); // as typed, without the open places
     EXPECT_FALSE(tallisk::Info().FirstRun());
 }
 

@@ -102,13 +102,14 @@ protected:
         EXPECT_TRUE(screen.save(testing_support::screenshotFolder() + "/e2e-client-after-wizard.png"));
     }
 
-    // The settings file keeps the address as the address box shows it and none of the passwords as typed.
+    // The settings file keeps the address as typed, without the blanks of the places the box left open, and none of
+    // the passwords as typed.
     void expectTheSettingsSaved()
     {
         const QByteArray settings = client.settings();
         EXPECT_TRUE(settings.contains("FirstRun=False\r\n"));
         EXPECT_TRUE(settings.contains("ConnectionType=0\r\n"));
-        EXPECT_TRUE(settings.contains("ServerIP=127.0  .0  .1  \r\n"));
+        EXPECT_TRUE(settings.contains("ServerIP=127.0.0.1\r\n")) << settings.toStdString();
         for (const char* password : Passwords)
             EXPECT_FALSE(settings.contains(password)) << password;
         EXPECT_TRUE(settings.contains("Setting1=\"") && settings.contains("Setting3=\""));

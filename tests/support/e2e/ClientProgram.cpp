@@ -24,18 +24,18 @@ QString ClientProgram::said()
     return QString::fromLocal8Bit(m_output);
 }
 
-std::optional<XSession::Window> ClientProgram::lockScreen(XSession& x)
+std::optional<XSession::Window> ClientProgram::lockScreen(XSession& x, QSize screen)
 {
     std::optional<XSession::Window> lock = x.findWindow(QStringLiteral("Client"));
-    if (lock && lock->geometry == QRect(0, 0, 1280, 800))
+    if (lock && lock->geometry == QRect(QPoint(0, 0), screen))
         return lock;
     return std::nullopt;
 }
 
-std::optional<XSession::Window> ClientProgram::waitForLockScreen(XSession& x)
+std::optional<XSession::Window> ClientProgram::waitForLockScreen(XSession& x, QSize screen)
 {
     std::optional<XSession::Window> lock;
-    if (!QTest::qWaitFor([&] { return (lock = lockScreen(x)).has_value(); }, Wait))
+    if (!QTest::qWaitFor([&] { return (lock = lockScreen(x, screen)).has_value(); }, Wait))
         return std::nullopt;
     return lock;
 }
