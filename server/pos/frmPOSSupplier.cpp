@@ -8,6 +8,7 @@
 #include "platform/ui/Twips.h"
 #include "server/foundation/AddressBlock.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 
@@ -104,9 +105,8 @@ frmPOSSupplier::frmPOSSupplier()
 
     connect(cmdShowAddress, &controls::advCommandButton::Click, this, &frmPOSSupplier::cmdShowAddress_Click);
     connect(cmdOK, &controls::advCommandButton::Click, this, &frmPOSSupplier::cmdOK_Click);
-    connect(cmdCloseBox, &controls::advCommandButton::Click, this, [this] {
-        common::trap(QStringLiteral("frmPOSSupplier.ctlAddress_CloseBox"), [&] { ctlAddress->hide(); });
-    });
+    connect(cmdCloseBox, &controls::advCommandButton::Click, this,
+            [this] { common::trap(QStringLiteral("frmPOSSupplier.ctlAddress_CloseBox"), [&] { rtnHideAddress(); }); });
     connectGrid(false);
 }
 
@@ -137,18 +137,31 @@ void frmPOSSupplier::cmdShowAddress_Click()
             txtStreet->setFocus();
             return;
         }
-        ctlAddress->hide();
+        rtnHideAddress();
     });
 }
 
 void frmPOSSupplier::cmdOK_Click()
 {
-    common::trap(QStringLiteral("frmPOSSupplier.cmdOK_Click"), [&] { ctlAddress->hide(); });
+    common::trap(QStringLiteral("frmPOSSupplier.cmdOK_Click"), [&] { rtnHideAddress(); });
+}
+
+void frmPOSSupplier::rtnHideAddress()
+{
+    // The focus held inside the panel goes back to the "Address..." button: passed on along the window it would
+    // reach the grid, whose getting it drops the supplier being entered.
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && ctlAddress->isAncestorOf(focus)) {
+        QWidget* back = cmdShowAddress->isVisible() ? static_cast<QWidget*>(cmdShowAddress) : txtName;
+        if (back->isVisible() && back->isEnabled())
+            back->setFocus(Qt::OtherFocusReason);
+    }
+    ctlAddress->hide();
 }
 
 void frmPOSSupplier::entryEnded()
 {
-    ctlAddress->hide();
+    rtnHideAddress();
 }
 
 } // namespace marlbeck
