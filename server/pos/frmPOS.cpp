@@ -423,8 +423,11 @@ void frmPOS::mnuDelete_Click()
         if (!CoreCLS)
             return;
         qint16 row = qint16(grdStock->Row());
-        // The product asked about is the highlighted one, with nothing else pending to be saved along with it.
+        // The product asked about is the highlighted one, with nothing else pending to be saved along with it: also a
+        // change typed into the editor after a grid click ended its entry is dropped, never written by this Update.
         RecordEditing().discardPending([this] { CoreCLS->Cancel(); });
+        if (const RecordsetPtr rs = CoreCLS->primaryRecordset(); rs && rs->hasPendingChanges())
+            CoreCLS->Cancel();
         m_grid->FollowRow();
         QString prompt = QStringLiteral("Are you sure to delete this product ?");
         const Variant count = CoreCLS->RecordCount();

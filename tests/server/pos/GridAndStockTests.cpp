@@ -1,8 +1,11 @@
 // The catalogue's grid (the data source on the highlighted row, keys, menu, column drag) and the add-stock dialog.
 #include "server/datawindows/DataWindowGrid.h"
 #include "server/pos/StockTotal.h"
+#include "server/pos/frmSearch.h"
 #include "tests/server/pos/CatalogueFixture.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMouseEvent>
 
 using namespace marlbeck;
@@ -66,6 +69,35 @@ TEST_F(CatalogueGrid, AClickWhileTheEditorIsOpenDropsTheChangeAndRetargetsTheEdi
     click(editor()->cmdEnter);
     EXPECT_EQ(stored("C3", "Description").toString(), "Coffee mug");
     EXPECT_EQ(data.scalar("SELECT COUNT(*) FROM POS").toLong(), 3);
+}
+
+// A change typed into the editor after a grid click cleared the flags is still unconfirmed: deleting another product
+// writes the deletion and nothing else.
+TEST_F(CatalogueGrid, DeletingAProductSavesNoOtherProductsPendingChange)
+{
+    frmPOS& w = openCatalogue();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    click(w.cmdEdit);
+    ASSERT_NE(editor(), nullptr);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    clickRow(w, 1);
+    ASSERT_FALSE(RecordEditing().pending());
+    ASSERT_NE(editor(), nullptr);
+    editor()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor()));
+    editor()->txtDescription->setFocus();
+    QTest::keyClicks(editor()->txtDescription, " typed");
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    clickRow(w, 3);
+    prompts.answerMsgBox(platform::Msg::Yes);
+    key(w, Qt::Key_Delete);
+    EXPECT_EQ(messages(), QStringList{"Delete: Are you sure to delete this product ?\n\nC3  Coffee cup"});
+    EXPECT_EQ(data.scalar("SELECT COUNT(*) FROM POS WHERE Code = 'C3'").toLong(), 0);
+    EXPECT_EQ(stored("A1", "Description").toString(), "Cola can");
+    EXPECT_EQ(data.scalar("SELECT COUNT(*) FROM POS").toLong(), 2);
 }
 
 TEST_F(CatalogueGrid, AHeaderDragMovesAColumnOnlyOnTheHeaderAndTheNextBindingRestoresTheOrder)
