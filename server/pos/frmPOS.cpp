@@ -481,8 +481,17 @@ QWidget& frmPOS::searchFocus()
 void frmPOS::cmdSearch_Click()
 {
     common::trap(QStringLiteral("frmPOS.cmdSearch_Click"), [&] {
-        if (CoreCLS)
-            forms::frmSearch().Open(*this, QStringLiteral(" POS"));
+        if (!CoreCLS)
+            return;
+        // A search rebinds the grid the editor is bound to: the new product or change it holds would be lost or
+        // saved into another product.
+        const RecordsetPtr rs = CoreCLS->primaryRecordset();
+        if (forms::Loaded<frmPOSStock>() && (RecordEditing().pending() || (rs && rs->hasPendingChanges()))) {
+            MsgBox(QStringLiteral("Save or cancel the change of this product first !"), Msg::Information,
+                   QStringLiteral("Search"));
+            return;
+        }
+        forms::frmSearch().Open(*this, QStringLiteral(" POS"));
     });
 }
 

@@ -1,5 +1,6 @@
 // The product catalogue with its editor: New, Edit, Enter and Cancel, the checks of a save, and what a refused
 // save keeps.
+#include "server/pos/frmSearch.h"
 #include "tests/server/pos/CatalogueFixture.h"
 
 using namespace marlbeck;
@@ -229,3 +230,48 @@ TEST_F(Catalogue, NewAndEditClickedInTheActiveWindowKeepTheirRecord)
 }
 
 } // namespace
+
+namespace {
+
+// A search rebinds the grid the editor is bound to: while the editor holds a new product or a change, Search is
+// refused and what was typed is saved afterwards by Enter as it stands.
+TEST_F(Catalogue, SearchIsRefusedWhileTheEditorHoldsAChange)
+{
+    frmPOS& w = openCatalogue();
+    const QString updatedBefore = stored("A1", "UpdatedDate").toString();
+    for (bool adding : {true, false}) {
+        SCOPED_TRACE(adding ? "New" : "Edit");
+        prompts.clear();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        if (!adding)
+            clickRow(w, 3);
+        click(adding ? w.cmdNew : w.cmdEdit);
+        ASSERT_NE(editor(), nullptr);
+        frmPOSStock& e = *editor();
+        e.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+        if (adding) {
+            e.txtCode->setFocus();
+            QTest::keyClicks(e.txtCode, "N9");
+        }
+        e.txtDescription->setFocus();
+        e.txtDescription->selectAll();
+        QTest::keyClicks(e.txtDescription, adding ? "Nougat" : "Coffee mug");
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        click(w.cmdSearch);
+        EXPECT_EQ(forms::Loaded<frmSearch>(), nullptr);
+        EXPECT_EQ(messages(), QStringList{"Search: Save or cancel the change of this product first !"});
+        ASSERT_EQ(editor(), &e);
+        EXPECT_EQ(e.txtCode->text(), adding ? "N9" : "C3");
+        click(e.cmdEnter);
+        EXPECT_EQ(editor(), nullptr);
+        EXPECT_EQ(stored(adding ? "N9" : "C3", "Description").toString(), adding ? "Nougat" : "Coffee mug");
+    }
+    EXPECT_EQ(stored("A1", "Description").toString(), "Cola can");
+    EXPECT_EQ(stored("A1", "UpdatedDate").toString(), updatedBefore);
+}
+
+} // namespace
+
