@@ -34,7 +34,6 @@ using namespace platform;
 namespace {
 constexpr int FormWidth = 9795, FormHeight = 7950;
 constexpr OleColor Back = 0x00EFF7F7, Band = 0x00435567, Grey = 0x00B5BEC6;
-constexpr int LastColumn = 10; // "Service Type"
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, const StdFont& font, int left, int top, int width,
               int height, const QString& colour)
@@ -297,9 +296,13 @@ void frmPOS::rtnAddStockState()
 {
     common::trap(QStringLiteral("frmPOS.rtnAddStockState"), [&] {
         bool goods = true;
-        if (CoreCLS && grdStock->Rows() > grdStock->FixedRows()) {
-            const QString text = grdStock->TextMatrix(grdStock->Row(), LastColumn);
-            goods = !(text.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 || text == QStringLiteral("-1"));
+        // Read by field: a dragged heading moves where "Service Type" shows, not the highlighted product's value.
+        const RecordsetPtr rs = CoreCLS ? grdStock->boundRecordset() : RecordsetPtr();
+        const int field = rs ? rs->fieldIndex(QStringLiteral("Service Type")) : -1;
+        const int record = grdStock->Row() - grdStock->FixedRows();
+        if (field >= 0 && record >= 0 && record < rs->RecordCount()) {
+            const Variant service = rs->valueAt(record, field);
+            goods = service.isNull() || service.isEmpty() || !service.toBool();
         }
         cmdAdd->setEnabled(goods);
         mnuAddStock->setEnabled(goods);
