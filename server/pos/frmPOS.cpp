@@ -351,7 +351,7 @@ bool frmPOS::rtnCheckFields()
     frmPOSStock* editor = forms::Loaded<frmPOSStock>();
     if (editor)
         for (const auto& [box, name] : editor->typedFields())
-            if (box->DataChanged()) {
+            if (box->DataChanged() || !ProductTextFits(editor->textKind(box), box->text())) {
                 MsgBox(QStringLiteral("%1 \"%2\" is not a valid value !").arg(name, box->text()), Msg::Information,
                        QStringLiteral("Invalid"));
                 box->setFocus();
