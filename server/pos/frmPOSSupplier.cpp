@@ -29,7 +29,7 @@ frmPOSSupplier::frmPOSSupplier()
 {
     addField("Code :", "txtCode", 60, 990, 1320, 960, 2235, 330, txtCode);
     addField("Supplier :", "txtSupplier", 60, 1470, 1320, 1440, 2235, 330, txtName);
-    addField("Description :", "txtDescription", 3930, 990, 5160, 960, 3075, 1230, txtDescription);
+    addDescription(3930, 990, 5160, 960, 3075, 1230);
     auto* caption = new QLabel(QStringLiteral("Address : (Optional)  "), tabFrame);
     caption->setObjectName(QStringLiteral("lblMember_6"));
     caption->setWordWrap(true);
@@ -93,15 +93,10 @@ frmPOSSupplier::frmPOSSupplier()
     cmdOK->setAlignment(2);
     placeTwips(cmdOK, 3330, 2340, 915, 285);
 
-    m_boxes = {{txtCode, QStringLiteral("Code")},
-               {txtName, QStringLiteral("Supplier")},
-               {txtDescription, QStringLiteral("Description")},
-               {txtStreet, QStringLiteral("Street")},
-               {txtArea, QStringLiteral("Area")},
-               {txtCity, QStringLiteral("City")},
-               {txtPoscode, QStringLiteral("Poscode")},
-               {txtState, QStringLiteral("State")},
-               {txtCountry, QStringLiteral("Country")}};
+    m_boxes = {{txtCode, QStringLiteral("Code")},     {txtName, QStringLiteral("Supplier")},
+               {txtStreet, QStringLiteral("Street")}, {txtArea, QStringLiteral("Area")},
+               {txtCity, QStringLiteral("City")},     {txtPoscode, QStringLiteral("Poscode")},
+               {txtState, QStringLiteral("State")},   {txtCountry, QStringLiteral("Country")}};
 
     connect(cmdShowAddress, &controls::advCommandButton::Click, this, &frmPOSSupplier::cmdShowAddress_Click);
     connect(cmdOK, &controls::advCommandButton::Click, this, &frmPOSSupplier::cmdOK_Click);

@@ -304,4 +304,37 @@ TEST_F(SupplierWindow, NewAndEditClickedInTheActiveWindowKeepTheirRecord)
     }
 }
 
+// The description of a supplier or department takes several lines, typed with Enter, in a box with a vertical
+// scroll bar, as tall as its label.
+TEST_F(SupplierWindow, TheDescriptionTakesSeveralLines)
+{
+    for (marlbeck::frmCodeTable* w :
+         std::initializer_list<marlbeck::frmCodeTable*>{&forms::frmPOSSupplier(), &forms::frmPOSDepartment()}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        w->Show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        click(w->cmdNew);
+        type(w->txtCode, "X7");
+        auto* box = w->findChild<platform::BoundTextArea*>("txtDescription");
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        EXPECT_GE(box->height(), w->lblData[2]->height() - 4);
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        ASSERT_TRUE(box->hasFocus());
+        QTest::keyClicks(box, "Open all day");
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClicks(box, "Pays monthly");
+        EXPECT_TRUE(w->cmdEnter->isEnabled());
+        click(w->cmdEnter);
+        const char* table = w == &forms::frmPOSSupplier() ? "[POS Supplier]" : "[POS Department]";
+        EXPECT_EQ(data.scalar(QStringLiteral("SELECT Description FROM %1 WHERE Code = 'X7'").arg(QLatin1String(table)))
+                      .toString()
+                      .split(QRegularExpression(QStringLiteral("\\r?\\n"))),
+                  QStringList({"Open all day", "Pays monthly"}));
+        EXPECT_TRUE(w->lblData[2]->text().contains(u'\n'));
+        w->Unload();
+    }
+}
+
 } // namespace
