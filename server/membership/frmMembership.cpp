@@ -709,7 +709,14 @@ void frmMembership::cmdRenew_Click()
         rtnFollowHighlighted();
         if (txtMemberID->text().isEmpty())
             return;
+        qint16 row = qint16(grdMember->Row());
         forms::Fresh<frmMembershipRenew>().Show(ShowStyle::Modal, this);
+        // The grid and the panel show the expiry as it is stored now, on the same row.
+        if (!CoreCLS)
+            return;
+        rtnBindingGrid();
+        m_grid->SelectRow(row);
+        rtnShowOnLabel();
     });
 }
 
