@@ -642,6 +642,9 @@ void frmMembership::cmdEnter_Click()
         }
         const QString id = txtMemberID->text();
         const QString registered = txtRegDate->text();
+        // The card shows the member stored here, which the view rebound below may not hold (the Expired view, a
+        // search for another member).
+        QStringList registeredMember;
 
         CoreCLS->Update();
         if (const qint32 failure = CoreCLS->LastDllError(); failure != 0) {
@@ -652,6 +655,7 @@ void frmMembership::cmdEnter_Click()
         }
         if (adding) {
             BookNewMember(id, TypedDate(registered).value_or(Clock::current().today()));
+            registeredMember = rtnMemberTexts();
         }
         rtnEditMode(false);
         rtnBindingGrid();
@@ -662,7 +666,7 @@ void frmMembership::cmdEnter_Click()
         common::SoundPlayer().PlaySound(common::SoundEnum::Enter);
         RecordEditing().clear();
         if (adding)
-            rtnShowMemberProfile();
+            rtnShowMemberProfile(registeredMember);
     });
 }
 
@@ -742,14 +746,30 @@ void frmMembership::rtnShowOnProfile()
 
 void frmMembership::rtnShowMemberProfile()
 {
+    rtnShowMemberProfile(rtnMemberTexts());
+}
+
+void frmMembership::rtnShowMemberProfile(const QStringList& member)
+{
     common::trap(QStringLiteral("frmMembership.rtnShowMemberProfile"), [&] {
         frmMembershipProfile& card = forms::Fresh<frmMembershipProfile>();
         card.lblPrice->setText(Regional::current().currencyText(AppOptions().MBSNewMemberFee()));
         card.lblPrice->show();
-        card.fill(*this);
-        lblData[5]->setText(card.lblData[5]->text());
+        card.fill(member);
+        // The panel's address block is the card's only while the panel shows that member.
+        if (lblData[0]->text() == card.lblData[0]->text())
+            lblData[5]->setText(card.lblData[5]->text());
         card.Show(ShowStyle::Modal, this);
     });
+}
+
+QStringList frmMembership::rtnMemberTexts() const
+{
+    QStringList texts;
+    for (const BoundTextBox* b : {txtMemberID, txtName, txtNRIC, txtRegDate, txtExpiredDate, txtStreet, txtArea,
+                                  txtPoscode, txtCity, txtState, txtCountry})
+        texts << b->text();
+    return texts;
 }
 
 void frmMembership::cmdSearch_Click()

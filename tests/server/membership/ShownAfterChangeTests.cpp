@@ -54,5 +54,33 @@ TEST_F(RegisterShows, TheRenewedExpiryInTheGridAndThePanel)
     EXPECT_EQ(w.grdMember->CellForeColor(), ActiveColour);
 }
 
+// The view shown cannot hold the member just registered (the Expired view, a search for another member): the card
+// still shows that member, and the panel the member the grid highlights.
+TEST_F(RegisterShows, TheCardAfterARegistrationShowsTheNewMember)
+{
+    setLastValue("M0003");
+    QStringList card;
+    frmMembership& w = openActive();
+    platform::Form::setModalHook([&](platform::Form& f) {
+        if (auto* profile = qobject_cast<frmMembershipProfile*>(&f)) {
+            card = {profile->lblData[0]->text(), profile->lblData[1]->text(), profile->lblPrice->text()};
+            profile->Unload();
+        }
+    });
+    chooseTab(w, 2); // Expired: M0002 only
+    ASSERT_EQ(column(w, 0), QStringList{"M0002"});
+    click(w.cmdNew);
+    ASSERT_EQ(w.txtMemberID->text(), "M0004");
+    w.txtName->setFocus();
+    type(w.txtName, "Dee Ryan");
+    click(w.cmdEnter);
+    ASSERT_EQ(count("SELECT COUNT(*) FROM Membership WHERE MemberID = 'M0004'"), 1);
+    ASSERT_EQ(card.size(), 3);
+    EXPECT_EQ(card[0], "M0004");
+    EXPECT_EQ(card[1], "Dee Ryan");
+    EXPECT_EQ(w.lblData[0]->text(), w.grdMember->TextMatrix(w.grdMember->Row(), 0));
+    EXPECT_EQ(w.lblData[1]->text(), w.grdMember->TextMatrix(w.grdMember->Row(), 1));
+}
+
 } // namespace
 
