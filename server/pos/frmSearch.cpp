@@ -304,9 +304,10 @@ bool frmSearch::rtnSearch()
                    Msg::Information, QStringLiteral("Invalid"));
             return;
         }
-        OwnerForm->rtnSetGridEffect();
+        // The register's grid is drawn afresh first: a refresh clears the widths and shading its styling sets.
         if (ownerKind() == SearchOwnerKind::Members)
             OwnerForm->searchGrid().Refresh();
+        OwnerForm->rtnSetGridEffect();
         QWidget& bar = OwnerForm->searchResultBar();
         bar.move(0, ownerKind() == SearchOwnerKind::Members ? 0 : bar.y());
         bar.show();

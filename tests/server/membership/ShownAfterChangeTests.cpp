@@ -82,5 +82,29 @@ TEST_F(RegisterShows, TheCardAfterARegistrationShowsTheNewMember)
     EXPECT_EQ(w.lblData[1]->text(), w.grdMember->TextMatrix(w.grdMember->Row(), 1));
 }
 
+TEST_F(RegisterShows, ASearchKeepsTheGridsWidthsAndShading)
+{
+    frmMembership& w = openActive();
+    const int nameWidth = w.grdMember->ColWidth(1);
+    w.grdMember->setRow(2);
+    w.grdMember->setCol(1);
+    const platform::OleColor shaded = w.grdMember->CellBackColor();
+    click(w.cmdSearch);
+    frmSearch* dialog = forms::Loaded<frmSearch>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    dialog->txtSearch->selectAll();
+    QTest::keyClicks(dialog->txtSearch, "M000");
+    QTest::keyClick(dialog->txtSearch, Qt::Key_Return);
+    ASSERT_EQ(forms::Loaded<frmSearch>(), nullptr);
+    ASSERT_EQ(w.txtRecordFound->text(), "3");
+    EXPECT_EQ(nameWidth, 2800);
+    EXPECT_EQ(w.grdMember->ColWidth(1), nameWidth);
+    w.grdMember->setRow(2);
+    w.grdMember->setCol(1);
+    EXPECT_EQ(w.grdMember->CellBackColor(), shaded);
+}
+
 } // namespace
 
