@@ -106,5 +106,19 @@ TEST_F(RegisterShows, ASearchKeepsTheGridsWidthsAndShading)
     EXPECT_EQ(w.grdMember->CellBackColor(), shaded);
 }
 
+// An expiry kept as a date without a time of day, today, is active in every view and colour.
+TEST_F(RegisterShows, TheViewsCompareExpiriesAsDates)
+{
+    data.exec("UPDATE Membership SET ExpiredDate = '2026-12-12' WHERE MemberID = 'M0001'");
+    frmMembership& w = openActive();
+    w.grdMember->setRow(1);
+    w.grdMember->setCol(4);
+    EXPECT_EQ(w.grdMember->CellForeColor(), ActiveColour);
+    chooseTab(w, 1);
+    EXPECT_EQ(column(w, 0), QStringList{"M0001"});
+    chooseTab(w, 2);
+    EXPECT_EQ(column(w, 0), QStringList{"M0002"});
+}
+
 } // namespace
 
