@@ -112,6 +112,30 @@ TEST_F(PolicyList, RefusedNamesGiveOneMessageAndChangeNothing)
     expectUnchanged("");
 }
 
+// The settings file gives a name back without its enclosing quotes and with "?" for a character its code page lacks:
+// such a name would list one policy and put another in force, or two names would become one.
+TEST_F(PolicyList, NamesTheSettingsFileCannotGiveBackAsTypedAreRefused)
+{
+    frmSettingPolicy& w = open();
+    activate(w);
+    const QString names[] = {"\"Default\"", "'Evening'", QStringLiteral("\u03A9mega"), QStringLiteral("\u03A3mega")};
+    for (const QString& name : names) {
+        prompts.clear();
+        activate(editor());
+        create(name);
+        ASSERT_EQ(prompts.messages().size(), 1) << name.toStdString();
+        EXPECT_EQ(prompts.messages()[0].title, "Policy");
+        expectUnchanged(name);
+    }
+    // Characters of the code page and quotes inside a name come back as typed.
+    prompts.clear();
+    activate(editor());
+    create(QStringLiteral("Caf\u00E9 \"late\""));
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    EXPECT_EQ(ini("Policies", "Default"), QStringLiteral("Caf\u00E9 \"late\""));
+    EXPECT_EQ(editor().lblTitle->text(), QStringLiteral("Caf\u00E9 \"late\""));
+}
+
 TEST_F(PolicyList, TheListOpensAPolicyAndOpenWithoutAChoiceDoesNothing)
 {
     setIni("Policies", "List", "|Default|Evening|Night|");
