@@ -129,6 +129,9 @@ void frmWorkstationMessage::Form_Load()
     else if (const QScreen* screen = QGuiApplication::primaryScreen())
         area = screen->availableGeometry();
     move(area.center() - rect().center());
+    // Opened to write, the window takes the typing in its text box at once.
+    if (txtMessage->isEnabled())
+        txtMessage->setFocus(Qt::OtherFocusReason);
 }
 
 bool frmWorkstationMessage::rtnReplying() const

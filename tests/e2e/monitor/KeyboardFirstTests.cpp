@@ -53,4 +53,32 @@ TEST_F(KeyboardFirst, AddBillingByItsNumberTakesTheProductCodeTypedAtOnce)
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 
+TEST_F(KeyboardFirst, MessageByItsNumberTakesTheTextTypedAtOnceBlanksIncluded)
+{
+    ASSERT_TRUE(prepare());
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(logIn(walkInPicture));
+
+    std::optional<Window> chat;
+    ASSERT_NO_FATAL_FAILURE(
+        runAction("4", [&] { return (chat = x.findWindow(QStringLiteral("MESSAGE"))).has_value(); }));
+    ASSERT_TRUE(x.waitForFocus(chat->id, Wait));
+    x.type(chat->id, QStringLiteral("Hi B"));
+    // The text shows in the box (dark pixels on its first line), and the window is still there: no blank pressed a
+    // button.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QImage typed = x.captureArea(chat->geometry);
+            for (int px = 10; px < 60; ++px)
+                if (qGray(typed.pixel(px, 66)) < 80)
+                    return true;
+            return false;
+        },
+        Wait))
+        << "the typing did not reach the message box";
+    EXPECT_TRUE(x.findWindow(QStringLiteral("MESSAGE")).has_value());
+    picture(*chat, "e2e-keyboard-message.png");
+    EXPECT_EQ(server.state(), QProcess::Running);
+}
+
 } // namespace
