@@ -386,6 +386,7 @@ void frmMembership::connectHandlers()
     family.searchKey = [this] { cmdSearch_Click(); };
     family.positioned = [this] { rtnShowOnLabel(); };
     family.discarded = [this] { rtnEditMode(false); };
+    family.pendingKeyFocus = [this]() -> QWidget* { return txtMemberID->isVisible() ? txtMemberID : nullptr; };
     m_grid = new DataWindowGrid(*grdMember, std::move(family), this);
 }
 
