@@ -131,8 +131,11 @@ TEST_F(RegisterShows, AKeyOnTheGridWhileANewMemberIsPendingKeepsIt)
     setLastValue("M0003");
     frmMembership& w = openActive();
     clickRow(w, 2);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     w.grdMember->setFocus();
-    ASSERT_TRUE(w.grdMember->hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.grdMember->hasFocus(); }))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
     QTest::keyClick(w.grdMember, Qt::Key_N, Qt::AltModifier);
     ASSERT_TRUE(platform::RecordEditing().AddingRecord());
     ASSERT_EQ(w.txtMemberID->text(), "M0004");
