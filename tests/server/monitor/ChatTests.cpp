@@ -133,8 +133,10 @@ TEST_F(Chat, OpenedToWriteTheTextBoxTakesTheTyping)
 {
     QPointer<frmWorkstationMessage> chat = &openToWrite(1);
     ASSERT_TRUE(QTest::qWaitForWindowActive(chat.data()));
-    EXPECT_TRUE(chat->txtMessage->hasFocus());
     QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return chat->txtMessage->hasFocus(); }))
+        << (focus ? (focus->objectName() + " in " + focus->window()->objectName()).toStdString() : "none");
+    focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr);
     QTest::keyClicks(focus, "Hi B");
     ASSERT_TRUE(chat && chat->isLoaded());
