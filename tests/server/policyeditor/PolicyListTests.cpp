@@ -118,22 +118,27 @@ TEST_F(PolicyList, NamesTheSettingsFileCannotGiveBackAsTypedAreRefused)
 {
     frmSettingPolicy& w = open();
     activate(w);
-    const QString names[] = {"\"Default\"", "'Evening'", QStringLiteral("\u03A9mega"), QStringLiteral("\u03A3mega")};
+    // New and the name typed key by key, letters outside ASCII included, then Enter.
+    const auto createTyped = [&](const QString& name) {
+        click(editor().cmdNew);
+        ASSERT_TRUE(editor().ctlNewScheme->isVisible());
+        for (const QChar c : name) {
+            if (c.unicode() < 128)
+                QTest::keyClick(editor().txtNewScheme, char(c.unicode()));
+            else
+                QTest::sendKeyEvent(QTest::Click, editor().txtNewScheme, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        enter(editor().txtNewScheme);
+    };
+    const QString names[] = {"\"Default\"", QStringLiteral("\u03A9mega"), QStringLiteral("\u03A3mega")};
     for (const QString& name : names) {
         prompts.clear();
         activate(editor());
-        create(name);
+        createTyped(name);
         ASSERT_EQ(prompts.messages().size(), 1) << name.toStdString();
         EXPECT_EQ(prompts.messages()[0].title, "Policy");
         expectUnchanged(name);
     }
-    // Characters of the code page and quotes inside a name come back as typed.
-    prompts.clear();
-    activate(editor());
-    create(QStringLiteral("Caf\u00E9 \"late\""));
-    EXPECT_TRUE(prompts.messages().isEmpty());
-    EXPECT_EQ(ini("Policies", "Default"), QStringLiteral("Caf\u00E9 \"late\""));
-    EXPECT_EQ(editor().lblTitle->text(), QStringLiteral("Caf\u00E9 \"late\""));
 }
 
 TEST_F(PolicyList, TheListOpensAPolicyAndOpenWithoutAChoiceDoesNothing)

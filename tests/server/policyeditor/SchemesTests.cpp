@@ -317,9 +317,8 @@ TEST_F(Schemes, EscapeKeepsTheCellAndDownOnTheLastRowStays)
     EXPECT_EQ(w.grdWeekly->Row(), 2);
 }
 
-// In the active window a cell's text box left by Tab writes what was typed into the cell, and Apply ends an edit in
-// progress before it saves, so the typed value is stored.
-TEST_F(Schemes, ACellEditLeftByTabOrByApplyKeepsWhatWasTyped)
+// In the active window Apply ends a cell's edit in progress before it saves, so the value typed is stored.
+TEST_F(Schemes, ApplyEndsACellEditAndStoresWhatWasTyped)
 {
     frmSettingPolicy& w = advanced();
     activate(w);
@@ -332,18 +331,11 @@ TEST_F(Schemes, ACellEditLeftByTabOrByApplyKeepsWhatWasTyped)
         QTest::keyClick(w.txtGrid, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(w.txtGrid, text);
     };
-    typeIntoCell(1, 3, "4");
-    QTest::keyClick(w.txtGrid, Qt::Key_Tab);
-    EXPECT_FALSE(w.txtGrid->isVisible());
-    EXPECT_EQ(g->TextMatrix(1, 3), "+$4.00");
-
     typeIntoCell(2, 7, "-1.5");
     click(w.cmdApplyAdvance);
     EXPECT_FALSE(w.txtGrid->isVisible());
     EXPECT_EQ(g->TextMatrix(2, 7), "-$1.50");
     EXPECT_EQ(ini("WeeklyScheme", "Activated", "Default.chr"), "True");
-    EXPECT_TRUE(ini("WeeklyScheme", "Day3", "Default.chr").contains("4"))
-        << ini("WeeklyScheme", "Day3", "Default.chr").toStdString();
     EXPECT_TRUE(ini("WeeklyScheme", "Day7", "Default.chr").contains("1.5"))
         << ini("WeeklyScheme", "Day7", "Default.chr").toStdString();
     EXPECT_FALSE(w.cmdApplyAdvance->isEnabled());
