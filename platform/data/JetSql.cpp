@@ -572,6 +572,8 @@ void registerFunctions(sqlite3* db)
     sqlite3_create_function(db, "JetFormat", 2, flags, nullptr, fnFormat, nullptr, nullptr);
     sqlite3_create_function(db, "JetFormat", 3, flags, nullptr, fnFormat, nullptr, nullptr);
     sqlite3_create_function(db, "JetCDate", 1, flags, nullptr, fnCDate, nullptr, nullptr);
+    // CDate(column): a stored date in one form, with or without its time of day, so that dates compare as dates.
+    sqlite3_create_function(db, "CDate", 1, flags, nullptr, fnCDate, nullptr, nullptr);
     sqlite3_create_function(db, "UCase", 1, flags | SQLITE_DETERMINISTIC, nullptr, fnUCase, nullptr, nullptr);
 }
 

@@ -514,11 +514,11 @@ QString frmSettingPassword::currentName() const
     return QString();
 }
 
-bool frmSettingPassword::allowed(const QString& refusal)
+bool frmSettingPassword::allowed(const QString& refusal, const QString& title)
 {
     if (refusal.isEmpty())
         return true;
-    MsgBox(refusal, Msg::Information, QStringLiteral("Delete"));
+    MsgBox(refusal, Msg::Information, title);
     return false;
 }
 
@@ -580,7 +580,8 @@ void frmSettingPassword::cmdEnter_Click()
             const qint64 id = adding ? 0 : field("ID").toLong();
             const Variant level = field("Security Level");
             if (!allowed(OperatorAccess::read(connection())
-                             .refuseSaveOperator(id, level.isNull() || level.isEmpty() ? 0 : level.toLong())))
+                             .refuseSaveOperator(id, level.isNull() || level.isEmpty() ? 0 : level.toLong()),
+                         QStringLiteral("Update")))
                 return;
             const Variant stored = field("Password");
             CoreCLS->setFields(Variant(QStringLiteral("Password")),
@@ -594,7 +595,8 @@ void frmSettingPassword::cmdEnter_Click()
             }
             rtnSaveSecurityString();
             const qint64 levelID = adding ? 0 : field("LevelID").toLong();
-            if (!allowed(OperatorAccess::read(connection()).refuseSaveLevel(levelID, txtLevel[2]->text())))
+            if (!allowed(OperatorAccess::read(connection()).refuseSaveLevel(levelID, txtLevel[2]->text()),
+                         QStringLiteral("Update")))
                 return;
         }
         CoreCLS->Update();
@@ -652,7 +654,8 @@ void frmSettingPassword::mnuDelete_Click()
             return CoreCLS->Fields(Variant(QString::fromLatin1(name))).Value().toLong();
         };
         if (!allowed(tab() == UserTab ? access.refuseDeleteOperator(number("ID"))
-                                      : access.refuseDeleteLevel(number("LevelID"))))
+                                      : access.refuseDeleteLevel(number("LevelID")),
+                     QStringLiteral("Delete")))
             return;
         CoreCLS->Delete();
         CoreCLS->Update();

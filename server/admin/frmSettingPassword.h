@@ -114,8 +114,9 @@ private:
     void buildControls();
     void connectHandlers();
     qint32 tab() const;
-    // Shows a refusal of the operators' rule, titled "Delete"; true when the change may go on.
-    bool allowed(const QString& refusal);
+    // Shows a refusal of the operators' rule under the title of what it refuses ("Update" for a save, "Delete");
+    // true when the change may go on.
+    bool allowed(const QString& refusal, const QString& title);
     void selectRow(qint16 row);
 
     DataWindowGrid* m_grid = nullptr;

@@ -72,6 +72,9 @@ void frmCashier::rtnConnectEvents()
     // The keys typed on the Add button are the cashier's ("+" back to the code box, any other starts a new code):
     // only Enter and Space press it.
     cmdEnter->setCharacterKeysClick(false);
+    // A letter typed on a Close button is no reason to close the bill: only Enter and Space press them.
+    cmdClose->setCharacterKeysClick(false);
+    cmdCloseLogOut->setCharacterKeysClick(false);
     // While the Add button has the focus, Enter presses it.
     connect(cmdEnter, &advCommandButton::gotFocus, this, [this] { cmdEnter->setDefault(true); });
     connect(cmdEnter, &advCommandButton::lostFocus, this, [this] { cmdEnter->setDefault(false); });
@@ -153,6 +156,7 @@ void frmCashier::rtnSetUpCounterSale()
     ctlFunction->setVisible(true);
     cmdEnterLogOut->setVisible(true);
     cmdEnterLogOut->raise();
+    rtnFocusEntry();
 }
 
 void frmCashier::rtnSetUpWorkstationSale()
@@ -164,6 +168,18 @@ void frmCashier::rtnSetUpWorkstationSale()
     rtnShowProductList(true);
     ctlFunction->setVisible(true);
     cmdClose->setVisible(true);
+    rtnFocusEntry();
+}
+
+void frmCashier::rtnFocusEntry()
+{
+    // A sale starts at the code box: the operator types a product code as soon as the window shows. The focus the
+    // operator has already put on an entry control stays.
+    const QWidget* focus = focusWidget();
+    const bool inEntry =
+        focus == txtCode || focus == txtUnit || focus == cmdEnter || focus == grdProductList || focus == grdMajorPOS;
+    if (!inEntry && txtCode->isVisible() && txtCode->isEnabled())
+        txtCode->setFocus(Qt::OtherFocusReason);
 }
 
 void frmCashier::Form_Unload(int& cancel)

@@ -151,6 +151,8 @@ private:
     void rtnSetUpSettlement();
     void rtnSetUpCounterSale();
     void rtnSetUpWorkstationSale();
+    // The code box takes the focus when a sale of goods opens, unless the operator is already in an entry control.
+    void rtnFocusEntry();
     void cmdClose_Click();
     void cmdEnterLogOut_Click();
     void cmdCloseLogOut_Click();

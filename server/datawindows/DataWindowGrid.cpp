@@ -109,6 +109,13 @@ void DataWindowGrid::KeyDown(int& KeyCode, int Shift)
 {
     common::trap(trace("_KeyDown(KeyCode,Shift)"),
                  [&] {
+                     if (RecordEditing().pending() && m_family.pendingKeyFocus) {
+                         if (QWidget* box = m_family.pendingKeyFocus()) {
+                             KeyCode = 0;
+                             box->setFocus(Qt::OtherFocusReason);
+                             return;
+                         }
+                     }
                      if (positionOnRow() && m_family.positioned)
                          m_family.positioned();
                      if (KeyCode == 13 && m_family.enterKey)

@@ -46,6 +46,9 @@ struct DataGridFamily {
     std::function<void()> discarded;
     // The grid's gaining the focus cancels whether or not a flag is set, and always reports `discarded`.
     bool gotFocusAlwaysCancels = false;
+    // Where a key typed on the grid sends the focus while a record is pending (the entry's first box); the key does
+    // nothing else, so it never drops the record. Without it the key ends the entry as a click does.
+    std::function<QWidget*()> pendingKeyFocus;
     // A click whose selection ends on the header row (RowSel 0) (the department window gives itself the focus).
     std::function<void()> headerSelected;
 };

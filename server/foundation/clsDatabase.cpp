@@ -38,11 +38,11 @@ const std::vector<Member>& answeredMembers()
          adLockBatchOptimistic, Group::Primary},
         {"MemberActive",
          kMemberColumns +
-             QStringLiteral("from Membership where ExpiredDate>= Format(Now,'Short Date')  Order by MemberID"),
+             QStringLiteral("from Membership where CDate(ExpiredDate)>= Format(Now,'Short Date')  Order by MemberID"),
          adOpenStatic, adLockBatchOptimistic, Group::Primary},
         {"MemberExpired",
          kMemberColumns +
-             QStringLiteral("from Membership where ExpiredDate< Format(Now, 'Short Date')  Order by MemberID"),
+             QStringLiteral("from Membership where CDate(ExpiredDate)< Format(Now, 'Short Date')  Order by MemberID"),
          adOpenStatic, adLockBatchOptimistic, Group::Primary},
         {"MajorPOS",
          QStringLiteral("Select Code,Description, SellingPrice as [Selling Price], CostPrice as [Cost Price] from POS "

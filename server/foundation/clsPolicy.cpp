@@ -8,6 +8,7 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Regional.h"
 #include "platform/runtime/Prompts.h"
+#include "platform/runtime/Text.h"
 #include "server/foundation/ProgramPaths.h"
 
 #include <QFile>
@@ -149,6 +150,12 @@ void ReleaseCurrentPolicy()
 bool clsPolicy::SafeName(const QString& name)
 {
     if (name.contains(QStringLiteral("..")) || name != name.trimmed())
+        return false;
+    // The settings file must give the name back as typed: it drops one pair of enclosing quotes, and a character
+    // its code page lacks comes back as "?" (two such names would become one, the policy in force another's file).
+    const bool enclosed = name.size() >= 2 && ((name.startsWith(u'"') && name.endsWith(u'"')) ||
+                                               (name.startsWith(u'\'') && name.endsWith(u'\'')));
+    if (enclosed || platform::fromAnsi(platform::toAnsi(name)) != name)
         return false;
     for (const QChar c : name)
         if (c == '|' || c == '/' || c == '\\' || c == ':' || c.category() == QChar::Other_Control)

@@ -40,7 +40,8 @@ struct PeriodRates {
 // was stored: false for a refused name or a file that refused the write.
 class clsPolicy {
 public:
-    // The store's name rule: no "|", "/", "\\", ":", ".." or control character, no blank at either end.
+    // The store's name rule: no "|", "/", "\\", ":", ".." or control character, no blank at either end, and a name
+    // the settings file gives back as typed (no enclosing quotes, only characters of its code page).
     static bool SafeName(const QString& name);
     // Whether AddPolicy would take the name or find it already listed; a name it would refuse for its
     // characters or for the length of the list gets the store's message here, and false.

@@ -387,6 +387,7 @@ void frmMembership::connectHandlers()
     family.searchKey = [this] { cmdSearch_Click(); };
     family.positioned = [this] { rtnShowOnLabel(); };
     family.discarded = [this] { rtnEditMode(false); };
+    family.pendingKeyFocus = [this]() -> QWidget* { return txtMemberID->isVisible() ? txtMemberID : nullptr; };
     m_grid = new DataWindowGrid(*grdMember, std::move(family), this);
 }
 
@@ -645,6 +646,9 @@ void frmMembership::cmdEnter_Click()
         }
         const QString id = txtMemberID->text();
         const QString registered = txtRegDate->text();
+        // The card shows the member stored here, which the view rebound below may not hold (the Expired view, a
+        // search for another member).
+        QStringList registeredMember;
 
         // A new member is stored with its joining fee and its ID as the last one, all in one change.
         qint32 failure = 0;
@@ -660,6 +664,8 @@ void frmMembership::cmdEnter_Click()
                 MsgBox(QStringLiteral("Can not update database ! "), Msg::Information, QStringLiteral("Update"));
             return;
         }
+        if (adding)
+            registeredMember = rtnMemberTexts();
         rtnEditMode(false);
         rtnBindingGrid();
         if (adding)
@@ -669,7 +675,7 @@ void frmMembership::cmdEnter_Click()
         common::SoundPlayer().PlaySound(common::SoundEnum::Enter);
         RecordEditing().clear();
         if (adding)
-            rtnShowMemberProfile();
+            rtnShowMemberProfile(registeredMember);
     });
 }
 
@@ -716,7 +722,14 @@ void frmMembership::cmdRenew_Click()
         rtnFollowHighlighted();
         if (txtMemberID->text().isEmpty())
             return;
+        qint16 row = qint16(grdMember->Row());
         forms::Fresh<frmMembershipRenew>().Show(ShowStyle::Modal, this);
+        // The grid and the panel show the expiry as it is stored now, on the same row.
+        if (!CoreCLS)
+            return;
+        rtnBindingGrid();
+        m_grid->SelectRow(row);
+        rtnShowOnLabel();
     });
 }
 
@@ -742,14 +755,30 @@ void frmMembership::rtnShowOnProfile()
 
 void frmMembership::rtnShowMemberProfile()
 {
+    rtnShowMemberProfile(rtnMemberTexts());
+}
+
+void frmMembership::rtnShowMemberProfile(const QStringList& member)
+{
     common::trap(QStringLiteral("frmMembership.rtnShowMemberProfile"), [&] {
         frmMembershipProfile& card = forms::Fresh<frmMembershipProfile>();
         card.lblPrice->setText(Regional::current().currencyText(AppOptions().MBSNewMemberFee()));
         card.lblPrice->show();
-        card.fill(*this);
-        lblData[5]->setText(card.lblData[5]->text());
+        card.fill(member);
+        // The panel's address block is the card's only while the panel shows that member.
+        if (lblData[0]->text() == card.lblData[0]->text())
+            lblData[5]->setText(card.lblData[5]->text());
         card.Show(ShowStyle::Modal, this);
     });
+}
+
+QStringList frmMembership::rtnMemberTexts() const
+{
+    QStringList texts;
+    for (const BoundTextBox* b : {txtMemberID, txtName, txtNRIC, txtRegDate, txtExpiredDate, txtStreet, txtArea,
+                                  txtPoscode, txtCity, txtState, txtCountry})
+        texts << b->text();
+    return texts;
 }
 
 void frmMembership::cmdSearch_Click()

@@ -85,6 +85,9 @@ public:
     // The profile card of the member in the panel's boxes (from the menu) and after a registration (with the fee).
     void rtnShowOnProfile();
     void rtnShowMemberProfile();
+    // The texts of the panel's boxes: ID, name, IC, registered and expiry dates, street, area, poscode, city, state,
+    // country.
+    QStringList rtnMemberTexts() const;
 
     DataWindowGrid& grid() { return *m_grid; }
 
@@ -155,6 +158,8 @@ private:
     qint16 rowOfMember(const QString& id) const;
     void Calendar_KeyPress(int Index, int& KeyAscii);
     void rtnRewriteDate(platform::BoundTextBox* box);
+    // The card after a registration, of the member with these texts.
+    void rtnShowMemberProfile(const QStringList& member);
 
     DataWindowGrid* m_grid = nullptr;
     // The view shown (411 to 413): the menu state moves on with every window the operator opens since.

@@ -92,12 +92,17 @@ void frmMembershipProfile::Form_Load()
 
 void frmMembershipProfile::fill(const frmMembership& w)
 {
+    fill(w.rtnMemberTexts());
+}
+
+void frmMembershipProfile::fill(const QStringList& member)
+{
     common::trap(QStringLiteral("frmMembershipProfile.fill"), [&] {
-        const BoundTextBox* boxes[] = {w.txtMemberID, w.txtName, w.txtNRIC, w.txtRegDate, w.txtExpiredDate};
+        if (member.size() < 11)
+            return;
         for (int i = 0; i < 5; ++i)
-            lblData[i]->setText(boxes[i]->text());
-        lblData[5]->setText(AddressBlock({w.txtStreet->text(), w.txtArea->text(), w.txtPoscode->text(),
-                                          w.txtCity->text(), w.txtState->text(), w.txtCountry->text()}));
+            lblData[i]->setText(member[i]);
+        lblData[5]->setText(AddressBlock({member[5], member[6], member[7], member[8], member[9], member[10]}));
     });
 }
 

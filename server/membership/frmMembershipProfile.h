@@ -2,6 +2,8 @@
 
 #include "platform/ui/Form.h"
 
+#include <QStringList>
+
 #include <array>
 
 class QLabel;
@@ -25,6 +27,9 @@ public:
 
     // The card's fields from the register's boxes (the register's current record).
     void fill(const frmMembership& register_);
+    // The card's fields from a member's texts in the register's box order (ID, name, IC, the two dates, then the
+    // six address parts).
+    void fill(const QStringList& member);
     void cmdSave_Click();
     void cmdExit_Click();
 

@@ -129,6 +129,16 @@ void frmWorkstationMessage::Form_Load()
     else if (const QScreen* screen = QGuiApplication::primaryScreen())
         area = screen->availableGeometry();
     move(area.center() - rect().center());
+    m_activated = false;
+}
+
+void frmWorkstationMessage::Form_Activate()
+{
+    // The first activation after opening gives the text box the focus, wherever the window put it: what the
+    // operator types is the message, and no blank presses a button.
+    if (!m_activated && txtMessage->isEnabled())
+        txtMessage->setFocus(Qt::ActiveWindowFocusReason);
+    m_activated = true;
 }
 
 bool frmWorkstationMessage::rtnReplying() const

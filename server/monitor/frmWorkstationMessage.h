@@ -50,12 +50,15 @@ public:
 
 protected:
     void Form_Load() override;
+    // Opened to write, the window takes the typing in its text box at once.
+    void Form_Activate() override;
 
 private:
     // True when Send answers the last sender: after Reply, or while the received text is shown.
     bool rtnReplying() const;
 
     platform::WinsockPtr m_replyWinsock;
+    bool m_activated = false;
 };
 
 } // namespace marlbeck

@@ -286,6 +286,9 @@ bool frmSettingPolicy::eventFilter(QObject* watched, QEvent* event)
                 ctlNewScheme->hide();
             else if (watched == lstChargeRate)
                 ctlScheme->hide();
+            // Another window taking the activation leaves the focus in the box: the edit goes on.
+            else if (watched == txtGrid && focus->reason() != Qt::ActiveWindowFocusReason)
+                txtGrid_LostFocus();
         }
     } else if (event->type() == QEvent::MouseButtonPress &&
                (watched == this || watched == fraCharge || watched == fraChargeAdvance)) {

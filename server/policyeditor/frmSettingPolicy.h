@@ -148,6 +148,8 @@ public:
     void grdDaily_KeyPress(int& KeyAscii);
     void grdDaily_KeyDown(int& KeyCode, int Shift);
     void txtGrid_KeyDown(int& KeyCode, int Shift);
+    // Leaving the cell's text box by Tab or a click ends its edit: the text goes into the cell.
+    void txtGrid_LostFocus();
     void cboGrid_Click();
 
 protected:

@@ -469,6 +469,10 @@ void frmSettingPolicy::txtDiscount_Change()
 void frmSettingPolicy::cmdApplyAdvance_Click()
 {
     common::trap(QStringLiteral("frmSettingPolicy.cmdApplyAdvance_Click"), [&] {
+        // An edit in progress ends first, so what was typed into the cell is saved with the rest.
+        if (txtGrid->isVisible() || cboGrid->isVisible())
+            if (FlexGrid* g = activeGrid())
+                rtnEndEdit(g);
         txtGrid->hide();
         cboGrid->hide();
         for (int type = 0; type <= 1; ++type) {
@@ -972,6 +976,14 @@ void frmSettingPolicy::txtGrid_KeyDown(int& KeyCode, int Shift)
                      }
                  },
                  {KeyCode, Shift});
+}
+
+void frmSettingPolicy::txtGrid_LostFocus()
+{
+    common::trap(QStringLiteral("frmSettingPolicy.txtGrid_LostFocus"), [&] {
+        if (FlexGrid* g = activeGrid())
+            rtnEndEdit(g);
+    });
 }
 
 void frmSettingPolicy::cboGrid_Click()

@@ -108,8 +108,8 @@ frmCodeTable::frmCodeTable(const Setup& setup) : m_setup(setup)
 
 frmCodeTable::~frmCodeTable() = default;
 
-QLabel* frmCodeTable::addField(const char* caption, const char* boxName, int captionLeft, int captionTop, int left,
-                               int top, int width, int height, BoundTextBox*& box)
+QLabel* frmCodeTable::addCaption(const char* caption, int captionLeft, int captionTop, int left, int top, int width,
+                                 int height)
 {
     auto* title = new QLabel(QString::fromLatin1(caption), tabFrame);
     title->setObjectName(QStringLiteral("lblSupplier_%1").arg(lblData.size()));
@@ -122,10 +122,27 @@ QLabel* frmCodeTable::addField(const char* caption, const char* boxName, int cap
     data->setWordWrap(true);
     placeTwips(data, left, top + 30, width, height);
     lblData << data;
+    return data;
+}
+
+QLabel* frmCodeTable::addField(const char* caption, const char* boxName, int captionLeft, int captionTop, int left,
+                               int top, int width, int height, BoundTextBox*& box)
+{
+    QLabel* data = addCaption(caption, captionLeft, captionTop, left, top, width, height);
     box = new BoundTextBox(tabFrame);
     box->setObjectName(QString::fromLatin1(boxName));
     placeTwips(box, left, top, width, 330);
     box->hide();
+    return data;
+}
+
+QLabel* frmCodeTable::addDescription(int captionLeft, int captionTop, int left, int top, int width, int height)
+{
+    QLabel* data = addCaption("Description :", captionLeft, captionTop, left, top, width, height);
+    txtDescription = new BoundTextArea(tabFrame);
+    txtDescription->setObjectName(QStringLiteral("txtDescription"));
+    placeTwips(txtDescription, left, top, width, height);
+    txtDescription->hide();
     return data;
 }
 
@@ -172,6 +189,7 @@ void frmCodeTable::Form_Unload(int& cancel)
                      RecordEditing().clear();
                      for (const auto& [box, field] : m_boxes)
                          box->bind(nullptr, QString(), QString());
+                     txtDescription->bind(nullptr, QString(), QString());
                      grdData->setDataSource(nullptr);
                      CoreCLS.reset();
                  },
@@ -192,22 +210,24 @@ void frmCodeTable::rtnBindingControls()
     common::trap(m_setup.name + QStringLiteral(".rtnBindingControls"), [&] {
         for (const auto& [box, field] : m_boxes)
             box->bind(CoreCLS.get(), m_setup.member, field);
+        txtDescription->bind(CoreCLS.get(), m_setup.member, QStringLiteral("Description"));
     });
 }
 
 void frmCodeTable::rtnShowOnLabel()
 {
     common::trap(m_setup.name + QStringLiteral(".rtnShowOnLabel"), [&] {
-        const QList<BoundTextBox*> shown{txtCode, txtName, txtDescription};
+        const QStringList shown{txtCode->text(), txtName->text(), txtDescription->Text()};
         for (int i = 0; i < shown.size() && i < lblData.size(); ++i)
-            lblData[i]->setText(shown[i]->text());
+            lblData[i]->setText(shown[i]);
     });
 }
 
 void frmCodeTable::rtnEditMode(bool bol)
 {
     common::trap(m_setup.name + QStringLiteral(".rtnEditMode(bol)"), [&] {
-        for (BoundTextBox* box : {txtCode, txtName, txtDescription})
+        for (QWidget* box :
+             {static_cast<QWidget*>(txtCode), static_cast<QWidget*>(txtName), static_cast<QWidget*>(txtDescription)})
             box->setVisible(bol);
         for (QLabel* label : lblData)
             label->setVisible(!bol);

@@ -13,6 +13,7 @@ class QLabel;
 class QMenu;
 
 namespace platform {
+class BoundTextArea;
 class BoundTextBox;
 class FlexGrid;
 class Shape;
@@ -73,7 +74,7 @@ public:
     controls::advCommandButton* cmdCancel = nullptr;
     platform::BoundTextBox* txtCode = nullptr;
     platform::BoundTextBox* txtName = nullptr;
-    platform::BoundTextBox* txtDescription = nullptr;
+    platform::BoundTextArea* txtDescription = nullptr;
     QList<QLabel*> lblData;
     QLabel* Label1 = nullptr;
     QMenu* mnuPopup = nullptr;
@@ -87,7 +88,9 @@ protected:
     // A read-only label and its box at a place of the tab frame.
     QLabel* addField(const char* caption, const char* boxName, int captionLeft, int captionTop, int left, int top,
                      int width, int height, platform::BoundTextBox*& box);
-    // The boxes bound to the data source, in field order.
+    // The description's label and its box of several lines, as tall as the label.
+    QLabel* addDescription(int captionLeft, int captionTop, int left, int top, int width, int height);
+    // The one-line boxes bound to the data source, in field order (the description is bound beside them).
     QList<QPair<platform::BoundTextBox*, QString>> m_boxes;
     // After a save or a cancel (the supplier window hides its address panel).
     virtual void entryEnded() {}
@@ -96,6 +99,7 @@ protected:
     Setup m_setup;
 
 private:
+    QLabel* addCaption(const char* caption, int captionLeft, int captionTop, int left, int top, int width, int height);
     QString currentCode() const;
     qint16 rowOfCode(const QString& code) const;
 

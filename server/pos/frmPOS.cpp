@@ -35,7 +35,6 @@ using namespace platform;
 namespace {
 constexpr int FormWidth = 9795, FormHeight = 7950;
 constexpr OleColor Back = 0x00EFF7F7, Band = 0x00435567, Grey = 0x00B5BEC6;
-constexpr int LastColumn = 10; // "Service Type"
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, const StdFont& font, int left, int top, int width,
               int height, const QString& colour)
@@ -301,9 +300,13 @@ void frmPOS::rtnAddStockState()
 {
     common::trap(QStringLiteral("frmPOS.rtnAddStockState"), [&] {
         bool goods = true;
-        if (CoreCLS && grdStock->Rows() > grdStock->FixedRows()) {
-            const QString text = grdStock->TextMatrix(grdStock->Row(), LastColumn);
-            goods = !(text.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 || text == QStringLiteral("-1"));
+        // Read by field: a dragged heading moves where "Service Type" shows, not the highlighted product's value.
+        const RecordsetPtr rs = CoreCLS ? grdStock->boundRecordset() : RecordsetPtr();
+        const int field = rs ? rs->fieldIndex(QStringLiteral("Service Type")) : -1;
+        const int record = grdStock->Row() - grdStock->FixedRows();
+        if (field >= 0 && record >= 0 && record < rs->RecordCount()) {
+            const Variant service = rs->valueAt(record, field);
+            goods = service.isNull() || service.isEmpty() || !service.toBool();
         }
         cmdAdd->setEnabled(goods);
         mnuAddStock->setEnabled(goods);
@@ -352,7 +355,7 @@ bool frmPOS::rtnCheckFields()
     frmPOSStock* editor = forms::Loaded<frmPOSStock>();
     if (editor)
         for (const auto& [box, name] : editor->typedFields())
-            if (box->DataChanged()) {
+            if (box->DataChanged() || !ProductTextFits(editor->textKind(box), box->text())) {
                 MsgBox(QStringLiteral("%1 \"%2\" is not a valid value !").arg(name, box->text()), Msg::Information,
                        QStringLiteral("Invalid"));
                 box->setFocus();
@@ -427,8 +430,11 @@ void frmPOS::mnuDelete_Click()
         if (!CoreCLS)
             return;
         qint16 row = qint16(grdStock->Row());
-        // The product asked about is the highlighted one, with nothing else pending to be saved along with it.
+        // The product asked about is the highlighted one, with nothing else pending to be saved along with it: also a
+        // change typed into the editor after a grid click ended its entry is dropped, never written by this Update.
         RecordEditing().discardPending([this] { CoreCLS->Cancel(); });
+        if (const RecordsetPtr rs = CoreCLS->primaryRecordset(); rs && rs->hasPendingChanges())
+            CoreCLS->Cancel();
         m_grid->FollowRow();
         QString prompt = QStringLiteral("Are you sure to delete this product ?");
         const Variant count = CoreCLS->RecordCount();
@@ -482,8 +488,17 @@ QWidget& frmPOS::searchFocus()
 void frmPOS::cmdSearch_Click()
 {
     common::trap(QStringLiteral("frmPOS.cmdSearch_Click"), [&] {
-        if (CoreCLS)
-            forms::frmSearch().Open(*this, QStringLiteral(" POS"));
+        if (!CoreCLS)
+            return;
+        // A search rebinds the grid the editor is bound to: the new product or change it holds would be lost or
+        // saved into another product.
+        const RecordsetPtr rs = CoreCLS->primaryRecordset();
+        if (forms::Loaded<frmPOSStock>() && (RecordEditing().pending() || (rs && rs->hasPendingChanges()))) {
+            MsgBox(QStringLiteral("Save or cancel the change of this product first !"), Msg::Information,
+                   QStringLiteral("Search"));
+            return;
+        }
+        forms::frmSearch().Open(*this, QStringLiteral(" POS"));
     });
 }
 

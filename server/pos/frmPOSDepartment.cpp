@@ -15,10 +15,8 @@ frmPOSDepartment::frmPOSDepartment()
 {
     addField("Code :", "txtCode", 60, 990, 1320, 960, 2235, 330, txtCode);
     addField("Department :", "txtDepartment", 60, 1380, 1320, 1350, 2235, 330, txtName);
-    addField("Description :", "txtDescription", 60, 1830, 1320, 1830, 3075, 1020, txtDescription);
-    m_boxes = {{txtCode, QStringLiteral("Code")},
-               {txtName, QStringLiteral("Department")},
-               {txtDescription, QStringLiteral("Description")}};
+    addDescription(60, 1830, 1320, 1830, 3075, 1020);
+    m_boxes = {{txtCode, QStringLiteral("Code")}, {txtName, QStringLiteral("Department")}};
     mnuInfo->setVisible(false);
     connectGrid(true);
 }

@@ -197,6 +197,17 @@ QList<QPair<BoundTextBox*, QString>> frmPOSStock::typedFields() const
             {txtReminder, QStringLiteral("Reminder")}, {txtStock, QStringLiteral("Stock")}};
 }
 
+ProductText frmPOSStock::textKind(const BoundTextBox* box) const
+{
+    if (box == txtCode)
+        return ProductText::Code;
+    if (box == txtDescription)
+        return ProductText::Description;
+    if (box == txtCost || box == txtSell)
+        return ProductText::Money;
+    return ProductText::Count;
+}
+
 void frmPOSStock::Form_Load()
 {
     common::trap(QStringLiteral("frmPOSStock.Form_Load"), [&] {

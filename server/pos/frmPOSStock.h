@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Form.h"
+#include "server/pos/ProductRules.h"
 
 #include <array>
 
@@ -55,6 +56,8 @@ public:
 
     // The bound boxes with the name the operator knows them by (their label), for the checks of the save.
     QList<QPair<platform::BoundTextBox*, QString>> typedFields() const;
+    // What the table holds in the field of one of those boxes.
+    ProductText textKind(const platform::BoundTextBox* box) const;
 
 protected:
     void Form_Load() override;

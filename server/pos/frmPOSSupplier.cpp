@@ -8,6 +8,7 @@
 #include "platform/ui/Twips.h"
 #include "server/foundation/AddressBlock.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 
@@ -28,7 +29,7 @@ frmPOSSupplier::frmPOSSupplier()
 {
     addField("Code :", "txtCode", 60, 990, 1320, 960, 2235, 330, txtCode);
     addField("Supplier :", "txtSupplier", 60, 1470, 1320, 1440, 2235, 330, txtName);
-    addField("Description :", "txtDescription", 3930, 990, 5160, 960, 3075, 1230, txtDescription);
+    addDescription(3930, 990, 5160, 960, 3075, 1230);
     auto* caption = new QLabel(QStringLiteral("Address : (Optional)  "), tabFrame);
     caption->setObjectName(QStringLiteral("lblMember_6"));
     caption->setWordWrap(true);
@@ -92,21 +93,15 @@ frmPOSSupplier::frmPOSSupplier()
     cmdOK->setAlignment(2);
     placeTwips(cmdOK, 3330, 2340, 915, 285);
 
-    m_boxes = {{txtCode, QStringLiteral("Code")},
-               {txtName, QStringLiteral("Supplier")},
-               {txtDescription, QStringLiteral("Description")},
-               {txtStreet, QStringLiteral("Street")},
-               {txtArea, QStringLiteral("Area")},
-               {txtCity, QStringLiteral("City")},
-               {txtPoscode, QStringLiteral("Poscode")},
-               {txtState, QStringLiteral("State")},
-               {txtCountry, QStringLiteral("Country")}};
+    m_boxes = {{txtCode, QStringLiteral("Code")},     {txtName, QStringLiteral("Supplier")},
+               {txtStreet, QStringLiteral("Street")}, {txtArea, QStringLiteral("Area")},
+               {txtCity, QStringLiteral("City")},     {txtPoscode, QStringLiteral("Poscode")},
+               {txtState, QStringLiteral("State")},   {txtCountry, QStringLiteral("Country")}};
 
     connect(cmdShowAddress, &controls::advCommandButton::Click, this, &frmPOSSupplier::cmdShowAddress_Click);
     connect(cmdOK, &controls::advCommandButton::Click, this, &frmPOSSupplier::cmdOK_Click);
-    connect(cmdCloseBox, &controls::advCommandButton::Click, this, [this] {
-        common::trap(QStringLiteral("frmPOSSupplier.ctlAddress_CloseBox"), [&] { ctlAddress->hide(); });
-    });
+    connect(cmdCloseBox, &controls::advCommandButton::Click, this,
+            [this] { common::trap(QStringLiteral("frmPOSSupplier.ctlAddress_CloseBox"), [&] { rtnHideAddress(); }); });
     connectGrid(false);
 }
 
@@ -137,18 +132,31 @@ void frmPOSSupplier::cmdShowAddress_Click()
             txtStreet->setFocus();
             return;
         }
-        ctlAddress->hide();
+        rtnHideAddress();
     });
 }
 
 void frmPOSSupplier::cmdOK_Click()
 {
-    common::trap(QStringLiteral("frmPOSSupplier.cmdOK_Click"), [&] { ctlAddress->hide(); });
+    common::trap(QStringLiteral("frmPOSSupplier.cmdOK_Click"), [&] { rtnHideAddress(); });
+}
+
+void frmPOSSupplier::rtnHideAddress()
+{
+    // The focus held inside the panel goes back to the "Address..." button: passed on along the window it would
+    // reach the grid, whose getting it drops the supplier being entered.
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && ctlAddress->isAncestorOf(focus)) {
+        QWidget* back = cmdShowAddress->isVisible() ? static_cast<QWidget*>(cmdShowAddress) : txtName;
+        if (back->isVisible() && back->isEnabled())
+            back->setFocus(Qt::OtherFocusReason);
+    }
+    ctlAddress->hide();
 }
 
 void frmPOSSupplier::entryEnded()
 {
-    ctlAddress->hide();
+    rtnHideAddress();
 }
 
 } // namespace marlbeck

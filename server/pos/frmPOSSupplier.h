@@ -27,6 +27,10 @@ public:
     platform::BoundTextBox* txtState = nullptr;
     platform::BoundTextBox* txtCountry = nullptr;
 
+private:
+    // Hides the address panel; the focus it held stays in the entry.
+    void rtnHideAddress();
+
 protected:
     // Save and Cancel close the address panel: nothing typed there afterwards may wait for another supplier's save.
     void entryEnded() override;

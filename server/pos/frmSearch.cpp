@@ -281,10 +281,14 @@ bool frmSearch::rtnSearch()
         clsDatabase* source = OwnerForm->searchSource();
         if (!source || (txtSearch->text().isEmpty() && m_searchType != SearchKind::YesNo))
             return;
-        QStringList columns;
-        const FlexGrid& grid = OwnerForm->searchGrid();
-        for (int c = 0; c < grid.Cols(); ++c)
-            columns << grid.TextMatrix(0, c);
+        // The fields in the order of the data member: a dragged heading moves only where a column shows.
+        const RecordsetPtr rs = source->primaryRecordset();
+        QStringList columns = rs ? rs->fieldNames() : QStringList();
+        if (columns.isEmpty()) {
+            const FlexGrid& grid = OwnerForm->searchGrid();
+            for (int c = 0; c < grid.Cols(); ++c)
+                columns << grid.TextMatrix(0, c);
+        }
         const QString filter = SearchFilter(ownerKind(), columns, cboSearchBy->currentText(), criteria());
         bool taken = false;
         if (!filter.isEmpty()) {
@@ -300,9 +304,10 @@ bool frmSearch::rtnSearch()
                    Msg::Information, QStringLiteral("Invalid"));
             return;
         }
-        OwnerForm->rtnSetGridEffect();
+        // The register's grid is drawn afresh first: a refresh clears the widths and shading its styling sets.
         if (ownerKind() == SearchOwnerKind::Members)
             OwnerForm->searchGrid().Refresh();
+        OwnerForm->rtnSetGridEffect();
         QWidget& bar = OwnerForm->searchResultBar();
         bar.move(0, ownerKind() == SearchOwnerKind::Members ? 0 : bar.y());
         bar.show();

@@ -157,4 +157,45 @@ TEST_F(MemberRegisterEndToEnd, AfterTheOptionsCancelledEveryTabListsTheMembersUn
     }
 }
 
+// Keyboard first: a row of the grid clicked, Alt+N, and a letter typed before the operator looks: the letter does
+// not drop the new member through the grid; the name typed afterwards is registered under the proposed ID.
+TEST_F(MemberRegisterEndToEnd, AKeyTypedOnTheGridAfterAltNKeepsTheNewMember)
+{
+    {
+        platform::Connection db;
+        db.Open(server.databaseConnection());
+        db.Execute("INSERT INTO Membership (MemberID, MemberName, RegisteredDate, ExpiredDate) VALUES ('M0041', "
+                   "'Ann', '2026-01-05 00:00:00', '2099-01-05 00:00:00')");
+    }
+    server.addWorkstation(1, QStringLiteral("WS1"), QStringLiteral("10.0.0.1"));
+    ASSERT_TRUE(server.setOption("LastValue", "MemberID", "M0041"));
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(logIn());
+    const std::optional<Window> main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
+    ASSERT_TRUE(main);
+    std::optional<Window> reg;
+    ASSERT_TRUE(x.clickUntil(main->id, toolbarButton(5), [&] {
+        return (reg = x.waitForDrawn(QStringLiteral("Member"), QPoint(5, 5), QColor(0x36, 0x5B, 0x74), 2000))
+            .has_value();
+    })) << "no register from the tool bar";
+
+    // The first member's row, then Alt+N and a "d" as the hardware gives them.
+    const QPoint firstRow{100, 46};
+    x.click(reg->id, firstRow);
+    ASSERT_TRUE(x.waitForFocus(reg->id, Wait));
+    x.hardwareKeys(QStringLiteral("alt+n"));
+    x.hardwareType(QStringLiteral("d"));
+    picture(*reg, "e2e-member-alt-n.png");
+    x.click(reg->id, NameBox);
+    x.type(reg->id, QStringLiteral("Dee"));
+    std::optional<Window> card;
+    ASSERT_TRUE(x.clickUntil(reg->id, EnterButton,
+                             [&] { return (card = x.findWindow(QStringLiteral("Profile"))).has_value(); }))
+        << "no registration: " << query("SELECT MemberID, MemberName FROM Membership").toStdString();
+    EXPECT_TRUE(waitForQuery("SELECT MemberID, MemberName FROM Membership WHERE MemberID = 'M0042'", "M0042|Dee"));
+    x.click(card->id, CardOk);
+    ASSERT_TRUE(x.waitForGone(QStringLiteral("Profile")));
+    EXPECT_EQ(server.state(), QProcess::Running);
+}
+
 } // namespace

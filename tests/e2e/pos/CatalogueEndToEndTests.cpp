@@ -259,4 +259,88 @@ TEST_F(CatalogueEndToEnd, SupplierAndDepartmentAddedAProductFoundBySearchAndSold
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 
+// What the operator enters is kept: a supplier's address closed by the panel's OK before Enter, and a new product in
+// the editor while the catalogue's Search is pressed (refused until the product is saved or cancelled).
+TEST_F(CatalogueEndToEnd, TheAddressPanelAndASearchKeepTheRecordBeingEntered)
+{
+    using platform::twipsToPixels;
+    const auto at = [](int left, int top, int width, int height, int inset = 0) {
+        return QPoint(inset + twipsToPixels(left + width / 2), inset + twipsToPixels(top + height / 2));
+    };
+    const auto subMenu = [&](int i) { return at(240, 1380 + 435 * i, 1635, 435, 3); };
+    const QPoint newButton = at(60 + 330, 4830 + 510, 915, 285), enterButton = at(60 + 2610, 4830 + 510, 915, 285);
+    const QPoint codeBox = at(60 + 1320, 4830 + 960, 2235, 330), nameBox = at(60 + 1320, 4830 + 1440, 2235, 330);
+    const QPoint addressButton = at(60 + 1320, 4830 + 1920, 2235, 330);
+    // The address panel stands on the button: its left edge the button's, its bottom the button's top.
+    const QPoint panel(twipsToPixels(60) + twipsToPixels(1320),
+                       twipsToPixels(4830) + twipsToPixels(1920) - twipsToPixels(2835));
+    const QPoint okButton = panel + at(3330, 2340, 915, 285);
+    const QPoint searchButton = at(4950, 7080, 1335, 285);
+
+    server.addWorkstation(1, QStringLiteral("WS1"), QStringLiteral("10.0.0.1"));
+    {
+        platform::Connection db;
+        db.Open(server.databaseConnection());
+        db.Execute(
+            "INSERT INTO POS (Code, Description, CostPrice, SellingPrice) VALUES ('A1', 'Cola can', 8000, 15000)");
+    }
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(logIn());
+    std::optional<Window> catalogue = openCatalogue();
+    ASSERT_TRUE(catalogue);
+    const std::optional<Window> main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
+    ASSERT_TRUE(main);
+
+    // New, S9, Cato, Address..., a street, OK, Enter.
+    std::optional<Window> supplier;
+    ASSERT_TRUE(x.clickUntil(main->id, subMenu(1),
+                             [&] { return (supplier = x.findWindow(QStringLiteral("Supplier"))).has_value(); }));
+    ASSERT_TRUE(x.clickUntil(supplier->id, newButton, [&] { return x.waitForFocus(supplier->id, 500); }));
+    x.click(supplier->id, codeBox);
+    x.type(supplier->id, QStringLiteral("S9"));
+    x.click(supplier->id, nameBox);
+    x.type(supplier->id, QStringLiteral("Cato"));
+    x.click(supplier->id, addressButton);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return x.colourAt(*supplier, panel + QPoint(4, 4)) == QColor(0xC6, 0xBE, 0xB5); }, Wait))
+        << "no address panel";
+    x.type(supplier->id, QStringLiteral("1 Quay Road"));
+    picture(*supplier, "e2e-pos-supplier-address.png");
+    x.click(supplier->id, okButton);
+    picture(*supplier, "e2e-pos-supplier-address-closed.png");
+    x.click(supplier->id, enterButton);
+    ASSERT_TRUE(waitForQuery("SELECT Code, Name, SupplierAddStreet FROM [POS Supplier] WHERE Code = 'S9'",
+                             "S9|Cato|1 Quay Road"))
+        << query("SELECT Code, Name, SupplierAddStreet FROM [POS Supplier]").toStdString();
+
+    // The catalogue again: New, N9 in the editor, then the catalogue's Search while the editor holds it.
+    const auto first = catalogue->id;
+    ASSERT_TRUE(x.clickUntil(main->id, subMenu(0), [&] {
+        catalogue = x.findWindow(QStringLiteral("Stock"));
+        return catalogue && catalogue->id != first;
+    })) << "no catalogue from the P.O.S menu";
+    ASSERT_TRUE(x.waitForDrawn(QStringLiteral("Stock"), QPoint(5, 5), QColor(0x67, 0x55, 0x43), Wait));
+    std::optional<Window> editor;
+    ASSERT_TRUE(x.clickUntil(catalogue->id, NewButton,
+                             [&] { return (editor = x.findWindow(QStringLiteral("Product"))).has_value(); }));
+    ASSERT_TRUE(x.waitForFocus(editor->id, Wait));
+    x.click(editor->id, CodeBox);
+    x.type(editor->id, QStringLiteral("N9"));
+    x.click(editor->id, DescriptionBox);
+    x.type(editor->id, QStringLiteral("Nougat"));
+    std::optional<Window> asked;
+    ASSERT_TRUE(x.clickUntil(catalogue->id, searchButton,
+                             [&] { return (asked = x.findWindow(QStringLiteral("Search"))).has_value(); }));
+    ASSERT_TRUE(x.waitForFocus(asked->id, Wait));
+    picture(*asked, "e2e-pos-search-refused.png");
+    // A search typed there would rebind the catalogue under the editor; the refusal takes the Enter and closes.
+    x.type(asked->id, QStringLiteral("cola"));
+    x.key(asked->id, QStringLiteral("Return"));
+    ASSERT_TRUE(x.waitForGone(QStringLiteral("Search")));
+    x.click(editor->id, EditorEnter);
+    ASSERT_TRUE(waitForQuery("SELECT Code, Description FROM POS ORDER BY Code", "A1|Cola can\nN9|Nougat"))
+        << query("SELECT Code, Description FROM POS ORDER BY Code").toStdString();
+    EXPECT_EQ(server.state(), QProcess::Running);
+}
+
 } // namespace

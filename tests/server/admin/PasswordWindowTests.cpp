@@ -135,14 +135,18 @@ TEST_F(PasswordWindow, AFailedSaveOrARefusalKeepsEditModeWithTheTypedValues)
     EXPECT_TRUE(platform::RecordEditing().AddingRecord());
     ShellFixture::click(w.cmdCancel);
 
-    // The only administrator moved to a weaker level.
+    // The only administrator moved to a weaker level: the refusal is titled by the save it refuses.
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     clickRow(w, 1);
     ShellFixture::click(w.cmdEdit);
     w.cboLevel->setText(QStringLiteral("Clerk"));
     prompts.clear();
     ShellFixture::click(w.cmdEnter);
     ASSERT_EQ(prompts.messages().size(), 1);
-    EXPECT_EQ(prompts.messages().last().title, QStringLiteral("Delete"));
+    EXPECT_EQ(prompts.messages().last().prompt,
+              QStringLiteral("At least one operator must keep the right to the Password menu !"));
+    EXPECT_EQ(prompts.messages().last().title, QStringLiteral("Update"));
     EXPECT_TRUE(w.cmdEnter->isEnabled());
     EXPECT_EQ(data.scalar("SELECT LevelID FROM [SETTING Password] WHERE ID = 1").toLong(), 1);
 }

@@ -6,6 +6,7 @@
 #include "server/cashier/frmCashier.h"
 #include "server/monitor/clsRecovery.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -89,6 +90,33 @@ TEST_F(CashierOpeners, EachOpenerGetsAWindowOfItsOwn)
     EXPECT_EQ(again.ServedPC(), 0);
     EXPECT_EQ(again.Settlement().TotalRowInGrid(), 1);
     EXPECT_EQ(data.scalar("SELECT COUNT(*) FROM [Profit Services]").toLong(), 0);
+}
+
+// Add Billing chosen by keys on the action panel: the cashier opens with the focus in the code box, so the product
+// code the operator types lands there; a letter typed on its Close button does not close it.
+TEST_F(CashierOpeners, AddBillingByKeysOpensWithTheFocusInTheCodeBox)
+{
+    withPanel([](frmWorkstationMenu& panel) {
+        runAction(panel, "0");
+        QTest::keyClick(&panel.txtLogin(0), Qt::Key_Return);
+    });
+    doubleClick(1);
+    ASSERT_EQ(record(1)->Status(), pcInUseNonMember);
+    withPanel([](frmWorkstationMenu& panel) { runAction(panel, "1"); });
+    doubleClick(1);
+    QPointer<frmCashier> w = &opened();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.data()));
+    EXPECT_EQ(QApplication::focusWidget(), w->txtCode);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClicks(focus, "P");
+    ASSERT_TRUE(w && w->isLoaded());
+    EXPECT_EQ(w->txtCode->text(), "P");
+
+    w->cmdClose->setFocus();
+    ASSERT_TRUE(w->cmdClose->hasFocus());
+    QTest::keyClicks(w->cmdClose, "q");
+    EXPECT_TRUE(w && w->isLoaded());
 }
 
 } // namespace

@@ -9,8 +9,10 @@
 #include "server/shell/clsServerProtocol.h"
 #include "tests/support/Screenshots.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 
 using namespace marlbeck;
 using namespace connection_tests;
@@ -123,6 +125,23 @@ TEST_F(Chat, WriteModeSendsTheTypedTextOnTheConnectionOfTheWorkstationSelectedAt
     ASSERT_TRUE(allArrived(*alpha, 1));
     EXPECT_TRUE(alpha->chats().isEmpty());
     EXPECT_EQ(errorLog(), QString());
+}
+
+// Opened to write by the panel's action 4, the window has the focus in its text box: what the operator types next,
+// blanks included, is the message and never presses a button.
+TEST_F(Chat, OpenedToWriteTheTextBoxTakesTheTyping)
+{
+    QPointer<frmWorkstationMessage> chat = &openToWrite(1);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(chat.data()));
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return chat->txtMessage->hasFocus(); }))
+        << (focus ? (focus->objectName() + " in " + focus->window()->objectName()).toStdString() : "none");
+    focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClicks(focus, "Hi B");
+    ASSERT_TRUE(chat && chat->isLoaded());
+    EXPECT_EQ(chat->txtMessage->toPlainText(), "Hi B");
+    click(chat->cmdCancel);
 }
 
 TEST_F(Chat, EveryTypedKeySoundsButEscBackspaceAndEnterAndEscCloses)

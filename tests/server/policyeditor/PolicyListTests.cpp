@@ -112,6 +112,35 @@ TEST_F(PolicyList, RefusedNamesGiveOneMessageAndChangeNothing)
     expectUnchanged("");
 }
 
+// The settings file gives a name back without its enclosing quotes and with "?" for a character its code page lacks:
+// such a name would list one policy and put another in force, or two names would become one.
+TEST_F(PolicyList, NamesTheSettingsFileCannotGiveBackAsTypedAreRefused)
+{
+    frmSettingPolicy& w = open();
+    activate(w);
+    // New and the name typed key by key, letters outside ASCII included, then Enter.
+    const auto createTyped = [&](const QString& name) {
+        click(editor().cmdNew);
+        ASSERT_TRUE(editor().ctlNewScheme->isVisible());
+        for (const QChar c : name) {
+            if (c.unicode() < 128)
+                QTest::keyClick(editor().txtNewScheme, char(c.unicode()));
+            else
+                QTest::sendKeyEvent(QTest::Click, editor().txtNewScheme, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        enter(editor().txtNewScheme);
+    };
+    const QString names[] = {"\"Default\"", QStringLiteral("\u03A9mega"), QStringLiteral("\u03A3mega")};
+    for (const QString& name : names) {
+        prompts.clear();
+        activate(editor());
+        createTyped(name);
+        ASSERT_EQ(prompts.messages().size(), 1) << name.toStdString();
+        EXPECT_EQ(prompts.messages()[0].title, "Policy");
+        expectUnchanged(name);
+    }
+}
+
 TEST_F(PolicyList, TheListOpensAPolicyAndOpenWithoutAChoiceDoesNothing)
 {
     setIni("Policies", "List", "|Default|Evening|Night|");

@@ -4,6 +4,7 @@
 #include "controls/advTapStrip.h"
 #include "tests/support/Screenshots.h"
 
+#include <QSignalSpy>
 #include <QRadioButton>
 
 using namespace marlbeck;
@@ -116,11 +117,18 @@ TEST_F(Rates, ThePayMethodPageSelectsTheStoredMethodAndStoresTheChosenOne)
 TEST_F(Rates, TheTabStripsArrowKeysStayOnTheOneTab)
 {
     frmSettingPolicy& w = open();
+    QSignalSpy clicks(w.tbrPolicy, &controls::advTapStrip::Click);
     w.tbrPolicy->setFocus();
-    QTest::keyClick(w.tbrPolicy, Qt::Key_Right);
-    QTest::keyClick(w.tbrPolicy, Qt::Key_Left);
-    EXPECT_FALSE(w.fraMethod->isVisible());
-    EXPECT_TRUE(w.fraCharge->isVisible());
+    ASSERT_TRUE(w.tbrPolicy->hasFocus());
+    // Each key on its own: with one tab either one chooses tab 0 again, never the pay-method page.
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left}) {
+        clicks.clear();
+        QTest::keyClick(w.tbrPolicy, key);
+        ASSERT_EQ(clicks.size(), 1) << key;
+        EXPECT_EQ(clicks[0][0].toInt(), 0) << key;
+        EXPECT_FALSE(w.fraMethod->isVisible()) << key;
+        EXPECT_TRUE(w.fraCharge->isVisible()) << key;
+    }
 }
 
 } // namespace

@@ -317,6 +317,30 @@ TEST_F(Schemes, EscapeKeepsTheCellAndDownOnTheLastRowStays)
     EXPECT_EQ(w.grdWeekly->Row(), 2);
 }
 
+// In the active window Apply ends a cell's edit in progress before it saves, so the value typed is stored.
+TEST_F(Schemes, ApplyEndsACellEditAndStoresWhatWasTyped)
+{
+    frmSettingPolicy& w = advanced();
+    activate(w);
+    w.chkScheme(1).setChecked(true);
+    FlexGrid* g = w.grdWeekly;
+    const auto typeIntoCell = [&](int row, int col, const char* text) {
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->cellRect(row, col).center());
+        ASSERT_TRUE(w.txtGrid->isVisible());
+        ASSERT_TRUE(w.txtGrid->hasFocus());
+        QTest::keyClick(w.txtGrid, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w.txtGrid, text);
+    };
+    typeIntoCell(2, 7, "-1.5");
+    click(w.cmdApplyAdvance);
+    EXPECT_FALSE(w.txtGrid->isVisible());
+    EXPECT_EQ(g->TextMatrix(2, 7), "-$1.50");
+    EXPECT_EQ(ini("WeeklyScheme", "Activated", "Default.chr"), "True");
+    EXPECT_TRUE(ini("WeeklyScheme", "Day7", "Default.chr").contains("1.5"))
+        << ini("WeeklyScheme", "Day7", "Default.chr").toStdString();
+    EXPECT_FALSE(w.cmdApplyAdvance->isEnabled());
+}
+
 TEST_F(Schemes, ChoosingLabelsKeepsTheSchemeInOrder)
 {
     storeHours({{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 9}});

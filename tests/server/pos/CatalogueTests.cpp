@@ -1,5 +1,6 @@
 // The product catalogue with its editor: New, Edit, Enter and Cancel, the checks of a save, and what a refused
 // save keeps.
+#include "server/pos/frmSearch.h"
 #include "tests/server/pos/CatalogueFixture.h"
 
 #include "platform/ui/Twips.h"
@@ -237,6 +238,112 @@ TEST_F(Catalogue, NewAndEditClickedInTheActiveWindowKeepTheirRecord)
         EXPECT_EQ(editor(), nullptr);
         EXPECT_FALSE(platform::RecordEditing().pending());
     }
+}
+
+} // namespace
+
+namespace {
+
+// A search rebinds the grid the editor is bound to: while the editor holds a new product or a change, Search is
+// refused and what was typed is saved afterwards by Enter as it stands.
+TEST_F(Catalogue, SearchIsRefusedWhileTheEditorHoldsAChange)
+{
+    frmPOS& w = openCatalogue();
+    const QString updatedBefore = stored("A1", "UpdatedDate").toString();
+    for (bool adding : {true, false}) {
+        SCOPED_TRACE(adding ? "New" : "Edit");
+        prompts.clear();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        if (!adding)
+            clickRow(w, 3);
+        click(adding ? w.cmdNew : w.cmdEdit);
+        ASSERT_NE(editor(), nullptr);
+        frmPOSStock& e = *editor();
+        e.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+        if (adding) {
+            e.txtCode->setFocus();
+            QTest::keyClicks(e.txtCode, "N9");
+        }
+        e.txtDescription->setFocus();
+        e.txtDescription->selectAll();
+        QTest::keyClicks(e.txtDescription, adding ? "Nougat" : "Coffee mug");
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        click(w.cmdSearch);
+        EXPECT_EQ(forms::Loaded<frmSearch>(), nullptr);
+        EXPECT_EQ(messages(), QStringList{"Search: Save or cancel the change of this product first !"});
+        ASSERT_EQ(editor(), &e);
+        EXPECT_EQ(e.txtCode->text(), adding ? "N9" : "C3");
+        click(e.cmdEnter);
+        EXPECT_EQ(editor(), nullptr);
+        EXPECT_EQ(stored(adding ? "N9" : "C3", "Description").toString(), adding ? "Nougat" : "Coffee mug");
+    }
+    EXPECT_EQ(stored("A1", "Description").toString(), "Cola can");
+    EXPECT_EQ(stored("A1", "UpdatedDate").toString(), updatedBefore);
+}
+
+} // namespace
+
+namespace {
+
+// What a field cannot hold as typed (a code past its 20 characters, a part of a unit in a count, a fifth decimal
+// in a price) is refused by name, never stored cut or rounded.
+TEST_F(Catalogue, TypedValuesTheFieldCannotHoldAreRefusedByName)
+{
+    frmPOS& w = openCatalogue();
+    const QString longCode(300, u'K');
+    struct Case {
+        const char* box;
+        QString typed;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"txtCode", longCode, "Product Code"},
+        {"txtDescription", QString(101, u'd'), "Product Description"},
+        {"txtStock", QStringLiteral("2.5"), "Stock"},
+        {"txtReminder", QStringLiteral("7.5"), "Reminder"},
+        {"txtSell", QStringLiteral("0.00005"), "Selling Price"},
+        {"txtCost", QStringLiteral("1.23456"), "Cost Price"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        prompts.clear();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        clickRow(w, 1);
+        click(w.cmdEdit);
+        ASSERT_NE(editor(), nullptr);
+        frmPOSStock& e = *editor();
+        e.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+        auto* box = e.findChild<platform::BoundTextBox*>(c.box);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, c.typed);
+        click(e.cmdEnter);
+        EXPECT_EQ(messages(),
+                  QStringList{
+                      QStringLiteral("Invalid: %1 \"%2\" is not a valid value !").arg(QLatin1String(c.name), c.typed)});
+        ASSERT_EQ(editor(), &e);
+        EXPECT_EQ(box->text(), c.typed);
+        click(e.cmdCancel);
+    }
+    EXPECT_EQ(data.scalar("SELECT Code || '/' || Description || '/' || Stock || '/' || Reminder FROM POS WHERE "
+                          "rowid = (SELECT MIN(rowid) FROM POS)")
+                  .toString(),
+              "A1/Cola can/12/2");
+    EXPECT_EQ(stored("A1", "SellingPrice").toCurrency(), money("1.50"));
+    EXPECT_EQ(stored("A1", "CostPrice").toCurrency(), money("0.80"));
+    // A whole count and four decimals are taken as typed.
+    click(w.cmdEdit);
+    editor()->txtStock->setText("3.0");
+    editor()->txtSell->setText("0.0005");
+    click(editor()->cmdEnter);
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(stored("A1", "Stock").toLong(), 3);
+    EXPECT_EQ(stored("A1", "SellingPrice").toCurrency(), money("0.0005"));
 }
 
 } // namespace

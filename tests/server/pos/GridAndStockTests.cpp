@@ -1,8 +1,11 @@
 // The catalogue's grid (the data source on the highlighted row, keys, menu, column drag) and the add-stock dialog.
 #include "server/datawindows/DataWindowGrid.h"
 #include "server/pos/StockTotal.h"
+#include "server/pos/frmSearch.h"
 #include "tests/server/pos/CatalogueFixture.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMouseEvent>
 
 using namespace marlbeck;
@@ -68,6 +71,35 @@ TEST_F(CatalogueGrid, AClickWhileTheEditorIsOpenDropsTheChangeAndRetargetsTheEdi
     EXPECT_EQ(data.scalar("SELECT COUNT(*) FROM POS").toLong(), 3);
 }
 
+// A change typed into the editor after a grid click cleared the flags is still unconfirmed: deleting another product
+// writes the deletion and nothing else.
+TEST_F(CatalogueGrid, DeletingAProductSavesNoOtherProductsPendingChange)
+{
+    frmPOS& w = openCatalogue();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    click(w.cmdEdit);
+    ASSERT_NE(editor(), nullptr);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    clickRow(w, 1);
+    ASSERT_FALSE(RecordEditing().pending());
+    ASSERT_NE(editor(), nullptr);
+    editor()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor()));
+    editor()->txtDescription->setFocus();
+    QTest::keyClicks(editor()->txtDescription, " typed");
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    clickRow(w, 3);
+    prompts.answerMsgBox(platform::Msg::Yes);
+    key(w, Qt::Key_Delete);
+    EXPECT_EQ(messages(), QStringList{"Delete: Are you sure to delete this product ?\n\nC3  Coffee cup"});
+    EXPECT_EQ(data.scalar("SELECT COUNT(*) FROM POS WHERE Code = 'C3'").toLong(), 0);
+    EXPECT_EQ(stored("A1", "Description").toString(), "Cola can");
+    EXPECT_EQ(data.scalar("SELECT COUNT(*) FROM POS").toLong(), 2);
+}
+
 TEST_F(CatalogueGrid, AHeaderDragMovesAColumnOnlyOnTheHeaderAndTheNextBindingRestoresTheOrder)
 {
     frmPOS& w = openCatalogue();
@@ -101,6 +133,52 @@ TEST_F(CatalogueGrid, AHeaderDragMovesAColumnOnlyOnTheHeaderAndTheNextBindingRes
     EXPECT_EQ(grid.TextMatrix(1, 4), "A1");
     w.rtnBindingGrid();
     EXPECT_EQ(grid.TextMatrix(0, 0), "Code");
+}
+
+// A dragged heading changes only where a column shows: Add Stock's service test and the "ALL" search read the
+// product's fields by name.
+TEST_F(CatalogueGrid, AfterAHeaderDragAddStockAndTheAllSearchReadTheRightFields)
+{
+    frmPOS& w = openCatalogue();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    platform::FlexGrid& grid = *w.grdStock;
+    DataWindowGrid& handlers = w.grid();
+    const auto pointAt = [&](int row, int col) {
+        QMouseEvent move(QEvent::MouseMove, grid.cellRect(row, col).center(),
+                         grid.viewport()->mapToGlobal(grid.cellRect(row, col).center()), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(grid.viewport(), &move);
+    };
+    // "Service Type" dropped on "Code": every column before it moves one to the right.
+    pointAt(0, 10);
+    handlers.MouseDown(1, 0, 100, 100);
+    handlers.MouseMove(1, 0, 150, 100);
+    pointAt(0, 0);
+    grid.Drag(2);
+    handlers.DragDrop(&grid, 0, 0);
+    ASSERT_EQ(grid.TextMatrix(0, 0), "Service Type");
+    ASSERT_EQ(grid.TextMatrix(0, 5), "Stock");
+
+    clickRow(w, 2); // B2, a service
+    EXPECT_FALSE(w.cmdAdd->isEnabled());
+    clickRow(w, 3); // C3, goods
+    EXPECT_TRUE(w.cmdAdd->isEnabled());
+
+    click(w.cmdSearch);
+    frmSearch* dialog = forms::Loaded<frmSearch>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    ASSERT_EQ(dialog->cboSearchBy->currentText(), "ALL");
+    dialog->txtSearch->setFocus();
+    dialog->txtSearch->selectAll();
+    QTest::keyClicks(dialog->txtSearch, "7");
+    QTest::keyClick(dialog->txtSearch, Qt::Key_Return);
+    EXPECT_EQ(forms::Loaded<frmSearch>(), nullptr);
+    EXPECT_EQ(messages(), QStringList{});
+    EXPECT_EQ(w.txtRecordFound->text(), "1");
+    EXPECT_EQ(currentCode(w), "C3"); // its stock
 }
 
 TEST_F(CatalogueGrid, AnEmptyCatalogueStillAsksBeforeADeleteAndOpensItsMenu)

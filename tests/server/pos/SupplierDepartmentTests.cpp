@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
+#include <QRegularExpression>
 
 namespace {
 
@@ -119,6 +120,44 @@ TEST_F(SupplierWindow, CancelAndSaveCloseTheAddressPanel)
     click(w.cmdShowAddress);
     click(w.cmdEnter);
     EXPECT_FALSE(w.ctlAddress->isVisible());
+}
+
+// In the active window the address panel's OK and close box, in New and in Edit, keep the record being entered:
+// the focus the hidden panel gives up must not land on the grid, whose getting it drops the record.
+TEST_F(SupplierWindow, TheAddressPanelClosesWithoutDroppingTheRecord)
+{
+    frmPOSSupplier& w = open();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    for (bool adding : {true, false}) {
+        for (bool closeBox : {false, true}) {
+            const QString code = QStringLiteral("S%1").arg(adding ? (closeBox ? 8 : 9) : 1);
+            if (adding) {
+                click(w.cmdNew);
+                type(w.txtCode, code);
+                type(w.txtName, "Cato");
+            } else {
+                clickRow(w, 1);
+                ASSERT_EQ(w.lblData[0]->text(), "S1");
+                click(w.cmdEdit);
+            }
+            click(w.cmdShowAddress);
+            ASSERT_TRUE(w.txtStreet->hasFocus());
+            w.txtStreet->clear();
+            type(w.txtStreet, closeBox ? "2 Mill Lane" : "1 Quay Road");
+            click(closeBox ? w.cmdCloseBox : w.cmdOK);
+            EXPECT_FALSE(w.ctlAddress->isVisible());
+            EXPECT_FALSE(w.grdData->hasFocus()) << adding << closeBox;
+            EXPECT_EQ(platform::RecordEditing().AddingRecord(), adding) << closeBox;
+            EXPECT_EQ(platform::RecordEditing().EditingRecord(), !adding) << closeBox;
+            ASSERT_TRUE(w.cmdEnter->isEnabled()) << adding << closeBox;
+            click(w.cmdEnter);
+            EXPECT_EQ(data.scalar("SELECT SupplierAddStreet FROM [POS Supplier] WHERE Code = ?", {code}).toString(),
+                      closeBox ? "2 Mill Lane" : "1 Quay Road")
+                << adding << closeBox;
+        }
+    }
+    EXPECT_EQ(count("[POS Supplier]"), 4);
 }
 
 TEST_F(SupplierWindow, DeletionNamesAndRemovesTheHighlightedSupplier)
@@ -261,6 +300,39 @@ TEST_F(SupplierWindow, NewAndEditClickedInTheActiveWindowKeepTheirRecord)
             EXPECT_TRUE(w->cmdNew->isEnabled());
             EXPECT_FALSE(platform::RecordEditing().pending());
         }
+        w->Unload();
+    }
+}
+
+// The description of a supplier or department takes several lines, typed with Enter, in a box with a vertical
+// scroll bar, as tall as its label.
+TEST_F(SupplierWindow, TheDescriptionTakesSeveralLines)
+{
+    for (marlbeck::frmCodeTable* w :
+         std::initializer_list<marlbeck::frmCodeTable*>{&forms::frmPOSSupplier(), &forms::frmPOSDepartment()}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        w->Show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        click(w->cmdNew);
+        type(w->txtCode, "X7");
+        auto* box = w->findChild<platform::BoundTextArea*>("txtDescription");
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        EXPECT_GE(box->height(), w->lblData[2]->height() - 4);
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        ASSERT_TRUE(box->hasFocus());
+        QTest::keyClicks(box, "Open all day");
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClicks(box, "Pays monthly");
+        EXPECT_TRUE(w->cmdEnter->isEnabled());
+        click(w->cmdEnter);
+        const char* table = w == &forms::frmPOSSupplier() ? "[POS Supplier]" : "[POS Department]";
+        EXPECT_EQ(data.scalar(QStringLiteral("SELECT Description FROM %1 WHERE Code = 'X7'").arg(QLatin1String(table)))
+                      .toString()
+                      .split(QRegularExpression(QStringLiteral("\\r?\\n"))),
+                  QStringList({"Open all day", "Pays monthly"}));
+        EXPECT_TRUE(w->lblData[2]->text().contains(u'\n'));
         w->Unload();
     }
 }
