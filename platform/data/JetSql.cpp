@@ -565,7 +565,10 @@ QString translate(const QString& sql, const ColumnTypeLookup& lookup)
 
 void registerFunctions(sqlite3* db)
 {
-    const int flags = SQLITE_UTF8;
+    // Deterministic: within one run of a statement the engine computes a call on constants once, before the first
+    // row, so a view's "today" is read once per query (as the engine's own 'now' is) and not once per row. Now
+    // and Date are never used where that would outlive the statement (an index, a stored column).
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function(db, "Now", 0, flags, nullptr, fnNow, nullptr, nullptr);
     sqlite3_create_function(db, "Date", 0, flags, nullptr, fnDate, nullptr, nullptr);
     sqlite3_create_function(db, "JetFormat", 1, flags, nullptr, fnFormat, nullptr, nullptr);
@@ -574,7 +577,7 @@ void registerFunctions(sqlite3* db)
     sqlite3_create_function(db, "JetCDate", 1, flags, nullptr, fnCDate, nullptr, nullptr);
     // CDate(column): a stored date in one form, with or without its time of day, so that dates compare as dates.
     sqlite3_create_function(db, "CDate", 1, flags, nullptr, fnCDate, nullptr, nullptr);
-    sqlite3_create_function(db, "UCase", 1, flags | SQLITE_DETERMINISTIC, nullptr, fnUCase, nullptr, nullptr);
+    sqlite3_create_function(db, "UCase", 1, flags, nullptr, fnUCase, nullptr, nullptr);
 }
 
 } // namespace platform::jet

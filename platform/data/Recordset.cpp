@@ -101,7 +101,28 @@ Field FieldCollection::Item(const Variant& index) const
 
 // ---- Recordset: opening ------------------------------------------------------------------------------------
 
-Recordset::Recordset(QObject* parent) : QObject(parent), m_rows(std::make_unique<RowTable>()) {}
+Recordset::Recordset(QObject* parent) : QObject(parent)
+{
+    unshareRows();
+}
+
+void Recordset::unshareRows()
+{
+    m_rows = std::make_shared<RowTable>();
+    RowTable* table = m_rows.get();
+    table->setBeforeChange([this, table](int row) {
+        // Only a table a grid still reads is worth announcing.
+        if (m_rows.get() == table && m_rows.use_count() > 1)
+            Q_EMIT rowAboutToChange(quintptr(table), row);
+    });
+}
+
+std::shared_ptr<const RowTable> Recordset::visibleRows(std::vector<int>& rows) const
+{
+    requireOpen();
+    rows = m_view;
+    return m_rows;
+}
 
 Recordset::~Recordset() = default;
 
@@ -245,6 +266,8 @@ void Recordset::describeFields(Statement& st, int offset, bool keyed)
         m_fields.push_back(f);
         types.push_back(f.type);
     }
+    if (m_rows.use_count() > 1)
+        unshareRows();
     m_rows->reset(std::move(types), keyed);
 }
 
@@ -275,6 +298,8 @@ void Recordset::Close()
     if (!m_open)
         raiseClosed();
     m_open = false;
+    if (m_rows.use_count() > 1)
+        unshareRows();
     m_rows->reset({}, false);
     m_view.clear();
     m_fields.clear();

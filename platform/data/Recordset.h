@@ -163,6 +163,10 @@ public:
     QStringList fieldNames() const;
     // Value of a field of a visible row (0-based row of the view), for grids that draw every row.
     Variant valueAt(int viewRow, int field) const;
+    // The visible rows as they stand, for a grid that reads them only as it draws them: the table of the rows and,
+    // in `rows`, the index in it of each visible row. While someone holds the table it is never emptied (a reading
+    // or Close takes a new one) and a row of it is announced by rowAboutToChange before it changes.
+    std::shared_ptr<const RowTable> visibleRows(std::vector<int>& rows) const;
 
     // Changes.
     void AddNew();
@@ -195,6 +199,8 @@ Q_SIGNALS:
                               platform::Recordset* pRecordset);
     void RecordsetChangeComplete(qint32 adReason, const platform::Error* pError, qint32* adStatus,
                                  platform::Recordset* pRecordset);
+    // A row of the table visibleRows handed out (its address) is about to change.
+    void rowAboutToChange(quintptr table, int row);
 
 private:
     friend class Field;
@@ -244,7 +250,10 @@ private:
     bool m_open = false;
     QString m_baseTable; // the one table the rows are saved to; empty when the rows cannot be saved
     std::vector<FieldInfo> m_fields;
-    std::unique_ptr<RowTable> m_rows; // every row read or added, as indexes 0..n-1
+    // A table of rows of its own when the one held is also held by a reader of visibleRows.
+    void unshareRows();
+
+    std::shared_ptr<RowTable> m_rows; // every row read or added, as indexes 0..n-1
     std::vector<int> m_view;          // the rows shown (filtered, sorted), as indexes into m_rows
     int m_pos = 0;                    // position in m_view; -1 is BOF, m_view.size() EOF
     int m_deletedCurrent = -1;        // a row deleted while current stays current until the next move

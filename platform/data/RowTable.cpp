@@ -28,6 +28,8 @@ const RowTable::State* RowTable::state(int row) const
 
 RowTable::State& RowTable::touch(int row)
 {
+    if (m_beforeChange)
+        m_beforeChange(row);
     return m_states[row];
 }
 

@@ -4,6 +4,7 @@
 #include "platform/data/Recordset.h"
 #include "platform/data/RowStore.h"
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -62,11 +63,15 @@ public:
     // Sets one value as shown (the others as they were).
     void setValue(int row, int field, const Variant& value);
 
+    // Called with a row before anything of it changes (every change goes through touch).
+    void setBeforeChange(std::function<void(int row)> call) { m_beforeChange = std::move(call); }
+
 private:
     std::vector<DataTypeEnum> m_types;
     RowStore m_store;
     CellReader m_reader;
     std::map<int, State> m_states;
+    std::function<void(int)> m_beforeChange;
 };
 
 } // namespace platform

@@ -162,6 +162,24 @@ int fullYear(int y, int digits)
 
 // ---- reading a date and time --------------------------------------------------------------------------------
 
+// The pieces of a text between runs of the characters `isBreak` accepts, empty pieces dropped. Reading a date
+// runs once per row of a grid or a query, so it splits by hand rather than compiling a pattern each time.
+template <typename IsBreak> QStringList splitRuns(const QString& text, IsBreak isBreak)
+{
+    QStringList out;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool cut = i == text.size() || isBreak(text[i]);
+        if (cut && start >= 0) {
+            out << text.mid(start, i - start);
+            start = -1;
+        } else if (!cut && start < 0) {
+            start = i;
+        }
+    }
+    return out;
+}
+
 // A date-time text in its parts: the words of the date, the word of the time and its AM/PM marker.
 struct DateTimeWords {
     QStringList date;
@@ -173,7 +191,7 @@ DateTimeWords splitDateTime(const Regional& r, const QString& text)
 {
     // The time is the word with the time separator or ':'.
     DateTimeWords out;
-    const QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    const QStringList words = splitRuns(text, [](QChar c) { return c.isSpace(); });
     for (const QString& w : words) {
         if (w.compare(r.amSymbol, Qt::CaseInsensitive) == 0 ||
             w.compare(QStringLiteral("AM"), Qt::CaseInsensitive) == 0)
@@ -208,7 +226,8 @@ struct DateParts {
 std::optional<DateParts> dateParts(const Regional& r, const QStringList& words)
 {
     const QString joined = words.join(' ');
-    QStringList parts = joined.split(QRegularExpression(QStringLiteral("[/\\-\\.,\\s]+")), Qt::SkipEmptyParts);
+    QStringList parts =
+        splitRuns(joined, [](QChar c) { return c == u'/' || c == u'-' || c == u'.' || c == u',' || c.isSpace(); });
     if (!r.dateSeparator.isEmpty() && parts.size() == 1)
         parts = joined.split(r.dateSeparator, Qt::SkipEmptyParts);
     if (parts.size() < 2 || parts.size() > 3)
@@ -287,7 +306,14 @@ std::optional<double> parseDay(const Regional& r, const QStringList& words)
 // The time of day as a fraction of a day; nothing when the word is no time.
 std::optional<double> parseTimeOfDay(const QString& word, int ampm)
 {
-    QStringList tp = word.split(QRegularExpression(QStringLiteral("[:.]")));
+    // Every piece counts, an empty one too ("10::30" is no time).
+    QStringList tp;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= word.size(); ++i)
+        if (i == word.size() || word[i] == u':' || word[i] == u'.') {
+            tp << word.mid(start, i - start);
+            start = i + 1;
+        }
     if (tp.size() < 2 || tp.size() > 3)
         return std::nullopt;
     int v[3] = {0, 0, 0};

@@ -1,11 +1,14 @@
 #include "platform/ui/FlexGrid.h"
 
+#include "platform/data/RowTable.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -73,22 +76,118 @@ FlexGrid::~FlexGrid()
         FlexGridDrag::instance().end();
 }
 
+// ---- What the cells hold: texts set or bound, looks where set, bands of shading.
+
+QString FlexGrid::textAt(int row, int col) const
+{
+    const RowSlot& slot = m_slots[size_t(row)];
+    if (slot.texts && slot.texts[size_t(col)])
+        return *slot.texts[size_t(col)];
+    const int field = m_boundField[size_t(col)];
+    if (slot.record >= 0 && field >= 0 && m_boundTable)
+        return displayText(m_boundTable->value(slot.record, field));
+    return QString();
+}
+
+void FlexGrid::setTextAt(int row, int col, const QString& text)
+{
+    RowSlot& slot = m_slots[size_t(row)];
+    if (!slot.texts)
+        slot.texts = std::make_unique<std::optional<QString>[]>(size_t(m_cols));
+    slot.texts[size_t(col)] = text;
+}
+
+const FlexGrid::CellLook* FlexGrid::lookAt(int row, int col) const
+{
+    if (m_looks.empty())
+        return nullptr;
+    const auto it = m_looks.find(lookKey(row, col));
+    return it == m_looks.end() ? nullptr : &it->second;
+}
+
+FlexGrid::CellLook& FlexGrid::lookFor(int row, int col)
+{
+    return m_looks[lookKey(row, col)];
+}
+
+std::optional<OleColor> FlexGrid::backAt(int row, int col) const
+{
+    if (const CellLook* look = lookAt(row, col); look && look->backSet)
+        return look->hasBack ? std::optional<OleColor>(look->back) : std::nullopt;
+    const RowSlot& slot = m_slots[size_t(row)];
+    if (slot.shade != 0 && col >= slot.shadeFrom && col <= slot.shadeTo)
+        return slot.shade;
+    return std::nullopt;
+}
+
+void FlexGrid::keepRowTexts(int row)
+{
+    RowSlot& slot = m_slots[size_t(row)];
+    if (slot.record < 0)
+        return;
+    for (int c = 0; c < m_cols; ++c)
+        if (m_boundField[size_t(c)] >= 0 && !(slot.texts && slot.texts[size_t(c)]))
+            setTextAt(row, c, textAt(row, c));
+    slot.record = -1;
+}
+
+void FlexGrid::recordAboutToChange(quintptr table, int record)
+{
+    // The grid shows the rows as they were when it was filled: a record about to change keeps its texts first.
+    if (!m_boundTable || quintptr(m_boundTable.get()) != table)
+        return;
+    for (int r = 0; r < m_rows; ++r)
+        if (m_slots[size_t(r)].record == record)
+            keepRowTexts(r);
+}
+
+void FlexGrid::dropBoundRows()
+{
+    if (m_rowChangeConnection)
+        disconnect(m_rowChangeConnection);
+    m_boundTable.reset();
+    std::fill(m_boundField.begin(), m_boundField.end(), -1);
+    for (RowSlot& slot : m_slots)
+        slot.record = -1;
+}
+
+template <typename F> void FlexGrid::moveLooks(F&& newPlace)
+{
+    if (m_looks.empty())
+        return;
+    std::unordered_map<quint64, CellLook> moved;
+    moved.reserve(m_looks.size());
+    for (const auto& [key, look] : m_looks) {
+        const std::optional<std::pair<int, int>> to = newPlace(int(key >> 32), int(key & 0xFFFFFFFFu));
+        if (to)
+            moved[lookKey(to->first, to->second)] = look;
+    }
+    m_looks = std::move(moved);
+}
+
 void FlexGrid::resizeCells(int rows, int cols)
 {
-    if (cols == m_cols && m_cells.size() == size_t(m_rows) * size_t(m_cols)) {
-        // Rows come and go at the end: the cells stay where they are, so a grid filled row by row is not copied
-        // at every row.
-        m_cells.resize(size_t(rows) * size_t(cols));
-    } else {
-        std::vector<Cell> next(size_t(rows) * size_t(cols));
-        for (int r = 0; r < std::min(rows, m_rows); ++r)
+    if (cols != m_cols) {
+        // Texts set keep their columns; looks and bound columns beyond the new width go.
+        for (RowSlot& slot : m_slots) {
+            if (!slot.texts)
+                continue;
+            auto next = std::make_unique<std::optional<QString>[]>(size_t(cols));
             for (int c = 0; c < std::min(cols, m_cols); ++c)
-                if (size_t(r) * size_t(m_cols) + size_t(c) < m_cells.size())
-                    next[size_t(r) * size_t(cols) + size_t(c)] = cell(r, c);
-        m_cells = std::move(next);
+                next[size_t(c)] = std::move(slot.texts[size_t(c)]);
+            slot.texts = std::move(next);
+        }
     }
+    if (rows < m_rows || cols < m_cols)
+        moveLooks([&](int r, int c) {
+            return r < rows && c < cols ? std::optional<std::pair<int, int>>({r, c}) : std::nullopt;
+        });
+    // Rows come and go at the end: the rows kept stay where they are, so a grid filled row by row is not copied at
+    // every row.
+    m_slots.resize(size_t(rows));
     m_rows = rows;
     m_cols = cols;
+    m_boundField.resize(size_t(cols), -1);
     m_colWidth.resize(size_t(cols), -1);
     m_colAlign.resize(size_t(cols), 9);
     m_rowHeight.resize(size_t(rows), -1);
@@ -165,14 +264,16 @@ void FlexGrid::AddItem(const QString& item, int index)
     if (index > m_rows)
         Error::raise(InvalidRow, QString(), QStringLiteral("Invalid Row value"));
     resizeCells(m_rows + 1, m_cols);
-    for (int r = m_rows - 1; r > index; --r) {
-        for (int c = 0; c < m_cols; ++c)
-            cell(r, c) = cell(r - 1, c);
-        m_rowHeight[size_t(r)] = m_rowHeight[size_t(r - 1)];
+    if (index < m_rows - 1) {
+        // The rows from the index on move down one, with their texts, looks and heights.
+        std::rotate(m_slots.begin() + index, m_slots.end() - 1, m_slots.end());
+        std::rotate(m_rowHeight.begin() + index, m_rowHeight.end() - 1, m_rowHeight.end());
+        moveLooks([&](int r, int c) { return std::optional<std::pair<int, int>>({r >= index ? r + 1 : r, c}); });
     }
+    m_slots[size_t(index)] = RowSlot();
     const QStringList parts = item.split('\t');
     for (int c = 0; c < m_cols; ++c)
-        cell(index, c) = Cell{c < parts.size() ? parts[c] : QString()};
+        setTextAt(index, c, c < parts.size() ? parts[c] : QString());
     m_rowHeight[size_t(index)] = -1;
     changed();
 }
@@ -182,18 +283,22 @@ void FlexGrid::RemoveItem(int index)
     checkRow(index);
     if (m_rows - 1 < m_fixedRows || index < m_fixedRows)
         Error::raise(ErrNo::InvalidPropertyValue);
-    for (int r = index; r + 1 < m_rows; ++r) {
-        for (int c = 0; c < m_cols; ++c)
-            cell(r, c) = cell(r + 1, c);
-        m_rowHeight[size_t(r)] = m_rowHeight[size_t(r + 1)];
-    }
+    std::rotate(m_slots.begin() + index, m_slots.begin() + index + 1, m_slots.end());
+    std::rotate(m_rowHeight.begin() + index, m_rowHeight.begin() + index + 1, m_rowHeight.end());
+    moveLooks([&](int r, int c) {
+        if (r == index)
+            return std::optional<std::pair<int, int>>();
+        return std::optional<std::pair<int, int>>({r > index ? r - 1 : r, c});
+    });
     resizeCells(m_rows - 1, m_cols);
 }
 
 void FlexGrid::Clear()
 {
-    for (Cell& c : m_cells)
-        c = Cell();
+    dropBoundRows();
+    for (RowSlot& slot : m_slots)
+        slot = RowSlot();
+    m_looks.clear();
     changed();
 }
 
@@ -271,14 +376,14 @@ QString FlexGrid::TextMatrix(int row, int col) const
 {
     checkRow(row);
     checkCol(col);
-    return cell(row, col).text;
+    return textAt(row, col);
 }
 
 void FlexGrid::setTextMatrix(int row, int col, const QString& text)
 {
     checkRow(row);
     checkCol(col);
-    cell(row, col).text = text;
+    setTextAt(row, col, text);
     changed();
 }
 
@@ -286,20 +391,20 @@ template <typename F> void FlexGrid::forEachTarget(F&& apply)
 {
     checkCurrent();
     if (m_fillStyle == 0) {
-        apply(cell(m_row, m_col));
+        apply(m_row, m_col);
     } else {
         const int r1 = std::min(m_row, m_rowSel), r2 = std::max(m_row, m_rowSel);
         const int c1 = std::min(m_col, m_colSel), c2 = std::max(m_col, m_colSel);
         for (int r = r1; r <= r2; ++r)
             for (int c = c1; c <= c2; ++c)
-                apply(cell(r, c));
+                apply(r, c);
     }
     changed();
 }
 
 void FlexGrid::setText(const QString& text)
 {
-    forEachTarget([&](Cell& c) { c.text = text; });
+    forEachTarget([&](int r, int c) { setTextAt(r, c, text); });
 }
 
 int FlexGrid::ColWidth(int col) const
@@ -356,16 +461,39 @@ void FlexGrid::setColPosition(int col, int position)
     checkCol(position);
     if (col == position)
         return;
-    for (int r = 0; r < m_rows; ++r) {
-        Cell moved = cell(r, col);
-        if (col < position)
-            for (int c = col; c < position; ++c)
-                cell(r, c) = cell(r, c + 1);
-        else
-            for (int c = col; c > position; --c)
-                cell(r, c) = cell(r, c - 1);
-        cell(r, position) = moved;
+    // Where each column goes: the moved one to the position, those between it and the position one step over.
+    auto placeOf = [&](int c) {
+        if (c == col)
+            return position;
+        if (col < position && c > col && c <= position)
+            return c - 1;
+        if (col > position && c >= position && c < col)
+            return c + 1;
+        return c;
+    };
+    for (RowSlot& slot : m_slots) {
+        if (!slot.texts)
+            continue;
+        auto next = std::make_unique<std::optional<QString>[]>(size_t(m_cols));
+        for (int c = 0; c < m_cols; ++c)
+            next[size_t(placeOf(c))] = std::move(slot.texts[size_t(c)]);
+        slot.texts = std::move(next);
     }
+    // A band over a range of columns cannot follow one column out of it: its cells take their colour as looks.
+    for (size_t r = 0; r < m_slots.size(); ++r) {
+        RowSlot& slot = m_slots[r];
+        if (slot.shade == 0)
+            continue;
+        for (int c = slot.shadeFrom; c <= slot.shadeTo; ++c) {
+            CellLook& look = lookFor(int(r), c);
+            if (!look.backSet) {
+                look.backSet = look.hasBack = true;
+                look.back = slot.shade;
+            }
+        }
+        slot.shade = 0;
+    }
+    moveLooks([&](int r, int c) { return std::optional<std::pair<int, int>>({r, placeOf(c)}); });
     auto moveIn = [&](std::vector<int>& v) {
         const int value = v[size_t(col)];
         v.erase(v.begin() + col);
@@ -373,64 +501,115 @@ void FlexGrid::setColPosition(int col, int position)
     };
     moveIn(m_colWidth);
     moveIn(m_colAlign);
+    moveIn(m_boundField);
     changed();
 }
 
 OleColor FlexGrid::CellBackColor() const
 {
     checkCurrent();
-    const Cell& c = cell(m_row, m_col);
-    return c.hasBack ? c.back : 0;
+    return backAt(m_row, m_col).value_or(0);
 }
 
 void FlexGrid::setCellBackColor(OleColor color)
 {
     toQRgb(color);
-    forEachTarget([&](Cell& c) {
-        c.back = color;
-        c.hasBack = color != 0;
+    forEachTarget([&](int r, int c) {
+        CellLook& look = lookFor(r, c);
+        look.back = color;
+        look.hasBack = color != 0;
+        look.backSet = true;
     });
+}
+
+void FlexGrid::shadeRows(int first, int last, int step, int firstCol, int lastCol, OleColor color)
+{
+    toQRgb(color);
+    if (step < 1)
+        Error::raise(ErrNo::InvalidPropertyValue);
+    first = std::max(first, 0);
+    last = std::min(last, m_rows - 1);
+    firstCol = std::max(firstCol, 0);
+    lastCol = std::min(lastCol, m_cols - 1);
+    if (first > last || firstCol > lastCol)
+        return;
+    // Looks set before on the band's cells give way to it, as a later CellBackColor would overwrite them.
+    for (auto& [key, look] : m_looks) {
+        const int r = int(key >> 32), c = int(key & 0xFFFFFFFFu);
+        if (r >= first && r <= last && (r - first) % step == 0 && c >= firstCol && c <= lastCol)
+            look.backSet = false;
+    }
+    for (int r = first; r <= last; r += step) {
+        RowSlot& slot = m_slots[size_t(r)];
+        if (slot.shade != 0 && (slot.shadeFrom < firstCol || slot.shadeTo > lastCol)) {
+            // The row's earlier band reaches beyond the new one: its cells outside keep their colour as looks.
+            for (int c = slot.shadeFrom; c <= slot.shadeTo; ++c) {
+                if (c >= firstCol && c <= lastCol)
+                    continue;
+                CellLook& look = lookFor(r, c);
+                if (!look.backSet) {
+                    look.backSet = look.hasBack = true;
+                    look.back = slot.shade;
+                }
+            }
+        }
+        slot.shade = color;
+        slot.shadeFrom = firstCol;
+        slot.shadeTo = lastCol;
+        if (color == 0) {
+            // Back to the grid's colour: as looks reset, no band.
+            for (int c = firstCol; c <= lastCol; ++c) {
+                CellLook& look = lookFor(r, c);
+                look.backSet = true;
+                look.hasBack = false;
+                look.back = 0;
+            }
+        }
+    }
+    changed();
 }
 
 OleColor FlexGrid::CellForeColor() const
 {
     checkCurrent();
-    const Cell& c = cell(m_row, m_col);
-    return c.hasFore ? c.fore : 0;
+    const CellLook* look = lookAt(m_row, m_col);
+    return look && look->hasFore ? look->fore : 0;
 }
 
 void FlexGrid::setCellForeColor(OleColor color)
 {
     toQRgb(color);
-    forEachTarget([&](Cell& c) {
-        c.fore = color;
-        c.hasFore = color != 0;
+    forEachTarget([&](int r, int c) {
+        CellLook& look = lookFor(r, c);
+        look.fore = color;
+        look.hasFore = color != 0;
     });
 }
 
 bool FlexGrid::CellFontBold() const
 {
     checkCurrent();
-    return cell(m_row, m_col).bold;
+    const CellLook* look = lookAt(m_row, m_col);
+    return look && look->bold;
 }
 
 void FlexGrid::setCellFontBold(bool bold)
 {
-    forEachTarget([&](Cell& c) { c.bold = bold; });
+    forEachTarget([&](int r, int c) { lookFor(r, c).bold = bold; });
 }
 
 int FlexGrid::CellAlignment() const
 {
     checkCurrent();
-    const int a = cell(m_row, m_col).alignment;
-    return a < 0 ? m_colAlign[size_t(m_col)] : a;
+    const CellLook* look = lookAt(m_row, m_col);
+    return look && look->alignment >= 0 ? look->alignment : m_colAlign[size_t(m_col)];
 }
 
 void FlexGrid::setCellAlignment(int alignment)
 {
     if (alignment < 0 || alignment > 9)
         Error::raise(ErrNo::InvalidPropertyValue);
-    forEachTarget([&](Cell& c) { c.alignment = alignment; });
+    forEachTarget([&](int r, int c) { lookFor(r, c).alignment = alignment; });
 }
 
 int FlexGrid::CellLeft() const
@@ -531,13 +710,21 @@ void FlexGrid::Refresh()
 
 void FlexGrid::fillFromRecordset()
 {
-    // The bound rows replace texts, formats and widths: row 0 the column names, one row per record below.
+    // The bound rows replace texts, formats and widths: row 0 the column names, one row per record below. No row
+    // is read here: each shows its record's values as the grid draws or is asked, as they are now.
+    dropBoundRows();
+    std::vector<int> records;
+    std::shared_ptr<const RowTable> table;
+    if (m_recordset && m_recordset->State() == adStateOpen)
+        table = m_recordset->visibleRows(records);
     const int fields = m_recordset ? m_recordset->fieldCount() : 0;
-    const int records = m_recordset ? m_recordset->RecordCount() : 0;
+    const int count = int(records.size());
     const int fixedRows = std::max(1, m_fixedRows);
     const bool redraw = m_redraw;
     m_redraw = false;
-    m_cells.clear();
+    m_slots.clear();
+    m_looks.clear();
+    m_boundField.clear();
     m_colWidth.clear();
     m_colAlign.clear();
     m_rowHeight.clear();
@@ -547,12 +734,19 @@ void FlexGrid::fillFromRecordset()
     m_row = m_rowSel = fixedRows;
     m_col = m_colSel = m_fixedCols;
     m_topRow = fixedRows;
-    resizeCells(fixedRows + records, m_fixedCols + fields);
+    resizeCells(fixedRows + count, m_fixedCols + fields);
     const QStringList names = m_recordset ? m_recordset->fieldNames() : QStringList();
     for (int f = 0; f < fields; ++f) {
-        cell(0, m_fixedCols + f).text = names.value(f);
-        for (int r = 0; r < records; ++r)
-            cell(fixedRows + r, m_fixedCols + f).text = displayText(m_recordset->valueAt(r, f));
+        setTextAt(0, m_fixedCols + f, names.value(f));
+        m_boundField[size_t(m_fixedCols + f)] = f;
+    }
+    for (int r = 0; r < count; ++r)
+        m_slots[size_t(fixedRows + r)].record = records[size_t(r)];
+    if (table && count > 0) {
+        m_boundTable = table;
+        m_rowChangeConnection =
+            connect(m_recordset.get(), &Recordset::rowAboutToChange, this,
+                    [this](quintptr changing, int record) { recordAboutToChange(changing, record); });
     }
     m_row = m_rowSel = std::min(fixedRows, m_rows - 1);
     m_col = m_colSel = std::min(m_fixedCols, m_cols - 1);

@@ -6,10 +6,14 @@
 #include <QAbstractScrollArea>
 #include <QPointer>
 
+#include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
+
+class RowTable;
 
 // The flex grid of the windows: rows and columns numbered from 0, fixed ones first; a current cell (Row, Col)
 // and a selection that runs from it to (RowSel, ColSel); cell texts (TextMatrix) and cell formats that apply to
@@ -120,6 +124,9 @@ public:
     RecordsetPtr boundRecordset() const { return m_recordset; }
     // Shows the bound rows again (a filter set since, for example).
     void Refresh();
+    // Shades every `step`th row from `first` to `last`, columns `firstCol` to `lastCol`, with a back colour, as
+    // setting each of those cells' CellBackColor would, in one step however long the grid.
+    void shadeRows(int first, int last, int step, int firstCol, int lastCol, OleColor color);
 
     // Manual drag (1 begin, 2 end, 0 cancel): the next mouse release over a grid drops on it (DragDrop).
     void Drag(int action = 1);
@@ -165,18 +172,38 @@ protected:
 
 private:
     friend class FlexGridDrag;
-    struct Cell {
-        QString text;
+    // The look of one cell where it differs from its column's and the grid's.
+    struct CellLook {
         OleColor back = 0; // 0: the grid's colour
         OleColor fore = 0;
         bool hasBack = false;
         bool hasFore = false;
+        bool backSet = false; // a back colour set on the cell itself, over its row's shading
         bool bold = false;
         int alignment = -1; // -1: the column's
     };
+    // One row. A long bound grid keeps nothing per cell: the texts come from the bound rows as they were when the
+    // grid was filled, looks only where some were set, the shading of every other row as a band of its own.
+    struct RowSlot {
+        std::unique_ptr<std::optional<QString>[]> texts; // texts set on the row's cells; null: none
+        int record = -1;                                 // the bound rows' row shown here; -1: none
+        OleColor shade = 0;                              // the row's band of back colour, 0 none
+        int shadeFrom = 0, shadeTo = -1;                 // over these columns
+    };
 
-    Cell& cell(int row, int col) { return m_cells[size_t(row) * size_t(m_cols) + size_t(col)]; }
-    const Cell& cell(int row, int col) const { return m_cells[size_t(row) * size_t(m_cols) + size_t(col)]; }
+    static quint64 lookKey(int row, int col) { return (quint64(quint32(row)) << 32) | quint32(col); }
+    QString textAt(int row, int col) const;
+    void setTextAt(int row, int col, const QString& text);
+    const CellLook* lookAt(int row, int col) const;
+    CellLook& lookFor(int row, int col);
+    // The back colour a cell shows by its own look or its row's band; nothing: the grid's.
+    std::optional<OleColor> backAt(int row, int col) const;
+    // Keeps the texts a row shows from its bound record before the record changes in the rows' table.
+    void keepRowTexts(int row);
+    void recordAboutToChange(quintptr table, int record);
+    void dropBoundRows();
+    // The looks moved as rows or columns move: each kept look's new place, or nothing to drop it.
+    template <typename F> void moveLooks(F&& newPlace);
     void resizeCells(int rows, int cols);
     void checkRow(int row) const;
     void checkCol(int col) const;
@@ -198,7 +225,11 @@ private:
     int m_cols = 2;
     int m_fixedRows = 1;
     int m_fixedCols = 1;
-    std::vector<Cell> m_cells;
+    std::vector<RowSlot> m_slots;
+    std::unordered_map<quint64, CellLook> m_looks; // by lookKey
+    std::vector<int> m_boundField;                 // per column, the bound field its rows show; -1 none
+    std::shared_ptr<const RowTable> m_boundTable;  // the bound rows the slots' records name
+    QMetaObject::Connection m_rowChangeConnection;
     std::vector<int> m_colWidth; // twips, -1 default
     std::vector<int> m_colAlign;
     std::vector<int> m_rowHeight; // twips, -1 default

@@ -203,16 +203,17 @@ void FlexGrid::paintEvent(QPaintEvent*)
         const QRect cr = cellRect(r, c);
         if (!cr.intersects(viewport()->rect()))
             return;
-        const Cell& cl = cell(r, c);
+        const CellLook* look = lookAt(r, c);
+        const QString text = textAt(r, c);
         const bool fixed = r < m_fixedRows || c < m_fixedCols;
         const bool selected =
             !fixed && showSelection && r >= r1 && r <= r2 && c >= c1 && c <= c2 && !(r == m_row && c == m_col);
         QColor back = toQColor(fixed ? m_backColorFixed : m_backColor);
         QColor fore = toQColor(fixed ? m_foreColorFixed : m_foreColor);
-        if (cl.hasBack)
-            back = toQColor(cl.back);
-        if (cl.hasFore)
-            fore = toQColor(cl.fore);
+        if (const std::optional<OleColor> own = backAt(r, c))
+            back = toQColor(*own);
+        if (look && look->hasFore)
+            fore = toQColor(look->fore);
         if (selected) {
             back = toQColor(m_backColorSel);
             fore = toQColor(m_foreColorSel);
@@ -221,10 +222,10 @@ void FlexGrid::paintEvent(QPaintEvent*)
         p.setPen(fixed ? QColor(Qt::black) : grid);
         p.drawLine(cr.topRight(), cr.bottomRight());
         p.drawLine(cr.bottomLeft(), cr.bottomRight());
-        p.setFont(cl.bold ? bold : normal);
+        p.setFont(look && look->bold ? bold : normal);
         p.setPen(fore);
-        const int alignment = cl.alignment >= 0 ? cl.alignment : m_colAlign[size_t(c)];
-        p.drawText(cr.adjusted(3, 0, -3, 0), int(qtAlignment(alignment, cl.text)), cl.text);
+        const int alignment = look && look->alignment >= 0 ? look->alignment : m_colAlign[size_t(c)];
+        p.drawText(cr.adjusted(3, 0, -3, 0), int(qtAlignment(alignment, text)), text);
         if (!fixed && r == m_row && c == m_col && hasFocus()) {
             p.setPen(QPen(Qt::black, 1, Qt::DotLine));
             p.drawRect(cr.adjusted(0, 0, -2, -2));

@@ -77,11 +77,23 @@ void StyleGrid(platform::FlexGrid& grid, const QList<int>& widths)
     int rows = 0, fixedRows = 0;
     stepOver([&] { rows = grid.Rows(); });
     stepOver([&] { fixedRows = grid.FixedRows(); });
-    for (int i = fixedRows + 1; i <= rows - 1; i += 2) {
-        stepOver([&] { grid.setRow(i); });
-        stepOver([&] { grid.setCol(grid.FixedCols()); });
-        stepOver([&] { grid.setColSel(grid.Cols() - grid.FixedCols() - 1); });
-        stepOver([&] { grid.setCellBackColor(GridShadedColor); });
+    const int firstCol = grid.FixedCols(), lastCol = grid.Cols() - grid.FixedCols() - 1;
+    if (lastCol >= firstCol && firstCol < grid.Cols()) {
+        // The band in one step, however many rows; the current cell ends where shading row by row leaves it.
+        stepOver([&] { grid.shadeRows(fixedRows + 1, rows - 1, 2, firstCol, lastCol, GridShadedColor); });
+        const int last = fixedRows + 1 + (rows - 1 - (fixedRows + 1)) / 2 * 2;
+        if (fixedRows + 1 <= rows - 1) {
+            stepOver([&] { grid.setRow(last); });
+            stepOver([&] { grid.setCol(firstCol); });
+            stepOver([&] { grid.setColSel(lastCol); });
+        }
+    } else {
+        for (int i = fixedRows + 1; i <= rows - 1; i += 2) {
+            stepOver([&] { grid.setRow(i); });
+            stepOver([&] { grid.setCol(grid.FixedCols()); });
+            stepOver([&] { grid.setColSel(grid.Cols() - grid.FixedCols() - 1); });
+            stepOver([&] { grid.setCellBackColor(GridShadedColor); });
+        }
     }
 
     stepOver([&] { grid.setFillStyle(0); });

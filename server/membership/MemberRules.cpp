@@ -140,12 +140,28 @@ std::optional<Date> TypedDate(const QString& text)
     return Regional::current().parseDate(text);
 }
 
+namespace {
+OleColor colourOfExpiry(Date today, Date expiry)
+{
+    return today.datePart().serial() > expiry.datePart().serial() ? ExpiredColour : ActiveColour;
+}
+} // namespace
+
 std::optional<OleColor> ExpiryColour(Date today, const QString& expiryText)
 {
     const std::optional<Date> expiry = TypedDate(expiryText);
     if (!expiry)
         return std::nullopt;
-    return today.datePart().serial() > expiry->datePart().serial() ? ExpiredColour : ActiveColour;
+    return colourOfExpiry(today, *expiry);
+}
+
+std::optional<OleColor> StoredExpiryColour(Date today, const Variant& expiry)
+{
+    if (expiry.isDate())
+        return colourOfExpiry(today, expiry.toDate());
+    if (expiry.isNull() || expiry.isEmpty())
+        return std::nullopt;
+    return ExpiryColour(today, expiry.toString());
 }
 
 std::optional<Date> RenewedExpiry(Date oldExpiry, qint32 duration, qint32 unit)

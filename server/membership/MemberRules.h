@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Currency.h"
 #include "platform/runtime/Date.h"
+#include "platform/runtime/Variant.h"
 #include "platform/ui/OleColor.h"
 
 #include <QString>
@@ -21,6 +22,8 @@ QString NextMemberID(const QString& lastID);
 // Dark red once today is past the expiry date, green while the member expires today or later; nothing for a text
 // that is not a date.
 std::optional<platform::OleColor> ExpiryColour(platform::Date today, const QString& expiryText);
+// The same from the stored value: a date as it is, a text read as typed; nothing for null or another text.
+std::optional<platform::OleColor> StoredExpiryColour(platform::Date today, const platform::Variant& expiry);
 constexpr platform::OleColor ExpiredColour = 0x0000C0, ActiveColour = 0x14741E;
 
 // The expiry date a renewal proposes: the old one plus `duration` days, weeks, months or years (unit 1 to 4),

@@ -487,10 +487,15 @@ void frmMembership::rtnBindingGrid()
             FlexGrid* grid;
             ~Resume() { grid->setRedraw(true); }
         } resume{grdMember};
+        // The colour comes from the stored expiry date of the row's record, not from reading its shown text again.
+        const RecordsetPtr rows = grdMember->boundRecordset();
+        const int expiryField = rows ? rows->fieldIndex(QStringLiteral("Expired Date")) : -1;
         for (int row = 1; row < grdMember->Rows(); ++row) {
             grdMember->setRow(row);
             grdMember->setCol(4);
-            const std::optional<OleColor> colour = ExpiryColour(today, grdMember->TextMatrix(row, 4));
+            const std::optional<OleColor> colour =
+                expiryField >= 0 ? StoredExpiryColour(today, rows->valueAt(row - grdMember->FixedRows(), expiryField))
+                                 : ExpiryColour(today, grdMember->TextMatrix(row, 4));
             if (!colour)
                 Error::raise(ErrNo::TypeMismatch);
             grdMember->setCellForeColor(*colour);

@@ -118,6 +118,36 @@ TEST_F(DataFixture, QueriesSpeakTheSystemsDialect)
     EXPECT_EQ(stored("Select [Name] -- the product's name\n from [Items] where [Code] = 'B2'").toString(), "Banana");
 }
 
+namespace {
+// A clock that counts how often it is read, each reading a second later than the last.
+class CountingClock : public Clock {
+public:
+    CountingClock() { Clock::install(this); }
+    ~CountingClock() override { Clock::install(nullptr); }
+    Date now() const override { return Date::fromDate(2026, 1, 15, 9, 0, 0).addSeconds(++readings); }
+    mutable int readings = 0;
+};
+} // namespace
+
+TEST_F(DataFixture, TodayIsReadOncePerQueryNotPerRow)
+{
+    connect()->Execute("CREATE TABLE Many (N INTEGER, Made DATETIME);"
+                       "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 500) "
+                       "INSERT INTO Many SELECT i, CASE WHEN i % 2 = 0 THEN '2099-01-01 00:00:00' "
+                       "ELSE '2001-01-01 00:00:00' END FROM k");
+    CountingClock clock;
+    // A view's filter on today: every row sees the same moment, and the clock is read once for the query.
+    auto rs = open("Select N from Many where Made>= Format(Now,'Short Date')", adLockReadOnly);
+    EXPECT_EQ(rs->RecordCount(), 250);
+    EXPECT_EQ(clock.readings, 1);
+    clock.readings = 0;
+    EXPECT_EQ(stored("Select count(distinct Now()) from Many").toInt(), 1);
+    EXPECT_EQ(stored("Select count(distinct Format(Now(), 'Long Time')) from Many").toInt(), 1);
+    // A new run of a query reads the clock anew.
+    const Date first = stored("Select Now()").toDate();
+    EXPECT_GT(stored("Select Now()").toDate(), first);
+}
+
 TEST_F(DataFixture, ParametersCarryAnyText)
 {
     auto rs = std::make_shared<Recordset>();

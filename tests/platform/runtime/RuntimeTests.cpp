@@ -208,6 +208,12 @@ TEST(Regional, ParsesDatesByProfile)
         {us, "", std::nullopt},
         {eu, "07.03.2026 14:05:09", Date::fromDate(2026, 3, 7, 14, 5, 9)},
         {eu, "7/3/2026", Date::fromDate(2026, 3, 7)},
+        // Runs of separators and blanks count as one; an empty piece of a time is no time.
+        {us, " 3 / 7 /\t2026  10:30 pm ", Date::fromDate(2026, 3, 7, 22, 30, 0)},
+        {us, "Mar 7, 2026 10:30", Date::fromDate(2026, 3, 7, 10, 30, 0)},
+        {us, "3/7/2026 10::30", std::nullopt},
+        {us, "3/7/2026 10:", std::nullopt},
+        {us, "3//7//2026", Date::fromDate(2026, 3, 7)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.profile.parseDate(c.text), c.date) << c.text.toStdString();

@@ -411,3 +411,108 @@ TEST(FlexGrid, WithoutColumnsOrRowsThereIsNoCurrentCellAndNoCellIsReached)
     noColumns.setCellFontBold(true);
     EXPECT_TRUE(noColumns.CellFontBold());
 }
+
+TEST(FlexGrid, BoundRowsShowTheRecordsAsTheyWereWhenFilled)
+{
+    // The grid reads its rows only as it shows them, yet shows them as they stood at the fill: a change to a record,
+    // a filter, a new reading or a close shows on the next Refresh or binding, never before.
+    QTemporaryDir dir;
+    ItemSource source(dir.path());
+    FlexGrid grid;
+    grid.setFixedCols(0);
+    grid.setDataMember("Items");
+    grid.setDataSource(&source);
+    const RecordsetPtr rs = grid.boundRecordset();
+    rs->MoveFirst();
+    rs->Fields("Item Name").setValue("Green tea");
+    EXPECT_EQ(grid.TextMatrix(1, 1), "Tea");
+    rs->setFilter("[Stock] > 100");
+    EXPECT_EQ(grid.TextMatrix(3, 1), "Cake");
+    rs->setFilter(QString());
+    rs->CancelBatch();
+    rs->Requery();
+    EXPECT_EQ(grid.TextMatrix(2, 0), "P002");
+    rs->MoveFirst();
+    rs->Fields("Item Name").setValue("Green tea");
+    grid.Refresh();
+    EXPECT_EQ(grid.TextMatrix(1, 1), "Green tea");
+    rs->Close();
+    EXPECT_EQ(grid.TextMatrix(1, 1), "Green tea");
+    EXPECT_EQ(grid.TextMatrix(3, 2), "0");
+
+    // A column dragged takes its bound texts with it on every row; Clear empties them.
+    grid.setDataSource(&source);
+    grid.setColPosition(2, 0);
+    EXPECT_EQ(grid.TextMatrix(0, 0), "Stock");
+    EXPECT_EQ(grid.TextMatrix(2, 0), "4");
+    EXPECT_EQ(grid.TextMatrix(2, 1), "P002");
+    grid.Clear();
+    EXPECT_EQ(grid.TextMatrix(2, 1), "");
+    EXPECT_EQ(grid.Rows(), 4);
+}
+
+TEST(FlexGrid, ShadingRowsInOneStepLooksAsShadingEachCell)
+{
+    // The same steps on two grids, one shading every second row cell by cell through the selection, the other in
+    // one step; every cell's back colour agrees after each step.
+    FlexGrid byCell, inOne;
+    for (FlexGrid* g : {&byCell, &inOne}) {
+        g->setCols(5);
+        g->setRows(9);
+        g->setRow(3);
+        g->setCol(2);
+        g->setCellBackColor(RGB(7, 7, 7)); // set before: the band covers it
+        g->setRow(4);
+        g->setCellBackColor(RGB(5, 5, 5)); // outside the band: stays
+    }
+    byCell.setFillStyle(1);
+    for (int r = 3; r <= 8; r += 2) {
+        byCell.setRow(r);
+        byCell.setCol(1);
+        byCell.setColSel(3);
+        byCell.setCellBackColor(RGB(200, 210, 220));
+    }
+    byCell.setFillStyle(0);
+    inOne.shadeRows(3, 8, 2, 1, 3, RGB(200, 210, 220));
+    auto agree = [&](const char* step) {
+        for (int r = 0; r < byCell.Rows(); ++r)
+            for (int c = 0; c < byCell.Cols(); ++c) {
+                byCell.setRow(r);
+                byCell.setCol(c);
+                inOne.setRow(r);
+                inOne.setCol(c);
+                EXPECT_EQ(byCell.CellBackColor(), inOne.CellBackColor()) << step << " row " << r << " col " << c;
+            }
+    };
+    agree("shaded");
+    for (FlexGrid* g : {&byCell, &inOne}) {
+        g->setRow(5);
+        g->setCol(2);
+        g->setCellBackColor(RGB(1, 1, 1)); // set after: over the band
+        g->setRow(7);
+        g->setCellBackColor(0); // back to the grid's colour
+    }
+    agree("a cell set after");
+    for (FlexGrid* g : {&byCell, &inOne})
+        g->AddItem("a\tb", 4);
+    agree("a row added");
+    for (FlexGrid* g : {&byCell, &inOne})
+        g->RemoveItem(2);
+    agree("a row removed");
+    for (FlexGrid* g : {&byCell, &inOne})
+        g->setColPosition(3, 0);
+    agree("a column moved");
+    for (FlexGrid* g : {&byCell, &inOne})
+        g->setCols(3);
+    agree("narrowed");
+
+    // And the band shows where the cells are drawn.
+    FlexGrid shown;
+    shown.setCols(3);
+    shown.setRows(5);
+    shown.resize(400, 200);
+    shown.shadeRows(2, 4, 2, 1, 2, RGB(9, 9, 9));
+    const QImage shot = shown.viewport()->grab().toImage();
+    EXPECT_EQ(shot.pixel(shown.cellRect(4, 1).center()), qRgb(9, 9, 9));
+    EXPECT_NE(shot.pixel(shown.cellRect(3, 1).center()), qRgb(9, 9, 9));
+}

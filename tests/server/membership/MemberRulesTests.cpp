@@ -8,6 +8,7 @@
 using namespace marlbeck;
 using platform::Date;
 using platform::Regional;
+using platform::Variant;
 
 TEST(MemberNumbering, TheDigitRunAdvancesWithItsWidthAndNoDigitsProposeNothing)
 {
@@ -29,6 +30,12 @@ TEST(MemberExpiry, TodayIsGreenYesterdayDarkRedAndNoDateNeither)
     EXPECT_EQ(ExpiryColour(today, "1/5/2027"), ActiveColour);
     EXPECT_FALSE(ExpiryColour(today, ""));
     EXPECT_FALSE(ExpiryColour(today, "soon"));
+    // From the stored value: the date part counts, a text is read as typed, null has no colour.
+    EXPECT_EQ(StoredExpiryColour(today, Variant(Date::fromDate(2026, 12, 12, 0, 0, 0))), ActiveColour);
+    EXPECT_EQ(StoredExpiryColour(today, Variant(Date::fromDate(2026, 12, 11, 23, 59, 0))), ExpiredColour);
+    EXPECT_EQ(StoredExpiryColour(today, Variant(QStringLiteral("1/5/2027"))), ActiveColour);
+    EXPECT_FALSE(StoredExpiryColour(today, Variant::null()));
+    EXPECT_FALSE(StoredExpiryColour(today, Variant(QStringLiteral("soon"))));
 }
 
 TEST(MemberRenewal, MonthsAndYearsClampToTheMonthEndAndAnUnknownUnitProposesNothing)
