@@ -73,11 +73,10 @@ protected:
     {
         const std::optional<Window> list = x.waitForWindow(QStringLiteral("Workstation"));
         ASSERT_TRUE(list) << "no monitor";
-        x.click(list->id, QPoint(400, 300));
-        ASSERT_TRUE(x.waitForFocus(list->id, Wait)) << "the monitor takes no keys";
+        ASSERT_TRUE(x.clickToFocus(list->id, QPoint(400, 300))) << "the monitor takes no keys";
         x.key(list->id, QStringLiteral("space"));
-        x.click(main.id, QPoint(3 + twipsToPixels(1000), 3 + twipsToPixels(6000)));
-        ASSERT_TRUE(x.waitForFocus(main.id, Wait)) << "the main window takes no keys";
+        ASSERT_TRUE(x.clickToFocus(main.id, QPoint(3 + twipsToPixels(1000), 3 + twipsToPixels(6000))))
+            << "the main window takes no keys";
         x.key(main.id, QStringLiteral("space"));
     }
 

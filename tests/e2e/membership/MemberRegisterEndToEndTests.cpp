@@ -25,29 +25,39 @@ using e2e::toolbarButton;
 
 class MemberRegisterEndToEnd : public e2e::ServerTest {
 protected:
+    // One member, Ann, under the last ID given (M0041), and a workstation.
+    void seedAnn()
+    {
+        {
+            platform::Connection db;
+            db.Open(server.databaseConnection());
+            db.Execute("INSERT INTO Membership (MemberID, MemberName, RegisteredDate, ExpiredDate) VALUES ('M0041', "
+                       "'Ann', '2026-01-05 00:00:00', '2099-01-05 00:00:00')");
+        }
+        server.addWorkstation(1, QStringLiteral("WS1"), QStringLiteral("10.0.0.1"));
+        ASSERT_TRUE(server.setOption("LastValue", "MemberID", "M0041"));
+    }
+
+    // The server started and logged in, and the register opened from its tool bar button.
+    void openRegister(std::optional<Window>& main, std::optional<Window>& reg)
+    {
+        ASSERT_NO_FATAL_FAILURE(startServer());
+        ASSERT_NO_FATAL_FAILURE(logIn());
+        main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
+        ASSERT_TRUE(main);
+        ASSERT_TRUE(x.clickUntil(main->id, toolbarButton(5), [&] {
+            return (reg = x.waitForDrawn(QStringLiteral("Member"), QPoint(5, 5), QColor(0x36, 0x5B, 0x74), 2000))
+                .has_value();
+        })) << "no register from the tool bar";
+    }
 };
 
 TEST_F(MemberRegisterEndToEnd, AMemberRegisteredUnderTheProposedIDWithItsFee)
 {
-    {
-        platform::Connection db;
-        db.Open(server.databaseConnection());
-        db.Execute("INSERT INTO Membership (MemberID, MemberName, RegisteredDate, ExpiredDate) VALUES ('M0041', "
-                   "'Ann', '2026-01-05 00:00:00', '2099-01-05 00:00:00')");
-    }
-    server.addWorkstation(1, QStringLiteral("WS1"), QStringLiteral("10.0.0.1"));
-    ASSERT_TRUE(server.setOption("LastValue", "MemberID", "M0041"));
+    ASSERT_NO_FATAL_FAILURE(seedAnn());
     ASSERT_TRUE(server.setOption("Membership Options", "NewMemberFee", "12.5"));
-    ASSERT_NO_FATAL_FAILURE(startServer());
-    ASSERT_NO_FATAL_FAILURE(logIn());
-
-    const std::optional<Window> main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
-    ASSERT_TRUE(main);
-    std::optional<Window> reg;
-    ASSERT_TRUE(x.clickUntil(main->id, toolbarButton(5), [&] {
-        return (reg = x.waitForDrawn(QStringLiteral("Member"), QPoint(5, 5), QColor(0x36, 0x5B, 0x74), 2000))
-            .has_value();
-    })) << "no register from the tool bar";
+    std::optional<Window> main, reg;
+    ASSERT_NO_FATAL_FAILURE(openRegister(main, reg));
     picture(*reg, "e2e-member-register.png");
 
     x.click(reg->id, NewButton);
@@ -115,15 +125,8 @@ TEST_F(MemberRegisterEndToEnd, AfterTheOptionsCancelledEveryTabListsTheMembersUn
     server.addWorkstation(1, QStringLiteral("WS1"), QStringLiteral("10.0.0.1"));
     ASSERT_TRUE(server.setOption("LastValue", "MemberID", ""));
     ASSERT_TRUE(server.setOption("Membership Options", "NewMemberFee", "5"));
-    ASSERT_NO_FATAL_FAILURE(startServer());
-    ASSERT_NO_FATAL_FAILURE(logIn());
-    const std::optional<Window> main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
-    ASSERT_TRUE(main);
-    std::optional<Window> reg;
-    ASSERT_TRUE(x.clickUntil(main->id, toolbarButton(5), [&] {
-        return (reg = x.waitForDrawn(QStringLiteral("Member"), QPoint(5, 5), QColor(0x36, 0x5B, 0x74), 2000))
-            .has_value();
-    })) << "no register from the tool bar";
+    std::optional<Window> main, reg;
+    ASSERT_NO_FATAL_FAILURE(openRegister(main, reg));
 
     std::optional<Window> options;
     ASSERT_TRUE(x.clickUntil(main->id, optionsButton, [&] {
@@ -161,28 +164,13 @@ TEST_F(MemberRegisterEndToEnd, AfterTheOptionsCancelledEveryTabListsTheMembersUn
 // not drop the new member through the grid; the name typed afterwards is registered under the proposed ID.
 TEST_F(MemberRegisterEndToEnd, AKeyTypedOnTheGridAfterAltNKeepsTheNewMember)
 {
-    {
-        platform::Connection db;
-        db.Open(server.databaseConnection());
-        db.Execute("INSERT INTO Membership (MemberID, MemberName, RegisteredDate, ExpiredDate) VALUES ('M0041', "
-                   "'Ann', '2026-01-05 00:00:00', '2099-01-05 00:00:00')");
-    }
-    server.addWorkstation(1, QStringLiteral("WS1"), QStringLiteral("10.0.0.1"));
-    ASSERT_TRUE(server.setOption("LastValue", "MemberID", "M0041"));
-    ASSERT_NO_FATAL_FAILURE(startServer());
-    ASSERT_NO_FATAL_FAILURE(logIn());
-    const std::optional<Window> main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
-    ASSERT_TRUE(main);
-    std::optional<Window> reg;
-    ASSERT_TRUE(x.clickUntil(main->id, toolbarButton(5), [&] {
-        return (reg = x.waitForDrawn(QStringLiteral("Member"), QPoint(5, 5), QColor(0x36, 0x5B, 0x74), 2000))
-            .has_value();
-    })) << "no register from the tool bar";
+    ASSERT_NO_FATAL_FAILURE(seedAnn());
+    std::optional<Window> main, reg;
+    ASSERT_NO_FATAL_FAILURE(openRegister(main, reg));
 
     // The first member's row, then Alt+N and a "d" as the hardware gives them.
     const QPoint firstRow{100, 46};
-    x.click(reg->id, firstRow);
-    ASSERT_TRUE(x.waitForFocus(reg->id, Wait));
+    ASSERT_TRUE(x.clickToFocus(reg->id, firstRow));
     x.hardwareKeys(QStringLiteral("alt+n"));
     x.hardwareType(QStringLiteral("d"));
     picture(*reg, "e2e-member-alt-n.png");

@@ -15,6 +15,7 @@
 #include "tests/support/server/DataFolder.h"
 
 #include "platform/runtime/StopPoint.h"
+#include "tests/support/server/CashierChild.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -221,17 +222,8 @@ class RemovalCrash : public Removal, public ::testing::WithParamInterface<const 
 protected:
     int runChild(const QString& step) const
     {
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("CAFE_STOP_AT", step);
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationDirPath() + "/cashier_child",
-                    {folder.dataPath(), QStringLiteral("remove"), QStringLiteral("2")});
-        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit)
-            return -1;
-        return child.exitCode();
+        return testing_support::runCashierChild({folder.dataPath(), QStringLiteral("remove"), QStringLiteral("2")},
+                                                step);
     }
     void restart()
     {

@@ -6,6 +6,7 @@
 
 #include "platform/runtime/StopPoint.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/server/CashierChild.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -59,16 +60,7 @@ protected:
     // The child program on the data folder, stopped where `step` says; its exit code.
     int runChild(const QStringList& work, const QString& step) const
     {
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("CAFE_STOP_AT", step);
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationDirPath() + "/cashier_child", QStringList{data.dataPath()} + work);
-        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit)
-            return -1;
-        return child.exitCode();
+        return testing_support::runCashierChild(QStringList{data.dataPath()} + work, step);
     }
 
     // The record's bill and the recovery file's, with their totals.

@@ -4,6 +4,7 @@
 #include "tests/server/membership/RegisterFixture.h"
 
 #include "platform/runtime/StopPoint.h"
+#include "tests/support/server/CashierChild.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -18,17 +19,7 @@ protected:
     // The child program on the data folder, stopped where `step` says; its exit code.
     int runChild(const QString& work, const QString& step) const
     {
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("CAFE_STOP_AT", step);
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationDirPath() + "/cashier_child",
-                    {data.dataPath(), QStringLiteral("member"), work});
-        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit)
-            return -1;
-        return child.exitCode();
+        return testing_support::runCashierChild({data.dataPath(), QStringLiteral("member"), work}, step);
     }
     qint64 feeRows(const QString& id, int type) const
     {

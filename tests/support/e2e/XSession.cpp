@@ -2,7 +2,8 @@
 
 #include <QTest>
 
-#include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -179,8 +180,14 @@ unsigned long XSession::stamp()
     // The program takes its time from the events it gets and asks for the focus with it: a time older than the
     // server's last change of focus (a dialog that closed a moment ago on a loaded machine) or newer than the
     // server's own would be ignored, and the click would leave the window without the keyboard. Each event is a
-    // millisecond after the last at least: a key released and pressed again at one time is taken for auto-repeat.
-    m_time = std::max(m_time + 1, serverTime());
+    // millisecond after the last at least (a key released and pressed again at one time is taken for auto-repeat),
+    // so a quick run of keys waits for the server's clock rather than stamp ahead of it.
+    unsigned long now = serverTime();
+    while (now <= m_time) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        now = serverTime();
+    }
+    m_time = now;
     return m_time;
 }
 
