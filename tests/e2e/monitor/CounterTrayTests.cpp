@@ -95,16 +95,20 @@ TEST_P(CounterTray, TheTrayButtonHidesTheCounterWithItsMonitorAndTheIconBringsTh
 
     // A right click opens the tray's menu at the pointer; its first entry restores as well.
     ASSERT_NO_FATAL_FAILURE(toTheTray());
-    x.hardwareClick(icon->center(), 3);
     std::optional<Window> menu;
     const QPoint overTheMenu = icon->center() - QPoint(20, 20); // at the screen's corner it opens up and left
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            menu = x.windowAt(overTheMenu);
-            return menu && !tray->geometry().contains(overTheMenu) && menu->geometry.height() < 200;
-        },
-        Wait))
-        << "a right click on the icon opened no menu";
+    const auto menuShown = [&] {
+        menu = x.windowAt(overTheMenu);
+        return menu && !tray->geometry().contains(overTheMenu) && menu->geometry.height() < 200;
+    };
+    // A right click that comes while the icon is still taking the counter's going to the tray can be lost: it is
+    // given again while no menu has shown.
+    bool opened = false;
+    for (int attempt = 0; attempt < 4 && !opened; ++attempt) {
+        x.hardwareClick(icon->center(), 3);
+        opened = QTest::qWaitFor(menuShown, Wait / 4);
+    }
+    ASSERT_TRUE(opened) << "a right click on the icon opened no menu";
     QImage shown;
     x.captureSettled(shown, menu->geometry);
     pictureTheScreen(QStringLiteral("menu"));
