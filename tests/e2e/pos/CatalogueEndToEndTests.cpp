@@ -40,6 +40,26 @@ protected:
         })) << "no catalogue from the tool bar";
         return catalogue;
     }
+
+    // The catalogue opened afresh from the P.O.S menu as a new window (the one opened first may still be on its way
+    // out), New, and a code and a description typed into the product editor.
+    void newProductInAFreshCatalogue(const Window& main, QPoint catalogueButton, std::optional<Window>& catalogue,
+                                     std::optional<Window>& editor, const char* code, const char* description)
+    {
+        const auto first = catalogue->id;
+        ASSERT_TRUE(x.clickUntil(main.id, catalogueButton, [&] {
+            catalogue = x.findWindow(QStringLiteral("Stock"));
+            return catalogue && catalogue->id != first;
+        })) << "no catalogue from the P.O.S menu";
+        ASSERT_TRUE(x.waitForDrawn(QStringLiteral("Stock"), QPoint(5, 5), QColor(0x67, 0x55, 0x43), Wait));
+        ASSERT_TRUE(x.clickUntil(catalogue->id, NewButton,
+                                 [&] { return (editor = x.findWindow(QStringLiteral("Product"))).has_value(); }));
+        ASSERT_TRUE(x.waitForFocus(editor->id, Wait));
+        x.click(editor->id, CodeBox);
+        x.type(editor->id, QString::fromLatin1(code));
+        x.click(editor->id, DescriptionBox);
+        x.type(editor->id, QString::fromLatin1(description));
+    }
 };
 
 TEST_F(CatalogueEndToEnd, AProductCreatedEditedStockedAndSoldAtTheCounter)
@@ -191,20 +211,8 @@ TEST_F(CatalogueEndToEnd, SupplierAndDepartmentAddedAProductFoundBySearchAndSold
 
     // The product, with the supplier and department just added, and 5 in stock. The catalogue opens afresh as a
     // new window: the one opened first may still be on its way out.
-    const auto first = catalogue->id;
-    ASSERT_TRUE(x.clickUntil(main->id, subMenu(0), [&] {
-        catalogue = x.findWindow(QStringLiteral("Stock"));
-        return catalogue && catalogue->id != first;
-    })) << "no catalogue from the P.O.S menu";
-    ASSERT_TRUE(x.waitForDrawn(QStringLiteral("Stock"), QPoint(5, 5), QColor(0x67, 0x55, 0x43), Wait));
     std::optional<Window> editor;
-    ASSERT_TRUE(x.clickUntil(catalogue->id, NewButton,
-                             [&] { return (editor = x.findWindow(QStringLiteral("Product"))).has_value(); }));
-    ASSERT_TRUE(x.waitForFocus(editor->id, Wait));
-    x.click(editor->id, CodeBox);
-    x.type(editor->id, QStringLiteral("Z9"));
-    x.click(editor->id, DescriptionBox);
-    x.type(editor->id, QStringLiteral("Zesty lemonade"));
+    ASSERT_NO_FATAL_FAILURE(newProductInAFreshCatalogue(*main, subMenu(0), catalogue, editor, "Z9", "Zesty lemonade"));
     x.key(editor->id, QStringLiteral("Tab"));
     x.key(editor->id, QStringLiteral("Down"));
     x.key(editor->id, QStringLiteral("Tab"));
@@ -314,20 +322,8 @@ TEST_F(CatalogueEndToEnd, TheAddressPanelAndASearchKeepTheRecordBeingEntered)
         << query("SELECT Code, Name, SupplierAddStreet FROM [POS Supplier]").toStdString();
 
     // The catalogue again: New, N9 in the editor, then the catalogue's Search while the editor holds it.
-    const auto first = catalogue->id;
-    ASSERT_TRUE(x.clickUntil(main->id, subMenu(0), [&] {
-        catalogue = x.findWindow(QStringLiteral("Stock"));
-        return catalogue && catalogue->id != first;
-    })) << "no catalogue from the P.O.S menu";
-    ASSERT_TRUE(x.waitForDrawn(QStringLiteral("Stock"), QPoint(5, 5), QColor(0x67, 0x55, 0x43), Wait));
     std::optional<Window> editor;
-    ASSERT_TRUE(x.clickUntil(catalogue->id, NewButton,
-                             [&] { return (editor = x.findWindow(QStringLiteral("Product"))).has_value(); }));
-    ASSERT_TRUE(x.waitForFocus(editor->id, Wait));
-    x.click(editor->id, CodeBox);
-    x.type(editor->id, QStringLiteral("N9"));
-    x.click(editor->id, DescriptionBox);
-    x.type(editor->id, QStringLiteral("Nougat"));
+    ASSERT_NO_FATAL_FAILURE(newProductInAFreshCatalogue(*main, subMenu(0), catalogue, editor, "N9", "Nougat"));
     std::optional<Window> asked;
     ASSERT_TRUE(x.clickUntil(catalogue->id, searchButton,
                              [&] { return (asked = x.findWindow(QStringLiteral("Search"))).has_value(); }));
