@@ -6,6 +6,7 @@
 #include "platform/ui/BoundCombo.h"
 #include "platform/ui/BoundControls.h"
 #include "platform/ui/ControlHost.h"
+#include "platform/ui/ControlTable.h"
 #include "platform/ui/EditingFlags.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyEvents.h"
@@ -20,11 +21,70 @@
 namespace marlbeck {
 
 using namespace platform;
+using controls::advCommandButton;
 
 namespace {
 constexpr int FormWidth = 9735, FormHeight = 5700;
 constexpr OleColor Back = 0x00EFF7F7;
 const QString Member = QStringLiteral("Stock");
+
+QFont stockArial(double size = 8.25, bool bold = false)
+{
+    return StdFont(QStringLiteral("Arial"), size, bold).toQFont();
+}
+
+// The settings of the editor's rows that their kinds do not say.
+void stockFrame(QWidget* control)
+{
+    static_cast<Shape*>(control)->setBorderColor(0x00435567);
+}
+void stockFont(QWidget* control)
+{
+    control->setFont(stockArial());
+}
+void stockCaption(QWidget* control)
+{
+    auto* caption = static_cast<QLabel*>(control);
+    caption->setFont(stockArial());
+    caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    caption->setStyleSheet(QStringLiteral("QLabel { background: transparent; } QLabel:disabled { color: #a0a0a0; }"));
+}
+void stockBoldCaption(QWidget* control)
+{
+    stockCaption(control);
+    control->setFont(stockArial(8.25, true));
+}
+void stockDate(QWidget* control)
+{
+    control->setFont(stockArial());
+    static_cast<QLabel*>(control)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+void stockList(QWidget* control)
+{
+    control->setFont(stockArial());
+    static_cast<BoundCombo*>(control)->setDeleteEmpties(true);
+}
+void stockButton(QWidget* control)
+{
+    auto* b = static_cast<controls::advCommandButton*>(control);
+    b->setBackColor(0x00CEDBDE);
+    b->setHighlightColor(0x00808080);
+    b->setFont(StdFont(QStringLiteral("Arial"), 8.25));
+    b->setAlignment(2);
+    b->setPlaySound(false);
+}
+void stockNote(QWidget* control)
+{
+    auto* note = static_cast<QLabel*>(control);
+    note->setWordWrap(true);
+    note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    note->setFont(stockArial());
+}
+void stockWatermark(QWidget* control)
+{
+    control->setFont(stockArial(15.75, true));
+    control->setStyleSheet(QStringLiteral("color: #c6beb5; background: transparent;"));
+}
 
 // The catalogue the editor works for, when it is open.
 frmPOS* catalogue()
@@ -49,106 +109,63 @@ frmPOSStock::frmPOSStock()
 
 void frmPOSStock::buildFields()
 {
-    Shape1 = new Shape(this);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setBorderColor(0x00435567);
-    placeTwips(Shape1, 150, 90, 9495, 5535);
+    // The field captions stand right-aligned just left of their boxes, so each colon sits by its box.
+    const ControlTable table(
+        this, {
+                  {kind<Shape>, "Shape1", nullptr, 150, 90, 9495, 5535, nullptr, stockFrame},
+                  {kind<QLabel>, "lblStock", "Product Code  :", 120, 960, 1800, 330, nullptr, stockCaption},
+                  {kind<QLabel>, "lblStock_1", "Product Description  :", 30, 1350, 1890, 330, nullptr, stockCaption},
+                  {kind<QLabel>, "lblStock_2", "Supplier  :", 120, 1920, 1800, 330, nullptr, stockCaption},
+                  {kind<QLabel>, "lblStock_3", "Department  :", 120, 2310, 1800, 330, nullptr, stockCaption},
+                  {kind<QLabel>, "lblStock_4", "Selling Price  :", 120, 3480, 1800, 330, nullptr, stockCaption},
+                  {kind<QLabel>, "lblStock_5", "Cost Price  :", 120, 3090, 1800, 330, nullptr, stockCaption},
+                  {kind<QLabel>, "lblStock_6", "Stock  :", 4290, 3480, 1440, 330, nullptr, stockBoldCaption},
+                  {kind<QLabel>, "lblStock_7", "Reminder  :", 4290, 3090, 1440, 330, nullptr, stockCaption},
+                  {kind<QLabel>, "lblStock_8", "Created Date  :", 6360, 270, 1440, 330, nullptr, stockCaption},
+                  {kind<QLabel>, "lblStock_9", "Updated Date  :", 6360, 570, 1440, 330, nullptr, stockCaption},
+                  {kind<BoundLabel>, "lblCreatedDate", nullptr, 7860, 270, 1335, 330, nullptr, stockDate},
+                  {kind<BoundLabel>, "lblUpdatedDate", nullptr, 7860, 570, 1335, 330, nullptr, stockDate},
+                  {kind<BoundTextBox>, "txtCode", nullptr, 1980, 930, 2235, 330, nullptr, stockFont},
+                  {kind<BoundTextBox>, "txtDescription", nullptr, 1980, 1320, 5010, 330, nullptr, stockFont},
+                  {kind<BoundTextBox>, "txtCost", nullptr, 1980, 3060, 1335, 330, nullptr, stockFont},
+                  {kind<BoundTextBox>, "txtSell", nullptr, 1980, 3450, 1335, 330, nullptr, stockFont},
+                  {kind<BoundTextBox>, "txtReminder", nullptr, 5790, 3060, 1335, 330, nullptr, stockFont},
+                  {kind<BoundTextBox>, "txtStock", nullptr, 5790, 3450, 1335, 330, nullptr, stockFont},
+                  {kind<BoundCombo>, "cboSupplier", nullptr, 1980, 1890, 3915, 330, nullptr, stockList},
+                  {kind<BoundCombo>, "cboDepartment", nullptr, 1980, 2280, 3915, 330, nullptr, stockList},
+                  {kind<advCommandButton>, "cmdEnter", "En&ter", 7080, 1350, 915, 285, nullptr, stockButton},
+                  {kind<advCommandButton>, "cmdCancel", "&Cancel", 8070, 1350, 915, 285, nullptr, stockButton},
+                  {kind<BoundCheckBox>, "chkServiceType", "Service Type", 660, 4290, 1335, 375, nullptr, stockFont},
+                  {kind<QLabel>, "lblServiceType",
+                   "Check this option if you are entering a product which work as serving type, such as Printing "
+                   "Service, Document Scanning or Hardware Repairing.",
+                   660, 4680, 6510, 735, nullptr, stockNote},
+                  {kind<QLabel>, "lblBack", "STOCK", 8130, 5010, 1215, 405, nullptr, stockWatermark},
+              });
+    Shape1 = table.get<Shape>("Shape1");
+    lblStock[0] = table.get<QLabel>("lblStock");
+    for (size_t i = 1; i < lblStock.size(); ++i)
+        lblStock[i] = table.get<QLabel>(QStringLiteral("lblStock_%1").arg(i));
+    lblCreatedDate = table.get<BoundLabel>("lblCreatedDate");
+    lblUpdatedDate = table.get<BoundLabel>("lblUpdatedDate");
+    txtCode = table.get<BoundTextBox>("txtCode");
+    txtDescription = table.get<BoundTextBox>("txtDescription");
+    txtCost = table.get<BoundTextBox>("txtCost");
+    txtSell = table.get<BoundTextBox>("txtSell");
+    txtReminder = table.get<BoundTextBox>("txtReminder");
+    txtStock = table.get<BoundTextBox>("txtStock");
+    cboSupplier = table.get<BoundCombo>("cboSupplier");
+    cboDepartment = table.get<BoundCombo>("cboDepartment");
+    cmdEnter = table.get<advCommandButton>("cmdEnter");
+    cmdCancel = table.get<advCommandButton>("cmdCancel");
+    chkServiceType = table.get<BoundCheckBox>("chkServiceType");
+    lblServiceType = table.get<QLabel>("lblServiceType");
+    lblBack = table.get<QLabel>("lblBack");
 
-    struct Caption {
-        const char* text;
-        int left, top;
-    };
-    // The field labels, right-aligned so each colon stands just left of its box.
-    const Caption captions[10] = {{"Product Code  :", 420, 960},   {"Product Description  :", 330, 1350},
-                                  {"Supplier  :", 420, 1920},      {"Department  :", 420, 2310},
-                                  {"Selling Price  :", 420, 3480}, {"Cost Price  :", 420, 3090},
-                                  {"Stock  :", 4590, 3480},        {"Reminder  :", 4590, 3090},
-                                  {"Created Date  :", 6660, 270},  {"Updated Date  :", 6660, 570}};
-    for (int i = 0; i < 10; ++i) {
-        auto* l = new QLabel(QString::fromLatin1(captions[i].text), this);
-        l->setObjectName(i == 0 ? QStringLiteral("lblStock") : QStringLiteral("lblStock_%1").arg(i));
-        l->setFont(StdFont(QStringLiteral("Arial"), 8.25, i == 6).toQFont());
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setStyleSheet(QStringLiteral("QLabel { background: transparent; } QLabel:disabled { color: #a0a0a0; }"));
-        const int boxLeft = captions[i].left >= 6660 ? 7860 : captions[i].left >= 4590 ? 5790 : 1980;
-        placeTwips(l, captions[i].left - 300, captions[i].top, boxLeft - captions[i].left + 300 - 60, 330);
-        lblStock[size_t(i)] = l;
-    }
-
-    auto dateLabel = [this](const char* name, int top) {
-        auto* l = new BoundLabel(this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setFont(StdFont(QStringLiteral("Arial"), 8.25).toQFont());
-        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        placeTwips(l, 7860, top, 1335, 330);
-        return l;
-    };
-    lblCreatedDate = dateLabel("lblCreatedDate", 270);
-    lblUpdatedDate = dateLabel("lblUpdatedDate", 570);
-
-    auto box = [this](const char* name, int left, int top, int width) {
-        auto* b = new BoundTextBox(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setFont(StdFont(QStringLiteral("Arial"), 8.25).toQFont());
-        placeTwips(b, left, top, width, 330);
-        return b;
-    };
-    txtCode = box("txtCode", 1980, 930, 2235);
-    txtDescription = box("txtDescription", 1980, 1320, 5010);
-    txtCost = box("txtCost", 1980, 3060, 1335);
-    txtSell = box("txtSell", 1980, 3450, 1335);
-    txtReminder = box("txtReminder", 5790, 3060, 1335);
-    txtStock = box("txtStock", 5790, 3450, 1335);
-
-    auto list = [this](const char* name, int top) {
-        auto* c = new BoundCombo(this);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setFont(StdFont(QStringLiteral("Arial"), 8.25).toQFont());
-        c->setDeleteEmpties(true);
-        placeTwips(c, 1980, top, 3915, 330);
-        return c;
-    };
-    cboSupplier = list("cboSupplier", 1890);
-    cboDepartment = list("cboDepartment", 2280);
-
-    auto button = [this](const char* name, const QString& caption, int left) {
-        auto* b = new controls::advCommandButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setCaption(caption);
-        b->setBackColor(0x00CEDBDE);
-        b->setHighlightColor(0x00808080);
-        b->setFont(StdFont(QStringLiteral("Arial"), 8.25));
-        b->setAlignment(2);
-        b->setPlaySound(false);
-        placeTwips(b, left, 1350, 915, 285);
-        return b;
-    };
-    cmdEnter = button("cmdEnter", QStringLiteral("En&ter"), 7080);
-    cmdCancel = button("cmdCancel", QStringLiteral("&Cancel"), 8070);
-
-    chkServiceType = new BoundCheckBox(this);
-    chkServiceType->setObjectName(QStringLiteral("chkServiceType"));
-    chkServiceType->setText(QStringLiteral("Service Type"));
-    chkServiceType->setFont(StdFont(QStringLiteral("Arial"), 8.25).toQFont());
-    placeTwips(chkServiceType, 660, 4290, 1335, 375);
-    lblServiceType = new QLabel(
-        QStringLiteral("Check this option if you are entering a product which work as serving type, such as Printing "
-                       "Service, Document Scanning or Hardware Repairing."),
-        this);
-    lblServiceType->setObjectName(QStringLiteral("lblServiceType"));
-    lblServiceType->setWordWrap(true);
-    lblServiceType->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblServiceType->setFont(StdFont(QStringLiteral("Arial"), 8.25).toQFont());
-    placeTwips(lblServiceType, 660, 4680, 6510, 735);
     // Tab goes through the fields as they stand, top to bottom.
     QWidget* order[] = {txtCode, txtDescription, cboSupplier, cboDepartment, txtCost, txtSell, txtReminder, txtStock};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
-    lblBack = new QLabel(QStringLiteral("STOCK"), this);
-    lblBack->setObjectName(QStringLiteral("lblBack"));
-    lblBack->setFont(StdFont(QStringLiteral("Arial"), 15.75, true).toQFont());
-    lblBack->setStyleSheet(QStringLiteral("color: #c6beb5; background: transparent;"));
-    placeTwips(lblBack, 8130, 5010, 1215, 405);
 }
 
 void frmPOSStock::connectHandlers()
