@@ -1,17 +1,14 @@
 // The workstation obeys its counter alone, with both real programs on virtual displays: the operator's chat that
 // ends like a command reaches the locked workstation as chat and unlocks nothing; a box of the lock screen stays in
-// front of it until it is answered; a counter that vanishes without a close (its packets dropped in a private
-// network namespace) is left, and the client joins the counter started again. Pictures go to <build>/screenshots/.
+// front of it until it is answered; a counter that vanishes without a close (its packets dropped in the test's
+// own network) is left, and the client joins the counter started again. Pictures go to <build>/screenshots/.
 #include "tests/e2e/road/MainRoadFixture.h"
 
 #include "platform/net/Winsock.h"
+#include "tests/support/e2e/OwnNetwork.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
-
-#include <fcntl.h>
-#include <sched.h>
-#include <unistd.h>
 
 namespace road {
 
@@ -131,23 +128,10 @@ TEST_F(WorkstationSafety, TheNetworkBoxStaysInFrontOfTheLockScreenUntilItIsAnswe
 
 TEST_F(WorkstationSafety, ACounterWhosePacketsAreDroppedIsLeftAndTheOneStartedAgainIsJoined)
 {
-    // A network of the test's own: loopback alone, where dropping the counter's packets touches nothing else. The
-    // test's thread goes back to the machine's network at the end, for the tests after it in the same process.
-    const int machineNetwork = ::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
-    if (machineNetwork < 0 || unshare(CLONE_NEWNET) != 0) {
-        if (machineNetwork >= 0)
-            ::close(machineNetwork);
+    // The test program's network of its own: loopback alone, where dropping the counter's packets touches nothing
+    // else.
+    if (!e2e::hasOwnNetwork())
         GTEST_SKIP() << "no private network namespace here (needs root)";
-    }
-    struct Back {
-        int fd;
-        ~Back()
-        {
-            ::setns(fd, CLONE_NEWNET);
-            ::close(fd);
-        }
-    } back{machineNetwork};
-    ASSERT_TRUE(run(QStringLiteral("ip"), {"link", "set", "lo", "up"}));
     const QString nft = QStringLiteral("nft");
     ASSERT_TRUE(run(nft, {"add", "table", "inet", "cafe"})) << "nft is missing (scripts/install-deps installs it)";
     ASSERT_NO_FATAL_FAILURE(startBoth());

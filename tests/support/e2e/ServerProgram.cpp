@@ -3,6 +3,7 @@
 #include "platform/data/Connection.h"
 #include "platform/ini/Profile.h"
 #include "server/foundation/DefaultData.h"
+#include "tests/support/e2e/OwnNetwork.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +22,7 @@ ServerProgram::ServerProgram()
 
 bool ServerProgram::takeTurn()
 {
-    return m_turn.tryLock(90 * 1000);
+    return hasOwnNetwork() || m_turn.tryLock(90 * 1000);
 }
 
 bool ServerProgram::portIsFree()

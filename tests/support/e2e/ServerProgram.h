@@ -10,14 +10,16 @@
 namespace e2e {
 
 // The Marlbeck executable installed beside a fresh default data folder, and the operator's log-in at its LOG IN
-// window. It always listens on the workstations' real port, so runs of the end-to-end tests take turns at it.
+// window. It always listens on the workstations' real port, so runs of the end-to-end tests take turns at it unless
+// each has a network of its own.
 class ServerProgram : public InstalledProgram {
 public:
     static constexpr int Port = 3114;
 
     ServerProgram();
 
-    // Waits for the turn at the port (false after 90 s), which lasts as long as this object.
+    // Waits for the turn at the port (false after 90 s), which lasts as long as this object; at once in a network of
+    // the program's own.
     bool takeTurn();
     static bool portIsFree();
     // The connection string of the data folder's Corda.mdb, for a test's own rows and checks.

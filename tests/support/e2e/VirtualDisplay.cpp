@@ -26,8 +26,10 @@ VirtualDisplay::VirtualDisplay(const QString& screen)
     // Its warnings go nowhere: read by nobody while the test waits in a blocking X call, they would fill the
     // pipe, stop the server in mid-write and hang the test's next connection to it.
     m_server.setStandardErrorFile(QProcess::nullDevice());
-    // -displayfd 1: the server chooses a free number and writes it to its standard output once it listens.
-    m_server.start(xvfb, {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"});
+    // -displayfd 1: the server chooses a free number and writes it to its standard output once it listens. It
+    // listens on the abstract socket alone, which belongs to the network namespace: test programs in networks of
+    // their own (OwnNetwork.h) may all take display :0, and one's server never takes over another's socket file.
+    m_server.start(xvfb, {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-nolisten", "unix"});
     if (!m_server.waitForStarted(5000))
         return;
     QByteArray told;
