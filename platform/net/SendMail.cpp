@@ -153,6 +153,125 @@ void globalInit()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+struct MailAttachment {
+    QString name;
+    QByteArray data;
+};
+
+QList<MailAttachment> readMailAttachments(const QStringList& paths)
+{
+    QList<MailAttachment> files;
+    for (const QString& path : paths) {
+        QFile f(path);
+        if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
+            refuse(QStringLiteral("The attachment %1 cannot be read.").arg(path));
+        files.append({QFileInfo(path).fileName(), f.readAll()});
+    }
+    return files;
+}
+
+// An attachment as a MIME part, its name quoted and encoded where it is not plain ASCII.
+QByteArray attachmentPart(const MailAttachment& file)
+{
+    QString quoted = file.name;
+    quoted.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+    const QByteArray name = '"' + encodedWord(quoted) + '"';
+    return "Content-Type: application/octet-stream; name=" + name +
+           "\r\nContent-Disposition: attachment; filename=" + name + "\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+           base64Lines(file.data);
+}
+
+// What one sending gives the SMTP client; curl reads it while the transfer runs, so it lives as long as that.
+struct SmtpRequest {
+    QByteArray url, from, user, password, authorities;
+    curl_slist* recipients = nullptr;
+    bool login = false;
+    long minutes = 1;
+    char error[CURL_ERROR_SIZE] = {};
+
+    SmtpRequest(const SendMail& mail, const QString& sender, const QStringList& to)
+    {
+        QString host = mail.value(SendMail::SMTPHost).toString().trimmed();
+        if (!host.contains(QStringLiteral("://")))
+            host.prepend(QStringLiteral("smtp://"));
+        url = host.toUtf8();
+        from = '<' + sender.toUtf8() + '>';
+        for (const QString& r : to)
+            recipients = curl_slist_append(recipients, ('<' + r.toUtf8() + '>').constData());
+        user = mail.value(SendMail::UserName).toString().toUtf8();
+        password = mail.value(SendMail::Password).toString().toUtf8();
+        authorities = QFile::encodeName(trustedCertificates());
+        login = mail.value(SendMail::Login).toBool();
+        minutes = std::max(1, mail.value(SendMail::ConnectTimeout).toInt());
+    }
+    ~SmtpRequest() { curl_slist_free_all(recipients); }
+    SmtpRequest(const SmtpRequest&) = delete;
+    SmtpRequest& operator=(const SmtpRequest&) = delete;
+
+    void apply(CURL* curl, Upload& up)
+    {
+        curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+        curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
+        curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
+        curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(curl, CURLOPT_READFUNCTION, readMessage);
+        curl_easy_setopt(curl, CURLOPT_READDATA, &up);
+        curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(up.message.size()));
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &up);
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+        // A password goes out only over an encrypted connection: with one to give, a server that cannot encrypt
+        // gets nothing at all; without one, the mail is encrypted where the server offers it.
+        const bool secret = login && !password.isEmpty();
+        curl_easy_setopt(curl, CURLOPT_USE_SSL, long(secret ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+        if (!authorities.isEmpty())
+            curl_easy_setopt(curl, CURLOPT_CAINFO, authorities.constData());
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, minutes * 60L);
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT, minutes * 600L);
+        if (login) {
+            curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+            curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+        }
+    }
+};
+
+// The transfer, tried again while the server refuses the connection, up to the attempts the mail allows.
+CURLcode performSmtpAttempts(CURL* curl, Upload& up)
+{
+    SendMail& mail = *up.mail;
+    CURLcode rc = CURLE_OK;
+    const int attempts = std::max(1, mail.value(SendMail::ConnectAttempts).toInt());
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        Q_EMIT mail.Status(QStringLiteral("Connecting to %1").arg(mail.value(SendMail::SMTPHost).toString().trimmed()));
+        up.sent = 0;
+        rc = curl_easy_perform(curl);
+        if (rc != CURLE_COULDNT_CONNECT)
+            break;
+    }
+    return rc;
+}
+
+void reportSendOutcome(SendMail& mail, CURLcode rc, const char* error, int percent)
+{
+    if (rc == CURLE_OK) {
+        if (percent != 100)
+            Q_EMIT mail.Progress(100);
+        Q_EMIT mail.Status(QStringLiteral("Mail sent"));
+        Q_EMIT mail.SendSuccesful();
+        return;
+    }
+    const QString reason =
+        rc == CURLE_USE_SSL_FAILED
+            ? QStringLiteral("The mail server %1 offers no encrypted connection (TLS). The password goes over an "
+                             "encrypted connection only, so nothing was sent.")
+                  .arg(mail.value(SendMail::SMTPHost).toString().trimmed())
+            : QString::fromLocal8Bit(error[0] ? error : curl_easy_strerror(rc));
+    Q_EMIT mail.Status(QStringLiteral("Mail not sent"));
+    Q_EMIT mail.SendFailed(reason);
+}
+
 } // namespace
 
 SendMail::SendMail(QObject* parent) : QObject(parent)
@@ -230,32 +349,34 @@ QStringList SendMail::addresses(Setting setting) const
     return out;
 }
 
-QByteArray SendMail::composeMessage() const
+QList<QByteArray> SendMail::mailboxes(Setting addressSetting, Setting nameSetting, const char* field) const
 {
-    const auto list = [&](Setting addressSetting, Setting nameSetting, const char* field) {
-        QList<QByteArray> boxes;
-        const QStringList all = addresses(addressSetting);
-        for (int i = 0; i < all.size(); ++i)
-            boxes << mailbox(
-                all[i], i == 0 && nameSetting != SettingCount ? m_values[nameSetting].toString() : QString(), field);
-        return boxes;
-    };
+    QList<QByteArray> boxes;
+    const QStringList all = addresses(addressSetting);
+    for (int i = 0; i < all.size(); ++i)
+        boxes << mailbox(all[i], i == 0 && nameSetting != SettingCount ? m_values[nameSetting].toString() : QString(),
+                         field);
+    return boxes;
+}
+
+QByteArray SendMail::composeHeaders() const
+{
     QByteArray h;
     h += "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1() + "\r\n";
-    const QList<QByteArray> from = list(From, FromDisplayName, "sender");
+    const QList<QByteArray> from = mailboxes(From, FromDisplayName, "sender");
     if (from.isEmpty())
         refuse(QStringLiteral("No sender address was given."));
     h += "From: " + from.first() + "\r\n";
-    const QList<QByteArray> reply = list(ReplyTo, SettingCount, "reply address");
+    const QList<QByteArray> reply = mailboxes(ReplyTo, SettingCount, "reply address");
     if (!reply.isEmpty())
         h += "Reply-To: " + reply.first() + "\r\n";
-    const QList<QByteArray> to = list(Recipient, RecipientDisplayName, "recipient");
+    const QList<QByteArray> to = mailboxes(Recipient, RecipientDisplayName, "recipient");
     if (!to.isEmpty())
         h += "To: " + to.join(", ") + "\r\n";
-    const QList<QByteArray> cc = list(CC, CCDisplayName, "copy recipient");
+    const QList<QByteArray> cc = mailboxes(CC, CCDisplayName, "copy recipient");
     if (!cc.isEmpty())
         h += "Cc: " + cc.join(", ") + "\r\n";
-    list(BCC, SettingCount, "blind-copy recipient"); // checked; the blind copies get no header
+    mailboxes(BCC, SettingCount, "blind-copy recipient"); // checked; the blind copies get no header
     h += "Subject: " + encodedWord(headerText(m_values[Subject].toString(), "subject")) + "\r\n";
     const QString organization = headerText(m_values[Organization].toString().trimmed(), "organization");
     if (!organization.isEmpty())
@@ -274,44 +395,38 @@ QByteArray SendMail::composeMessage() const
     }
     if (m_values[ReturnReceipt].toBool())
         h += "Disposition-Notification-To: " + from.first() + "\r\nReturn-Receipt-To: " + from.first() + "\r\n";
-    h += "MIME-Version: 1.0\r\n";
+    return h + "MIME-Version: 1.0\r\n";
+}
 
-    struct File {
-        QString name;
-        QByteArray data;
-    };
-    QList<File> files;
-    for (const QString& path : addresses(Attachments)) {
-        QFile f(path);
-        if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
-            refuse(QStringLiteral("The attachment %1 cannot be read.").arg(path));
-        files.append({QFileInfo(path).fileName(), f.readAll()});
-    }
+QByteArray SendMail::composeBody() const
+{
+    const QList<MailAttachment> files = readMailAttachments(addresses(Attachments));
     const QByteArray type = m_values[AsHTML].toBool() ? "text/html" : "text/plain";
     const QByteArray text = crlf(m_values[Message].toString());
     if (m_values[EncodeType].toInt() == 1) {
         QByteArray body = text;
-        for (const File& f : files)
+        for (const MailAttachment& f : files)
             body += "\r\n" + uuencode(f.name, f.data);
-        return h + "Content-Type: " + type + "; charset=UTF-8\r\nContent-Transfer-Encoding: 8bit\r\n\r\n" + body;
+        return "Content-Type: " + type + "; charset=UTF-8\r\nContent-Transfer-Encoding: 8bit\r\n\r\n" + body;
     }
     const QByteArray textPart =
         "Content-Type: " + type + "; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n" + base64Lines(text);
     if (files.isEmpty())
-        return h + textPart;
+        return textPart;
     const QByteArray boundary = "=_Marlbeck_" + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
     QByteArray body = "This is a message with attachments in MIME format.\r\n";
     body += "--" + boundary + "\r\n" + textPart;
-    for (const File& f : files) {
-        QString quoted = f.name;
-        quoted.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
-        const QByteArray name = '"' + encodedWord(quoted) + '"';
-        body += "--" + boundary + "\r\nContent-Type: application/octet-stream; name=" + name +
-                "\r\nContent-Disposition: attachment; filename=" + name +
-                "\r\nContent-Transfer-Encoding: base64\r\n\r\n" + base64Lines(f.data);
-    }
+    for (const MailAttachment& f : files)
+        body += "--" + boundary + "\r\n" + attachmentPart(f);
     body += "--" + boundary + "--\r\n";
-    return h + "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n" + body;
+    return "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n" + body;
+}
+
+QByteArray SendMail::composeMessage() const
+{
+    // The headers first: their faults are reported before an attachment's.
+    const QByteArray headers = composeHeaders();
+    return headers + composeBody();
 }
 
 void SendMail::Send()
@@ -340,71 +455,11 @@ void SendMail::Send()
         Q_EMIT SendFailed(QStringLiteral("The mail client could not start."));
         return;
     }
-    QString host = m_values[SMTPHost].toString().trimmed();
-    if (!host.contains(QStringLiteral("://")))
-        host.prepend(QStringLiteral("smtp://"));
-    const QByteArray url = host.toUtf8();
-    const QByteArray from = '<' + addresses(From).value(0).toUtf8() + '>';
-    curl_slist* rcpt = nullptr;
-    for (const QString& r : recipients)
-        rcpt = curl_slist_append(rcpt, ('<' + r.toUtf8() + '>').constData());
-    const QByteArray user = m_values[UserName].toString().toUtf8();
-    const QByteArray password = m_values[Password].toString().toUtf8();
-    char error[CURL_ERROR_SIZE] = {};
-
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
-    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt);
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, readMessage);
-    curl_easy_setopt(curl, CURLOPT_READDATA, &up);
-    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(up.message.size()));
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &up);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-    // A password goes out only over an encrypted connection: with one to give, a server that cannot encrypt gets
-    // nothing at all; without one, the mail is encrypted where the server offers it.
-    const bool secret = m_values[Login].toBool() && !password.isEmpty();
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(secret ? CURLUSESSL_ALL : CURLUSESSL_TRY));
-    const QByteArray authorities = QFile::encodeName(trustedCertificates());
-    if (!authorities.isEmpty())
-        curl_easy_setopt(curl, CURLOPT_CAINFO, authorities.constData());
-    const long minutes = std::max(1, m_values[ConnectTimeout].toInt());
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, minutes * 60L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, minutes * 600L);
-    if (m_values[Login].toBool()) {
-        curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
-    }
-
-    CURLcode rc = CURLE_OK;
-    const int attempts = std::max(1, m_values[ConnectAttempts].toInt());
-    for (int attempt = 1; attempt <= attempts; ++attempt) {
-        Q_EMIT Status(QStringLiteral("Connecting to %1").arg(m_values[SMTPHost].toString().trimmed()));
-        up.sent = 0;
-        rc = curl_easy_perform(curl);
-        if (rc != CURLE_COULDNT_CONNECT)
-            break;
-    }
-    curl_slist_free_all(rcpt);
+    SmtpRequest request(*this, addresses(From).value(0), recipients);
+    request.apply(curl, up);
+    const CURLcode rc = performSmtpAttempts(curl, up);
     curl_easy_cleanup(curl);
-    if (rc == CURLE_OK) {
-        if (up.percent != 100)
-            Q_EMIT Progress(100);
-        Q_EMIT Status(QStringLiteral("Mail sent"));
-        Q_EMIT SendSuccesful();
-        return;
-    }
-    const QString reason =
-        rc == CURLE_USE_SSL_FAILED
-            ? QStringLiteral("The mail server %1 offers no encrypted connection (TLS). The password goes over an "
-                             "encrypted connection only, so nothing was sent.")
-                  .arg(m_values[SMTPHost].toString().trimmed())
-            : QString::fromLocal8Bit(error[0] ? error : curl_easy_strerror(rc));
-    Q_EMIT Status(QStringLiteral("Mail not sent"));
-    Q_EMIT SendFailed(reason);
+    reportSendOutcome(*this, rc, request.error, up.percent);
 }
 
 } // namespace platform

@@ -75,6 +75,11 @@ Q_SIGNALS:
 
 private:
     QStringList addresses(Setting setting) const;
+    // The mailboxes of an address setting for a header field, the first with its display name when one is given.
+    QList<QByteArray> mailboxes(Setting addressSetting, Setting nameSetting, const char* field) const;
+    QByteArray composeHeaders() const;
+    // From the Content-Type header on: the text and the attachments.
+    QByteArray composeBody() const;
     void keepSettings() const;
     void readKeptSettings();
 

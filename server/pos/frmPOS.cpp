@@ -8,6 +8,7 @@
 #include "platform/runtime/Regional.h"
 #include "platform/ui/BoundControls.h"
 #include "platform/ui/ControlHost.h"
+#include "platform/ui/ControlTable.h"
 #include "platform/ui/EditingFlags.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Twips.h"
@@ -36,29 +37,97 @@ namespace {
 constexpr int FormWidth = 9795, FormHeight = 7950;
 constexpr OleColor Back = 0x00EFF7F7, Band = 0x00435567, Grey = 0x00B5BEC6;
 
-QLabel* label(QWidget* parent, const char* name, const QString& text, const StdFont& font, int left, int top, int width,
-              int height, const QString& colour)
+// The settings of the catalogue's rows that their kinds do not say.
+void posBand(QWidget* control)
 {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setFont(font.toQFont());
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour));
-    placeTwips(l, left, top, width, height);
-    return l;
+    auto* band = static_cast<Shape*>(control);
+    band->setBorderStyle(0);
+    band->setFillStyle(Fill::Solid);
+    band->setFillColor(Band);
 }
-
-controls::advCommandButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top,
-                                   int width, bool bold = false)
+void posFrame(QWidget* control)
 {
-    auto* b = new controls::advCommandButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setCaption(caption);
+    static_cast<Shape*>(control)->setBorderColor(Band);
+}
+void posLabelIn(QWidget* control, const StdFont& font, const char* colour)
+{
+    control->setFont(font.toQFont());
+    control->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(QLatin1String(colour)));
+}
+void posHeadline(QWidget* control)
+{
+    posLabelIn(control, StdFont(QStringLiteral("Times New Roman"), 20.25, true), "white");
+}
+void posSubHeadline(QWidget* control)
+{
+    posLabelIn(control, StdFont(QStringLiteral("Times New Roman"), 12, true), "white");
+}
+void posHeaderNote(QWidget* control)
+{
+    posLabelIn(control, StdFont(QStringLiteral("Arial"), 8.25), "white");
+}
+void posWatermark(QWidget* control)
+{
+    posLabelIn(control, StdFont(QStringLiteral("Arial"), 15.75, true), "#c6beb5");
+}
+void posGrid(QWidget* control)
+{
+    auto* grid = static_cast<FlexGrid*>(control);
+    grid->setFixedCols(0);
+    grid->setSelectionMode(1);
+    grid->setDataMember(QStringLiteral("Stock"));
+}
+void posSearchResult(QWidget* control)
+{
+    control->setStyleSheet(QStringLiteral("QFrame#fraSearchResult { background: #675543; }"));
+    control->hide();
+}
+void posButtonIn(QWidget* control, bool bold)
+{
+    auto* b = static_cast<controls::advCommandButton*>(control);
     b->setBackColor(0x00CEDBDE);
     b->setHighlightColor(0x00808080);
     b->setFont(StdFont(QStringLiteral("Arial"), 8.25, bold));
     b->setAlignment(2);
-    placeTwips(b, left, top, width, 285);
-    return b;
+}
+void posButton(QWidget* control)
+{
+    posButtonIn(control, false);
+}
+void posBoldButton(QWidget* control)
+{
+    posButtonIn(control, true);
+}
+// Enter and Cancel wait for an entry, and play no click of their own.
+void posEntryButton(QWidget* control)
+{
+    posButtonIn(control, false);
+    auto* b = static_cast<controls::advCommandButton*>(control);
+    b->setPlaySound(false);
+    b->setEnabled(false);
+}
+void posShowAllButton(QWidget* control)
+{
+    posButtonIn(control, true);
+    auto* b = static_cast<controls::advCommandButton*>(control);
+    b->setBackColor(Band);
+    b->setForeColor(0x00FFFFFF);
+}
+void posFoundCount(QWidget* control)
+{
+    auto* box = static_cast<QLineEdit*>(control);
+    box->setReadOnly(true);
+    box->setFrame(false);
+    box->setStyleSheet(QStringLiteral("color: white; background: #675543;"));
+}
+void posGlass(QWidget* control)
+{
+    control->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+// Under the Add Stock button: it only parks the focus.
+void posFocusPark(QWidget* control)
+{
+    control->lower();
 }
 
 QAction* entry(QMenu* menu, const char* name, const char* caption)
@@ -104,78 +173,65 @@ frmPOS::~frmPOS() = default;
 
 void frmPOS::buildHeader()
 {
-    shpBorder = Shape::band(this, QStringLiteral("shpBorder"), Band, 0, 0, 9900, 345);
-    Shape::band(this, QStringLiteral("shpBand"), Band, 0, 330, 9870, 705);
-    const QString white = QStringLiteral("white");
-    lblHeader[0] = label(this, "lblHeader", QStringLiteral("STOCK"),
-                         StdFont(QStringLiteral("Times New Roman"), 20.25, true), 1200, 300, 1455, 375, white);
-    lblHeader[1] = label(this, "lblHeader_1", QStringLiteral("Supplier & Department"),
-                         StdFont(QStringLiteral("Times New Roman"), 12, true), 270, 720, 2805, 315, white);
-    lblHeader[2] = label(this, "lblHeader_2",
-                         QStringLiteral("This list holds all products and services of the cafe.\nSelect a product "
-                                        "and use the buttons below to edit it, delete it or add to its stock."),
-                         StdFont(QStringLiteral("Arial"), 8.25), 3120, 360, 6165, 405, white);
-    lblHeader[3] =
-        label(this, "lblHeader_3",
-              QStringLiteral("Add Suppliers and Departments so you can select it when you editing a record."),
-              StdFont(QStringLiteral("Arial"), 8.25), 3120, 780, 6165, 225, white);
-
-    grdStock = new FlexGrid(this);
-    grdStock->setObjectName(QStringLiteral("grdStock"));
-    grdStock->setFixedCols(0);
-    grdStock->setSelectionMode(1);
-    grdStock->setDataMember(QStringLiteral("Stock"));
-    placeTwips(grdStock, 0, 1020, 9750, 5655);
-    Shape::band(this, QStringLiteral("shpStrip"), Band, 0, 6630, 9795, 255);
-
-    fraSearchResult = new QFrame(this);
-    fraSearchResult->setObjectName(QStringLiteral("fraSearchResult"));
-    fraSearchResult->setStyleSheet(QStringLiteral("QFrame#fraSearchResult { background: #675543; }"));
-    placeTwips(fraSearchResult, 0, 0, 3465, 285);
-    fraSearchResult->hide();
-    cmdShowAll = button(fraSearchResult, "cmdShowAll", QStringLiteral("Show All"), 90, 70, 855, true);
-    cmdShowAll->setBackColor(Band);
-    cmdShowAll->setForeColor(0x00FFFFFF);
-    placeTwips(cmdShowAll, 90, 40, 855, 210);
-    lblProductFound = label(fraSearchResult, "lblProductFound", QStringLiteral("Product Found :"),
-                            StdFont(QStringLiteral("Arial"), 8.25), 1350, 30, 1155, 225, white);
-    txtRecordFound = new QLineEdit(QStringLiteral("0"), fraSearchResult);
-    txtRecordFound->setObjectName(QStringLiteral("txtRecordFound"));
-    txtRecordFound->setReadOnly(true);
-    txtRecordFound->setFrame(false);
-    txtRecordFound->setStyleSheet(QStringLiteral("color: white; background: #675543;"));
-    placeTwips(txtRecordFound, 2580, 30, 735, 225);
+    const ControlTable table(
+        this,
+        {
+            {kind<Shape>, "shpBorder", nullptr, 0, 0, 9900, 345, nullptr, posBand},
+            {kind<Shape>, "shpBand", nullptr, 0, 330, 9870, 705, nullptr, posBand},
+            {kind<QLabel>, "lblHeader", "STOCK", 1200, 300, 1455, 375, nullptr, posHeadline},
+            {kind<QLabel>, "lblHeader_1", "Supplier & Department", 270, 720, 2805, 315, nullptr, posSubHeadline},
+            {kind<QLabel>, "lblHeader_2",
+             "This list holds all products and services of the cafe.\nSelect a product and use the buttons below to "
+             "edit it, delete it or add to its stock.",
+             3120, 360, 6165, 405, nullptr, posHeaderNote},
+            {kind<QLabel>, "lblHeader_3",
+             "Add Suppliers and Departments so you can select it when you editing a record.", 3120, 780, 6165, 225,
+             nullptr, posHeaderNote},
+            {kind<FlexGrid>, "grdStock", nullptr, 0, 1020, 9750, 5655, nullptr, posGrid},
+            {kind<Shape>, "shpStrip", nullptr, 0, 6630, 9795, 255, nullptr, posBand},
+            {kind<QFrame>, "fraSearchResult", nullptr, 0, 0, 3465, 285, nullptr, posSearchResult},
+            {kind<controls::advCommandButton>, "cmdShowAll", "Show All", 90, 40, 855, 210, "fraSearchResult",
+             posShowAllButton},
+            {kind<QLabel>, "lblProductFound", "Product Found :", 1350, 30, 1155, 225, "fraSearchResult", posHeaderNote},
+            {kind<QLineEdit>, "txtRecordFound", "0", 2580, 30, 735, 225, "fraSearchResult", posFoundCount},
+        });
+    shpBorder = table.get<Shape>("shpBorder");
+    lblHeader[0] = table.get<QLabel>("lblHeader");
+    for (size_t i = 1; i < lblHeader.size(); ++i)
+        lblHeader[i] = table.get<QLabel>(QStringLiteral("lblHeader_%1").arg(i));
+    grdStock = table.get<FlexGrid>("grdStock");
+    fraSearchResult = table.get<QFrame>("fraSearchResult");
+    cmdShowAll = table.get<controls::advCommandButton>("cmdShowAll");
+    lblProductFound = table.get<QLabel>("lblProductFound");
+    txtRecordFound = table.get<QLineEdit>("txtRecordFound");
 }
 
 void frmPOS::buildButtons()
 {
-    auto* frame = new Shape(this);
-    frame->setObjectName(QStringLiteral("shpButtons"));
-    frame->setBorderColor(Band);
-    placeTwips(frame, 30, 6900, 9690, 990);
-
-    cmdNew = button(this, "cmdNew", QStringLiteral("&New"), 390, 7080, 915);
-    cmdEdit = button(this, "cmdEdit", QStringLiteral("&Edit"), 1380, 7080, 915);
-    cmdEnter = button(this, "cmdEnter", QStringLiteral("En&ter"), 2700, 7080, 915);
-    cmdEnter->setPlaySound(false);
-    cmdEnter->setEnabled(false);
-    cmdCancel = button(this, "cmdCancel", QStringLiteral("&Cancel"), 3690, 7080, 915);
-    cmdCancel->setPlaySound(false);
-    cmdCancel->setEnabled(false);
-    cmdSearch = button(this, "cmdSearch", QStringLiteral("    &Search..."), 4950, 7080, 1335);
-    picSearch = new PictureBox(this);
-    picSearch->setObjectName(QStringLiteral("picSearch"));
-    auto* glass = new SearchGlass(picSearch);
-    glass->setAttribute(Qt::WA_TransparentForMouseEvents);
-    placeTwips(picSearch, 5040, 7110, 285, 225);
-    placeTwips(glass, 0, 0, 285, 225);
-    cmdAdd = button(this, "cmdAdd", QStringLiteral("&Add Stock"), 390, 7470, 1905, true);
-    txtFocus = new QLineEdit(QStringLiteral("Text1"), this);
-    txtFocus->setObjectName(QStringLiteral("txtFocus"));
-    placeTwips(txtFocus, 1260, 7470, 330, 255);
-    txtFocus->lower(); // under the Add Stock button: it only parks the focus
-    Label1 = label(this, "Label1", QStringLiteral("POINT OF SALES"), StdFont(QStringLiteral("Arial"), 15.75, true),
-                   6900, 7470, 2655, 345, QStringLiteral("#c6beb5"));
+    using controls::advCommandButton;
+    const ControlTable table(
+        this, {
+                  {kind<Shape>, "shpButtons", nullptr, 30, 6900, 9690, 990, nullptr, posFrame},
+                  {kind<advCommandButton>, "cmdNew", "&New", 390, 7080, 915, 285, nullptr, posButton},
+                  {kind<advCommandButton>, "cmdEdit", "&Edit", 1380, 7080, 915, 285, nullptr, posButton},
+                  {kind<advCommandButton>, "cmdEnter", "En&ter", 2700, 7080, 915, 285, nullptr, posEntryButton},
+                  {kind<advCommandButton>, "cmdCancel", "&Cancel", 3690, 7080, 915, 285, nullptr, posEntryButton},
+                  {kind<advCommandButton>, "cmdSearch", "    &Search...", 4950, 7080, 1335, 285, nullptr, posButton},
+                  {kind<PictureBox>, "picSearch", nullptr, 5040, 7110, 285, 225},
+                  {kind<SearchGlass>, "glass", nullptr, 0, 0, 285, 225, "picSearch", posGlass},
+                  {kind<advCommandButton>, "cmdAdd", "&Add Stock", 390, 7470, 1905, 285, nullptr, posBoldButton},
+                  {kind<QLineEdit>, "txtFocus", "Text1", 1260, 7470, 330, 255, nullptr, posFocusPark},
+                  {kind<QLabel>, "Label1", "POINT OF SALES", 6900, 7470, 2655, 345, nullptr, posWatermark},
+              });
+    cmdNew = table.get<advCommandButton>("cmdNew");
+    cmdEdit = table.get<advCommandButton>("cmdEdit");
+    cmdEnter = table.get<advCommandButton>("cmdEnter");
+    cmdCancel = table.get<advCommandButton>("cmdCancel");
+    cmdSearch = table.get<advCommandButton>("cmdSearch");
+    picSearch = table.get<PictureBox>("picSearch");
+    cmdAdd = table.get<advCommandButton>("cmdAdd");
+    txtFocus = table.get<QLineEdit>("txtFocus");
+    Label1 = table.get<QLabel>("Label1");
     cmdEdit->setDefault(true);
 }
 

@@ -5,6 +5,7 @@
 #include "controls/advCommandButton.h"
 #include "platform/ui/BoundControls.h"
 #include "platform/ui/ControlHost.h"
+#include "platform/ui/ControlTable.h"
 #include "platform/ui/Twips.h"
 #include "server/foundation/AddressBlock.h"
 
@@ -15,6 +16,55 @@
 namespace marlbeck {
 
 using namespace platform;
+
+namespace {
+// The settings of the address rows that their kinds do not say.
+void supplierAddressCaption(QWidget* control)
+{
+    static_cast<QLabel*>(control)->setWordWrap(true);
+    control->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+}
+void supplierAddressBlock(QWidget* control)
+{
+    control->setStyleSheet(QStringLiteral("background: transparent; border: none; font-weight: bold;"));
+    static_cast<QLabel*>(control)->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+void supplierShowAddressButton(QWidget* control)
+{
+    auto* b = static_cast<controls::advCommandButton*>(control);
+    b->setBackColor(0x00CEDBDE);
+    b->setAlignment(2);
+    b->setPlaySound(false);
+    b->hide();
+}
+void supplierAddressPanel(QWidget* control)
+{
+    control->setStyleSheet(QStringLiteral("QFrame#ctlAddress { background: #C6BEB5; border: 1px solid #435567; }"));
+    control->hide();
+}
+void supplierPanelTitle(QWidget* control)
+{
+    control->setFont(StdFont(QStringLiteral("Arial"), 9, true).toQFont());
+}
+void supplierCloseBox(QWidget* control)
+{
+    auto* b = static_cast<controls::advCommandButton*>(control);
+    b->setFont(StdFont(QStringLiteral("Webdings"), 8.25));
+    b->setBackColor(0x00B5BEC6);
+    b->setAlignment(2);
+}
+void supplierAddressLabel(QWidget* control)
+{
+    static_cast<QLabel*>(control)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    control->setFont(StdFont(QStringLiteral("Arial"), 8.25).toQFont());
+}
+void supplierOKButton(QWidget* control)
+{
+    auto* b = static_cast<controls::advCommandButton*>(control);
+    b->setBackColor(0x00CEDBDE);
+    b->setAlignment(2);
+}
+} // namespace
 
 frmPOSSupplier::frmPOSSupplier()
     : frmCodeTable({QStringLiteral("frmPOSSupplier"),
@@ -30,68 +80,7 @@ frmPOSSupplier::frmPOSSupplier()
     addField("Code :", "txtCode", 60, 990, 1320, 960, 2235, 330, txtCode);
     addField("Supplier :", "txtSupplier", 60, 1470, 1320, 1440, 2235, 330, txtName);
     addDescription(3930, 990, 5160, 960, 3075, 1230);
-    auto* caption = new QLabel(QStringLiteral("Address : (Optional)  "), tabFrame);
-    caption->setObjectName(QStringLiteral("lblMember_6"));
-    caption->setWordWrap(true);
-    caption->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
-    placeTwips(caption, 60, 1860, 1185, 465);
-    auto* block = new QLabel(tabFrame);
-    block->setObjectName(QStringLiteral("lblData_3"));
-    block->setStyleSheet(QStringLiteral("background: transparent; border: none; font-weight: bold;"));
-    block->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    placeTwips(block, 1320, 1920, 3075, 750);
-    lblData << block;
-    cmdShowAddress = new controls::advCommandButton(tabFrame);
-    cmdShowAddress->setObjectName(QStringLiteral("cmdShowAddress"));
-    cmdShowAddress->setCaption(QStringLiteral("Address..."));
-    cmdShowAddress->setBackColor(0x00CEDBDE);
-    cmdShowAddress->setAlignment(2);
-    cmdShowAddress->setPlaySound(false);
-    placeTwips(cmdShowAddress, 1320, 1920, 2235, 330);
-    cmdShowAddress->hide();
-
-    ctlAddress = new QFrame(this);
-    ctlAddress->setObjectName(QStringLiteral("ctlAddress"));
-    ctlAddress->setStyleSheet(QStringLiteral("QFrame#ctlAddress { background: #C6BEB5; border: 1px solid #435567; }"));
-    placeTwips(ctlAddress, 0, 0, 4635, 2835);
-    ctlAddress->hide();
-    auto* title = new QLabel(QStringLiteral("Address"), ctlAddress);
-    title->setObjectName(QStringLiteral("lblAddressTitle"));
-    title->setFont(StdFont(QStringLiteral("Arial"), 9, true).toQFont());
-    placeTwips(title, 270, 120, 1500, 255);
-    cmdCloseBox = new controls::advCommandButton(ctlAddress);
-    cmdCloseBox->setObjectName(QStringLiteral("cmdCloseBox"));
-    cmdCloseBox->setCaption(QStringLiteral("r"));
-    cmdCloseBox->setFont(StdFont(QStringLiteral("Webdings"), 8.25));
-    cmdCloseBox->setBackColor(0x00B5BEC6);
-    cmdCloseBox->setAlignment(2);
-    placeTwips(cmdCloseBox, 4290, 60, 270, 255);
-    struct Row {
-        const char* caption;
-        const char* name;
-        int top;
-        int width;
-        BoundTextBox** box;
-    };
-    const Row rows[] = {
-        {"Name :", "txtStreet", 510, 3390, &txtStreet}, {"Area :", "txtArea", 870, 3390, &txtArea},
-        {"City :", "txtCity", 1230, 3390, &txtCity},    {"Poscode :", "txtPoscode", 1590, 1230, &txtPoscode},
-        {"State :", "txtState", 1950, 1785, &txtState}, {"Country :", "txtCountry", 2310, 1785, &txtCountry}};
-    for (const Row& row : rows) {
-        auto* label = new QLabel(QString::fromLatin1(row.caption), ctlAddress);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        label->setFont(StdFont(QStringLiteral("Arial"), 8.25).toQFont());
-        placeTwips(label, 30, row.top, 930, 330);
-        *row.box = new BoundTextBox(ctlAddress);
-        (*row.box)->setObjectName(QString::fromLatin1(row.name));
-        placeTwips(*row.box, 990, row.top, row.width, 330);
-    }
-    cmdOK = new controls::advCommandButton(ctlAddress);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setCaption(QStringLiteral("OK"));
-    cmdOK->setBackColor(0x00CEDBDE);
-    cmdOK->setAlignment(2);
-    placeTwips(cmdOK, 3330, 2340, 915, 285);
+    buildAddress();
 
     m_boxes = {{txtCode, QStringLiteral("Code")},     {txtName, QStringLiteral("Supplier")},
                {txtStreet, QStringLiteral("Street")}, {txtArea, QStringLiteral("Area")},
@@ -103,6 +92,53 @@ frmPOSSupplier::frmPOSSupplier()
     connect(cmdCloseBox, &controls::advCommandButton::Click, this,
             [this] { common::trap(QStringLiteral("frmPOSSupplier.ctlAddress_CloseBox"), [&] { rtnHideAddress(); }); });
     connectGrid(false);
+}
+
+void frmPOSSupplier::buildAddress()
+{
+    using controls::advCommandButton;
+    // On the tab frame, in one place: the address block in display mode, the button that opens the panel in entry
+    // mode.
+    const ControlTable onTab(
+        tabFrame, {
+                      {kind<QLabel>, "lblMember_6", "Address : (Optional)  ", 60, 1860, 1185, 465, nullptr,
+                       supplierAddressCaption},
+                      {kind<QLabel>, "lblData_3", nullptr, 1320, 1920, 3075, 750, nullptr, supplierAddressBlock},
+                      {kind<advCommandButton>, "cmdShowAddress", "Address...", 1320, 1920, 2235, 330, nullptr,
+                       supplierShowAddressButton},
+                  });
+    lblData << onTab.get<QLabel>("lblData_3");
+    cmdShowAddress = onTab.get<advCommandButton>("cmdShowAddress");
+
+    // The address panel, hidden until the button places and opens it.
+    const ControlTable panel(
+        this, {
+                  {kind<QFrame>, "ctlAddress", nullptr, 0, 0, 4635, 2835, nullptr, supplierAddressPanel},
+                  {kind<QLabel>, "lblAddressTitle", "Address", 270, 120, 1500, 255, "ctlAddress", supplierPanelTitle},
+                  {kind<advCommandButton>, "cmdCloseBox", "r", 4290, 60, 270, 255, "ctlAddress", supplierCloseBox},
+                  {kind<QLabel>, "lblAddress_0", "Name :", 30, 510, 930, 330, "ctlAddress", supplierAddressLabel},
+                  {kind<BoundTextBox>, "txtStreet", nullptr, 990, 510, 3390, 330, "ctlAddress"},
+                  {kind<QLabel>, "lblAddress_1", "Area :", 30, 870, 930, 330, "ctlAddress", supplierAddressLabel},
+                  {kind<BoundTextBox>, "txtArea", nullptr, 990, 870, 3390, 330, "ctlAddress"},
+                  {kind<QLabel>, "lblAddress_2", "City :", 30, 1230, 930, 330, "ctlAddress", supplierAddressLabel},
+                  {kind<BoundTextBox>, "txtCity", nullptr, 990, 1230, 3390, 330, "ctlAddress"},
+                  {kind<QLabel>, "lblAddress_3", "Poscode :", 30, 1590, 930, 330, "ctlAddress", supplierAddressLabel},
+                  {kind<BoundTextBox>, "txtPoscode", nullptr, 990, 1590, 1230, 330, "ctlAddress"},
+                  {kind<QLabel>, "lblAddress_4", "State :", 30, 1950, 930, 330, "ctlAddress", supplierAddressLabel},
+                  {kind<BoundTextBox>, "txtState", nullptr, 990, 1950, 1785, 330, "ctlAddress"},
+                  {kind<QLabel>, "lblAddress_5", "Country :", 30, 2310, 930, 330, "ctlAddress", supplierAddressLabel},
+                  {kind<BoundTextBox>, "txtCountry", nullptr, 990, 2310, 1785, 330, "ctlAddress"},
+                  {kind<advCommandButton>, "cmdOK", "OK", 3330, 2340, 915, 285, "ctlAddress", supplierOKButton},
+              });
+    ctlAddress = panel.get<QFrame>("ctlAddress");
+    cmdCloseBox = panel.get<advCommandButton>("cmdCloseBox");
+    txtStreet = panel.get<BoundTextBox>("txtStreet");
+    txtArea = panel.get<BoundTextBox>("txtArea");
+    txtCity = panel.get<BoundTextBox>("txtCity");
+    txtPoscode = panel.get<BoundTextBox>("txtPoscode");
+    txtState = panel.get<BoundTextBox>("txtState");
+    txtCountry = panel.get<BoundTextBox>("txtCountry");
+    cmdOK = panel.get<advCommandButton>("cmdOK");
 }
 
 void frmPOSSupplier::rtnShowOnLabel()

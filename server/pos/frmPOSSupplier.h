@@ -28,6 +28,8 @@ public:
     platform::BoundTextBox* txtCountry = nullptr;
 
 private:
+    // The address block and button on the tab frame, and the address panel.
+    void buildAddress();
     // Hides the address panel; the focus it held stays in the entry.
     void rtnHideAddress();
 

@@ -6,6 +6,7 @@
 #include "platform/runtime/Prompts.h"
 #include "platform/ui/BoundControls.h"
 #include "platform/ui/ControlHost.h"
+#include "platform/ui/ControlTable.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyEvents.h"
 #include "platform/ui/Twips.h"
@@ -32,20 +33,59 @@ frmPOS* catalogue()
     return forms::Loaded<frmPOS>();
 }
 
-QLabel* caption(QWidget* parent, const char* name, const char* text, int top, bool bold = false)
+// The settings of the dialog's rows that their kinds do not say.
+void totalTitleBand(QWidget* control)
 {
-    auto* l = new QLabel(QString::fromLatin1(text), parent);
-    l->setObjectName(QString::fromLatin1(name));
+    control->setStyleSheet(QStringLiteral("background: #675543;"));
+    control->setAutoFillBackground(true);
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Window, toQColor(Title));
+    control->setPalette(palette);
+}
+void totalTitle(QWidget* control)
+{
+    control->setFont(StdFont(QStringLiteral("Arial"), 9, true).toQFont());
+    control->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+}
+void totalCloseButton(QWidget* control)
+{
+    auto* b = static_cast<controls::advCommandButton*>(control);
+    b->setFont(StdFont(QStringLiteral("Webdings"), 8.25));
+    b->setBackColor(Title);
+    b->setForeColor(0x00FFFFFF);
+    b->setAlignment(2);
+    b->setPlaySound(false);
+}
+void totalDescription(QWidget* control)
+{
+    auto* description = static_cast<QLabel*>(control);
+    description->setWordWrap(true);
+    description->setAlignment(Qt::AlignCenter);
+    description->setFont(StdFont(QStringLiteral("Arial"), 9, true).toQFont());
+}
+void totalFrame(QWidget* control)
+{
+    static_cast<Shape*>(control)->setBorderColor(Title);
+}
+void totalCaptionIn(QWidget* control, bool bold)
+{
+    auto* l = static_cast<QLabel*>(control);
     l->setFont(StdFont(QStringLiteral("Arial"), 8.25, bold).toQFont());
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setStyleSheet(QStringLiteral("background: transparent;"));
-    placeTwips(l, 30, top, 1425, 330);
-    return l;
 }
-
-void figureBox(QLineEdit* box, const char* name, int top, bool bold, bool framed)
+void totalCaption(QWidget* control)
 {
-    box->setObjectName(QString::fromLatin1(name));
+    totalCaptionIn(control, false);
+}
+void totalBoldCaption(QWidget* control)
+{
+    totalCaptionIn(control, true);
+}
+// A figure the operator types in has a frame; the others are read-only, without a frame or the focus.
+void totalFigureIn(QWidget* control, bool bold, bool framed)
+{
+    auto* box = static_cast<QLineEdit*>(control);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box->setFont(StdFont(QStringLiteral("Arial"), 9.75, bold).toQFont());
     if (!framed) {
@@ -54,7 +94,27 @@ void figureBox(QLineEdit* box, const char* name, int top, bool bold, bool framed
         box->setFocusPolicy(Qt::NoFocus);
         box->setStyleSheet(QStringLiteral("background: #f7f7ef;"));
     }
-    placeTwips(box, 1500, top, 1215, 330);
+}
+void totalFigure(QWidget* control)
+{
+    totalFigureIn(control, false, false);
+}
+void totalEntry(QWidget* control)
+{
+    totalFigureIn(control, false, true);
+}
+void totalBoldFigure(QWidget* control)
+{
+    totalFigureIn(control, true, false);
+}
+void totalButton(QWidget* control)
+{
+    auto* b = static_cast<controls::advCommandButton*>(control);
+    b->setBackColor(0x00CEDBDE);
+    b->setHighlightColor(0x00808080);
+    b->setFont(StdFont(QStringLiteral("Arial"), 8.25));
+    b->setAlignment(2);
+    b->setPlaySound(false);
 }
 } // namespace
 
@@ -68,70 +128,43 @@ frmPOSTotal::frmPOSTotal()
     resize(twipsToPixels(FormWidth), twipsToPixels(FormHeight));
     setStyleSheet(QStringLiteral("QWidget#frmPOSTotal { border: 1px solid #404040; }"));
 
-    picTitle = new PictureBox(this);
-    picTitle->setObjectName(QStringLiteral("picTitle"));
-    picTitle->setStyleSheet(QStringLiteral("background: #675543;"));
-    picTitle->setAutoFillBackground(true);
-    QPalette palette = picTitle->palette();
-    palette.setColor(QPalette::Window, toQColor(Title));
-    picTitle->setPalette(palette);
-    placeTwips(picTitle, 0, 0, FormWidth, 345);
-    lblAction = new QLabel(QStringLiteral("Add Stock"), picTitle);
-    lblAction->setObjectName(QStringLiteral("lblAction"));
-    lblAction->setFont(StdFont(QStringLiteral("Arial"), 9, true).toQFont());
-    lblAction->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    placeTwips(lblAction, 120, 45, 1800, 255);
-    dragBy(lblAction);
-    cmdExit = new controls::advCommandButton(picTitle);
-    cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    cmdExit->setCaption(QStringLiteral("r"));
-    cmdExit->setFont(StdFont(QStringLiteral("Webdings"), 8.25));
-    cmdExit->setBackColor(Title);
-    cmdExit->setForeColor(0x00FFFFFF);
-    cmdExit->setAlignment(2);
-    cmdExit->setPlaySound(false);
-    placeTwips(cmdExit, FormWidth - 345, 45, 270, 255);
-
-    lblDescription = new BoundLabel(this);
-    lblDescription->setObjectName(QStringLiteral("lblDescription"));
-    lblDescription->setText(QStringLiteral("Stock Description"));
-    lblDescription->setWordWrap(true);
-    lblDescription->setAlignment(Qt::AlignCenter);
-    lblDescription->setFont(StdFont(QStringLiteral("Arial"), 9, true).toQFont());
-    placeTwips(lblDescription, 120, 480, FormWidth - 240, 660);
-
-    auto* shape = new Shape(this);
-    shape->setObjectName(QStringLiteral("Shape1"));
-    shape->setBorderColor(Title);
-    placeTwips(shape, 60, 1230, FormWidth - 120, 1620);
-    caption(this, "lblRemained", "Stock Remained  :", 1350);
-    txtRemainded = new BoundTextBox(this);
-    figureBox(txtRemainded, "txtRemainded", 1350, false, false);
-    caption(this, "lblAdded", "Stock Added  :", 1800);
-    txtAdded = new QLineEdit(this);
-    figureBox(txtAdded, "txtAdded", 1800, false, true);
-    auto* line = new Shape(this);
-    line->setObjectName(QStringLiteral("Line1"));
-    line->setBorderColor(Title);
-    placeTwips(line, 1500, 2235, 1215, 15);
-    caption(this, "lblTotal", "TOTAL  :", 2370, true);
-    txtTotal = new QLineEdit(this);
-    figureBox(txtTotal, "txtTotal", 2370, true, false);
-
-    cmdAdd = new controls::advCommandButton(this);
-    cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
-    cmdAdd->setCaption(QStringLiteral("En&ter"));
-    cmdAdd->setBackColor(0x00CEDBDE);
-    cmdAdd->setHighlightColor(0x00808080);
-    cmdAdd->setFont(StdFont(QStringLiteral("Arial"), 8.25));
-    cmdAdd->setAlignment(2);
-    cmdAdd->setPlaySound(false);
-    placeTwips(cmdAdd, 960, 3090, 915, 285);
+    buildControls();
 
     connect(txtAdded, &QLineEdit::textChanged, this, &frmPOSTotal::txtAdded_Change);
     connect(KeyEvents::of(txtAdded), &KeyEvents::KeyPress, this, &frmPOSTotal::txtAdded_KeyPress);
     connect(cmdAdd, &controls::advCommandButton::Click, this, &frmPOSTotal::cmdAdd_Click);
     connect(cmdExit, &controls::advCommandButton::Click, this, &frmPOSTotal::cmdExit_Click);
+}
+
+void frmPOSTotal::buildControls()
+{
+    using controls::advCommandButton;
+    const ControlTable table(
+        this,
+        {
+            {kind<PictureBox>, "picTitle", nullptr, 0, 0, 2835, 345, nullptr, totalTitleBand},
+            {kind<QLabel>, "lblAction", "Add Stock", 120, 45, 1800, 255, "picTitle", totalTitle},
+            {kind<advCommandButton>, "cmdExit", "r", 2490, 45, 270, 255, "picTitle", totalCloseButton},
+            {kind<BoundLabel>, "lblDescription", "Stock Description", 120, 480, 2595, 660, nullptr, totalDescription},
+            {kind<Shape>, "Shape1", nullptr, 60, 1230, 2715, 1620, nullptr, totalFrame},
+            {kind<QLabel>, "lblRemained", "Stock Remained  :", 30, 1350, 1425, 330, nullptr, totalCaption},
+            {kind<BoundTextBox>, "txtRemainded", nullptr, 1500, 1350, 1215, 330, nullptr, totalFigure},
+            {kind<QLabel>, "lblAdded", "Stock Added  :", 30, 1800, 1425, 330, nullptr, totalCaption},
+            {kind<QLineEdit>, "txtAdded", nullptr, 1500, 1800, 1215, 330, nullptr, totalEntry},
+            {kind<Shape>, "Line1", nullptr, 1500, 2235, 1215, 15, nullptr, totalFrame},
+            {kind<QLabel>, "lblTotal", "TOTAL  :", 30, 2370, 1425, 330, nullptr, totalBoldCaption},
+            {kind<QLineEdit>, "txtTotal", nullptr, 1500, 2370, 1215, 330, nullptr, totalBoldFigure},
+            {kind<advCommandButton>, "cmdAdd", "En&ter", 960, 3090, 915, 285, nullptr, totalButton},
+        });
+    picTitle = table.get<PictureBox>("picTitle");
+    lblAction = table.get<QLabel>("lblAction");
+    dragBy(lblAction);
+    cmdExit = table.get<advCommandButton>("cmdExit");
+    lblDescription = table.get<BoundLabel>("lblDescription");
+    txtRemainded = table.get<BoundTextBox>("txtRemainded");
+    txtAdded = table.get<QLineEdit>("txtAdded");
+    txtTotal = table.get<QLineEdit>("txtTotal");
+    cmdAdd = table.get<advCommandButton>("cmdAdd");
 }
 
 void frmPOSTotal::Form_Load()

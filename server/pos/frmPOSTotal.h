@@ -45,6 +45,7 @@ protected:
     void Form_Activate() override;
 
 private:
+    void buildControls();
     void rtnBindingControls();
     // Stores the total; false when it cannot be made or the save was refused (said so).
     bool rtnUpdate();

@@ -7,6 +7,7 @@
 #include "platform/runtime/Prompts.h"
 #include "platform/runtime/Regional.h"
 #include "platform/ui/ControlHost.h"
+#include "platform/ui/ControlTable.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyEvents.h"
 #include "platform/ui/MonthView.h"
@@ -34,26 +35,83 @@ constexpr OleColor Back = 0x00EFF7F7, Band = 0x00435567;
 const QString Section = QStringLiteral("LastValue");
 const QString Key = QStringLiteral("SearchText");
 
-QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, int width, int height,
-              const StdFont& font = StdFont(QStringLiteral("Arial"), 8.25))
+QFont searchArial(double size = 8.25, bool bold = false)
 {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setFont(font.toQFont());
-    l->setStyleSheet(QStringLiteral("background: transparent;"));
-    placeTwips(l, left, top, width, height);
-    return l;
+    return StdFont(QStringLiteral("Arial"), size, bold).toQFont();
 }
 
-QRadioButton* option(QWidget* parent, const char* name, const QString& caption, const QString& tag, int left, int top,
-                     int width)
+// The settings of the dialog's rows that their kinds do not say.
+void searchBand(QWidget* control)
 {
-    auto* b = new QRadioButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setProperty("Tag", tag);
-    b->setFont(StdFont(QStringLiteral("Arial"), 8.25).toQFont());
-    placeTwips(b, left, top, width, 255);
-    return b;
+    auto* band = static_cast<Shape*>(control);
+    band->setBorderStyle(0);
+    band->setFillStyle(Fill::Solid);
+    band->setFillColor(Band);
+}
+void searchCaption(QWidget* control)
+{
+    control->setFont(searchArial());
+    control->setStyleSheet(QStringLiteral("background: transparent;"));
+}
+void searchTitle(QWidget* control)
+{
+    control->setFont(searchArial(9, true));
+    control->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+}
+void searchWatermark(QWidget* control)
+{
+    control->setFont(searchArial(18, true));
+    control->setStyleSheet(QStringLiteral("color: #c6beb5; background: transparent;"));
+}
+void searchCloseButton(QWidget* control)
+{
+    auto* b = static_cast<controls::advCommandButton*>(control);
+    b->setFont(StdFont(QStringLiteral("Webdings"), 8.25));
+    b->setBackColor(Band);
+    b->setForeColor(0x00FFFFFF);
+    b->setAlignment(2);
+}
+void searchCalendarButton(QWidget* control)
+{
+    auto* b = static_cast<controls::advCommandButton*>(control);
+    b->setFont(StdFont(QStringLiteral("Webdings"), 8.25));
+    b->setBackColor(0x00CEDBDE);
+    b->setAlignment(2);
+}
+void searchButton(QWidget* control)
+{
+    auto* b = static_cast<controls::advCommandButton*>(control);
+    b->setFont(StdFont(QStringLiteral("Arial"), 8.25, true));
+    b->setBackColor(0x00CEDBDE);
+    b->setHighlightColor(0x00808080);
+    b->setAlignment(2);
+}
+// An option carries the comparison it stands for in its Tag.
+void searchOptionTagged(QWidget* control, const char* comparison)
+{
+    control->setProperty("Tag", QString::fromLatin1(comparison));
+    control->setFont(searchArial());
+}
+void searchOptionEqual(QWidget* control)
+{
+    searchOptionTagged(control, "=");
+}
+void searchOptionEqualChosen(QWidget* control)
+{
+    searchOptionTagged(control, "=");
+    static_cast<QRadioButton*>(control)->setChecked(true);
+}
+void searchOptionGreater(QWidget* control)
+{
+    searchOptionTagged(control, ">");
+}
+void searchOptionLess(QWidget* control)
+{
+    searchOptionTagged(control, "<");
+}
+void searchTicked(QWidget* control)
+{
+    static_cast<QCheckBox*>(control)->setChecked(true);
 }
 
 // The screen's pointer is the hourglass while a search runs and the default again on every way out.
@@ -73,70 +131,7 @@ frmSearch::frmSearch()
     resize(twipsToPixels(FormWidth), twipsToPixels(FormHeight));
     setStyleSheet(QStringLiteral("QWidget#frmSearch { border: 1px solid #404040; }"));
 
-    shpBorder = Shape::band(this, QStringLiteral("shpBorder"), Band, 0, 0, FormWidth, 345);
-    lblAction = label(this, "lblAction", QStringLiteral(" Search ..."), 60, 45, 3000, 255,
-                      StdFont(QStringLiteral("Arial"), 9, true));
-    lblAction->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    dragBy(lblAction);
-    cmdExit = new controls::advCommandButton(this);
-    cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    cmdExit->setCaption(QStringLiteral("r"));
-    cmdExit->setFont(StdFont(QStringLiteral("Webdings"), 8.25));
-    cmdExit->setBackColor(Band);
-    cmdExit->setForeColor(0x00FFFFFF);
-    cmdExit->setAlignment(2);
-    placeTwips(cmdExit, FormWidth - 345, 45, 270, 255);
-
-    auto* faint = label(this, "lblSearch", QStringLiteral("SEARCH"), 240, 2940, 2400, 420,
-                        StdFont(QStringLiteral("Arial"), 18, true));
-    faint->setStyleSheet(QStringLiteral("color: #c6beb5; background: transparent;"));
-
-    label(this, "lblSearchBy", QStringLiteral("Search by :"), 240, 600, 900, 255);
-    cboSearchBy = new QComboBox(this);
-    cboSearchBy->setObjectName(QStringLiteral("cboSearchBy"));
-    placeTwips(cboSearchBy, 1200, 555, 2535, 315);
-
-    label(this, "lblText", QStringLiteral("Text :"), 240, 1005, 900, 255);
-    txtSearch = new QLineEdit(this);
-    txtSearch->setObjectName(QStringLiteral("txtSearch"));
-    placeTwips(txtSearch, 1200, 960, 2535, 315);
-    cmdShowCalendar = new controls::advCommandButton(this);
-    cmdShowCalendar->setObjectName(QStringLiteral("cmdShowCalendar"));
-    cmdShowCalendar->setCaption(QStringLiteral("6"));
-    cmdShowCalendar->setFont(StdFont(QStringLiteral("Webdings"), 8.25));
-    cmdShowCalendar->setBackColor(0x00CEDBDE);
-    cmdShowCalendar->setAlignment(2);
-    placeTwips(cmdShowCalendar, 3765, 960, 285, 315);
-    optBoolean[1] = option(this, "optBoolean_1", QStringLiteral("TRUE"), QStringLiteral("="), 1200, 990, 900);
-    optBoolean[0] = option(this, "optBoolean_0", QStringLiteral("FALSE"), QStringLiteral("="), 2250, 990, 900);
-    optBoolean[1]->setChecked(true);
-
-    chkMatchSimilar = new QCheckBox(QStringLiteral("Match similar words."), this);
-    chkMatchSimilar->setObjectName(QStringLiteral("chkMatchSimilar"));
-    chkMatchSimilar->setChecked(true);
-    placeTwips(chkMatchSimilar, 1200, 1395, 2535, 255);
-
-    fraCriteria = new QFrame(this);
-    fraCriteria->setObjectName(QStringLiteral("fraCriteria"));
-    placeTwips(fraCriteria, 240, 1755, 4800, 615);
-    label(fraCriteria, "lblCriteria", QStringLiteral("Criteria :"), 0, 45, 900, 255);
-    optCritiria[0] =
-        option(fraCriteria, "optCritiria_0", QStringLiteral("Equal (=)"), QStringLiteral("="), 960, 0, 1500);
-    optCritiria[1] =
-        option(fraCriteria, "optCritiria_1", QStringLiteral("Greater (>)"), QStringLiteral(">"), 960, 300, 1500);
-    optCritiria[2] =
-        option(fraCriteria, "optCritiria_2", QStringLiteral("Less (<)"), QStringLiteral("<"), 2640, 0, 1500);
-    optCritiria[0]->setChecked(true);
-
-    cmdSearch = new controls::advCommandButton(this);
-    cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
-    cmdSearch->setCaption(QStringLiteral("Search"));
-    cmdSearch->setFont(StdFont(QStringLiteral("Arial"), 8.25, true));
-    cmdSearch->setBackColor(0x00CEDBDE);
-    cmdSearch->setHighlightColor(0x00808080);
-    cmdSearch->setAlignment(2);
-    placeTwips(cmdSearch, 3840, 3030, 1200, 315);
-
+    buildControls();
     Calendar = new MonthView(this);
     Calendar->setObjectName(QStringLiteral("Calendar"));
     Calendar->hide();
@@ -164,6 +159,49 @@ frmSearch::frmSearch()
             }
         });
     });
+}
+
+void frmSearch::buildControls()
+{
+    using controls::advCommandButton;
+    const ControlTable table(
+        this,
+        {
+            {kind<Shape>, "shpBorder", nullptr, 0, 0, 5280, 345, nullptr, searchBand},
+            {kind<QLabel>, "lblAction", " Search ...", 60, 45, 3000, 255, nullptr, searchTitle},
+            {kind<advCommandButton>, "cmdExit", "r", 4935, 45, 270, 255, nullptr, searchCloseButton},
+            {kind<QLabel>, "lblSearch", "SEARCH", 240, 2940, 2400, 420, nullptr, searchWatermark},
+            {kind<QLabel>, "lblSearchBy", "Search by :", 240, 600, 900, 255, nullptr, searchCaption},
+            {kind<QComboBox>, "cboSearchBy", nullptr, 1200, 555, 2535, 315},
+            {kind<QLabel>, "lblText", "Text :", 240, 1005, 900, 255, nullptr, searchCaption},
+            {kind<QLineEdit>, "txtSearch", nullptr, 1200, 960, 2535, 315},
+            {kind<advCommandButton>, "cmdShowCalendar", "6", 3765, 960, 285, 315, nullptr, searchCalendarButton},
+            {kind<QRadioButton>, "optBoolean_1", "TRUE", 1200, 990, 900, 255, nullptr, searchOptionEqualChosen},
+            {kind<QRadioButton>, "optBoolean_0", "FALSE", 2250, 990, 900, 255, nullptr, searchOptionEqual},
+            {kind<QCheckBox>, "chkMatchSimilar", "Match similar words.", 1200, 1395, 2535, 255, nullptr, searchTicked},
+            {kind<QFrame>, "fraCriteria", nullptr, 240, 1755, 4800, 615},
+            {kind<QLabel>, "lblCriteria", "Criteria :", 0, 45, 900, 255, "fraCriteria", searchCaption},
+            {kind<QRadioButton>, "optCritiria_0", "Equal (=)", 960, 0, 1500, 255, "fraCriteria",
+             searchOptionEqualChosen},
+            {kind<QRadioButton>, "optCritiria_1", "Greater (>)", 960, 300, 1500, 255, "fraCriteria",
+             searchOptionGreater},
+            {kind<QRadioButton>, "optCritiria_2", "Less (<)", 2640, 0, 1500, 255, "fraCriteria", searchOptionLess},
+            {kind<advCommandButton>, "cmdSearch", "Search", 3840, 3030, 1200, 315, nullptr, searchButton},
+        });
+    shpBorder = table.get<Shape>("shpBorder");
+    lblAction = table.get<QLabel>("lblAction");
+    dragBy(lblAction);
+    cmdExit = table.get<advCommandButton>("cmdExit");
+    cboSearchBy = table.get<QComboBox>("cboSearchBy");
+    txtSearch = table.get<QLineEdit>("txtSearch");
+    cmdShowCalendar = table.get<advCommandButton>("cmdShowCalendar");
+    optBoolean[1] = table.get<QRadioButton>("optBoolean_1");
+    optBoolean[0] = table.get<QRadioButton>("optBoolean_0");
+    chkMatchSimilar = table.get<QCheckBox>("chkMatchSimilar");
+    fraCriteria = table.get<QFrame>("fraCriteria");
+    for (size_t i = 0; i < optCritiria.size(); ++i)
+        optCritiria[i] = table.get<QRadioButton>(QStringLiteral("optCritiria_%1").arg(i));
+    cmdSearch = table.get<advCommandButton>("cmdSearch");
 }
 
 frmSearch::~frmSearch() = default;

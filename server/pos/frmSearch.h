@@ -71,6 +71,7 @@ protected:
     void Form_Unload(int& cancel) override;
 
 private:
+    void buildControls();
     SearchOwnerKind ownerKind() const;
     bool ownerKnown() const;
     void BindingComboBox();

@@ -107,6 +107,94 @@ protected:
             },
             Wait);
     }
+
+    // The operators and security levels window from the Setting menu.
+    void openOperatorsWindow(const Window& main, std::optional<Window>& window)
+    {
+        ASSERT_TRUE(x.clickUntil(main.id, toolbarButton(7), [&] {
+            return x.findWindow(QStringLiteral("Policy")).has_value();
+        })) << "no Setting menu";
+        ASSERT_TRUE(x.clickUntil(main.id, subMenuButton(2), [&] {
+            return (window = x.waitForDrawn(QStringLiteral("Password"), QPoint(5, 5), QColor(0x2C, 0x59, 0x92), 2000))
+                .has_value();
+        })) << "no operators window from the Setting menu";
+    }
+
+    // A level that may use the reports only: New on the levels tab, its name, the Report node ticked (its two
+    // sub-menus with it) and Enter. Its LevelID.
+    void addReportsLevel(const Window& window, QString& levelId)
+    {
+        x.click(window.id, LevelTab);
+        x.click(window.id, NewButton);
+        ASSERT_TRUE(shows(window, FirstNode + QPoint(0, 4), Qt::white)) << "no rights tree on the levels tab";
+        x.click(window.id, LevelNameBox);
+        x.type(window.id, QStringLiteral("Reports"));
+        x.click(window.id, FirstNode);
+        x.type(window.id, QStringLiteral("R"));
+        x.key(window.id, QStringLiteral("space"));
+        picture(window, "e2e-operators-levels-new.png");
+        x.click(window.id, EnterButton);
+        QString rights(70, u'0');
+        for (int p : {5, 51, 52})
+            rights[p - 1] = u'1';
+        ASSERT_TRUE(waitForQuery("SELECT SecurityString FROM [(Security Level)] WHERE Level = 'Reports'", rights))
+            << query("SELECT Level, SecurityString FROM [(Security Level)]").toStdString();
+        levelId = query("SELECT LevelID FROM [(Security Level)] WHERE Level = 'Reports'");
+        picture(window, "e2e-operators-levels.png");
+    }
+
+    // The operator "clerk" of that level, on the operators tab; "Custom…" in the level box opens the rights panel on
+    // the way, with the ticks of the level just saved.
+    void addClerk(const Window& window, const QString& levelId)
+    {
+        x.click(window.id, UserTab);
+        x.click(window.id, NewButton);
+        ASSERT_TRUE(shows(window, PasswordBox, Qt::white)) << "no operator boxes";
+        x.click(window.id, FullNameBox);
+        x.type(window.id, QStringLiteral("Counter Clerk"));
+        x.click(window.id, UserBox);
+        x.type(window.id, QStringLiteral("clerk"));
+        x.click(window.id, PasswordBox);
+        x.type(window.id, ClerkPassword);
+        ASSERT_TRUE(chooseNextLevel(window));
+        ASSERT_TRUE(shows(window, PanelFace, PanelColour)) << "no rights panel for Custom...";
+        picture(window, "e2e-operators-rights-panel.png");
+        ASSERT_TRUE(chooseNextLevel(window));
+        picture(window, "e2e-operators-users-new.png");
+        x.click(window.id, EnterButton);
+        ASSERT_TRUE(waitForQuery("SELECT FullName, LevelID FROM [SETTING Password] WHERE UserName = 'clerk'",
+                                 "Counter Clerk|" + levelId))
+            << query("SELECT FullName, UserName, LevelID FROM [SETTING Password]").toStdString();
+        // What is stored is the hash, never what was typed.
+        const QString stored = query("SELECT Password FROM [SETTING Password] WHERE UserName = 'clerk'");
+        EXPECT_TRUE(stored.startsWith(QStringLiteral("$argon2id$"))) << stored.toStdString();
+        picture(window, "e2e-operators-users.png");
+    }
+
+    // Close, and Yes to the quit question: the server ends.
+    void quitTheServer(const Window& main)
+    {
+        x.click(main.id, toolbarButton(9));
+        ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Exit")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.state() == QProcess::NotRunning; }, Wait)) << "did not quit";
+        EXPECT_EQ(server.process().exitCode(), 0);
+    }
+
+    // The cashier is not the clerk's: neither Space key opens it. Membership is not his either: its button opens
+    // nothing. The click on Report after them is handled after them, so once the Report window shows, the keys and
+    // the Membership click have been handled too.
+    void clerkReachesTheReportsOnly(const Window& clerksMain)
+    {
+        ASSERT_NO_FATAL_FAILURE(pressSpaceAtMonitorAndMainWindow(clerksMain));
+        x.click(clerksMain.id, toolbarButton(5));
+        std::optional<Window> report;
+        ASSERT_TRUE(x.clickUntil(clerksMain.id, toolbarButton(6), [&] {
+            return (report = x.findWindow(QStringLiteral("Report"))).has_value();
+        })) << "no Report window for the clerk";
+        EXPECT_FALSE(x.findWindow(QStringLiteral("Member")).has_value());
+        EXPECT_FALSE(x.findWindow(QStringLiteral("Cashier")).has_value());
+        picture(clerksMain, "e2e-operators-clerk.png");
+    }
 };
 
 TEST_F(OperatorsRoad, AClerkOfAReportsLevelLogsInWithTheReportsOnly)
@@ -122,65 +210,12 @@ TEST_F(OperatorsRoad, AClerkOfAReportsLevelLogsInWithTheReportsOnly)
     ASSERT_NO_FATAL_FAILURE(logIn());
     const std::optional<Window> main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
     ASSERT_TRUE(main);
-    ASSERT_TRUE(x.clickUntil(main->id, toolbarButton(7), [&] {
-        return x.findWindow(QStringLiteral("Policy")).has_value();
-    })) << "no Setting menu";
     std::optional<Window> window;
-    ASSERT_TRUE(x.clickUntil(main->id, subMenuButton(2), [&] {
-        return (window = x.waitForDrawn(QStringLiteral("Password"), QPoint(5, 5), QColor(0x2C, 0x59, 0x92), 2000))
-            .has_value();
-    })) << "no operators window from the Setting menu";
-
-    // A level that may use the reports only: New on the levels tab, its name, the Report node ticked (its two
-    // sub-menus with it) and Enter.
-    x.click(window->id, LevelTab);
-    x.click(window->id, NewButton);
-    ASSERT_TRUE(shows(*window, FirstNode + QPoint(0, 4), Qt::white)) << "no rights tree on the levels tab";
-    x.click(window->id, LevelNameBox);
-    x.type(window->id, QStringLiteral("Reports"));
-    x.click(window->id, FirstNode);
-    x.type(window->id, QStringLiteral("R"));
-    x.key(window->id, QStringLiteral("space"));
-    picture(*window, "e2e-operators-levels-new.png");
-    x.click(window->id, EnterButton);
-    QString rights(70, u'0');
-    for (int p : {5, 51, 52})
-        rights[p - 1] = u'1';
-    ASSERT_TRUE(waitForQuery("SELECT SecurityString FROM [(Security Level)] WHERE Level = 'Reports'", rights))
-        << query("SELECT Level, SecurityString FROM [(Security Level)]").toStdString();
-    const QString reports = query("SELECT LevelID FROM [(Security Level)] WHERE Level = 'Reports'");
-    picture(*window, "e2e-operators-levels.png");
-
-    // The operator "clerk" of that level, on the operators tab; "Custom…" in the level box opens the rights panel on
-    // the way, with the ticks of the level just saved.
-    x.click(window->id, UserTab);
-    x.click(window->id, NewButton);
-    ASSERT_TRUE(shows(*window, PasswordBox, Qt::white)) << "no operator boxes";
-    x.click(window->id, FullNameBox);
-    x.type(window->id, QStringLiteral("Counter Clerk"));
-    x.click(window->id, UserBox);
-    x.type(window->id, QStringLiteral("clerk"));
-    x.click(window->id, PasswordBox);
-    x.type(window->id, ClerkPassword);
-    ASSERT_TRUE(chooseNextLevel(*window));
-    ASSERT_TRUE(shows(*window, PanelFace, PanelColour)) << "no rights panel for Custom...";
-    picture(*window, "e2e-operators-rights-panel.png");
-    ASSERT_TRUE(chooseNextLevel(*window));
-    picture(*window, "e2e-operators-users-new.png");
-    x.click(window->id, EnterButton);
-    ASSERT_TRUE(waitForQuery("SELECT FullName, LevelID FROM [SETTING Password] WHERE UserName = 'clerk'",
-                             "Counter Clerk|" + reports))
-        << query("SELECT FullName, UserName, LevelID FROM [SETTING Password]").toStdString();
-    // What is stored is the hash, never what was typed.
-    const QString stored = query("SELECT Password FROM [SETTING Password] WHERE UserName = 'clerk'");
-    EXPECT_TRUE(stored.startsWith(QStringLiteral("$argon2id$"))) << stored.toStdString();
-    picture(*window, "e2e-operators-users.png");
-
-    // Close, and Yes to the quit question: the server ends.
-    x.click(main->id, toolbarButton(9));
-    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Exit")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.state() == QProcess::NotRunning; }, Wait)) << "did not quit";
-    EXPECT_EQ(server.process().exitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(openOperatorsWindow(*main, window));
+    QString reports;
+    ASSERT_NO_FATAL_FAILURE(addReportsLevel(*window, reports));
+    ASSERT_NO_FATAL_FAILURE(addClerk(*window, reports));
+    ASSERT_NO_FATAL_FAILURE(quitTheServer(*main));
 
     // Started again, "clerk" logs in.
     ASSERT_NO_FATAL_FAILURE(startServer());
@@ -188,19 +223,7 @@ TEST_F(OperatorsRoad, AClerkOfAReportsLevelLogsInWithTheReportsOnly)
     ASSERT_TRUE(clerksMain) << "clerk did not log in";
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return x.colourAt(*clerksMain, QPoint(3 + 66, 3 + 26)) == QColor(41, 92, 91); }, Wait));
-
-    // The cashier is not the clerk's: neither Space key opens it. Membership is not his either: its button opens
-    // nothing. The click on Report after them is handled after them, so once the Report window shows, the keys and
-    // the Membership click have been handled too.
-    ASSERT_NO_FATAL_FAILURE(pressSpaceAtMonitorAndMainWindow(*clerksMain));
-    x.click(clerksMain->id, toolbarButton(5));
-    std::optional<Window> report;
-    ASSERT_TRUE(x.clickUntil(clerksMain->id, toolbarButton(6), [&] {
-        return (report = x.findWindow(QStringLiteral("Report"))).has_value();
-    })) << "no Report window for the clerk";
-    EXPECT_FALSE(x.findWindow(QStringLiteral("Member")).has_value());
-    EXPECT_FALSE(x.findWindow(QStringLiteral("Cashier")).has_value());
-    picture(*clerksMain, "e2e-operators-clerk.png");
+    ASSERT_NO_FATAL_FAILURE(clerkReachesTheReportsOnly(*clerksMain));
     EXPECT_FALSE(QFile::exists(server.dataPath() + "/Error.log"));
 }
 

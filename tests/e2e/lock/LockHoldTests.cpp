@@ -20,20 +20,21 @@ namespace {
 
 using namespace lock_e2e;
 
-class LockHold : public LockDesk {};
-
-TEST_P(LockHold, EveryEscapeAttemptLeavesTheScreenLockedAndAnUnlockHandsTheDesktopBack)
-{
-    expectHeld(QStringLiteral("locked"));
-    const std::vector<Attempt> attempts = escapeAttempts();
-    for (const Attempt& attempt : attempts) {
-        attempt.act(*this);
-        expectHeld(QString::fromLatin1(attempt.name));
-        EXPECT_EQ(client->state(), QProcess::Running) << attempt.name;
+// The steps of the hold, each from the screen the one before left.
+class LockHold : public LockDesk {
+protected:
+    void tryEachEscape(const std::vector<Attempt>& attempts)
+    {
+        for (const Attempt& attempt : attempts) {
+            attempt.act(*this);
+            expectHeld(QString::fromLatin1(attempt.name));
+            EXPECT_EQ(client->state(), QProcess::Running) << attempt.name;
+        }
     }
 
     // Show desktop once more, timed from the request to the end of the mode that the hold asks for.
-    if (GetParam() == Desk::WindowManager) {
+    void timeShowDesktopUndone()
+    {
         const Window root = DefaultRootWindow(own);
         const Atom showing = XInternAtom(own, "_NET_SHOWING_DESKTOP", False);
         XSelectInput(own, root, PropertyChangeMask);
@@ -58,14 +59,17 @@ TEST_P(LockHold, EveryEscapeAttemptLeavesTheScreenLockedAndAnUnlockHandsTheDeskt
 
     // A terminal started by something else during the lock: typed blind, nothing reaches it (the Enter that ends
     // the line opens the lock screen's chat panel instead, so every key before it went there too).
-    QTemporaryDir scratch;
-    const QString escaped = scratch.filePath(QStringLiteral("escaped"));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display.name());
-    terminal.setProcessEnvironment(environment);
-    e2e::endWithTheTest(terminal);
-    const QString xterm = QStandardPaths::findExecutable(QStringLiteral("xterm"));
-    if (!xterm.isEmpty()) {
+    void typeBlindIntoATerminal()
+    {
+        QTemporaryDir scratch;
+        const QString escaped = scratch.filePath(QStringLiteral("escaped"));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), display.name());
+        terminal.setProcessEnvironment(environment);
+        e2e::endWithTheTest(terminal);
+        const QString xterm = QStandardPaths::findExecutable(QStringLiteral("xterm"));
+        if (xterm.isEmpty())
+            return;
         terminal.start(xterm, {"-T", "Terminal", "-geometry", "80x24+100+100", "-e", "sh"});
         ASSERT_TRUE(x.waitForWindow(QStringLiteral("Terminal")).has_value());
         x.hardwareType(QStringLiteral("touch ") + escaped);
@@ -74,72 +78,94 @@ TEST_P(LockHold, EveryEscapeAttemptLeavesTheScreenLockedAndAnUnlockHandsTheDeskt
     }
 
     // A pop-up that bypasses the window manager, over the middle of the screen.
-    XSetWindowAttributes bypass{};
-    bypass.override_redirect = True;
-    bypass.background_pixel = 0xFF0000;
-    const Window popup = XCreateWindow(own, DefaultRootWindow(own), 440, 250, 400, 300, 0, CopyFromParent, InputOutput,
-                                       CopyFromParent, CWOverrideRedirect | CWBackPixel, &bypass);
-    XMapRaised(own, popup);
-    XFlush(own);
-    expectHeld(QStringLiteral("notification"));
-    EXPECT_NE(x.capture().pixelColor(640, 400), QColor(255, 0, 0));
+    void raiseABypassingPopup()
+    {
+        XSetWindowAttributes bypass{};
+        bypass.override_redirect = True;
+        bypass.background_pixel = 0xFF0000;
+        const Window popup = XCreateWindow(own, DefaultRootWindow(own), 440, 250, 400, 300, 0, CopyFromParent,
+                                           InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &bypass);
+        XMapRaised(own, popup);
+        XFlush(own);
+        expectHeld(QStringLiteral("notification"));
+        EXPECT_NE(x.capture().pixelColor(640, 400), QColor(255, 0, 0));
+    }
 
     // The unlock releases the grabs: a window of the desktop takes the focus and the keys again.
-    sendToCounter("~#unlock#~");
-    ASSERT_TRUE(x.waitForGone(QStringLiteral("Client")));
-    const Window editor = XCreateSimpleWindow(own, DefaultRootWindow(own), 200, 150, 300, 200, 0, 0, 0xFFFFFF);
-    XStoreName(own, editor, "Editor");
-    XSelectInput(own, editor, KeyPressMask);
-    XMapRaised(own, editor);
-    XSync(own, False);
-    ASSERT_TRUE(x.waitForWindow(QStringLiteral("Editor")).has_value());
-    bool typed = false;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            XSetInputFocus(own, editor, RevertToParent, CurrentTime);
-            x.hardwareKeys(QStringLiteral("a"));
-            XSync(own, False);
-            XEvent event;
-            while (XCheckWindowEvent(own, editor, KeyPressMask, &event))
-                typed = true;
-            return typed;
-        },
-        Wait))
-        << "the keys are still grabbed after the unlock";
-    QImage unlocked = x.capture();
-    EXPECT_TRUE(
-        unlocked.save(testing_support::screenshotFolder() + QStringLiteral("/e2e-lock-%1-unlocked.png").arg(mode())));
+    void unlockAndTypeOnTheDesktop()
+    {
+        sendToCounter("~#unlock#~");
+        ASSERT_TRUE(x.waitForGone(QStringLiteral("Client")));
+        const Window editor = XCreateSimpleWindow(own, DefaultRootWindow(own), 200, 150, 300, 200, 0, 0, 0xFFFFFF);
+        XStoreName(own, editor, "Editor");
+        XSelectInput(own, editor, KeyPressMask);
+        XMapRaised(own, editor);
+        XSync(own, False);
+        ASSERT_TRUE(x.waitForWindow(QStringLiteral("Editor")).has_value());
+        bool typed = false;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                XSetInputFocus(own, editor, RevertToParent, CurrentTime);
+                x.hardwareKeys(QStringLiteral("a"));
+                XSync(own, False);
+                XEvent event;
+                while (XCheckWindowEvent(own, editor, KeyPressMask, &event))
+                    typed = true;
+                return typed;
+            },
+            Wait))
+            << "the keys are still grabbed after the unlock";
+        QImage unlocked = x.capture();
+        EXPECT_TRUE(unlocked.save(testing_support::screenshotFolder() +
+                                  QStringLiteral("/e2e-lock-%1-unlocked.png").arg(mode())));
+    }
 
     // Every way back to the lock holds again, and so do the escapes tried anew after it. Each way starts from the
     // screen the one before left: the first from the unlocked desktop, the others from the lock screen.
-    const Attempt waysBack[] = {
-        {"lock-command",
-         [](LockDesk& t) {
-             t.unlock();
-             t.sendToCounter("~#lock#~");
-         }},
-        {"lost-connection",
-         [](LockDesk& t) {
-             t.unlock();
-             t.connection->abort();
-             // The client locks itself and connects again a moment later.
-             EXPECT_TRUE(t.awaitConnection()) << "no connection again after the lost one";
-         }},
-        {"panels-closing", [](LockDesk& t) { t.openAndCloseTheSettings(); }},
-    };
-    const QStringList escapesAgain = {"menu-iconify", "menu-layer-below", "menu-send-to-desktop", "alt-tab",
-                                      "ctrl-alt-right"};
-    for (const Attempt& wayBack : waysBack) {
-        const QString way = QString::fromLatin1(wayBack.name);
-        ASSERT_NO_FATAL_FAILURE(wayBack.act(*this)) << wayBack.name;
-        ASSERT_NO_FATAL_FAILURE(expectHeld(way));
-        for (const Attempt& attempt : attempts)
-            if (escapesAgain.contains(QString::fromLatin1(attempt.name))) {
-                attempt.act(*this);
-                expectHeld(way + "-" + attempt.name);
-            }
-        EXPECT_EQ(client->state(), QProcess::Running) << wayBack.name;
+    void takeEachWayBack(const std::vector<Attempt>& attempts)
+    {
+        const Attempt waysBack[] = {
+            {"lock-command",
+             [](LockDesk& t) {
+                 t.unlock();
+                 t.sendToCounter("~#lock#~");
+             }},
+            {"lost-connection",
+             [](LockDesk& t) {
+                 t.unlock();
+                 t.connection->abort();
+                 // The client locks itself and connects again a moment later.
+                 EXPECT_TRUE(t.awaitConnection()) << "no connection again after the lost one";
+             }},
+            {"panels-closing", [](LockDesk& t) { t.openAndCloseTheSettings(); }},
+        };
+        const QStringList escapesAgain = {"menu-iconify", "menu-layer-below", "menu-send-to-desktop", "alt-tab",
+                                          "ctrl-alt-right"};
+        for (const Attempt& wayBack : waysBack) {
+            const QString way = QString::fromLatin1(wayBack.name);
+            ASSERT_NO_FATAL_FAILURE(wayBack.act(*this)) << wayBack.name;
+            ASSERT_NO_FATAL_FAILURE(expectHeld(way));
+            for (const Attempt& attempt : attempts)
+                if (escapesAgain.contains(QString::fromLatin1(attempt.name))) {
+                    attempt.act(*this);
+                    expectHeld(way + "-" + attempt.name);
+                }
+            EXPECT_EQ(client->state(), QProcess::Running) << wayBack.name;
+        }
     }
+};
+
+TEST_P(LockHold, EveryEscapeAttemptLeavesTheScreenLockedAndAnUnlockHandsTheDesktopBack)
+{
+    expectHeld(QStringLiteral("locked"));
+    const std::vector<Attempt> attempts = escapeAttempts();
+    tryEachEscape(attempts);
+    if (GetParam() == Desk::WindowManager)
+        timeShowDesktopUndone();
+    ASSERT_NO_FATAL_FAILURE(typeBlindIntoATerminal());
+    raiseABypassingPopup();
+    ASSERT_NO_FATAL_FAILURE(unlockAndTypeOnTheDesktop());
+    takeEachWayBack(attempts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desks, LockHold, ::testing::Values(Desk::Bare, Desk::WindowManager),

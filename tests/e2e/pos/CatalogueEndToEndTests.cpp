@@ -25,8 +25,30 @@ constexpr QPoint CashierCodeBox{551, 384}, CashierSaleButton{588, 495};
 
 using e2e::toolbarButton;
 
+// The middle of a control at (left, top, width, height) in twips of its window; the main window's inner area starts
+// 3 pixels in.
+QPoint middleOfControl(int left, int top, int width, int height, int inset = 0)
+{
+    using platform::twipsToPixels;
+    return QPoint(inset + twipsToPixels(left + width / 2), inset + twipsToPixels(top + height / 2));
+}
+// An entry of the main window's P.O.S menu: the catalogue, the suppliers, the departments.
+QPoint posSubMenu(int i)
+{
+    return middleOfControl(240, 1380 + 435 * i, 1635, 435, 3);
+}
+
 class CatalogueEndToEnd : public e2e::ServerTest {
 protected:
+    // The supplier and department windows: the buttons and boxes inside their tab frame at 60, 4830.
+    const QPoint newButton = middleOfControl(60 + 330, 4830 + 510, 915, 285);
+    const QPoint enterButton = middleOfControl(60 + 2610, 4830 + 510, 915, 285);
+    const QPoint codeBox = middleOfControl(60 + 1320, 4830 + 960, 2235, 330);
+    const QPoint nameBox = middleOfControl(60 + 1320, 4830 + 1440, 2235, 330);
+    const QPoint departmentNameBox = middleOfControl(60 + 1320, 4830 + 1350, 2235, 330);
+    // The catalogue's Search.
+    const QPoint searchButton = middleOfControl(4950, 7080, 1335, 285);
+
     std::optional<Window> openCatalogue()
     {
         const std::optional<Window> main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
@@ -39,6 +61,38 @@ protected:
                 .has_value();
         })) << "no catalogue from the tool bar";
         return catalogue;
+    }
+
+    void insertRows(std::initializer_list<const char*> statements)
+    {
+        platform::Connection db;
+        db.Open(server.databaseConnection());
+        for (const char* sql : statements)
+            db.Execute(sql);
+    }
+
+    void typeCodeAndDescription(const Window& editor, const char* code, const char* description)
+    {
+        x.click(editor.id, CodeBox);
+        x.type(editor.id, QString::fromLatin1(code));
+        x.click(editor.id, DescriptionBox);
+        x.type(editor.id, QString::fromLatin1(description));
+    }
+
+    // The lists take the first name by the Down key; Tab goes on through the fields, each selected whole. A cost of
+    // 1.20, a price of 2.50 and none in stock.
+    void chooseListsAndPrices(const Window& editor)
+    {
+        x.key(editor.id, QStringLiteral("Tab"));
+        x.key(editor.id, QStringLiteral("Down"));
+        x.key(editor.id, QStringLiteral("Tab"));
+        x.key(editor.id, QStringLiteral("Down"));
+        x.key(editor.id, QStringLiteral("Tab"));
+        x.type(editor.id, QStringLiteral("1.20"));
+        x.key(editor.id, QStringLiteral("Tab"));
+        x.type(editor.id, QStringLiteral("2.50"));
+        x.click(editor.id, StockBox);
+        x.type(editor.id, QStringLiteral("0"));
     }
 
     // The catalogue opened afresh from the P.O.S menu as a new window (the one opened first may still be on its way
@@ -55,97 +109,131 @@ protected:
         ASSERT_TRUE(x.clickUntil(catalogue->id, NewButton,
                                  [&] { return (editor = x.findWindow(QStringLiteral("Product"))).has_value(); }));
         ASSERT_TRUE(x.waitForFocus(editor->id, Wait));
-        x.click(editor->id, CodeBox);
-        x.type(editor->id, QString::fromLatin1(code));
-        x.click(editor->id, DescriptionBox);
-        x.type(editor->id, QString::fromLatin1(description));
+        typeCodeAndDescription(*editor, code, description);
+    }
+
+    // New: the fields of the product, its supplier and department chosen by name, Enter.
+    void createProductInTheEditor(const Window& catalogue)
+    {
+        std::optional<Window> editor;
+        ASSERT_TRUE(x.clickUntil(catalogue.id, NewButton,
+                                 [&] { return (editor = x.findWindow(QStringLiteral("Product"))).has_value(); }));
+        // At its design place (2190, 2025 twips), clear of the catalogue's Enter and Cancel below it.
+        EXPECT_EQ(editor->geometry.topLeft(), QPoint(146, 135));
+        ASSERT_TRUE(x.waitForFocus(editor->id, Wait));
+        typeCodeAndDescription(*editor, "Z9", "Zesty lemonade");
+        chooseListsAndPrices(*editor);
+        picture(*editor, "e2e-pos-editor.png");
+        x.key(editor->id, QStringLiteral("Return")); // Enter in the stock box saves
+        ASSERT_TRUE(waitForQuery("SELECT Code, Description, SellingPrice, Stock, Supplier, Department FROM POS",
+                                 "Z9|Zesty lemonade|2.5|0|S7|D3"))
+            << query("SELECT * FROM POS").toStdString();
+        ASSERT_TRUE(x.waitForGone(QStringLiteral("Product")));
+    }
+
+    // Edit: a new selling price.
+    void editSellingPrice(const Window& catalogue, const QString& price)
+    {
+        std::optional<Window> editor;
+        ASSERT_TRUE(x.clickUntil(catalogue.id, EditButton,
+                                 [&] { return (editor = x.findWindow(QStringLiteral("Product"))).has_value(); }));
+        x.click(editor->id, CostBox);
+        x.key(editor->id, QStringLiteral("Tab"));
+        x.type(editor->id, price);
+        x.click(editor->id, EditorEnter);
+        ASSERT_TRUE(waitForQuery("SELECT SellingPrice FROM POS WHERE Code = 'Z9'", price));
+        ASSERT_TRUE(x.waitForGone(QStringLiteral("Product")));
+    }
+
+    // Add Stock on the catalogue's only product, with a picture of the dialog when it is named.
+    void addStock(const Window& catalogue, const QString& units, const char* pictureName = nullptr)
+    {
+        std::optional<Window> dialog;
+        ASSERT_TRUE(x.clickUntil(catalogue.id, AddStockButton,
+                                 [&] { return (dialog = x.findWindow(QStringLiteral("Add Stock"))).has_value(); }));
+        ASSERT_TRUE(x.waitForFocus(dialog->id, Wait));
+        x.type(dialog->id, units);
+        if (pictureName)
+            picture(*dialog, QString::fromLatin1(pictureName));
+        ASSERT_TRUE(
+            x.press(dialog->id, QStringLiteral("Return"), [&] { return query("SELECT Stock FROM POS") == units; }));
+        ASSERT_TRUE(x.waitForGone(QStringLiteral("Add Stock")));
+    }
+
+    // A counter sale of Z9: the monitor from its tool bar button, Space, the code and the units, paid at once.
+    void sellAtTheCounter(const Window& main, const QString& units, const QString& total,
+                          std::optional<Window>& cashier)
+    {
+        x.click(main.id, toolbarButton(3));
+        x.click(monitor->id, QPoint(400, 400));
+        ASSERT_TRUE(x.press(monitor->id, QStringLiteral("space"),
+                            [&] { return (cashier = x.findWindow(QStringLiteral("Cashier"))).has_value(); }));
+        ASSERT_TRUE(x.waitForFocus(cashier->id, Wait));
+        x.click(cashier->id, CashierCodeBox);
+        x.type(cashier->id, QStringLiteral("Z9"));
+        x.key(cashier->id, QStringLiteral("Return"));
+        x.type(cashier->id, units);
+        x.key(cashier->id, QStringLiteral("Return"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.recovery("0", "Total", "") == total; }, Wait)) << "not billed";
+        x.click(cashier->id, CashierSaleButton);
+        ASSERT_TRUE(x.waitForWindow(QStringLiteral("TOTAL :"))) << "no payment dialog";
+        ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("TOTAL :")));
+    }
+
+    // A supplier or department added from its entry of the P.O.S menu: New, the code and the name, Enter.
+    void addCode(const Window& main, int menu, const QString& title, const QPoint& name, const QString& code,
+                 const QString& text, const QString& table, const QString& pictureName)
+    {
+        std::optional<Window> w;
+        ASSERT_TRUE(x.clickUntil(main.id, posSubMenu(menu), [&] { return (w = x.findWindow(title)).has_value(); }))
+            << "no window " << title.toStdString();
+        ASSERT_TRUE(x.clickUntil(w->id, newButton, [&] { return x.waitForFocus(w->id, 500); }));
+        x.click(w->id, codeBox);
+        x.type(w->id, code);
+        x.click(w->id, name);
+        x.type(w->id, text);
+        picture(*w, pictureName + "-entry.png");
+        x.click(w->id, enterButton);
+        ASSERT_TRUE(waitForQuery("SELECT Code, Name FROM " + table, code + "|" + text))
+            << query("SELECT * FROM " + table).toStdString();
+        picture(*w, pictureName + ".png");
+    }
+
+    // Found by the search: "ALL" and a part of its description.
+    void findBySearch(const Window& catalogue, const QString& text)
+    {
+        std::optional<Window> search;
+        ASSERT_TRUE(x.clickUntil(catalogue.id, searchButton,
+                                 [&] { return (search = x.findWindow(QStringLiteral("Search"))).has_value(); }));
+        ASSERT_TRUE(x.waitForFocus(search->id, Wait));
+        x.type(search->id, text);
+        picture(*search, "e2e-pos-search.png");
+        x.key(search->id, QStringLiteral("Return"));
+        ASSERT_TRUE(x.waitForGone(QStringLiteral("Search")));
+        picture(catalogue, "e2e-pos-search-found.png");
     }
 };
 
 TEST_F(CatalogueEndToEnd, AProductCreatedEditedStockedAndSoldAtTheCounter)
 {
     server.addWorkstation(1, QStringLiteral("WS1"), QStringLiteral("10.0.0.1"));
-    {
-        platform::Connection db;
-        db.Open(server.databaseConnection());
-        db.Execute("INSERT INTO [POS Supplier] (Code, Name) VALUES ('S7', 'Acme Foods')");
-        db.Execute("INSERT INTO [POS Department] (Code, Name) VALUES ('D3', 'Drinks')");
-    }
+    insertRows({"INSERT INTO [POS Supplier] (Code, Name) VALUES ('S7', 'Acme Foods')",
+                "INSERT INTO [POS Department] (Code, Name) VALUES ('D3', 'Drinks')"});
     ASSERT_NO_FATAL_FAILURE(startServer());
     ASSERT_NO_FATAL_FAILURE(logIn());
 
     std::optional<Window> catalogue = openCatalogue();
     ASSERT_TRUE(catalogue);
     picture(*catalogue, "e2e-pos-catalogue-empty.png");
-
-    // New: the fields of the product, its supplier and department chosen by name, Enter.
-    std::optional<Window> editor;
-    ASSERT_TRUE(x.clickUntil(catalogue->id, NewButton,
-                             [&] { return (editor = x.findWindow(QStringLiteral("Product"))).has_value(); }));
-    // At its design place (2190, 2025 twips), clear of the catalogue's Enter and Cancel below it.
-    EXPECT_EQ(editor->geometry.topLeft(), QPoint(146, 135));
-    ASSERT_TRUE(x.waitForFocus(editor->id, Wait));
-    x.click(editor->id, CodeBox);
-    x.type(editor->id, QStringLiteral("Z9"));
-    x.click(editor->id, DescriptionBox);
-    x.type(editor->id, QStringLiteral("Zesty lemonade"));
-    // The lists take the first name by the Down key; Tab goes on through the fields, each selected whole.
-    x.key(editor->id, QStringLiteral("Tab"));
-    x.key(editor->id, QStringLiteral("Down"));
-    x.key(editor->id, QStringLiteral("Tab"));
-    x.key(editor->id, QStringLiteral("Down"));
-    x.key(editor->id, QStringLiteral("Tab"));
-    x.type(editor->id, QStringLiteral("1.20"));
-    x.key(editor->id, QStringLiteral("Tab"));
-    x.type(editor->id, QStringLiteral("2.50"));
-    x.click(editor->id, StockBox);
-    x.type(editor->id, QStringLiteral("0"));
-    picture(*editor, "e2e-pos-editor.png");
-    x.key(editor->id, QStringLiteral("Return")); // Enter in the stock box saves
-    ASSERT_TRUE(waitForQuery("SELECT Code, Description, SellingPrice, Stock, Supplier, Department FROM POS",
-                             "Z9|Zesty lemonade|2.5|0|S7|D3"))
-        << query("SELECT * FROM POS").toStdString();
-    ASSERT_TRUE(x.waitForGone(QStringLiteral("Product")));
-
-    // Edit: a new selling price.
-    ASSERT_TRUE(x.clickUntil(catalogue->id, EditButton,
-                             [&] { return (editor = x.findWindow(QStringLiteral("Product"))).has_value(); }));
-    x.click(editor->id, CostBox);
-    x.key(editor->id, QStringLiteral("Tab"));
-    x.type(editor->id, QStringLiteral("3.25"));
-    x.click(editor->id, EditorEnter);
-    ASSERT_TRUE(waitForQuery("SELECT SellingPrice FROM POS WHERE Code = 'Z9'", "3.25"));
-    ASSERT_TRUE(x.waitForGone(QStringLiteral("Product")));
-
-    // Add Stock: 5.
-    std::optional<Window> dialog;
-    ASSERT_TRUE(x.clickUntil(catalogue->id, AddStockButton,
-                             [&] { return (dialog = x.findWindow(QStringLiteral("Add Stock"))).has_value(); }));
-    ASSERT_TRUE(x.waitForFocus(dialog->id, Wait));
-    x.type(dialog->id, QStringLiteral("5"));
-    picture(*dialog, "e2e-pos-add-stock.png");
-    ASSERT_TRUE(x.press(dialog->id, QStringLiteral("Return"), [&] { return query("SELECT Stock FROM POS") == "5"; }));
-    ASSERT_TRUE(x.waitForGone(QStringLiteral("Add Stock")));
+    ASSERT_NO_FATAL_FAILURE(createProductInTheEditor(*catalogue));
+    ASSERT_NO_FATAL_FAILURE(editSellingPrice(*catalogue, QStringLiteral("3.25")));
+    ASSERT_NO_FATAL_FAILURE(addStock(*catalogue, QStringLiteral("5"), "e2e-pos-add-stock.png"));
     picture(*catalogue, "e2e-pos-catalogue.png");
 
-    // A counter sale of two: the monitor from its tool bar button, Space, the code and the units, paid at once.
     const std::optional<Window> main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
     ASSERT_TRUE(main);
-    x.click(main->id, toolbarButton(3));
     std::optional<Window> cashier;
-    x.click(monitor->id, QPoint(400, 400));
-    ASSERT_TRUE(x.press(monitor->id, QStringLiteral("space"),
-                        [&] { return (cashier = x.findWindow(QStringLiteral("Cashier"))).has_value(); }));
-    ASSERT_TRUE(x.waitForFocus(cashier->id, Wait));
-    x.click(cashier->id, CashierCodeBox);
-    x.type(cashier->id, QStringLiteral("Z9"));
-    x.key(cashier->id, QStringLiteral("Return"));
-    x.type(cashier->id, QStringLiteral("2"));
-    x.key(cashier->id, QStringLiteral("Return"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.recovery("0", "Total", "") == "6.5"; }, Wait)) << "not billed";
-    x.click(cashier->id, CashierSaleButton);
-    ASSERT_TRUE(x.waitForWindow(QStringLiteral("TOTAL :"))) << "no payment dialog";
-    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("TOTAL :")));
+    ASSERT_NO_FATAL_FAILURE(sellAtTheCounter(*main, QStringLiteral("2"), QStringLiteral("6.5"), cashier));
     ASSERT_TRUE(waitForQuery("SELECT [Product Code], [Product Description], [Selling Price], Unit FROM [Profit Sales]",
                              "Z9|Zesty lemonade|3.25|2"));
 
@@ -165,19 +253,6 @@ TEST_F(CatalogueEndToEnd, AProductCreatedEditedStockedAndSoldAtTheCounter)
 // <build>/screenshots/.
 TEST_F(CatalogueEndToEnd, SupplierAndDepartmentAddedAProductFoundBySearchAndSold)
 {
-    using platform::twipsToPixels;
-    // The middle of a control at (left, top, width, height) in twips of its window; the main window's inner area
-    // starts 3 pixels in.
-    const auto at = [](int left, int top, int width, int height, int inset = 0) {
-        return QPoint(inset + twipsToPixels(left + width / 2), inset + twipsToPixels(top + height / 2));
-    };
-    const auto subMenu = [&](int i) { return at(240, 1380 + 435 * i, 1635, 435, 3); };
-    // The supplier and department windows: the buttons and boxes inside their tab frame at 60, 4830.
-    const QPoint newButton = at(60 + 330, 4830 + 510, 915, 285), enterButton = at(60 + 2610, 4830 + 510, 915, 285);
-    const QPoint codeBox = at(60 + 1320, 4830 + 960, 2235, 330), nameBox = at(60 + 1320, 4830 + 1440, 2235, 330);
-    const QPoint departmentNameBox = at(60 + 1320, 4830 + 1350, 2235, 330);
-    const QPoint searchButton = at(4950, 7080, 1335, 285);
-
     server.addWorkstation(1, QStringLiteral("WS1"), QStringLiteral("10.0.0.1"));
     ASSERT_NO_FATAL_FAILURE(startServer());
     ASSERT_NO_FATAL_FAILURE(logIn());
@@ -186,82 +261,27 @@ TEST_F(CatalogueEndToEnd, SupplierAndDepartmentAddedAProductFoundBySearchAndSold
     const std::optional<Window> main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
     ASSERT_TRUE(main);
 
-    const auto addCode = [&](int menu, const QString& title, const QPoint& name, const QString& code,
-                             const QString& text, const QString& table, const QString& picture) {
-        std::optional<Window> w;
-        ASSERT_TRUE(x.clickUntil(main->id, subMenu(menu), [&] { return (w = x.findWindow(title)).has_value(); }))
-            << "no window " << title.toStdString();
-        ASSERT_TRUE(x.clickUntil(w->id, newButton, [&] { return x.waitForFocus(w->id, 500); }));
-        x.click(w->id, codeBox);
-        x.type(w->id, code);
-        x.click(w->id, name);
-        x.type(w->id, text);
-        this->picture(*w, picture + "-entry.png");
-        x.click(w->id, enterButton);
-        ASSERT_TRUE(waitForQuery("SELECT Code, Name FROM " + table, code + "|" + text))
-            << query("SELECT * FROM " + table).toStdString();
-        this->picture(*w, picture + ".png");
-    };
-    ASSERT_NO_FATAL_FAILURE(addCode(1, QStringLiteral("Supplier"), nameBox, QStringLiteral("S7"),
+    ASSERT_NO_FATAL_FAILURE(addCode(*main, 1, QStringLiteral("Supplier"), nameBox, QStringLiteral("S7"),
                                     QStringLiteral("Acme Foods"), QStringLiteral("[POS Supplier]"),
                                     QStringLiteral("e2e-pos-supplier")));
-    ASSERT_NO_FATAL_FAILURE(addCode(2, QStringLiteral("Department"), departmentNameBox, QStringLiteral("D3"),
+    ASSERT_NO_FATAL_FAILURE(addCode(*main, 2, QStringLiteral("Department"), departmentNameBox, QStringLiteral("D3"),
                                     QStringLiteral("Drinks"), QStringLiteral("[POS Department]"),
                                     QStringLiteral("e2e-pos-department")));
 
-    // The product, with the supplier and department just added, and 5 in stock. The catalogue opens afresh as a
-    // new window: the one opened first may still be on its way out.
+    // The product, with the supplier and department just added, and 5 in stock.
     std::optional<Window> editor;
-    ASSERT_NO_FATAL_FAILURE(newProductInAFreshCatalogue(*main, subMenu(0), catalogue, editor, "Z9", "Zesty lemonade"));
-    x.key(editor->id, QStringLiteral("Tab"));
-    x.key(editor->id, QStringLiteral("Down"));
-    x.key(editor->id, QStringLiteral("Tab"));
-    x.key(editor->id, QStringLiteral("Down"));
-    x.key(editor->id, QStringLiteral("Tab"));
-    x.type(editor->id, QStringLiteral("1.20"));
-    x.key(editor->id, QStringLiteral("Tab"));
-    x.type(editor->id, QStringLiteral("2.50"));
-    x.click(editor->id, StockBox);
-    x.type(editor->id, QStringLiteral("0"));
+    ASSERT_NO_FATAL_FAILURE(
+        newProductInAFreshCatalogue(*main, posSubMenu(0), catalogue, editor, "Z9", "Zesty lemonade"));
+    chooseListsAndPrices(*editor);
     x.key(editor->id, QStringLiteral("Return"));
     ASSERT_TRUE(waitForQuery("SELECT Code, Supplier, Department FROM POS", "Z9|S7|D3"))
         << query("SELECT * FROM POS").toStdString();
     ASSERT_TRUE(x.waitForGone(QStringLiteral("Product")));
-    std::optional<Window> dialog;
-    ASSERT_TRUE(x.clickUntil(catalogue->id, AddStockButton,
-                             [&] { return (dialog = x.findWindow(QStringLiteral("Add Stock"))).has_value(); }));
-    ASSERT_TRUE(x.waitForFocus(dialog->id, Wait));
-    x.type(dialog->id, QStringLiteral("5"));
-    ASSERT_TRUE(x.press(dialog->id, QStringLiteral("Return"), [&] { return query("SELECT Stock FROM POS") == "5"; }));
-    ASSERT_TRUE(x.waitForGone(QStringLiteral("Add Stock")));
+    ASSERT_NO_FATAL_FAILURE(addStock(*catalogue, QStringLiteral("5")));
 
-    // Found by the search: "ALL" and a part of its description.
-    std::optional<Window> search;
-    ASSERT_TRUE(x.clickUntil(catalogue->id, searchButton,
-                             [&] { return (search = x.findWindow(QStringLiteral("Search"))).has_value(); }));
-    ASSERT_TRUE(x.waitForFocus(search->id, Wait));
-    x.type(search->id, QStringLiteral("lemon"));
-    picture(*search, "e2e-pos-search.png");
-    x.key(search->id, QStringLiteral("Return"));
-    ASSERT_TRUE(x.waitForGone(QStringLiteral("Search")));
-    picture(*catalogue, "e2e-pos-search-found.png");
-
-    // Sold at the counter.
-    x.click(main->id, toolbarButton(3));
+    ASSERT_NO_FATAL_FAILURE(findBySearch(*catalogue, QStringLiteral("lemon")));
     std::optional<Window> cashier;
-    x.click(monitor->id, QPoint(400, 400));
-    ASSERT_TRUE(x.press(monitor->id, QStringLiteral("space"),
-                        [&] { return (cashier = x.findWindow(QStringLiteral("Cashier"))).has_value(); }));
-    ASSERT_TRUE(x.waitForFocus(cashier->id, Wait));
-    x.click(cashier->id, CashierCodeBox);
-    x.type(cashier->id, QStringLiteral("Z9"));
-    x.key(cashier->id, QStringLiteral("Return"));
-    x.type(cashier->id, QStringLiteral("1"));
-    x.key(cashier->id, QStringLiteral("Return"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.recovery("0", "Total", "") == "2.5"; }, Wait)) << "not billed";
-    x.click(cashier->id, CashierSaleButton);
-    ASSERT_TRUE(x.waitForWindow(QStringLiteral("TOTAL :"))) << "no payment dialog";
-    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("TOTAL :")));
+    ASSERT_NO_FATAL_FAILURE(sellAtTheCounter(*main, QStringLiteral("1"), QStringLiteral("2.5"), cashier));
     ASSERT_TRUE(waitForQuery("SELECT [Product Code], [Product Description], [Selling Price], Unit FROM [Profit Sales]",
                              "Z9|Zesty lemonade|2.5|1"));
     EXPECT_EQ(server.state(), QProcess::Running);
@@ -272,26 +292,14 @@ TEST_F(CatalogueEndToEnd, SupplierAndDepartmentAddedAProductFoundBySearchAndSold
 TEST_F(CatalogueEndToEnd, TheAddressPanelAndASearchKeepTheRecordBeingEntered)
 {
     using platform::twipsToPixels;
-    const auto at = [](int left, int top, int width, int height, int inset = 0) {
-        return QPoint(inset + twipsToPixels(left + width / 2), inset + twipsToPixels(top + height / 2));
-    };
-    const auto subMenu = [&](int i) { return at(240, 1380 + 435 * i, 1635, 435, 3); };
-    const QPoint newButton = at(60 + 330, 4830 + 510, 915, 285), enterButton = at(60 + 2610, 4830 + 510, 915, 285);
-    const QPoint codeBox = at(60 + 1320, 4830 + 960, 2235, 330), nameBox = at(60 + 1320, 4830 + 1440, 2235, 330);
-    const QPoint addressButton = at(60 + 1320, 4830 + 1920, 2235, 330);
+    const QPoint addressButton = middleOfControl(60 + 1320, 4830 + 1920, 2235, 330);
     // The address panel stands on the button: its left edge the button's, its bottom the button's top.
     const QPoint panel(twipsToPixels(60) + twipsToPixels(1320),
                        twipsToPixels(4830) + twipsToPixels(1920) - twipsToPixels(2835));
-    const QPoint okButton = panel + at(3330, 2340, 915, 285);
-    const QPoint searchButton = at(4950, 7080, 1335, 285);
+    const QPoint okButton = panel + middleOfControl(3330, 2340, 915, 285);
 
     server.addWorkstation(1, QStringLiteral("WS1"), QStringLiteral("10.0.0.1"));
-    {
-        platform::Connection db;
-        db.Open(server.databaseConnection());
-        db.Execute(
-            "INSERT INTO POS (Code, Description, CostPrice, SellingPrice) VALUES ('A1', 'Cola can', 8000, 15000)");
-    }
+    insertRows({"INSERT INTO POS (Code, Description, CostPrice, SellingPrice) VALUES ('A1', 'Cola can', 8000, 15000)"});
     ASSERT_NO_FATAL_FAILURE(startServer());
     ASSERT_NO_FATAL_FAILURE(logIn());
     std::optional<Window> catalogue = openCatalogue();
@@ -301,7 +309,7 @@ TEST_F(CatalogueEndToEnd, TheAddressPanelAndASearchKeepTheRecordBeingEntered)
 
     // New, S9, Cato, Address..., a street, OK, Enter.
     std::optional<Window> supplier;
-    ASSERT_TRUE(x.clickUntil(main->id, subMenu(1),
+    ASSERT_TRUE(x.clickUntil(main->id, posSubMenu(1),
                              [&] { return (supplier = x.findWindow(QStringLiteral("Supplier"))).has_value(); }));
     ASSERT_TRUE(x.clickUntil(supplier->id, newButton, [&] { return x.waitForFocus(supplier->id, 500); }));
     x.click(supplier->id, codeBox);
@@ -323,7 +331,7 @@ TEST_F(CatalogueEndToEnd, TheAddressPanelAndASearchKeepTheRecordBeingEntered)
 
     // The catalogue again: New, N9 in the editor, then the catalogue's Search while the editor holds it.
     std::optional<Window> editor;
-    ASSERT_NO_FATAL_FAILURE(newProductInAFreshCatalogue(*main, subMenu(0), catalogue, editor, "N9", "Nougat"));
+    ASSERT_NO_FATAL_FAILURE(newProductInAFreshCatalogue(*main, posSubMenu(0), catalogue, editor, "N9", "Nougat"));
     std::optional<Window> asked;
     ASSERT_TRUE(x.clickUntil(catalogue->id, searchButton,
                              [&] { return (asked = x.findWindow(QStringLiteral("Search"))).has_value(); }));

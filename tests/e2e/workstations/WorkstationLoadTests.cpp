@@ -37,6 +37,89 @@ protected:
         EXPECT_EQ(bound->State(), platform::sck::Connected);
         EXPECT_EQ((*main().Connections().tcpServer)(0)->State(), platform::sck::Listening);
     }
+
+    static QByteArray randomBytes(int size)
+    {
+        QByteArray bytes(size, '\0');
+        QRandomGenerator generator(7);
+        for (char& b : bytes)
+            b = char(generator.bounded(256));
+        return bytes;
+    }
+
+    // Garbage, reads far larger than any message, and frames no workstation sends.
+    void sendNoise()
+    {
+        wsim::Workstation& ws = connectStation("NOISE");
+        ASSERT_TRUE(waitFor([&] { return ws.identityRequests() == 1; }));
+        const qint32 noise = main().Connections().ActiveSocket();
+        QElapsedTimer clock;
+        clock.start();
+        ws.sendBytes(randomBytes(1 << 20));
+        ws.sendBytes(QByteArray(16 << 20, 'a'));
+        ws.sendText("~#(MachineInfo)|" + QString(1 << 20, '|') + "#~");
+        ws.sendText("~#" + QString((1 << 20) / 4, u'#').replace("#", "#~~#") + "#~"); // a flood of empty frames
+        ws.sendText("~#(MachineInfo)|" + QString(40000, 'x') + "|10.0.0.1|#~");
+        ws.sendText("~#(MachineInfo)#~");
+        ws.sendText("~#)MachineInfo(|a|b|#~");
+        ws.sendText(common::Protocol::MachineInfoMessage("", ""));
+        ws.close(); // what was sent still leaves; the server reads all of it before it sees the close
+        ASSERT_TRUE(waitFor([&] { return element(noise)->State() == platform::sck::Closed; }));
+        std::printf("[          ] 18 MB of noise handled in %lld ms\n", static_cast<long long>(clock.elapsed()));
+        // Shown as chat, each text cut to what a chat window can show; the flood is not one error-log line per
+        // frame.
+        frmWorkstationMessage* chat = forms::Loaded<frmWorkstationMessage>();
+        ASSERT_NE(chat, nullptr);
+        EXPECT_GT(sounds().count("Message"), 0);
+        EXPECT_LE(chat->txtMessage->toPlainText().size(), 32767);
+        EXPECT_LT(errorLog().count("DetectSignal"), 200);
+    }
+
+    // How the noise above is cut into reads is the network's affair (a slow server gets it all in a few); a bad
+    // frame in a read of its own is one error-log line.
+    void sendABadFrameAlone()
+    {
+        const qsizetype before = errorLog().count("DetectSignal");
+        wsim::Workstation& ws = connectStation("BADFRAME");
+        ASSERT_TRUE(waitFor([&] { return ws.identityRequests() == 1; }));
+        ws.sendText("~#)MachineInfo(|a|b|#~");
+        EXPECT_TRUE(waitFor([&] { return errorLog().count("DetectSignal") == before + 1; }));
+        ws.close();
+    }
+
+    // Connections that open and close at once, some before they were even accepted, and some that go without
+    // a word in the middle of a message.
+    static void openAndDropConnections()
+    {
+        for (int i = 0; i < 50; ++i) {
+            QTcpSocket raw;
+            raw.connectToHost(QStringLiteral("127.0.0.1"), platform::PortMapping::actualPort(3114));
+            if (i % 2)
+                raw.waitForConnected(2000);
+            if (i % 3 == 0 && raw.state() == QAbstractSocket::ConnectedState) {
+                raw.write("~#(MachineInfo)|HALF");
+                raw.flush();
+            }
+            raw.abort();
+        }
+    }
+
+    // A thousand connections in a row, each closed as soon as it was asked for its identity.
+    void connectAThousandInARow()
+    {
+        wsim::Workstation burst("BURST", "10.0.0.99");
+        burst.identifyOnConnect = false;
+        burst.answerIdentityRequests = false;
+        const qint32 first = main().Connections().ActiveSocket();
+        for (int i = 1; i <= 1000; ++i) {
+            burst.connectTo(QStringLiteral("127.0.0.1"), 3114);
+            ASSERT_TRUE(waitFor([&] { return burst.identityRequests() == i; })) << i;
+            burst.close();
+        }
+        EXPECT_EQ(main().Connections().ActiveSocket(), first + 1000);
+        ASSERT_TRUE(
+            waitFor([&] { return element(main().Connections().ActiveSocket())->State() == platform::sck::Closed; }));
+    }
 };
 
 TEST_F(Workstations, ThreeHundredConnectAndIdentifyAtOnce)
@@ -94,80 +177,13 @@ TEST_F(Workstations, BadInputNeverCrashesTheServerNorStopsItAccepting)
     Responsiveness responsiveness;
     QElapsedTimer whole;
     whole.start();
-    auto randomBytes = [](int size) {
-        QByteArray bytes(size, '\0');
-        QRandomGenerator generator(7);
-        for (char& b : bytes)
-            b = char(generator.bounded(256));
-        return bytes;
-    };
 
-    // Garbage, reads far larger than any message, and frames no workstation sends.
-    {
-        wsim::Workstation& ws = connectStation("NOISE");
-        ASSERT_TRUE(waitFor([&] { return ws.identityRequests() == 1; }));
-        const qint32 noise = main().Connections().ActiveSocket();
-        QElapsedTimer clock;
-        clock.start();
-        ws.sendBytes(randomBytes(1 << 20));
-        ws.sendBytes(QByteArray(16 << 20, 'a'));
-        ws.sendText("~#(MachineInfo)|" + QString(1 << 20, '|') + "#~");
-        ws.sendText("~#" + QString((1 << 20) / 4, u'#').replace("#", "#~~#") + "#~"); // a flood of empty frames
-        ws.sendText("~#(MachineInfo)|" + QString(40000, 'x') + "|10.0.0.1|#~");
-        ws.sendText("~#(MachineInfo)#~");
-        ws.sendText("~#)MachineInfo(|a|b|#~");
-        ws.sendText(common::Protocol::MachineInfoMessage("", ""));
-        ws.close(); // what was sent still leaves; the server reads all of it before it sees the close
-        ASSERT_TRUE(waitFor([&] { return element(noise)->State() == platform::sck::Closed; }));
-        std::printf("[          ] 18 MB of noise handled in %lld ms\n", static_cast<long long>(clock.elapsed()));
-        // Shown as chat, each text cut to what a chat window can show; the flood is not one error-log line per
-        // frame.
-        frmWorkstationMessage* chat = forms::Loaded<frmWorkstationMessage>();
-        ASSERT_NE(chat, nullptr);
-        EXPECT_GT(sounds().count("Message"), 0);
-        EXPECT_LE(chat->txtMessage->toPlainText().size(), 32767);
-        EXPECT_LT(errorLog().count("DetectSignal"), 200);
-    }
-    // How the noise above is cut into reads is the network's affair (a slow server gets it all in a few); a bad
-    // frame in a read of its own is one error-log line.
-    {
-        const qsizetype before = errorLog().count("DetectSignal");
-        wsim::Workstation& ws = connectStation("BADFRAME");
-        ASSERT_TRUE(waitFor([&] { return ws.identityRequests() == 1; }));
-        ws.sendText("~#)MachineInfo(|a|b|#~");
-        EXPECT_TRUE(waitFor([&] { return errorLog().count("DetectSignal") == before + 1; }));
-        ws.close();
-    }
-    expectAFreshWorkstationIsServed();
-
-    // Connections that open and close at once, some before they were even accepted, and some that go without
-    // a word in the middle of a message.
-    for (int i = 0; i < 50; ++i) {
-        QTcpSocket raw;
-        raw.connectToHost(QStringLiteral("127.0.0.1"), platform::PortMapping::actualPort(3114));
-        if (i % 2)
-            raw.waitForConnected(2000);
-        if (i % 3 == 0 && raw.state() == QAbstractSocket::ConnectedState) {
-            raw.write("~#(MachineInfo)|HALF");
-            raw.flush();
-        }
-        raw.abort();
-    }
-    expectAFreshWorkstationIsServed();
-
-    // A thousand connections in a row, each closed as soon as it was asked for its identity.
-    wsim::Workstation burst("BURST", "10.0.0.99");
-    burst.identifyOnConnect = false;
-    burst.answerIdentityRequests = false;
-    const qint32 first = main().Connections().ActiveSocket();
-    for (int i = 1; i <= 1000; ++i) {
-        burst.connectTo(QStringLiteral("127.0.0.1"), 3114);
-        ASSERT_TRUE(waitFor([&] { return burst.identityRequests() == i; })) << i;
-        burst.close();
-    }
-    EXPECT_EQ(main().Connections().ActiveSocket(), first + 1000);
-    ASSERT_TRUE(
-        waitFor([&] { return element(main().Connections().ActiveSocket())->State() == platform::sck::Closed; }));
+    ASSERT_NO_FATAL_FAILURE(sendNoise());
+    ASSERT_NO_FATAL_FAILURE(sendABadFrameAlone());
+    ASSERT_NO_FATAL_FAILURE(expectAFreshWorkstationIsServed());
+    openAndDropConnections();
+    ASSERT_NO_FATAL_FAILURE(expectAFreshWorkstationIsServed());
+    ASSERT_NO_FATAL_FAILURE(connectAThousandInARow());
     expectAFreshWorkstationIsServed();
     // The longest pause of the window thread is a small part of the time all of it took on this machine, in this run.
     EXPECT_LT(responsiveness.longestGapMs(), std::max<qint64>(whole.elapsed() / 4, 1));
