@@ -169,6 +169,7 @@ private:
     void rateChanged();
     void rateLostFocus(QLineEdit* box);
     void buildAdvancedPanel();
+    void connectAdvancedPanel();
     void showPercent();
     void sizeDailyHelp();
     void enableAdvance(bool enabled);

@@ -8,12 +8,14 @@
 #include "controls/advCommandButton.h"
 #include "platform/runtime/Regional.h"
 #include "platform/ui/ControlHost.h"
+#include "platform/ui/ControlTable.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyEvents.h"
 #include "platform/ui/Twips.h"
 #include "server/foundation/clsPolicy.h"
 #include "server/policyeditor/SchemeCells.h"
 #include "server/policyeditor/frmSettingPolicyCustomise.h"
+#include "server/shell/DarkButton.h"
 #include "server/shell/ProgramForms.h"
 
 #include <QButtonGroup>
@@ -34,7 +36,6 @@ namespace {
 
 constexpr OleColor TitleColor = 0x92592C;
 constexpr OleColor HelpColor = 0xB5BEC6, HelpText = 0x004000;
-constexpr int GridLeft = 240, DailyTop = 720, WeeklyTop = 2850, GridWidth = 6225;
 
 const char* const kDailyHelp[] = {"DAILY SCHEME : ",
                                   "\n\n",
@@ -71,125 +72,151 @@ template <size_t N> QString joined(const char* const (&pieces)[N])
     return text;
 }
 
-QFrame* helpPanel(QWidget* parent, const char* name, QLabel*& text, int height)
+// Settings of the panel's rows that their kind cannot say.
+void schemeBox(QWidget* control)
 {
-    auto* f = new QFrame(parent);
-    f->setObjectName(QString::fromLatin1(name));
-    f->setAutoFillBackground(true);
-    QPalette p = f->palette();
+    control->setFont(StdFont(QStringLiteral("Arial"), 9, true).toQFont());
+}
+void schemeLayoutOption(QWidget* control)
+{
+    control->setFont(StdFont(QStringLiteral("Arial"), 8.25).toQFont());
+}
+void schemeHelpBar(QWidget* control)
+{
+    auto* bar = static_cast<advCommandButton*>(control);
+    bar->setFont(StdFont(QStringLiteral("Arial"), 8.25, true));
+    bar->setBackColor(TitleColor);
+    bar->setForeColor(RGB(255, 255, 255));
+    bar->setHighlightColor(RGB(255, 255, 0));
+}
+void schemeWeeklyGrid(QWidget* control)
+{
+    auto* grid = static_cast<FlexGrid*>(control);
+    grid->setRows(3);
+    grid->setCols(8);
+    grid->setFixedRows(1);
+    grid->setFixedCols(1);
+}
+void schemeRightAligned(QWidget* control)
+{
+    static_cast<QLineEdit*>(control)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+// A help panel, hidden until its bar is clicked.
+void schemeHelpPanel(QWidget* control)
+{
+    control->setAutoFillBackground(true);
+    QPalette p = control->palette();
     p.setColor(QPalette::Window, toQColor(HelpColor));
-    f->setPalette(p);
-    placeTwips(f, GridLeft, DailyTop, GridWidth, height);
-    text = new QLabel(f);
+    control->setPalette(p);
+    control->hide();
+}
+void schemeHelpText(QWidget* control)
+{
+    auto* text = static_cast<QLabel*>(control);
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     text->setFont(StdFont(QStringLiteral("Arial"), 8.25).toQFont());
     text->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(toQColor(HelpText).name()));
-    placeTwips(text, 60, 60, GridWidth - 120, height - 120);
-    f->hide();
-    return f;
+}
+QWidget* schemeDarkButton(QWidget* parent, const QString& caption)
+{
+    return DarkButton(parent, "", caption, false);
+}
+void schemeSounding(QWidget* control)
+{
+    static_cast<advCommandButton*>(control)->setPlaySound(true);
+}
+// The in-place editors, hidden until an edit lays one over a cell.
+void schemeCellBox(QWidget* control)
+{
+    auto* box = static_cast<QLineEdit*>(control);
+    box->setFrame(false);
+    box->setFont(StdFont(QStringLiteral("Arial"), 9.75).toQFont());
+    box->hide();
+}
+void schemeCellList(QWidget* control)
+{
+    auto* list = static_cast<QComboBox*>(control);
+    list->setEditable(false);
+    list->setFont(StdFont(QStringLiteral("Arial"), 8.25).toQFont());
+    list->hide();
 }
 
 } // namespace
 
 void frmSettingPolicy::buildAdvancedPanel()
 {
-    QWidget* panel = fraChargeAdvance;
-    const auto check = [&](int i, const QString& caption, int top) {
-        auto* c = new QCheckBox(caption, panel);
-        c->setFont(StdFont(QStringLiteral("Arial"), 9, true).toQFont());
-        chkScheme.Add(i, c);
-        placeTwips(c, GridLeft, top, 3000, 285);
-        connect(c, &QCheckBox::toggled, this, [this, i] { chkScheme_Click(i); });
-    };
-    const auto bar = [&](int i, const QString& caption, int top) {
-        auto* b = new advCommandButton(panel);
-        b->setCaption(caption);
-        b->setFont(StdFont(QStringLiteral("Arial"), 8.25, true));
-        b->setBackColor(TitleColor);
-        b->setForeColor(RGB(255, 255, 255));
-        b->setHighlightColor(RGB(255, 255, 0));
-        cmdAbout.Add(i, b);
-        placeTwips(b, GridLeft, top, GridWidth, 255);
-        connect(b, &advCommandButton::Click, this, [this, i] { cmdAbout_Click(i); });
-        connect(KeyEvents::of(b), &KeyEvents::KeyPress, this, [this, i](int& k) { cmdAbout_KeyPress(i, k); });
-    };
-    check(0, QStringLiteral(" DAILY SCHEME"), 120);
+    // The help panels lie over the grids; the in-place editors, laid over a cell when an edit opens, have the size
+    // of a new control until then.
+    const ControlTable table(
+        fraChargeAdvance,
+        {
+            {kind<QCheckBox>, "chkScheme_0", " DAILY SCHEME", 240, 120, 3000, 285, nullptr, schemeBox},
+            {kind<QRadioButton>, "optDaily_0", "By Hour", 3480, 120, 1320, 285, nullptr, schemeLayoutOption},
+            {kind<QRadioButton>, "optDaily_1", "By Period", 4920, 120, 1320, 285, nullptr, schemeLayoutOption},
+            {kind<advCommandButton>, "cmdAbout_0", "ABOUT : DAILY SCHEME", 240, 450, 6225, 255, nullptr, schemeHelpBar},
+            {kind<FlexGrid>, "grdDaily", nullptr, 240, 720, 6225, 1425},
+            {kind<QCheckBox>, "chkScheme_1", " WEEKLY SCHEME", 240, 2250, 3000, 285, nullptr, schemeBox},
+            {kind<advCommandButton>, "cmdAbout_1", "ABOUT : WEEKLY SCHEME", 240, 2580, 6225, 255, nullptr,
+             schemeHelpBar},
+            {kind<FlexGrid>, "grdWeekly", nullptr, 240, 2850, 6225, 1125, nullptr, schemeWeeklyGrid},
+            {kind<QCheckBox>, "chkScheme_2", " TOTAL DISCOUNT (%)", 240, 4200, 3000, 285, nullptr, schemeBox},
+            {kind<QLineEdit>, "txtDiscount", nullptr, 3480, 4170, 900, 330, nullptr, schemeRightAligned},
+            {kind<QLabel>, "lblPercent", "%", 4440, 4215, 240, 255},
+            {kind<QFrame>, "picDailyScheme", nullptr, 240, 720, 6225, 3075, nullptr, schemeHelpPanel},
+            {kind<QLabel>, "lblDailyScheme", nullptr, 60, 60, 6105, 2955, "picDailyScheme", schemeHelpText},
+            {kind<QFrame>, "picWeeklyScheme", nullptr, 240, 720, 6225, 1950, nullptr, schemeHelpPanel},
+            {kind<QLabel>, "lblWeeklyScheme", nullptr, 60, 60, 6105, 1830, "picWeeklyScheme", schemeHelpText},
+            {schemeDarkButton, "cmdCustomise", "Customize...", 6720, 720, 1800, 375},
+            {schemeDarkButton, "cmdApplyAdvance", "Apply", 7140, 4590, 960, 375},
+            {schemeDarkButton, "cmdCancelAdvance", "Cancel", 8160, 4590, 960, 375, nullptr, schemeSounding},
+            {kind<QLineEdit>, "txtGrid", nullptr, 0, 0, 1500, 450, nullptr, schemeCellBox},
+            {kind<QComboBox>, "cboGrid", nullptr, 0, 0, 1500, 450, nullptr, schemeCellList},
+        });
+    for (int i = 0; i <= 2; ++i)
+        chkScheme.Add(i, table.get<QCheckBox>(QStringLiteral("chkScheme_%1").arg(i)));
     auto* layouts = new QButtonGroup(this);
-    const QString layoutCaptions[] = {QStringLiteral("By Hour"), QStringLiteral("By Period")};
     for (int i = 0; i <= 1; ++i) {
-        auto* o = new QRadioButton(layoutCaptions[i], panel);
-        o->setFont(StdFont(QStringLiteral("Arial"), 8.25).toQFont());
-        optDaily.Add(i, o);
-        layouts->addButton(o);
-        placeTwips(o, 3480 + i * 1440, 120, 1320, 285);
-        connect(o, &QRadioButton::toggled, this, [this, i](bool on) {
+        optDaily.Add(i, table.get<QRadioButton>(QStringLiteral("optDaily_%1").arg(i)));
+        layouts->addButton(&optDaily(i));
+        cmdAbout.Add(i, table.get<advCommandButton>(QStringLiteral("cmdAbout_%1").arg(i)));
+    }
+    grdDaily = table.get<FlexGrid>("grdDaily");
+    grdWeekly = table.get<FlexGrid>("grdWeekly");
+    txtDiscount = table.get<QLineEdit>("txtDiscount");
+    lblPercent = table.get<QLabel>("lblPercent");
+    picDailyScheme = table.get<QFrame>("picDailyScheme");
+    lblDailyScheme = table.get<QLabel>("lblDailyScheme");
+    picWeeklyScheme = table.get<QFrame>("picWeeklyScheme");
+    lblWeeklyScheme = table.get<QLabel>("lblWeeklyScheme");
+    cmdCustomise = table.get<advCommandButton>("cmdCustomise");
+    cmdApplyAdvance = table.get<advCommandButton>("cmdApplyAdvance");
+    cmdCancelAdvance = table.get<advCommandButton>("cmdCancelAdvance");
+    txtGrid = table.get<QLineEdit>("txtGrid");
+    cboGrid = table.get<QComboBox>("cboGrid");
+
+    // Until the policy's schemes are shown, nothing on the panel takes input.
+    enableAdvance(false);
+    for (QWidget* off : {&optDaily(0), &optDaily(1)})
+        off->setEnabled(false);
+    for (QWidget* off : std::initializer_list<QWidget*>{grdDaily, grdWeekly, txtDiscount, lblPercent})
+        off->setEnabled(false);
+    connectAdvancedPanel();
+}
+
+void frmSettingPolicy::connectAdvancedPanel()
+{
+    for (int i = 0; i <= 2; ++i)
+        connect(&chkScheme(i), &QCheckBox::toggled, this, [this, i] { chkScheme_Click(i); });
+    for (int i = 0; i <= 1; ++i) {
+        connect(&optDaily(i), &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
                 optDaily_Click(i);
         });
+        connect(&cmdAbout(i), &advCommandButton::Click, this, [this, i] { cmdAbout_Click(i); });
+        connect(KeyEvents::of(&cmdAbout(i)), &KeyEvents::KeyPress, this,
+                [this, i](int& k) { cmdAbout_KeyPress(i, k); });
     }
-    bar(0, QStringLiteral("ABOUT : DAILY SCHEME"), 450);
-    grdDaily = new FlexGrid(panel);
-    grdDaily->setObjectName(QStringLiteral("grdDaily"));
-    placeTwips(grdDaily, GridLeft, DailyTop, GridWidth, 1425);
-    check(1, QStringLiteral(" WEEKLY SCHEME"), 2250);
-    bar(1, QStringLiteral("ABOUT : WEEKLY SCHEME"), 2580);
-    grdWeekly = new FlexGrid(panel);
-    grdWeekly->setObjectName(QStringLiteral("grdWeekly"));
-    grdWeekly->setRows(3);
-    grdWeekly->setCols(8);
-    grdWeekly->setFixedRows(1);
-    grdWeekly->setFixedCols(1);
-    placeTwips(grdWeekly, GridLeft, WeeklyTop, GridWidth, 1125);
-    check(2, QStringLiteral(" TOTAL DISCOUNT (%)"), 4200);
-    txtDiscount = new QLineEdit(panel);
-    txtDiscount->setObjectName(QStringLiteral("txtDiscount"));
-    txtDiscount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    placeTwips(txtDiscount, 3480, 4170, 900, 330);
-    lblPercent = new QLabel(QStringLiteral("%"), panel);
-    lblPercent->setObjectName(QStringLiteral("lblPercent"));
-    placeTwips(lblPercent, 4440, 4215, 240, 255);
-    picDailyScheme = helpPanel(panel, "picDailyScheme", lblDailyScheme, 3075);
-    picWeeklyScheme = helpPanel(panel, "picWeeklyScheme", lblWeeklyScheme, 1950);
-
-    const auto push = [&](const char* name, const QString& caption, bool sound) {
-        auto* b = new advCommandButton(panel);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setCaption(caption);
-        b->setFont(StdFont(QStringLiteral("Arial"), 9, true));
-        b->setBackColor(RGB(64, 64, 64));
-        b->setForeColor(RGB(255, 255, 255));
-        b->setHighlightColor(RGB(255, 255, 0));
-        b->setAlignment(2);
-        b->setPlaySound(sound);
-        return b;
-    };
-    cmdCustomise = push("cmdCustomise", QStringLiteral("Customize..."), false);
-    placeTwips(cmdCustomise, 6720, 720, 1800, 375);
-    cmdApplyAdvance = push("cmdApplyAdvance", QStringLiteral("Apply"), false);
-    placeTwips(cmdApplyAdvance, 7140, 4590, 960, 375);
-    cmdCancelAdvance = push("cmdCancelAdvance", QStringLiteral("Cancel"), true);
-    placeTwips(cmdCancelAdvance, 8160, 4590, 960, 375);
-    enableAdvance(false);
-
-    txtGrid = new QLineEdit(panel);
-    txtGrid->setObjectName(QStringLiteral("txtGrid"));
-    txtGrid->setFrame(false);
-    txtGrid->setFont(StdFont(QStringLiteral("Arial"), 9.75).toQFont());
-    txtGrid->hide();
-    cboGrid = new QComboBox(panel);
-    cboGrid->setObjectName(QStringLiteral("cboGrid"));
-    cboGrid->setEditable(false);
-    cboGrid->setFont(StdFont(QStringLiteral("Arial"), 8.25).toQFont());
-    cboGrid->hide();
-
-    for (int i = 0; i <= 1; ++i)
-        optDaily(i).setEnabled(false);
-    grdDaily->setEnabled(false);
-    grdWeekly->setEnabled(false);
-    txtDiscount->setEnabled(false);
-    lblPercent->setEnabled(false);
-
     for (FlexGrid* grid : {grdDaily, grdWeekly}) {
         const QString name = grid->objectName();
         connect(grid, &FlexGrid::GotFocus, this, [this, grid, name] {
