@@ -168,6 +168,8 @@ private:
     void loadRates();
     void rateChanged();
     void rateLostFocus(QLineEdit* box);
+    void buildPages();
+    void connectWindow();
     void buildAdvancedPanel();
     void connectAdvancedPanel();
     void showPercent();
