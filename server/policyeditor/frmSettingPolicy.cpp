@@ -8,6 +8,7 @@
 #include "platform/runtime/Prompts.h"
 #include "platform/runtime/Regional.h"
 #include "platform/ui/ControlHost.h"
+#include "platform/ui/ControlTable.h"
 #include "platform/ui/EditingFlags.h"
 #include "platform/ui/FocusRule.h"
 #include "platform/ui/KeyEvents.h"
@@ -43,40 +44,119 @@ constexpr OleColor WindowColor = RGB(235, 241, 245);
 constexpr OleColor TitleColor = 0x92592C;
 constexpr OleColor PanelColor = RGB(247, 247, 239);
 constexpr OleColor DarkGreen = 0x004000;
-constexpr int StripLeft = 90, StripTop = 480;
-constexpr int PanelLeft = StripLeft + 30, PanelTop = StripTop + 330;
 
 const QString kAdvanceCaption = QStringLiteral(" Advance\r\n       Mode");
 
-QLabel* label(QWidget* parent, const char* name, const QString& text, double size = 9, bool bold = false,
-              OleColor colour = RGB(0, 0, 0))
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setFont(StdFont(QStringLiteral("Arial"), size, bold).toQFont());
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(toQColor(colour).name()));
-    return l;
-}
+// What each pay method means, beside its option.
+const char* const kPolicyMethodTexts[] = {
+    "PLAY & PAY Method is the most commonly used paying method, user will pay the total charges after they "
+    "finish using the PC, together with the item in P.O.S which they have purchased. All charges are "
+    "calculated according to the Charge Rate presetted.",
+    "DEPOSIT Method is exactly same with PLAY & PAY Method except that user will have to pay a minimum "
+    "amount as deposit before they start using the PC. All Charges are calculated according to the Charge "
+    "Rate presetted.",
+    "PREPAID Method is a totally different paying method which will need the user to pay the full amount of "
+    "hours they will use, BEFORE they start using the PC. The PC will automatically locked after the hours "
+    "they have paid. User will have to reload at the counter to continue using the PC. All Charges are "
+    "calculated according to the Charge Rate presetted as well."};
 
-QLineEdit* rateBox(QWidget* parent, const char* name)
+// Settings of the window's rows that their kind cannot say.
+void policyBand(QWidget* control)
 {
-    auto* t = new QLineEdit(parent);
-    t->setObjectName(QString::fromLatin1(name));
-    t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    t->setFont(StdFont(QStringLiteral("Arial"), 9.75).toQFont());
-    return t;
+    auto* band = static_cast<Shape*>(control);
+    band->setBorderStyle(0);
+    band->setFillStyle(Fill::Solid);
+    band->setFillColor(TitleColor);
 }
-
-QFrame* panel(QWidget* parent, const char* name, int width, int height)
+QWidget* policyCornerButton(QWidget* parent, const QString& glyph)
 {
-    auto* f = new QFrame(parent);
-    f->setObjectName(QString::fromLatin1(name));
-    f->setAutoFillBackground(true);
-    QPalette p = f->palette();
+    auto* corner = glyphButton(parent, "", glyph, 9, TitleColor);
+    corner->setPlaySound(false);
+    return corner;
+}
+// A caption of the given size in hundredths of a point, bold or not, in the given colour on the window's background.
+template <int Hundredths, bool Bold, OleColor Colour> void policyLabel(QWidget* control)
+{
+    control->setFont(StdFont(QStringLiteral("Arial"), Hundredths / 100.0, Bold).toQFont());
+    control->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(toQColor(Colour).name()));
+}
+constexpr auto policyTitleLabel = policyLabel<1200, true, TitleColor>;
+constexpr auto policyWhiteLabel = policyLabel<825, true, RGB(255, 255, 255)>;
+void policyUsedMark(QWidget* control)
+{
+    policyLabel<1400, false, TitleColor>(control);
+    static_cast<QLabel*>(control)->setAlignment(Qt::AlignCenter);
+}
+void policyUsedName(QWidget* control)
+{
+    policyLabel<825, false, DarkGreen>(control);
+    static_cast<QLabel*>(control)->setAlignment(Qt::AlignCenter);
+}
+void policyMethodText(QWidget* control)
+{
+    policyLabel<825, false, DarkGreen>(control);
+    static_cast<QLabel*>(control)->setWordWrap(true);
+}
+void policyTabStrip(QWidget* control)
+{
+    auto* strip = static_cast<controls::advTapStrip*>(control);
+    strip->setTabCaption1(QStringLiteral("Charge Rate"));
+    strip->setTabCaption2(QString());
+    strip->setTabCaption3(QString());
+}
+void policyPanel(QWidget* control)
+{
+    control->setAutoFillBackground(true);
+    QPalette p = control->palette();
     p.setColor(QPalette::Window, toQColor(PanelColor));
-    f->setPalette(p);
-    placeTwips(f, PanelLeft, PanelTop, width, height);
-    return f;
+    control->setPalette(p);
+}
+void policyHiddenPanel(QWidget* control)
+{
+    policyPanel(control);
+    control->hide();
+}
+void policyRateBox(QWidget* control)
+{
+    static_cast<QLineEdit*>(control)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    control->setFont(StdFont(QStringLiteral("Arial"), 9.75).toQFont());
+}
+void policyArial9(QWidget* control)
+{
+    control->setFont(StdFont(QStringLiteral("Arial"), 9).toQFont());
+}
+void policyMethodOption(QWidget* control)
+{
+    control->setFont(StdFont(QStringLiteral("Arial"), 9, true).toQFont());
+}
+QWidget* policyDarkButton(QWidget* parent, const QString& caption)
+{
+    return DarkButton(parent, "", caption, false);
+}
+void policySounding(QWidget* control)
+{
+    static_cast<advCommandButton*>(control)->setPlaySound(true);
+}
+// The mode button: the layout keeps the advanced panel behind, and the button hidden.
+void policyModeButton(QWidget* control)
+{
+    policySounding(control);
+    control->hide();
+}
+// The policy list's Open takes no focus, so the list keeps it and a click on Open reaches the handler before the
+// list's loss of focus hides the panel.
+void policyOpenButton(QWidget* control)
+{
+    policySounding(control);
+    control->setFocusPolicy(Qt::NoFocus);
+}
+// A pop-up panel with a close box, hidden until its button shows it.
+void policyPopUp(QWidget* control)
+{
+    auto* box = static_cast<controls::ctlControlBox*>(control);
+    box->setBackColor(TitleColor);
+    box->setCloseBox(true);
+    box->hide();
 }
 
 void playSound(common::SoundEnum sound)
@@ -113,137 +193,107 @@ frmSettingPolicy::frmSettingPolicy()
     setBackColor(WindowColor);
     resize(twipsToPixels(FormWidth), twipsToPixels(FormHeight));
 
-    shpBorder = Shape::band(this, QStringLiteral("shpBorder"), TitleColor, 0, 0, FormWidth, 345);
-    lblCorner = glyphButton(this, "lblCorner", QStringLiteral("6"), 9, TitleColor);
-    lblCorner->setPlaySound(false);
-    placeTwips(lblCorner, 120, 60, 225, 195);
-    lblTitle = label(this, "lblTitle", QString(), 9, true, RGB(255, 255, 255));
-    placeTwips(lblTitle, 420, 45, FormWidth - 600, 255);
-
-    tbrPolicy = new controls::advTapStrip(this);
-    tbrPolicy->setObjectName(QStringLiteral("tbrPolicy"));
-    placeTwips(tbrPolicy, StripLeft, StripTop, 9670, 6420);
-    tbrPolicy->setTabCaption1(QStringLiteral("Charge Rate"));
-    tbrPolicy->setTabCaption2(QString());
-    tbrPolicy->setTabCaption3(QString());
-
     // The advanced panel first, so that the simple panel, made after it, lies in front and covers it.
-    fraChargeAdvance = panel(this, "fraChargeAdvance", 9610, 5220);
+    const ControlTable table(
+        this, {
+                  {kind<Shape>, "shpBorder", nullptr, 0, 0, FormWidth, 345, nullptr, policyBand},
+                  {policyCornerButton, "lblCorner", "6", 120, 60, 225, 195},
+                  {kind<QLabel>, "lblTitle", nullptr, 420, 45, 9195, 255, nullptr,
+                   policyLabel<900, true, RGB(255, 255, 255)>},
+                  {kind<controls::advTapStrip>, "tbrPolicy", nullptr, 90, 480, 9670, 6420, nullptr, policyTabStrip},
+                  {kind<QFrame>, "fraChargeAdvance", nullptr, 120, 810, 9610, 5220, nullptr, policyPanel},
+              });
+    shpBorder = table.get<Shape>("shpBorder");
+    lblCorner = table.get<advCommandButton>("lblCorner");
+    lblTitle = table.get<QLabel>("lblTitle");
+    tbrPolicy = table.get<controls::advTapStrip>("tbrPolicy");
+    fraChargeAdvance = table.get<QFrame>("fraChargeAdvance");
     buildAdvancedPanel();
+    buildPages();
+    connectWindow();
+}
 
-    fraCharge = panel(this, "fraCharge", 9610, 6045);
-    auto* nonMember = label(fraCharge, "lblNonMember", QStringLiteral("NON MEMBER"), 12, true, TitleColor);
-    placeTwips(nonMember, 480, 960, 3000, 330);
-    auto* member = label(fraCharge, "lblMember", QStringLiteral("MEMBER"), 12, true, TitleColor);
-    placeTwips(member, 6120, 960, 3000, 330);
-    auto* chargeLeft = label(fraCharge, "lblChargeNonMember", QStringLiteral("Charge :"));
-    placeTwips(chargeLeft, 480, 1635, 900, 255);
-    auto* chargeRight = label(fraCharge, "lblChargeMember", QStringLiteral("Charge :"));
-    placeTwips(chargeRight, 6120, 1635, 900, 255);
-    txtNonMember = rateBox(fraCharge, "txtNonMember");
-    placeTwips(txtNonMember, 1440, 1590, 1725, 330);
-    txtMember = rateBox(fraCharge, "txtMember");
-    placeTwips(txtMember, 7080, 1590, 1725, 330);
-    cmdApplyCharge = DarkButton(fraCharge, "cmdApplyCharge", QStringLiteral("Apply"), false);
-    placeTwips(cmdApplyCharge, 7140, 4590, 960, 375);
-    cmdCancelCharge = DarkButton(fraCharge, "cmdCancelCharge", QStringLiteral("Cancel"), false);
-    placeTwips(cmdCancelCharge, 8160, 4590, 960, 375);
-    cmdAdvance = DarkButton(fraCharge, "cmdAdvance", kAdvanceCaption, true);
-    placeTwips(cmdAdvance, 8400, 5280, 1035, 675);
-    cmdAdvance->hide(); // the layout keeps the advanced panel behind
-
-    lblCRUsed = label(fraCharge, "lblCRUsed", QStringLiteral("Advance Charge Rate  Scheme Used :"), 8.25, true);
-    placeTwips(lblCRUsed, 480, 2880, 4000, 255);
-    for (int i = 0; i <= 2; ++i) {
-        imgUsed.Add(i, label(fraCharge, "imgUsed", QStringLiteral("\u25C6"), 14, false, TitleColor));
-        imgUsed(i).setAlignment(Qt::AlignCenter);
-        placeTwips(&imgUsed(i), 480 + i * 1680, 3180, 1560, 360);
-        lblUsed.Add(i, label(fraCharge, "lblUsed", QString(), 8.25, false, DarkGreen));
-        lblUsed(i).setAlignment(Qt::AlignCenter);
-        placeTwips(&lblUsed(i), 480 + i * 1680, 3570, 1560, 255);
-    }
-
-    // The pay-method page, hidden until its tab is chosen.
-    fraMethod = panel(this, "fraMethod", 9610, 6045);
-    auto* methodTitle = label(fraMethod, "lblPayMethod", QStringLiteral("PAY METHOD"), 12, true, TitleColor);
-    placeTwips(methodTitle, 480, 360, 3000, 330);
-    const QString captions[] = {QStringLiteral("PLAY && PAY"), QStringLiteral("DEPOSIT"), QStringLiteral("PREPAID")};
-    const QString texts[] = {
-        QStringLiteral("PLAY & PAY Method is the most commonly used paying method, user will pay the total charges "
-                       "after they finish using the PC, together with the item in P.O.S which they have purchased. "
-                       "All charges are calculated according to the Charge Rate presetted."),
-        QStringLiteral("DEPOSIT Method is exactly same with PLAY & PAY Method except that user will have to pay a "
-                       "minimum amount as deposit before they start using the PC. All Charges are calculated "
-                       "according to the Charge Rate presetted."),
-        QStringLiteral("PREPAID Method is a totally different paying method which will need the user to pay the full "
-                       "amount of hours they will use, BEFORE they start using the PC. The PC will automatically "
-                       "locked after the hours they have paid. User will have to reload at the counter to continue "
-                       "using the PC. All Charges are calculated according to the Charge Rate presetted as well.")};
+// The simple panel, the pay-method page (hidden until its tab is chosen), New and Load, and their pop-up panels:
+// the new policy's name on the simple panel and the policy list at window level.
+void frmSettingPolicy::buildPages()
+{
+    const ControlTable table(
+        this,
+        {
+            {kind<QFrame>, "fraCharge", nullptr, 120, 810, 9610, 6045, nullptr, policyPanel},
+            {kind<QLabel>, "lblNonMember", "NON MEMBER", 480, 960, 3000, 330, "fraCharge", policyTitleLabel},
+            {kind<QLabel>, "lblMember", "MEMBER", 6120, 960, 3000, 330, "fraCharge", policyTitleLabel},
+            {kind<QLabel>, "lblChargeNonMember", "Charge :", 480, 1635, 900, 255, "fraCharge",
+             policyLabel<900, false, 0>},
+            {kind<QLabel>, "lblChargeMember", "Charge :", 6120, 1635, 900, 255, "fraCharge",
+             policyLabel<900, false, 0>},
+            {kind<QLineEdit>, "txtNonMember", nullptr, 1440, 1590, 1725, 330, "fraCharge", policyRateBox},
+            {kind<QLineEdit>, "txtMember", nullptr, 7080, 1590, 1725, 330, "fraCharge", policyRateBox},
+            {policyDarkButton, "cmdApplyCharge", "Apply", 7140, 4590, 960, 375, "fraCharge"},
+            {policyDarkButton, "cmdCancelCharge", "Cancel", 8160, 4590, 960, 375, "fraCharge"},
+            {policyDarkButton, "cmdAdvance", " Advance\r\n       Mode", 8400, 5280, 1035, 675, "fraCharge",
+             policyModeButton},
+            {kind<QLabel>, "lblCRUsed", "Advance Charge Rate  Scheme Used :", 480, 2880, 4000, 255, "fraCharge",
+             policyLabel<825, true, 0>},
+            {kind<QLabel>, "imgUsed_0", "\u25C6", 480, 3180, 1560, 360, "fraCharge", policyUsedMark},
+            {kind<QLabel>, "lblUsed_0", nullptr, 480, 3570, 1560, 255, "fraCharge", policyUsedName},
+            {kind<QLabel>, "imgUsed_1", "\u25C6", 2160, 3180, 1560, 360, "fraCharge", policyUsedMark},
+            {kind<QLabel>, "lblUsed_1", nullptr, 2160, 3570, 1560, 255, "fraCharge", policyUsedName},
+            {kind<QLabel>, "imgUsed_2", "\u25C6", 3840, 3180, 1560, 360, "fraCharge", policyUsedMark},
+            {kind<QLabel>, "lblUsed_2", nullptr, 3840, 3570, 1560, 255, "fraCharge", policyUsedName},
+            {kind<QFrame>, "fraMethod", nullptr, 120, 810, 9610, 6045, nullptr, policyHiddenPanel},
+            {kind<QLabel>, "lblPayMethod", "PAY METHOD", 480, 360, 3000, 330, "fraMethod", policyTitleLabel},
+            {kind<QRadioButton>, "optMethod_0", "PLAY && PAY", 480, 900, 2400, 285, "fraMethod", policyMethodOption},
+            {kind<QLabel>, "lblDescription_0", kPolicyMethodTexts[0], 2940, 900, 6360, 1200, "fraMethod",
+             policyMethodText},
+            {kind<QRadioButton>, "optMethod_1", "DEPOSIT", 480, 2340, 2400, 285, "fraMethod", policyMethodOption},
+            {kind<QLabel>, "lblDescription_1", kPolicyMethodTexts[1], 2940, 2340, 6360, 1200, "fraMethod",
+             policyMethodText},
+            {kind<QRadioButton>, "optMethod_2", "PREPAID", 480, 3780, 2400, 285, "fraMethod", policyMethodOption},
+            {kind<QLabel>, "lblDescription_2", kPolicyMethodTexts[2], 2940, 3780, 6360, 1200, "fraMethod",
+             policyMethodText},
+            {kind<QLabel>, "lblDefault", "(Default)", 720, 1200, 1200, 255, "fraMethod", policyLabel<825, false, 0>},
+            {policyDarkButton, "cmdApplyMethod", "Apply", 7140, 5280, 960, 375, "fraMethod", policySounding},
+            {policyDarkButton, "cmdCancelMethod", "Cancel", 8160, 5280, 960, 375, "fraMethod", policySounding},
+            {policyDarkButton, "cmdNew", "New", 120, 7350, 1200, 375, nullptr, policySounding},
+            {policyDarkButton, "cmdLoad", "Load", 1380, 7350, 1200, 375},
+            {kind<controls::ctlControlBox>, "ctlNewScheme", nullptr, 120, 4920, 5400, 960, "fraCharge", policyPopUp},
+            {kind<QLabel>, "lblNewScheme", " What NAME do you want to give for the new Scheme :", 60, 90, 4900, 255,
+             "ctlNewScheme", policyWhiteLabel},
+            {kind<QLineEdit>, "txtNewScheme", nullptr, 120, 450, 5160, 330, "ctlNewScheme", policyArial9},
+            {kind<controls::ctlControlBox>, "ctlScheme", nullptr, 1380, 3165, 3675, 4185, nullptr, policyPopUp},
+            {kind<QLabel>, "lblChargeRateList", "Charge Rate List :", 90, 90, 3000, 255, "ctlScheme", policyWhiteLabel},
+            {kind<QListWidget>, "lstChargeRate", nullptr, 120, 420, 3435, 3120, "ctlScheme", policyArial9},
+            {policyDarkButton, "cmdOpen", "Open", 2355, 3660, 1200, 375, "ctlScheme", policyOpenButton},
+        });
+    fraCharge = table.get<QFrame>("fraCharge");
+    txtNonMember = table.get<QLineEdit>("txtNonMember");
+    txtMember = table.get<QLineEdit>("txtMember");
+    cmdApplyCharge = table.get<advCommandButton>("cmdApplyCharge");
+    cmdCancelCharge = table.get<advCommandButton>("cmdCancelCharge");
+    cmdAdvance = table.get<advCommandButton>("cmdAdvance");
+    lblCRUsed = table.get<QLabel>("lblCRUsed");
+    fraMethod = table.get<QFrame>("fraMethod");
     auto* methods = new QButtonGroup(this);
     for (int i = 0; i <= 2; ++i) {
-        QString shown = captions[i];
-        shown.replace(QStringLiteral("&&"), QStringLiteral("&&")); // a doubled ampersand shows as one
-        auto* o = new QRadioButton(fraMethod);
-        o->setText(shown);
-        o->setFont(StdFont(QStringLiteral("Arial"), 9, true).toQFont());
-        optMethod.Add(i, o);
-        methods->addButton(o);
-        placeTwips(o, 480, 900 + i * 1440, 2400, 285);
-        auto* d = label(fraMethod, "lblDescription", texts[i], 8.25, false, DarkGreen);
-        d->setWordWrap(true);
-        placeTwips(d, 2940, 900 + i * 1440, 6360, 1200);
+        imgUsed.Add(i, table.get<QLabel>(QStringLiteral("imgUsed_%1").arg(i)));
+        lblUsed.Add(i, table.get<QLabel>(QStringLiteral("lblUsed_%1").arg(i)));
+        methods->addButton(optMethod.Add(i, table.get<QRadioButton>(QStringLiteral("optMethod_%1").arg(i))));
     }
-    auto* byDefault = label(fraMethod, "lblDefault", QStringLiteral("(Default)"), 8.25);
-    placeTwips(byDefault, 720, 1200, 1200, 255);
-    cmdApplyMethod = DarkButton(fraMethod, "cmdApplyMethod", QStringLiteral("Apply"), true);
-    placeTwips(cmdApplyMethod, 7140, 5280, 960, 375);
-    cmdCancelMethod = DarkButton(fraMethod, "cmdCancelMethod", QStringLiteral("Cancel"), true);
-    placeTwips(cmdCancelMethod, 8160, 5280, 960, 375);
-    fraMethod->hide();
+    cmdApplyMethod = table.get<advCommandButton>("cmdApplyMethod");
+    cmdCancelMethod = table.get<advCommandButton>("cmdCancelMethod");
+    cmdNew = table.get<advCommandButton>("cmdNew");
+    cmdLoad = table.get<advCommandButton>("cmdLoad");
+    ctlNewScheme = table.get<controls::ctlControlBox>("ctlNewScheme");
+    txtNewScheme = table.get<QLineEdit>("txtNewScheme");
+    ctlScheme = table.get<controls::ctlControlBox>("ctlScheme");
+    lstChargeRate = table.get<QListWidget>("lstChargeRate");
+    cmdOpen = table.get<advCommandButton>("cmdOpen");
+}
 
-    cmdNew = DarkButton(this, "cmdNew", QStringLiteral("New"), true);
-    placeTwips(cmdNew, 120, 7350, 1200, 375);
-    cmdLoad = DarkButton(this, "cmdLoad", QStringLiteral("Load"), false);
-    placeTwips(cmdLoad, 1380, 7350, 1200, 375);
-
-    // The new policy's name, on the simple panel.
-    ctlNewScheme = new controls::ctlControlBox(fraCharge);
-    ctlNewScheme->setObjectName(QStringLiteral("ctlNewScheme"));
-    ctlNewScheme->setBackColor(TitleColor);
-    ctlNewScheme->setCloseBox(true);
-    placeTwips(ctlNewScheme, 120, 4920, 5400, 960);
-    auto* newCaption =
-        label(ctlNewScheme, "lblNewScheme", QStringLiteral(" What NAME do you want to give for the new Scheme :"), 8.25,
-              true, RGB(255, 255, 255));
-    placeTwips(newCaption, 60, 90, 4900, 255);
-    txtNewScheme = new QLineEdit(ctlNewScheme);
-    txtNewScheme->setObjectName(QStringLiteral("txtNewScheme"));
-    txtNewScheme->setFont(StdFont(QStringLiteral("Arial"), 9).toQFont());
-    placeTwips(txtNewScheme, 120, 450, 5160, 330);
-    ctlNewScheme->hide();
-
-    // The policy list, at window level.
-    ctlScheme = new controls::ctlControlBox(this);
-    ctlScheme->setObjectName(QStringLiteral("ctlScheme"));
-    ctlScheme->setBackColor(TitleColor);
-    ctlScheme->setCloseBox(true);
-    placeTwips(ctlScheme, 1380, 7350 - 4185, 3675, 4185);
-    auto* listCaption =
-        label(ctlScheme, "lblChargeRateList", QStringLiteral("Charge Rate List :"), 8.25, true, RGB(255, 255, 255));
-    placeTwips(listCaption, 90, 90, 3000, 255);
-    lstChargeRate = new QListWidget(ctlScheme);
-    lstChargeRate->setObjectName(QStringLiteral("lstChargeRate"));
-    lstChargeRate->setFont(StdFont(QStringLiteral("Arial"), 9).toQFont());
-    placeTwips(lstChargeRate, 120, 420, 3435, 3120);
-    cmdOpen = DarkButton(ctlScheme, "cmdOpen", QStringLiteral("Open"), true);
-    placeTwips(cmdOpen, 2355, 3660, 1200, 375);
-    // The button takes no focus, so the list keeps it and a click on Open reaches the handler before the list's
-    // loss of focus hides the panel.
-    cmdOpen->setFocusPolicy(Qt::NoFocus);
-    ctlScheme->hide();
-
-    // Every window already watches the program's events (Form), the focus changes of these boxes among them.
-
+// Every window already watches the program's events (Form), the focus changes of these boxes among them.
+void frmSettingPolicy::connectWindow()
+{
     connect(tbrPolicy, &controls::advTapStrip::Click, this, &frmSettingPolicy::tbrPolicy_Click);
     connect(lblCorner, &advCommandButton::Click, this, &frmSettingPolicy::lblCorner_Click);
     connect(cmdNew, &advCommandButton::Click, this, &frmSettingPolicy::cmdNew_Click);

@@ -168,7 +168,10 @@ private:
     void loadRates();
     void rateChanged();
     void rateLostFocus(QLineEdit* box);
+    void buildPages();
+    void connectWindow();
     void buildAdvancedPanel();
+    void connectAdvancedPanel();
     void showPercent();
     void sizeDailyHelp();
     void enableAdvance(bool enabled);

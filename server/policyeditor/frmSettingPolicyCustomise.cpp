@@ -8,6 +8,7 @@
 #include "platform/runtime/Prompts.h"
 #include "platform/runtime/Regional.h"
 #include "platform/ui/ControlHost.h"
+#include "platform/ui/ControlTable.h"
 #include "platform/ui/FocusRule.h"
 #include "platform/ui/KeyEvents.h"
 #include "platform/ui/Twips.h"
@@ -42,37 +43,87 @@ constexpr OleColor DarkGreen = 0x004000;
 // Only the arrows of a spin box: each step is handed to the dialog, which keeps the number in its own box.
 class ArrowsOnly : public QSpinBox {
 public:
-    ArrowsOnly(QWidget* parent, std::function<void(int)> stepped) : QSpinBox(parent), m_stepped(std::move(stepped))
+    explicit ArrowsOnly(QWidget* parent) : QSpinBox(parent)
     {
         setButtonSymbols(QAbstractSpinBox::UpDownArrows);
         setFocusPolicy(Qt::NoFocus);
     }
-    void stepBy(int steps) override { m_stepped(steps); }
+    void stepBy(int steps) override
+    {
+        if (stepped)
+            stepped(steps);
+    }
+    std::function<void(int)> stepped;
 
 protected:
     StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
-
-private:
-    std::function<void(int)> m_stepped;
 };
 
-QLabel* label(QWidget* parent, const char* name, const QString& text, double size = 9, bool bold = false,
-              OleColor colour = RGB(0, 0, 0))
+// Settings of the dialog's rows that their kind cannot say.
+void customiseBand(QWidget* control)
 {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setFont(StdFont(QStringLiteral("Arial"), size, bold).toQFont());
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(toQColor(colour).name()));
-    return l;
+    auto* band = static_cast<Shape*>(control);
+    band->setBorderStyle(0);
+    band->setFillStyle(Fill::Solid);
+    band->setFillColor(TitleColor);
 }
-
-QLineEdit* numberBox(QWidget* parent, const char* name, const QString& text)
+QWidget* customiseCloseBox(QWidget* parent, const QString&)
 {
-    auto* t = new QLineEdit(text, parent);
-    t->setObjectName(QString::fromLatin1(name));
-    t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    t->setFont(StdFont(QStringLiteral("Arial"), 9).toQFont());
-    return t;
+    return closeBox(parent, TitleColor, FormWidth - 375);
+}
+// A caption of the given size in hundredths of a point, bold or not, in the given colour on the dialog's background.
+template <int Hundredths, bool Bold, OleColor Colour> void customiseLabel(QWidget* control)
+{
+    control->setFont(StdFont(QStringLiteral("Arial"), Hundredths / 100.0, Bold).toQFont());
+    control->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(toQColor(Colour).name()));
+}
+constexpr auto customiseCaption = customiseLabel<900, false, 0>;
+constexpr auto customiseExampleHead = customiseLabel<825, true, DarkGreen>;
+void customiseWatermark(QWidget* control)
+{
+    customiseLabel<2775, true, RGB(198, 190, 181)>(control);
+    static_cast<QLabel*>(control)->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+}
+void customiseExampleText(QWidget* control)
+{
+    customiseLabel<825, false, DarkGreen>(control);
+    static_cast<QLabel*>(control)->setWordWrap(true);
+}
+void customiseResult(QWidget* control)
+{
+    customiseLabel<900, true, 0>(control);
+    static_cast<QLabel*>(control)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+void customiseNumberBox(QWidget* control)
+{
+    static_cast<QLineEdit*>(control)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    control->setFont(StdFont(QStringLiteral("Arial"), 9).toQFont());
+}
+void customiseOption(QWidget* control)
+{
+    control->setFont(StdFont(QStringLiteral("Arial"), 8.25).toQFont());
+}
+// Rounding after the decimal point is chosen until the stored rounding is shown.
+void customiseFirstOption(QWidget* control)
+{
+    customiseOption(control);
+    static_cast<QRadioButton*>(control)->setChecked(true);
+}
+QWidget* customiseButton(QWidget* parent, const QString& caption)
+{
+    return DarkButton(parent, "", caption, false, 8.25);
+}
+void customiseSounding(QWidget* control)
+{
+    static_cast<advCommandButton*>(control)->setPlaySound(true);
+}
+// An explanation, in front of everything else and hidden until its "Tell Me How ?" shows it.
+void customiseExample(QWidget* control)
+{
+    auto* box = static_cast<controls::ctlControlBox*>(control);
+    box->setBackColor(PanelColor);
+    box->setCloseBox(true);
+    box->hide();
 }
 
 void invalidValue()
@@ -98,99 +149,80 @@ frmSettingPolicyCustomise::frmSettingPolicyCustomise()
     setBorderless(true);
     setBackColor(WindowColor);
     resize(twipsToPixels(FormWidth), twipsToPixels(FormHeight));
-
-    shpBorder = Shape::band(this, QStringLiteral("shpBorder"), TitleColor, 0, 0, FormWidth, 345);
-    lblWorkstationOption =
-        label(this, "lblWorkstationOption", QStringLiteral(" Customize"), 9, true, RGB(255, 255, 255));
-    placeTwips(lblWorkstationOption, 60, 45, FormWidth - 500, 255);
+    const ControlTable table(
+        this,
+        {
+            {kind<Shape>, "shpBorder", nullptr, 0, 0, FormWidth, 345, nullptr, customiseBand},
+            {kind<QLabel>, "lblWorkstationOption", " Customize", 60, 45, FormWidth - 500, 255, nullptr,
+             customiseLabel<900, true, RGB(255, 255, 255)>},
+            {customiseCloseBox, "cmdExit", nullptr, FormWidth - 375, 0, 375, 345},
+            {kind<QLabel>, "lblWatermark", "CUSTOMISE", 60, 3060, 3400, 720, nullptr, customiseWatermark},
+            {kind<QLabel>, "lblChargeRate", "CHARGE RATE", 240, 600, 3000, 255, nullptr,
+             customiseLabel<900, true, TitleColor>},
+            {kind<QLabel>, "lblMinimum", "Minimum Charge :", 240, 1065, 1740, 255, nullptr, customiseCaption},
+            {kind<QLineEdit>, "txtMin", "0", 2010, 1020, 1500, 330, nullptr, customiseNumberBox},
+            {customiseButton, "cmdTellMe_0", "Tell Me How ?", 4890, 1050, 1320, 300},
+            {kind<QLabel>, "lblRound", "Round-Up Currency to :", 240, 1755, 1740, 255, nullptr, customiseCaption},
+            {kind<QLineEdit>, "txtRound", "0", 2010, 1710, 525, 330, nullptr, customiseNumberBox},
+            {kind<ArrowsOnly>, "UpDown", nullptr, 2535, 1710, 255, 330},
+            {kind<QLabel>, "lblDigits", "digits ...", 2880, 1755, 900, 255, nullptr, customiseCaption},
+            {kind<QRadioButton>, "optRound_0", "After Decimal", 2010, 2100, 1400, 255, nullptr, customiseFirstOption},
+            {kind<QRadioButton>, "optRound_1", "Before Decimal", 3450, 2100, 1400, 255, nullptr, customiseOption},
+            {customiseButton, "cmdTellMe_1", "Tell Me How ?", 4890, 1770, 1320, 300},
+            {customiseButton, "cmdApply", "OK", 3960, 3360, 1080, 360},
+            {customiseButton, "cmdCancel", "Cancel", 5160, 3360, 1080, 360},
+            {kind<controls::ctlControlBox>, "ctlExample_0", nullptr, 1280, 1330, 3615, 1245, nullptr, customiseExample},
+            {kind<controls::ctlControlBox>, "ctlExample_1", nullptr, 1280, 600, 3615, 3045, nullptr, customiseExample},
+            {kind<QLabel>, "lblExampleHead_0", "Minimum Charge", 90, 90, 3000, 255, "ctlExample_0",
+             customiseExampleHead},
+            {kind<QLabel>, "lblExampleText_0",
+             "If a customer consumed LESS than the minimum charge, the customer will have to pay for the amount of "
+             "minimum charge.",
+             90, 375, 3435, 800, "ctlExample_0", customiseExampleText},
+            {kind<QLabel>, "lblExampleHead_1", "Test your digit here", 90, 90, 3000, 255, "ctlExample_1",
+             customiseExampleHead},
+            {kind<QLabel>, "lblExampleText_1",
+             "Assuming that a customer had consume an amount of money FOR SURFING, you can choose to round up a "
+             "certain number of digits, rather than the exact amount,which calculated from the exact Minutes of "
+             "their surfing time.",
+             90, 375, 3435, 1500, "ctlExample_1", customiseExampleText},
+            {kind<QLabel>, "lblExact", "Exact Amount", 120, 1950, 1400, 255, "ctlExample_1", customiseExampleHead},
+            {kind<QLabel>, "lblRounded", "After Rounded-Up", 1950, 1950, 1600, 255, "ctlExample_1",
+             customiseExampleHead},
+            {kind<QLineEdit>, "txtExample", "0", 120, 2220, 1260, 330, "ctlExample_1", customiseNumberBox},
+            {kind<QLabel>, "lblArrow", "\u2192", 1500, 2220, 360, 330, "ctlExample_1",
+             customiseLabel<1200, true, DarkGreen>},
+            {kind<QLabel>, "lblExample", "0000.00", 1950, 2220, 1260, 330, "ctlExample_1", customiseResult},
+            {customiseButton, "cmdOK", "Test !", 2400, 2610, 1080, 330, "ctlExample_1", customiseSounding},
+        });
+    shpBorder = table.get<Shape>("shpBorder");
+    lblWorkstationOption = table.get<QLabel>("lblWorkstationOption");
     dragBy(lblWorkstationOption);
-    cmdExit = closeBox(this, TitleColor, FormWidth - 375);
-
-    auto* watermark = label(this, "lblWatermark", QStringLiteral("CUSTOMISE"), 27.75, true, RGB(198, 190, 181));
-    watermark->setAlignment(Qt::AlignRight | Qt::AlignBottom);
-    placeTwips(watermark, 60, 3060, 3400, 720);
-    auto* heading = label(this, "lblChargeRate", QStringLiteral("CHARGE RATE"), 9, true, TitleColor);
-    placeTwips(heading, 240, 600, 3000, 255);
-
-    auto* minLabel = label(this, "lblMinimum", QStringLiteral("Minimum Charge :"));
-    placeTwips(minLabel, 240, 1065, 1740, 255);
-    txtMin = numberBox(this, "txtMin", QStringLiteral("0"));
-    placeTwips(txtMin, 2010, 1020, 1500, 330);
-    cmdTellMe.Add(0, DarkButton(this, "cmdTellMe", QStringLiteral("Tell Me How ?"), false, 8.25));
-    placeTwips(&cmdTellMe(0), 4890, 1050, 1320, 300);
-
-    auto* roundLabel = label(this, "lblRound", QStringLiteral("Round-Up Currency to :"));
-    placeTwips(roundLabel, 240, 1755, 1740, 255);
-    txtRound = numberBox(this, "txtRound", QStringLiteral("0"));
-    placeTwips(txtRound, 2010, 1710, 525, 330);
-    UpDown = new ArrowsOnly(this, [this](int steps) { steps > 0 ? UpDown_UpClick() : UpDown_DownClick(); });
-    UpDown->setObjectName(QStringLiteral("UpDown"));
-    placeTwips(UpDown, 2535, 1710, 255, 330);
-    auto* digitsLabel = label(this, "lblDigits", QStringLiteral("digits ..."));
-    placeTwips(digitsLabel, 2880, 1755, 900, 255);
+    cmdExit = table.get<advCommandButton>("cmdExit");
+    txtMin = table.get<QLineEdit>("txtMin");
+    txtRound = table.get<QLineEdit>("txtRound");
+    UpDown = table.get<QSpinBox>("UpDown");
+    static_cast<ArrowsOnly*>(UpDown)->stepped = [this](int steps) {
+        steps > 0 ? UpDown_UpClick() : UpDown_DownClick();
+    };
     auto* rounding = new QButtonGroup(this);
-    optRound.Add(0, new QRadioButton(QStringLiteral("After Decimal"), this));
-    optRound.Add(1, new QRadioButton(QStringLiteral("Before Decimal"), this));
     for (int i = 0; i <= 1; ++i) {
-        optRound(i).setFont(StdFont(QStringLiteral("Arial"), 8.25).toQFont());
-        rounding->addButton(&optRound(i));
-        placeTwips(&optRound(i), 2010 + i * 1440, 2100, 1400, 255);
+        rounding->addButton(optRound.Add(i, table.get<QRadioButton>(QStringLiteral("optRound_%1").arg(i))));
+        cmdTellMe.Add(i, table.get<advCommandButton>(QStringLiteral("cmdTellMe_%1").arg(i)));
+        ctlExample.Add(i, table.get<controls::ctlControlBox>(QStringLiteral("ctlExample_%1").arg(i)));
     }
-    optRound(0).setChecked(true);
-    cmdTellMe.Add(1, DarkButton(this, "cmdTellMe", QStringLiteral("Tell Me How ?"), false, 8.25));
-    placeTwips(&cmdTellMe(1), 4890, 1770, 1320, 300);
+    cmdApply = table.get<advCommandButton>("cmdApply");
+    cmdCancel = table.get<advCommandButton>("cmdCancel");
+    txtExample = table.get<QLineEdit>("txtExample");
+    lblExample = table.get<QLabel>("lblExample");
+    cmdOK = table.get<advCommandButton>("cmdOK");
+    connectHandlers();
+}
 
-    cmdApply = DarkButton(this, "cmdApply", QStringLiteral("OK"), false, 8.25);
-    placeTwips(cmdApply, 3960, 3360, 1080, 360);
-    cmdCancel = DarkButton(this, "cmdCancel", QStringLiteral("Cancel"), false, 8.25);
-    placeTwips(cmdCancel, 5160, 3360, 1080, 360);
-
-    // The explanations, in front of everything else.
-    for (int i = 0; i <= 1; ++i) {
-        auto* box = new controls::ctlControlBox(this);
-        box->setBackColor(PanelColor);
-        box->setCloseBox(true);
-        ctlExample.Add(i, box);
-        connect(box, &controls::ctlControlBox::CloseBox, box, &QWidget::hide);
-    }
-    controls::ctlControlBox& minimum = ctlExample(0);
-    placeTwips(&minimum, 1280, 1330, 3615, 1245);
-    placeTwips(label(&minimum, "lblExampleHead", QStringLiteral("Minimum Charge"), 8.25, true, DarkGreen), 90, 90, 3000,
-               255);
-    auto* minText = label(&minimum, "lblExampleText",
-                          QStringLiteral("If a customer consumed LESS than the minimum charge, the customer will have "
-                                         "to pay for the amount of minimum charge."),
-                          8.25, false, DarkGreen);
-    minText->setWordWrap(true);
-    placeTwips(minText, 90, 375, 3435, 800);
-
-    controls::ctlControlBox& test = ctlExample(1);
-    placeTwips(&test, 1280, 600, 3615, 3045);
-    placeTwips(label(&test, "lblExampleHead", QStringLiteral("Test your digit here"), 8.25, true, DarkGreen), 90, 90,
-               3000, 255);
-    auto* testText = label(&test, "lblExampleText",
-                           QStringLiteral("Assuming that a customer had consume an amount of money FOR SURFING, you "
-                                          "can choose to round up a certain number of digits, rather than the exact "
-                                          "amount,which calculated from the exact Minutes of their surfing time."),
-                           8.25, false, DarkGreen);
-    testText->setWordWrap(true);
-    placeTwips(testText, 90, 375, 3435, 1500);
-    placeTwips(label(&test, "lblExact", QStringLiteral("Exact Amount"), 8.25, true, DarkGreen), 120, 1950, 1400, 255);
-    placeTwips(label(&test, "lblRounded", QStringLiteral("After Rounded-Up"), 8.25, true, DarkGreen), 1950, 1950, 1600,
-               255);
-    txtExample = numberBox(&test, "txtExample", QStringLiteral("0"));
-    placeTwips(txtExample, 120, 2220, 1260, 330);
-    placeTwips(label(&test, "lblArrow", QStringLiteral("\u2192"), 12, true, DarkGreen), 1500, 2220, 360, 330);
-    lblExample = label(&test, "lblExample", QStringLiteral("0000.00"), 9, true);
-    lblExample->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    placeTwips(lblExample, 1950, 2220, 1260, 330);
-    cmdOK = DarkButton(&test, "cmdOK", QStringLiteral("Test !"), true, 8.25);
-    placeTwips(cmdOK, 2400, 2610, 1080, 330);
-    for (int i = 0; i <= 1; ++i) {
-        ctlExample(i).hide();
-        ctlExample(i).raise();
-    }
-
+void frmSettingPolicyCustomise::connectHandlers()
+{
+    for (int i = 0; i <= 1; ++i)
+        connect(&ctlExample(i), &controls::ctlControlBox::CloseBox, &ctlExample(i), &QWidget::hide);
     connect(cmdExit, &advCommandButton::Click, this, &frmSettingPolicyCustomise::cmdExit_Click);
     connect(cmdApply, &advCommandButton::Click, this, &frmSettingPolicyCustomise::cmdApply_Click);
     connect(cmdCancel, &advCommandButton::Click, this, &frmSettingPolicyCustomise::cmdCancel_Click);

@@ -61,6 +61,9 @@ public:
 protected:
     void Form_Load() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void connectHandlers();
 };
 
 } // namespace marlbeck

@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QRadioButton>
+#include <QWindow>
 
 using namespace marlbeck;
 using namespace policy_tests;
@@ -59,6 +60,23 @@ protected:
         w.rtnStartEdit(g);
         w.txtGrid->setText(text);
         w.rtnEndEdit(g);
+    }
+    // A double click on a cell and a text typed into the box it opens, through the window as on the screen: the press
+    // makes the cell current and gives the grid the focus, the keys go to the focus.
+    static void typeIntoCell(frmSettingPolicy& w, FlexGrid* g, int row, int col, const char* text)
+    {
+        QTest::mouseDClick(w.windowHandle(), Qt::LeftButton, Qt::NoModifier, cellPoint(w, g, row, col));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.txtGrid->isVisible() && w.txtGrid->hasFocus(); }));
+        ASSERT_EQ(std::pair(g->Row(), g->Col()), std::pair(row, col));
+        QTest::keyClick(w.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(w.windowHandle(), *c);
+        ASSERT_EQ(w.txtGrid->text(), text);
+    }
+    // The middle of a cell in the window's coordinates.
+    static QPoint cellPoint(frmSettingPolicy& w, FlexGrid* g, int row, int col)
+    {
+        return g->viewport()->mapTo(&w, g->cellRect(row, col).center());
     }
     // A choice in the list box over a cell of the daily grid.
     static void choose(frmSettingPolicy& w, int row, const QString& item)
@@ -317,28 +335,49 @@ TEST_F(Schemes, EscapeKeepsTheCellAndDownOnTheLastRowStays)
     EXPECT_EQ(w.grdWeekly->Row(), 2);
 }
 
-// In the active window Apply ends a cell's edit in progress before it saves, so the value typed is stored.
+// In the active window Apply ends a cell's edit in progress before it saves, so the value typed is stored. The click
+// is given to the button alone and moves no focus: Apply itself ends the edit.
 TEST_F(Schemes, ApplyEndsACellEditAndStoresWhatWasTyped)
 {
     frmSettingPolicy& w = advanced();
     activate(w);
     w.chkScheme(1).setChecked(true);
     FlexGrid* g = w.grdWeekly;
-    const auto typeIntoCell = [&](int row, int col, const char* text) {
-        QTest::mouseDClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->cellRect(row, col).center());
-        ASSERT_TRUE(w.txtGrid->isVisible());
-        ASSERT_TRUE(w.txtGrid->hasFocus());
-        QTest::keyClick(w.txtGrid, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(w.txtGrid, text);
-    };
-    typeIntoCell(2, 7, "-1.5");
+    ASSERT_NO_FATAL_FAILURE(typeIntoCell(w, g, 2, 4, "-1.5"));
     click(w.cmdApplyAdvance);
     EXPECT_FALSE(w.txtGrid->isVisible());
-    EXPECT_EQ(g->TextMatrix(2, 7), "-$1.50");
+    EXPECT_EQ(g->TextMatrix(2, 4), "-$1.50");
     EXPECT_EQ(ini("WeeklyScheme", "Activated", "Default.chr"), "True");
-    EXPECT_TRUE(ini("WeeklyScheme", "Day7", "Default.chr").contains("1.5"))
-        << ini("WeeklyScheme", "Day7", "Default.chr").toStdString();
+    EXPECT_TRUE(ini("WeeklyScheme", "Day4", "Default.chr").startsWith("|-$1.50|"))
+        << ini("WeeklyScheme", "Day4", "Default.chr").toStdString();
     EXPECT_FALSE(w.cmdApplyAdvance->isEnabled());
+}
+
+// In the active window, a value typed into a cell's text box and left by Tab or by a click on another cell goes into
+// the cell it was typed for, and Apply stores both.
+TEST_F(Schemes, ACellEditLeftByTabOrAClickKeepsWhatWasTyped)
+{
+    frmSettingPolicy& w = advanced();
+    activate(w);
+    w.chkScheme(1).setChecked(true);
+    FlexGrid* g = w.grdWeekly;
+    ASSERT_NO_FATAL_FAILURE(typeIntoCell(w, g, 1, 3, "4"));
+    QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.txtGrid->isVisible(); }));
+    EXPECT_EQ(g->TextMatrix(1, 3), "+$4.00");
+
+    ASSERT_NO_FATAL_FAILURE(typeIntoCell(w, g, 2, 4, "-2"));
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, Qt::NoModifier, cellPoint(w, g, 1, 2));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.txtGrid->isVisible(); }));
+    EXPECT_EQ(g->TextMatrix(2, 4), "-$2.00");
+    EXPECT_EQ(g->TextMatrix(1, 2), "+$0.00");
+    EXPECT_EQ(std::pair(g->Row(), g->Col()), std::pair(1, 2));
+
+    click(w.cmdApplyAdvance);
+    EXPECT_TRUE(ini("WeeklyScheme", "Day3", "Default.chr").startsWith("|+$0.00|+$4.00|"))
+        << ini("WeeklyScheme", "Day3", "Default.chr").toStdString();
+    EXPECT_TRUE(ini("WeeklyScheme", "Day4", "Default.chr").startsWith("|-$2.00|"))
+        << ini("WeeklyScheme", "Day4", "Default.chr").toStdString();
 }
 
 TEST_F(Schemes, ChoosingLabelsKeepsTheSchemeInOrder)
