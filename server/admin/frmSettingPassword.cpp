@@ -110,6 +110,12 @@ void passwordMasked(QWidget* control)
 {
     static_cast<BoundTextBox*>(control)->setEchoMode(QLineEdit::Password);
 }
+// The boxes of the frame are drawn by the style of its style sheet, which keeps their borders grey; the address boxes
+// are drawn by the same, or their borders would take the window's tint.
+void passwordAddressBox(QWidget* control)
+{
+    control->setStyleSheet(QStringLiteral("QLineEdit { }"));
+}
 void passwordHidden(QWidget* control)
 {
     control->hide();
@@ -198,17 +204,17 @@ void frmSettingPassword::buildControls()
             {kind<ctlControlBox>, "ctlAddress", nullptr, 0, 0, 3600, 2700, nullptr, passwordHiddenPanel},
             {kind<QLabel>, "lblAddressTitle", "Address", 120, 90, 2000, 285, "ctlAddress", passwordBoldCaption},
             {kind<QLabel>, "lblAddress_0", "Street :", 120, 420, 800, 285, "ctlAddress", passwordCaption},
-            {kind<BoundTextBox>, "txtPassword_4", nullptr, 960, 390, 2520, 285, "ctlAddress"},
+            {kind<BoundTextBox>, "txtPassword_4", nullptr, 960, 390, 2520, 285, "ctlAddress", passwordAddressBox},
             {kind<QLabel>, "lblAddress_1", "Area :", 120, 750, 800, 285, "ctlAddress", passwordCaption},
-            {kind<BoundTextBox>, "txtPassword_5", nullptr, 960, 720, 2520, 285, "ctlAddress"},
+            {kind<BoundTextBox>, "txtPassword_5", nullptr, 960, 720, 2520, 285, "ctlAddress", passwordAddressBox},
             {kind<QLabel>, "lblAddress_2", "City :", 120, 1080, 800, 285, "ctlAddress", passwordCaption},
-            {kind<BoundTextBox>, "txtPassword_6", nullptr, 960, 1050, 2520, 285, "ctlAddress"},
+            {kind<BoundTextBox>, "txtPassword_6", nullptr, 960, 1050, 2520, 285, "ctlAddress", passwordAddressBox},
             {kind<QLabel>, "lblAddress_3", "Poscode :", 120, 1410, 800, 285, "ctlAddress", passwordCaption},
-            {kind<BoundTextBox>, "txtPassword_7", nullptr, 960, 1380, 2520, 285, "ctlAddress"},
+            {kind<BoundTextBox>, "txtPassword_7", nullptr, 960, 1380, 2520, 285, "ctlAddress", passwordAddressBox},
             {kind<QLabel>, "lblAddress_4", "State :", 120, 1740, 800, 285, "ctlAddress", passwordCaption},
-            {kind<BoundTextBox>, "txtPassword_8", nullptr, 960, 1710, 2520, 285, "ctlAddress"},
+            {kind<BoundTextBox>, "txtPassword_8", nullptr, 960, 1710, 2520, 285, "ctlAddress", passwordAddressBox},
             {kind<QLabel>, "lblAddress_5", "Country :", 120, 2070, 800, 285, "ctlAddress", passwordCaption},
-            {kind<BoundTextBox>, "txtPassword_9", nullptr, 960, 2040, 2520, 285, "ctlAddress"},
+            {kind<BoundTextBox>, "txtPassword_9", nullptr, 960, 2040, 2520, 285, "ctlAddress", passwordAddressBox},
             {kind<advCommandButton>, "cmdOK", "OK", 2460, 2360, 1020, 285, "ctlAddress", passwordButton},
             {kind<QLabel>, "lblSecurity_0", "Security Level :", 120, 120, 1500, 285, "fraSecurityLevel",
              passwordCaption},
