@@ -5,6 +5,7 @@
 #include "platform/net/SendMail.h"
 #include "platform/runtime/Prompts.h"
 #include "platform/ui/ControlHost.h"
+#include "platform/ui/ControlTable.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Twips.h"
 #include "server/shell/GlyphButton.h"
@@ -26,6 +27,7 @@
 namespace marlbeck {
 
 using namespace platform;
+using controls::advCommandButton;
 
 namespace {
 
@@ -45,29 +47,87 @@ QFont arial(double size = 8.25, bool bold = false)
     return StdFont(QStringLiteral("Arial"), size, bold).toQFont();
 }
 
-QLabel* label(QWidget* parent, const QString& text, int left, int top, int width, int height = 255)
+// The settings of the window's rows that their kinds do not say.
+QWidget* mailStrip(QWidget* parent, const QString&)
 {
-    auto* l = new QLabel(text, parent);
-    l->setFont(arial());
-    l->setAttribute(Qt::WA_TranslucentBackground);
-    placeTwips(l, left, top, width, height);
-    return l;
+    return Shape::band(parent, QString(), StripColor, 0, 0, 0, 0);
 }
-
-template <typename T> T* named(T* widget, const char* name)
+QWidget* mailCloseBox(QWidget* parent, const QString&)
 {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setFont(arial());
-    return widget;
+    return closeBox(parent, StripColor, FormWidth - 375);
 }
-
-controls::advCommandButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top)
+void mailFont(QWidget* control)
 {
-    auto* b = new controls::advCommandButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setCaption(caption);
-    b->Move(left, top, 1335, 375);
-    return b;
+    control->setFont(arial());
+}
+void mailCaption(QWidget* control)
+{
+    control->setFont(arial());
+    control->setAttribute(Qt::WA_TranslucentBackground);
+}
+void mailWatermark(QWidget* control)
+{
+    mailCaption(control);
+    control->setFont(arial(40, true));
+    control->setStyleSheet(QStringLiteral("color: #d2c8bd;"));
+    static_cast<QLabel*>(control)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+void mailTitle(QWidget* control)
+{
+    mailCaption(control);
+    control->setFont(arial(9, true));
+    control->setStyleSheet(QStringLiteral("color: white;"));
+}
+void mailMessage(QWidget* control)
+{
+    mailFont(control);
+    static_cast<QPlainTextEdit*>(control)->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+void mailPassword(QWidget* control)
+{
+    mailFont(control);
+    static_cast<QLineEdit*>(control)->setEchoMode(QLineEdit::Password);
+}
+void mailProgress(QWidget* control)
+{
+    mailFont(control);
+    auto* bar = static_cast<QProgressBar*>(control);
+    bar->setRange(0, 1);
+    bar->setValue(0);
+    bar->setTextVisible(true);
+    bar->setFormat(QString());
+}
+// The options with their tips.
+void mailHtmlTip(QWidget* control)
+{
+    mailFont(control);
+    control->setToolTip(QStringLiteral("Mail Body is HTML / Plain Text"));
+}
+void mailMimeTip(QWidget* control)
+{
+    mailFont(control);
+    control->setToolTip(QStringLiteral("Use MIME encoding for Mail & Attachments."));
+    static_cast<QRadioButton*>(control)->setChecked(true);
+}
+void mailUuTip(QWidget* control)
+{
+    mailFont(control);
+    control->setToolTip(QStringLiteral("Use UU Encoding for Attachments."));
+}
+void mailPriorityTip(QWidget* control)
+{
+    mailFont(control);
+    control->setToolTip(QStringLiteral("Sets the Prioirty of the Mail Message"));
+}
+void mailReceiptTip(QWidget* control)
+{
+    mailFont(control);
+    control->setToolTip(QStringLiteral("Request a Return Receipt"));
+}
+void mailLoginTip(QWidget* control)
+{
+    mailFont(control);
+    control->setToolTip(QStringLiteral("Use Login Authorization When Connecting to a Host"));
 }
 
 } // namespace
@@ -84,94 +144,98 @@ frmSendMailSetting::frmSendMailSetting() : optEncodeType(QStringLiteral("optEnco
     setBorderless(true);
     setBackColor(WindowColor);
     resize(twipsToPixels(FormWidth), twipsToPixels(FormHeight));
+    buildControls();
+    connectHandlers();
+}
 
-    QLabel* watermark = label(this, QStringLiteral("SETTING"), 4200, 5700, 4560, 1300);
-    watermark->setFont(arial(40, true));
-    watermark->setStyleSheet(QStringLiteral("color: #d2c8bd;"));
-    watermark->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+void frmSendMailSetting::buildControls()
+{
+    // The fields stand 380 twips apart, each caption 30 twips below its box's top.
+    const ControlTable table(
+        this, {
+                  {kind<QLabel>, "lblBack", "SETTING", 4200, 5700, 4560, 1300, nullptr, mailWatermark},
+                  {mailStrip, "shpBorder", nullptr, 0, 0, 9000, 345},
+                  {kind<QLabel>, "lblAction", "Send Mail", 120, 45, 4000, 255, nullptr, mailTitle},
+                  {mailCloseBox, "cmdExit", nullptr, 8625, 0, 375, 345},
+                  {kind<QLabel>, "lblServer", "SMTP Server", 240, 630, 1500, 255, nullptr, mailCaption},
+                  {kind<QLineEdit>, "txtServer", nullptr, 1800, 600, 3900, 315, nullptr, mailFont},
+                  {kind<QLabel>, "lblFromName", "Sender Name", 240, 1010, 1500, 255, nullptr, mailCaption},
+                  {kind<QLineEdit>, "txtFromName", nullptr, 1800, 980, 3900, 315, nullptr, mailFont},
+                  {kind<QLabel>, "lblFrom", "Sender Email", 240, 1390, 1500, 255, nullptr, mailCaption},
+                  {kind<QLineEdit>, "txtFrom", nullptr, 1800, 1360, 3900, 315, nullptr, mailFont},
+                  {kind<QLabel>, "lblToName", "Recipient Name", 240, 1770, 1500, 255, nullptr, mailCaption},
+                  {kind<QLineEdit>, "txtToName", nullptr, 1800, 1740, 3900, 315, nullptr, mailFont},
+                  {kind<QLabel>, "lblTo", "Recipient Email", 240, 2150, 1500, 255, nullptr, mailCaption},
+                  {kind<QLineEdit>, "txtTo", nullptr, 1800, 2120, 3900, 315, nullptr, mailFont},
+                  {kind<QLabel>, "lblCcName", "Cc: Name", 240, 2530, 1500, 255, nullptr, mailCaption},
+                  {kind<QLineEdit>, "txtCcName", nullptr, 1800, 2500, 3900, 315, nullptr, mailFont},
+                  {kind<QLabel>, "lblCc", "Cc: Email", 240, 2910, 1500, 255, nullptr, mailCaption},
+                  {kind<QLineEdit>, "txtCc", nullptr, 1800, 2880, 3900, 315, nullptr, mailFont},
+                  {kind<QLabel>, "lblBcc", "Bcc: Email", 240, 3290, 1500, 255, nullptr, mailCaption},
+                  {kind<QLineEdit>, "txtBcc", nullptr, 1800, 3260, 3900, 315, nullptr, mailFont},
+                  {kind<QLabel>, "lblSubject", "Subject", 240, 3670, 1500, 255, nullptr, mailCaption},
+                  {kind<QLineEdit>, "txtSubject", nullptr, 1800, 3640, 3900, 315, nullptr, mailFont},
+                  {kind<QLabel>, "lblMsg", "Message", 240, 4050, 1500, 255, nullptr, mailCaption},
+                  {kind<QPlainTextEdit>, "txtMsg", nullptr, 1800, 4020, 3900, 1500, nullptr, mailMessage},
+                  {kind<QLabel>, "lblAttach", "Attachment", 240, 5670, 1500, 255, nullptr, mailCaption},
+                  {kind<QLineEdit>, "txtAttach", nullptr, 1800, 5640, 3900, 315, nullptr, mailFont},
+                  {kind<advCommandButton>, "cmdBrowse", "&Browse", 4365, 6060, 1335, 375},
+                  {kind<QGroupBox>, "fraOptions", "Options", 6000, 600, 2760, FrameShut, nullptr, mailFont},
+                  {kind<QCheckBox>, "ckHtml", "Send as HTML", 120, 300, 2500, 285, "fraOptions", mailHtmlTip},
+                  {kind<QRadioButton>, "optEncodeType_0", "MIME", 120, 620, 1100, 285, "fraOptions", mailMimeTip},
+                  {kind<QRadioButton>, "optEncodeType_1", "UUEncode", 1300, 620, 1400, 285, "fraOptions", mailUuTip},
+                  {kind<QComboBox>, "cboPriority", nullptr, 120, 960, 2500, 315, "fraOptions", mailPriorityTip},
+                  {kind<QCheckBox>, "ckReceipt", "Return Receipt", 120, 1380, 2500, 285, "fraOptions", mailReceiptTip},
+                  {kind<QCheckBox>, "ckLogin", "Login Authorization", 120, 1720, 2500, 285, "fraOptions", mailLoginTip},
+                  {kind<QLabel>, "lblUserName", "Username:", 120, 2190, 900, 255, "fraOptions", mailCaption},
+                  {kind<QLineEdit>, "txtUserName", nullptr, 1050, 2160, 1590, 315, "fraOptions", mailFont},
+                  {kind<QLabel>, "lblPassword", "Password:", 120, 2640, 900, 255, "fraOptions", mailCaption},
+                  {kind<QLineEdit>, "txtPassword", nullptr, 1050, 2610, 1590, 315, "fraOptions", mailPassword},
+                  {kind<advCommandButton>, "cmdSend", "&Send", 6000, 4020, 1335, 375},
+                  {kind<advCommandButton>, "cmdReset", "&Reset", 7425, 4020, 1335, 375},
+                  {kind<QLabel>, "lblStatus", "Status", 6000, 4620, 1500, 255, nullptr, mailCaption},
+                  {kind<QProgressBar>, "pbrStatus", nullptr, 6000, 4890, 2760, 315, nullptr, mailProgress},
+                  {kind<QLabel>, "lblProgress", "0%", 6000, 5280, 2760, 255, nullptr, mailCaption},
+              });
+    shpBorder = table.get<Shape>("shpBorder");
+    lblAction = table.get<QLabel>("lblAction");
+    cmdExit = table.get<advCommandButton>("cmdExit");
+    txtServer = table.get<QLineEdit>("txtServer");
+    txtFromName = table.get<QLineEdit>("txtFromName");
+    txtFrom = table.get<QLineEdit>("txtFrom");
+    txtToName = table.get<QLineEdit>("txtToName");
+    txtTo = table.get<QLineEdit>("txtTo");
+    txtCcName = table.get<QLineEdit>("txtCcName");
+    txtCc = table.get<QLineEdit>("txtCc");
+    txtBcc = table.get<QLineEdit>("txtBcc");
+    txtSubject = table.get<QLineEdit>("txtSubject");
+    txtMsg = table.get<QPlainTextEdit>("txtMsg");
+    txtAttach = table.get<QLineEdit>("txtAttach");
+    cmdBrowse = table.get<advCommandButton>("cmdBrowse");
+    fraOptions = table.get<QGroupBox>("fraOptions");
+    ckHtml = table.get<QCheckBox>("ckHtml");
+    // The array names both options alike, told apart by their index.
+    optEncodeType.Add(0, table.get<QRadioButton>("optEncodeType_0"));
+    optEncodeType.Add(1, table.get<QRadioButton>("optEncodeType_1"));
+    cboPriority = table.get<QComboBox>("cboPriority");
+    ckReceipt = table.get<QCheckBox>("ckReceipt");
+    ckLogin = table.get<QCheckBox>("ckLogin");
+    txtUserName = table.get<QLineEdit>("txtUserName");
+    txtPassword = table.get<QLineEdit>("txtPassword");
+    cmdSend = table.get<advCommandButton>("cmdSend");
+    cmdReset = table.get<advCommandButton>("cmdReset");
+    pbrStatus = table.get<QProgressBar>("pbrStatus");
+    lblProgress = table.get<QLabel>("lblProgress");
+}
 
-    shpBorder = Shape::band(this, QStringLiteral("shpBorder"), StripColor, 0, 0, FormWidth, 345);
-    lblAction = label(this, QStringLiteral("Send Mail"), 120, 45, 4000);
-    lblAction->setObjectName(QStringLiteral("lblAction"));
-    lblAction->setFont(arial(9, true));
-    lblAction->setStyleSheet(QStringLiteral("color: white;"));
+void frmSendMailSetting::connectHandlers()
+{
     dragBy(lblAction);
-    cmdExit = closeBox(this, StripColor, FormWidth - 375);
-
-    const struct {
-        QLineEdit** box;
-        const char* name;
-        const char* caption;
-    } fields[] = {
-        {&txtServer, "txtServer", "SMTP Server"}, {&txtFromName, "txtFromName", "Sender Name"},
-        {&txtFrom, "txtFrom", "Sender Email"},    {&txtToName, "txtToName", "Recipient Name"},
-        {&txtTo, "txtTo", "Recipient Email"},     {&txtCcName, "txtCcName", "Cc: Name"},
-        {&txtCc, "txtCc", "Cc: Email"},           {&txtBcc, "txtBcc", "Bcc: Email"},
-        {&txtSubject, "txtSubject", "Subject"},
-    };
-    int top = 600;
-    for (const auto& f : fields) {
-        label(this, QString::fromLatin1(f.caption), 240, top + 30, 1500);
-        *f.box = named(new QLineEdit(this), f.name);
-        placeTwips(*f.box, 1800, top, 3900, 315);
-        top += 380;
-    }
-    label(this, QStringLiteral("Message"), 240, top + 30, 1500);
-    txtMsg = named(new QPlainTextEdit(this), "txtMsg");
-    txtMsg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    placeTwips(txtMsg, 1800, top, 3900, 1500);
-    top += 1620;
-    label(this, QStringLiteral("Attachment"), 240, top + 30, 1500);
-    txtAttach = named(new QLineEdit(this), "txtAttach");
-    placeTwips(txtAttach, 1800, top, 3900, 315);
-    cmdBrowse = button(this, "cmdBrowse", QStringLiteral("&Browse"), 1800 + 3900 - 1335, top + 420);
-
-    fraOptions = named(new QGroupBox(QStringLiteral("Options"), this), "fraOptions");
-    placeTwips(fraOptions, 6000, 600, 2760, FrameShut);
-    ckHtml = named(new QCheckBox(QStringLiteral("Send as HTML"), fraOptions), "ckHtml");
-    ckHtml->setToolTip(QStringLiteral("Mail Body is HTML / Plain Text"));
-    placeTwips(ckHtml, 120, 300, 2500, 285);
-    auto* mime = optEncodeType.Add(0, named(new QRadioButton(QStringLiteral("MIME"), fraOptions), "optEncodeType"));
-    mime->setToolTip(QStringLiteral("Use MIME encoding for Mail & Attachments."));
-    mime->setChecked(true);
-    placeTwips(mime, 120, 620, 1100, 285);
-    auto* uu = optEncodeType.Add(1, named(new QRadioButton(QStringLiteral("UUEncode"), fraOptions), "optEncodeType"));
-    uu->setToolTip(QStringLiteral("Use UU Encoding for Attachments."));
-    placeTwips(uu, 1300, 620, 1400, 285);
-    cboPriority = named(new QComboBox(fraOptions), "cboPriority");
-    cboPriority->setToolTip(QStringLiteral("Sets the Prioirty of the Mail Message"));
-    placeTwips(cboPriority, 120, 960, 2500, 315);
-    ckReceipt = named(new QCheckBox(QStringLiteral("Return Receipt"), fraOptions), "ckReceipt");
-    ckReceipt->setToolTip(QStringLiteral("Request a Return Receipt"));
-    placeTwips(ckReceipt, 120, 1380, 2500, 285);
-    ckLogin = named(new QCheckBox(QStringLiteral("Login Authorization"), fraOptions), "ckLogin");
-    ckLogin->setToolTip(QStringLiteral("Use Login Authorization When Connecting to a Host"));
-    placeTwips(ckLogin, 120, 1720, 2500, 285);
-    label(fraOptions, QStringLiteral("Username:"), 120, 2190, 900);
-    txtUserName = named(new QLineEdit(fraOptions), "txtUserName");
-    placeTwips(txtUserName, 1050, 2160, 1590, 315);
-    label(fraOptions, QStringLiteral("Password:"), 120, 2640, 900);
-    txtPassword = named(new QLineEdit(fraOptions), "txtPassword");
-    txtPassword->setEchoMode(QLineEdit::Password);
-    placeTwips(txtPassword, 1050, 2610, 1590, 315);
-
-    cmdSend = button(this, "cmdSend", QStringLiteral("&Send"), 6000, 4020);
-    cmdReset = button(this, "cmdReset", QStringLiteral("&Reset"), 7425, 4020);
-    label(this, QStringLiteral("Status"), 6000, 4620, 1500);
-    pbrStatus = named(new QProgressBar(this), "pbrStatus");
-    pbrStatus->setRange(0, 1);
-    pbrStatus->setValue(0);
-    pbrStatus->setTextVisible(true);
-    pbrStatus->setFormat(QString());
-    placeTwips(pbrStatus, 6000, 4890, 2760, 315);
-    lblProgress = label(this, QStringLiteral("0%"), 6000, 5280, 2760);
-    lblProgress->setObjectName(QStringLiteral("lblProgress"));
-
     cboPriority->installEventFilter(this);
-    connect(cmdSend, &controls::advCommandButton::Click, this, &frmSendMailSetting::cmdSend_Click);
-    connect(cmdReset, &controls::advCommandButton::Click, this, &frmSendMailSetting::cmdReset_Click);
-    connect(cmdBrowse, &controls::advCommandButton::Click, this, &frmSendMailSetting::cmdBrowse_Click);
-    connect(cmdExit, &controls::advCommandButton::Click, this, &frmSendMailSetting::cmdExit_Click);
+    connect(cmdSend, &advCommandButton::Click, this, &frmSendMailSetting::cmdSend_Click);
+    connect(cmdReset, &advCommandButton::Click, this, &frmSendMailSetting::cmdReset_Click);
+    connect(cmdBrowse, &advCommandButton::Click, this, &frmSendMailSetting::cmdBrowse_Click);
+    connect(cmdExit, &advCommandButton::Click, this, &frmSendMailSetting::cmdExit_Click);
     connect(ckHtml, &QCheckBox::toggled, this, &frmSendMailSetting::ckHtml_Click);
     connect(ckReceipt, &QCheckBox::toggled, this, &frmSendMailSetting::ckReceipt_Click);
     connect(ckLogin, &QCheckBox::toggled, this, &frmSendMailSetting::ckLogin_Click);

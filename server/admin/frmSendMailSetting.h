@@ -99,6 +99,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildControls();
+    void connectHandlers();
     void rtnLoadSettings();
 
     std::unique_ptr<platform::SendMail> m_mail;

@@ -21,6 +21,7 @@
 #include "platform/net/WinsockArray.h"
 #include "platform/runtime/Prompts.h"
 #include "platform/ui/ControlHost.h"
+#include "platform/ui/ControlTable.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListView.h"
@@ -33,6 +34,7 @@
 namespace marlbeck {
 
 using namespace platform;
+using controls::advCommandButton;
 
 namespace {
 
@@ -44,22 +46,45 @@ QFont arial(double size = 8.25, bool bold = false)
     return StdFont(QStringLiteral("Arial"), size, bold).toQFont();
 }
 
-QLabel* label(QWidget* parent, const QString& text, int left, int top, int width, int height = 255)
+// The makers and settings of the window's rows that their kinds do not say.
+QWidget* configStrip(QWidget* parent, const QString&)
 {
-    auto* l = new QLabel(text, parent);
-    l->setFont(arial());
-    l->setAttribute(Qt::WA_TranslucentBackground);
-    placeTwips(l, left, top, width, height);
-    return l;
+    return Shape::band(parent, QString(), StripColor, 0, 0, 0, 0);
 }
-
-controls::advCommandButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top)
+void configCaption(QWidget* control)
 {
-    auto* b = new controls::advCommandButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setCaption(caption);
-    b->Move(left, top, 1335, 375);
-    return b;
+    control->setFont(arial());
+    control->setAttribute(Qt::WA_TranslucentBackground);
+}
+void configWrapped(QWidget* control)
+{
+    configCaption(control);
+    static_cast<QLabel*>(control)->setWordWrap(true);
+}
+void configTitle(QWidget* control)
+{
+    configCaption(control);
+    control->setFont(arial(9, true));
+    control->setStyleSheet(QStringLiteral("color: white;"));
+}
+void configFont(QWidget* control)
+{
+    control->setFont(arial());
+}
+void configDisabled(QWidget* control)
+{
+    control->setEnabled(false);
+}
+void configList(QWidget* control)
+{
+    auto* list = static_cast<ListView*>(control);
+    list->setView(ListViewStyle::Report);
+    list->setHideSelection(false);
+    list->setLabelEdit(ListLabelEdit::Automatic);
+    list->ColumnHeaders().Add(1, QString(), QStringLiteral("NickName"), 1800);
+    list->ColumnHeaders().Add(2, QString(), QStringLiteral("Client Name"), 1400);
+    list->ColumnHeaders().Add(3, QString(), QStringLiteral("Client IP"), 1400);
+    list->ColumnHeaders().Add(4, QString(), QStringLiteral("Status"), 1400);
 }
 
 const QString kConnected = QStringLiteral("Connected");
@@ -102,57 +127,53 @@ frmSettingConfig::frmSettingConfig()
     setBorderless(true);
     resize(twipsToPixels(FormWidth), twipsToPixels(FormHeight));
 
-    shpBorder = Shape::band(this, QStringLiteral("shpBorder"), StripColor, 0, 0, FormWidth, 345);
-    lblAction = label(this, QStringLiteral("PC Configuration"), 120, 45, 4000);
-    lblAction->setObjectName(QStringLiteral("lblAction"));
-    lblAction->setFont(arial(9, true));
-    lblAction->setStyleSheet(QStringLiteral("color: white;"));
-
-    QLabel* intro = label(this,
-                          QStringLiteral("To let the Server automatically detect all Client PCs. You must have each "
-                                         "Client PCs ready with the conditions stated below :"),
-                          240, 480, 9300, 450);
-    intro->setWordWrap(true);
-    label(this, QStringLiteral("(1) Cordavel Client System installed."), 480, 960, 8000);
-    label(this, QStringLiteral("(2) Set SERVER IP or SERVER NAME                       according to this PC."), 480,
-          1215, 8000);
-    label(this, QStringLiteral("(3) Launch Cordavel Client System."), 480, 1470, 8000);
-    chkAutoDetect = new QCheckBox(QStringLiteral("Auto Detect for new PC when Cordavel Server System launch."), this);
-    chkAutoDetect->setObjectName(QStringLiteral("chkAutoDetect"));
-    chkAutoDetect->setFont(arial());
-    placeTwips(chkAutoDetect, 240, 1800, 6500, 285);
-    cmdAutoDetect = button(this, "cmdAutoDetect", QStringLiteral("Auto Detect"), 8250, 1770);
-    label(this,
-          QStringLiteral("You can add Client PCs manually to the list, without having the conditions stated "
-                         "above :"),
-          240, 2340, 9300);
-
-    lvConfig = new ListView(this);
-    lvConfig->setObjectName(QStringLiteral("lvConfig"));
-    lvConfig->setView(ListViewStyle::Report);
-    lvConfig->setHideSelection(false);
-    lvConfig->setLabelEdit(ListLabelEdit::Automatic);
-    lvConfig->ColumnHeaders().Add(1, QString(), QStringLiteral("NickName"), 1800);
-    lvConfig->ColumnHeaders().Add(2, QString(), QStringLiteral("Client Name"), 1400);
-    lvConfig->ColumnHeaders().Add(3, QString(), QStringLiteral("Client IP"), 1400);
-    lvConfig->ColumnHeaders().Add(4, QString(), QStringLiteral("Status"), 1400);
-    placeTwips(lvConfig, 240, 2640, FormWidth - 480, 4230);
-
-    cmdAdd = button(this, "cmdAdd", QStringLiteral("&Add"), 240, 7020);
-    cmdEdit = button(this, "cmdEdit", QStringLiteral("&Edit"), 1680, 7020);
-    cmdDelete = button(this, "cmdDelete", QStringLiteral("&Delete"), 3120, 7020);
-    cmdRestart = button(this, "cmdRestart", QStringLiteral("&Exit System"), FormWidth - 1575, 7020);
-    cmdRestart->setEnabled(false);
+    const ControlTable table(
+        this,
+        {
+            {configStrip, "shpBorder", nullptr, 0, 0, 9825, 345},
+            {kind<QLabel>, "lblAction", "PC Configuration", 120, 45, 4000, 255, nullptr, configTitle},
+            {kind<QLabel>, "lblIntro",
+             "To let the Server automatically detect all Client PCs. You must have each Client PCs ready with the "
+             "conditions stated below :",
+             240, 480, 9300, 450, nullptr, configWrapped},
+            {kind<QLabel>, "lblCondition_1", "(1) Cordavel Client System installed.", 480, 960, 8000, 255, nullptr,
+             configCaption},
+            {kind<QLabel>, "lblCondition_2",
+             "(2) Set SERVER IP or SERVER NAME                       according to this PC.", 480, 1215, 8000, 255,
+             nullptr, configCaption},
+            {kind<QLabel>, "lblCondition_3", "(3) Launch Cordavel Client System.", 480, 1470, 8000, 255, nullptr,
+             configCaption},
+            {kind<QCheckBox>, "chkAutoDetect", "Auto Detect for new PC when Cordavel Server System launch.", 240, 1800,
+             6500, 285, nullptr, configFont},
+            {kind<advCommandButton>, "cmdAutoDetect", "Auto Detect", 8250, 1770, 1335, 375},
+            {kind<QLabel>, "lblManual",
+             "You can add Client PCs manually to the list, without having the conditions stated above :", 240, 2340,
+             9300, 255, nullptr, configCaption},
+            {kind<ListView>, "lvConfig", nullptr, 240, 2640, 9345, 4230, nullptr, configList},
+            {kind<advCommandButton>, "cmdAdd", "&Add", 240, 7020, 1335, 375},
+            {kind<advCommandButton>, "cmdEdit", "&Edit", 1680, 7020, 1335, 375},
+            {kind<advCommandButton>, "cmdDelete", "&Delete", 3120, 7020, 1335, 375},
+            {kind<advCommandButton>, "cmdRestart", "&Exit System", 8250, 7020, 1335, 375, nullptr, configDisabled},
+        });
+    shpBorder = table.get<Shape>("shpBorder");
+    lblAction = table.get<QLabel>("lblAction");
+    chkAutoDetect = table.get<QCheckBox>("chkAutoDetect");
+    cmdAutoDetect = table.get<advCommandButton>("cmdAutoDetect");
+    lvConfig = table.get<ListView>("lvConfig");
+    cmdAdd = table.get<advCommandButton>("cmdAdd");
+    cmdEdit = table.get<advCommandButton>("cmdEdit");
+    cmdDelete = table.get<advCommandButton>("cmdDelete");
+    cmdRestart = table.get<advCommandButton>("cmdRestart");
 
     tmrDetect = new Timer(this, QStringLiteral("tmrDetect"));
     tmrDetect->setInterval(1000);
     tmrDetect->setEnabled(false);
 
-    connect(cmdAdd, &controls::advCommandButton::Click, this, &frmSettingConfig::cmdAdd_Click);
-    connect(cmdEdit, &controls::advCommandButton::Click, this, &frmSettingConfig::cmdEdit_Click);
-    connect(cmdDelete, &controls::advCommandButton::Click, this, &frmSettingConfig::cmdDelete_Click);
-    connect(cmdAutoDetect, &controls::advCommandButton::Click, this, &frmSettingConfig::cmdAutoDetect_Click);
-    connect(cmdRestart, &controls::advCommandButton::Click, this, &frmSettingConfig::cmdRestart_Click);
+    connect(cmdAdd, &advCommandButton::Click, this, &frmSettingConfig::cmdAdd_Click);
+    connect(cmdEdit, &advCommandButton::Click, this, &frmSettingConfig::cmdEdit_Click);
+    connect(cmdDelete, &advCommandButton::Click, this, &frmSettingConfig::cmdDelete_Click);
+    connect(cmdAutoDetect, &advCommandButton::Click, this, &frmSettingConfig::cmdAutoDetect_Click);
+    connect(cmdRestart, &advCommandButton::Click, this, &frmSettingConfig::cmdRestart_Click);
     connect(chkAutoDetect, &QCheckBox::clicked, this, &frmSettingConfig::chkAutoDetect_Click);
     connect(lvConfig, &ListView::AfterLabelEdit, this, &frmSettingConfig::lvConfig_AfterLabelEdit);
     connect(lvConfig, &ListView::ColumnClick, this, &frmSettingConfig::lvConfig_ColumnClick);

@@ -11,11 +11,10 @@
 #include "platform/ui/BoundCombo.h"
 #include "platform/ui/BoundControls.h"
 #include "platform/ui/ControlHost.h"
+#include "platform/ui/ControlTable.h"
 #include "platform/ui/FocusRule.h"
 #include "platform/ui/EditingFlags.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/ImageList.h"
-#include "platform/ui/Picture.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/Twips.h"
 #include "server/datawindows/DataWindowGrid.h"
@@ -31,8 +30,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
-#include <QPainter>
-#include <QPainterPath>
 
 namespace marlbeck {
 
@@ -41,98 +38,112 @@ using namespace platform;
 namespace {
 constexpr int FormWidth = 9750, FormHeight = 7920;
 constexpr OleColor Back = 0x00DEE7EF, Strip = 0x0092592C;
-const QString CustomLevel = QStringLiteral("Custom") + QChar(0x2026);
 
 // The operators' columns as the data member returns them, box by box.
 const char* const OperatorFields[10] = {"FullName", "UserName", "Password", "Telephone", "Street",
                                         "Area",     "City",     "Poscode",  "State",     "Country"};
 
-QLabel* label(QWidget* parent, const QString& name, const QString& text, int left, int top, int width, int height,
-              bool bold = false)
+QFont passwordArial(double size = 8.25, bool bold = false)
 {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setFont(StdFont(QStringLiteral("Arial"), 8.25, bold).toQFont());
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    placeTwips(l, left, top, width, height);
-    return l;
+    return StdFont(QStringLiteral("Arial"), size, bold).toQFont();
 }
 
-controls::advCommandButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top,
-                                   int width)
+// A frame of a tab with its watermark, the row's caption, in its lower right corner.
+QWidget* passwordFrame(QWidget* parent, const QString& watermark)
 {
-    auto* b = new controls::advCommandButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setCaption(caption);
+    auto* frame = new QFrame(parent);
+    auto* mark = new QLabel(watermark, frame);
+    mark->setObjectName(QStringLiteral("lblWatermark"));
+    mark->setFont(passwordArial(20, true));
+    mark->setStyleSheet(QStringLiteral("color: #d6cec6;"));
+    mark->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    placeTwips(mark, 2100, 2160, 3500, 500);
+    return frame;
+}
+
+// The settings of the window's rows that their kinds do not say.
+void passwordFrameColour(QWidget* control)
+{
+    control->setStyleSheet(QStringLiteral("QFrame#%1 { background: #efe7de; }").arg(control->objectName()));
+}
+void passwordGrid(QWidget* control)
+{
+    auto* grid = static_cast<FlexGrid*>(control);
+    grid->setFixedCols(0);
+    grid->setSelectionMode(1);
+}
+void passwordTabs(QWidget* control)
+{
+    auto* tabs = static_cast<controls::advTapStrip*>(control);
+    tabs->setTabCaption1(QStringLiteral("User"));
+    tabs->setTabCaption2(QStringLiteral("Security Level"));
+    tabs->setTabCaption3(QString());
+    tabs->setTabCaption4(QString());
+    tabs->setTabCaption5(QString());
+}
+void passwordButton(QWidget* control)
+{
+    auto* b = static_cast<controls::advCommandButton*>(control);
     b->setBackColor(0x00CEDBDE);
     b->setHighlightColor(0x00808080);
     b->setFont(StdFont(QStringLiteral("Arial"), 8.25));
     b->setAlignment(2);
-    placeTwips(b, left, top, width, 285);
-    return b;
+}
+// Enter and Cancel: silent, and disabled until a record is being entered.
+void passwordEntryButton(QWidget* control)
+{
+    passwordButton(control);
+    static_cast<controls::advCommandButton*>(control)->setPlaySound(false);
+    control->setEnabled(false);
+}
+void passwordCaption(QWidget* control)
+{
+    control->setFont(passwordArial());
+    static_cast<QLabel*>(control)->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+void passwordBoldCaption(QWidget* control)
+{
+    passwordCaption(control);
+    control->setFont(passwordArial(8.25, true));
+}
+void passwordMasked(QWidget* control)
+{
+    static_cast<BoundTextBox*>(control)->setEchoMode(QLineEdit::Password);
+}
+// The boxes of the frame are drawn by the style of its style sheet, which keeps their borders grey; the address boxes
+// are drawn by the same, or their borders would take the window's tint.
+void passwordAddressBox(QWidget* control)
+{
+    control->setStyleSheet(QStringLiteral("QLineEdit { }"));
+}
+void passwordHidden(QWidget* control)
+{
+    control->hide();
+}
+void passwordPanel(QWidget* control)
+{
+    auto* panel = static_cast<controls::ctlControlBox*>(control);
+    panel->setBackColor(0x00C6BEB5);
+    panel->setCloseBox(true);
+}
+void passwordHiddenPanel(QWidget* control)
+{
+    passwordPanel(control);
+    control->hide();
+}
+void passwordTree(QWidget* control)
+{
+    auto* tree = static_cast<TreeView*>(control);
+    tree->setCheckboxes(true);
+    // Indented a little less than a tree's default, so that the longest node text, "MainMenu (Not Included)", shows
+    // whole in the narrow panel of the levels tab.
+    tree->setIndentation(180);
+}
+QWidget* passwordStrip(QWidget* parent, const QString&)
+{
+    return Shape::band(parent, QString(), Strip, 0, 0, 0, 0);
 }
 
-BoundTextBox* box(QWidget* parent, const QString& name, int left, int top, int width)
-{
-    auto* b = new BoundTextBox(parent);
-    b->setObjectName(name);
-    placeTwips(b, left, top, width, 285);
-    return b;
-}
-
-// The eleven pictures of the rights tree: six main menus, then one per group of sub-menus, drawn as small
-// coloured badges with a mark of their own.
-Picture badge(int n)
-{
-    static const QColor colours[6] = {QColor(44, 89, 146),  QColor(46, 125, 50), QColor(191, 110, 22),
-                                      QColor(123, 31, 162), QColor(183, 28, 28), QColor(69, 90, 100)};
-    const bool group = n > 6;
-    const QColor colour = colours[(group ? n - 7 : n - 1) % 6];
-    QImage image(16, 16, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(colour.darker(140));
-    p.setBrush(group ? colour.lighter(150) : colour);
-    if (group)
-        p.drawEllipse(QRectF(2.5, 2.5, 11, 11));
-    else
-        p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 3, 3);
-    p.setPen(QPen(group ? colour.darker(160) : QColor(Qt::white), 1.5));
-    switch ((group ? n - 7 : n - 1) % 6) {
-    case 0:
-        p.drawPolyline(QPolygonF({QPointF(4, 8), QPointF(8, 4.5), QPointF(12, 8)}));
-        break; // a roof
-    case 1:
-        p.drawRect(QRectF(4.5, 5, 7, 5));
-        break; // a screen
-    case 2:
-        p.drawEllipse(QRectF(5, 5, 6, 6));
-        break; // a coin
-    case 3:
-        p.drawEllipse(QRectF(6, 4, 4, 4));
-        p.drawLine(QPointF(4.5, 12), QPointF(11.5, 12));
-        break; // a person
-    case 4:
-        for (int i = 0; i < 3; ++i)
-            p.drawLine(QPointF(5 + 3 * i, 12), QPointF(5 + 3 * i, 10 - 2 * i));
-        break;
-    default:
-        p.drawEllipse(QRectF(5.5, 5.5, 5, 5));
-        p.drawPoint(QPointF(8, 8));
-        break; // a gear
-    }
-    return Picture::fromImage(image);
-}
-
-// The picture of each node: the six main menus 1 to 6, the sub-menus of Workstation to Setting 7 to 11.
-int pictureOf(int node)
-{
-    if (node <= 6)
-        return node;
-    const int top = SecurityRights::GroupTop(node);
-    return top <= 1 ? 1 : top + 5; // Main Menu's sub-menus take its own picture: 11 pictures in all
-}
 } // namespace
 
 frmSettingPassword::frmSettingPassword()
@@ -144,6 +155,8 @@ frmSettingPassword::frmSettingPassword()
     setFont(StdFont(QStringLiteral("Arial"), 8.25));
     resize(twipsToPixels(FormWidth), twipsToPixels(FormHeight));
     buildControls();
+    buildRightsPictures();
+    buildMenu();
     connectHandlers();
 }
 
@@ -151,122 +164,124 @@ frmSettingPassword::~frmSettingPassword() = default;
 
 void frmSettingPassword::buildControls()
 {
-    shpBorder = Shape::band(this, QStringLiteral("shpBorder"), Strip, 0, 0, 9795, 345);
-    grdPassword = new FlexGrid(this);
-    grdPassword->setObjectName(QStringLiteral("grdPassword"));
-    grdPassword->setFixedCols(0);
-    grdPassword->setSelectionMode(1);
-    placeTwips(grdPassword, 0, 345, 9795, 4365);
-
-    tbrPassword = new controls::advTapStrip(this);
-    tbrPassword->setObjectName(QStringLiteral("tbrPassword"));
-    tbrPassword->setTabCaption1(QStringLiteral("User"));
-    tbrPassword->setTabCaption2(QStringLiteral("Security Level"));
-    tbrPassword->setTabCaption3(QString());
-    tbrPassword->setTabCaption4(QString());
-    tbrPassword->setTabCaption5(QString());
-    placeTwips(tbrPassword, 0, 4710, 9750, 3210);
-
-    // In a row above the rights panel, which the levels tab opens under them.
-    cmdNew = button(this, "cmdNew", QStringLiteral("&New"), 6000, 5160, 840);
-    cmdEdit = button(this, "cmdEdit", QStringLiteral("E&dit"), 6900, 5160, 840);
-    cmdEnter = button(this, "cmdEnter", QStringLiteral("En&ter"), 7800, 5160, 840);
-    cmdCancel = button(this, "cmdCancel", QStringLiteral("&Cancel"), 8700, 5160, 840);
-    for (auto* b : {cmdEnter, cmdCancel}) {
-        b->setPlaySound(false);
-        b->setEnabled(false);
-    }
-
-    auto frame = [this](const char* name, const QString& watermark) {
-        auto* f = new QFrame(this);
-        f->setObjectName(QString::fromLatin1(name));
-        f->setStyleSheet(QStringLiteral("QFrame#%1 { background: #efe7de; }").arg(QString::fromLatin1(name)));
-        placeTwips(f, 120, 5100, 5700, 2700);
-        auto* mark = label(f, QStringLiteral("lblWatermark"), watermark, 2100, 2160, 3500, 500, true);
-        mark->setFont(StdFont(QStringLiteral("Arial"), 20, true).toQFont());
-        mark->setStyleSheet(QStringLiteral("color: #d6cec6;"));
-        mark->setAlignment(Qt::AlignRight | Qt::AlignBottom);
-        return f;
-    };
-    fraPassword = frame("fraPassword", QStringLiteral("PASSWORD"));
-    fraSecurityLevel = frame("fraSecurityLevel", QStringLiteral("LEVEL"));
-
-    const char* captions[6] = {
-        "Full Name :", "User :", "Password :", "Security Level :", "Telephone :", "Address : (Optional)  "};
-    for (int i = 0; i < 6; ++i) {
-        label(fraPassword, QStringLiteral("lblPassword_%1").arg(i), QString::fromLatin1(captions[i]), 120,
-              120 + 360 * i, 1700, 285, i == 1 || i == 2);
-        lblData[size_t(i)] = label(fraPassword, QStringLiteral("lblData_%1").arg(i), QString(), 1860, 120 + 360 * i,
-                                   i == 5 ? 5200 : 3600, i == 5 ? 900 : 285);
-    }
-    for (int i = 0; i < 10; ++i)
-        txtPassword[size_t(i)] = box(fraPassword, QStringLiteral("txtPassword_%1").arg(i), 1860, 0, 3600);
-    for (int i = 0; i < 4; ++i)
-        placeTwips(txtPassword[size_t(i)], 1860, i < 3 ? 90 + 360 * i : 90 + 360 * 4, 3600, 285);
-    txtPassword[2]->setEchoMode(QLineEdit::Password);
-    cboLevel = new BoundCombo(fraPassword);
-    cboLevel->setObjectName(QStringLiteral("cboLevel"));
-    placeTwips(cboLevel, 1860, 90 + 360 * 3, 3600, 315);
-    cmdShowAddress = button(fraPassword, "cmdShowAddress", QStringLiteral("Address..."), 1860, 90 + 360 * 5, 1200);
-
-    ctlAddress = new controls::ctlControlBox(this);
-    ctlAddress->setObjectName(QStringLiteral("ctlAddress"));
-    ctlAddress->setBackColor(0x00C6BEB5);
-    ctlAddress->setCloseBox(true);
-    placeTwips(ctlAddress, 0, 0, 3600, 2700);
-    label(ctlAddress, QStringLiteral("lblAddressTitle"), QStringLiteral("Address"), 120, 90, 2000, 285, true);
-    const char* addressCaptions[6] = {"Street :", "Area :", "City :", "Poscode :", "State :", "Country :"};
-    for (int i = 0; i < 6; ++i) {
-        label(ctlAddress, QStringLiteral("lblAddress_%1").arg(i), QString::fromLatin1(addressCaptions[i]), 120,
-              420 + 330 * i, 800, 285);
-        txtPassword[size_t(4 + i)]->setParent(ctlAddress);
-        placeTwips(txtPassword[size_t(4 + i)], 960, 390 + 330 * i, 2520, 285);
-    }
-    cmdOK = button(ctlAddress, "cmdOK", QStringLiteral("OK"), 2460, 2360, 1020);
-    ctlAddress->hide();
-
-    label(fraSecurityLevel, QStringLiteral("lblSecurity_0"), QStringLiteral("Security Level :"), 120, 120, 1500, 285);
-    label(fraSecurityLevel, QStringLiteral("lblSecurity_1"), QStringLiteral("Description :"), 120, 480, 1500, 285);
-    for (int i = 0; i < 2; ++i)
-        lblLevel[size_t(i)] = label(fraSecurityLevel, QStringLiteral("lblLevel_%1").arg(i), QString(), 1620,
-                                    120 + 360 * i, i == 0 ? 3600 : 4000, i == 0 ? 285 : 1200);
-    for (int i = 0; i < 3; ++i)
-        txtLevel[size_t(i)] =
-            box(fraSecurityLevel, QStringLiteral("txtLevel_%1").arg(i), 1620, 90 + 360 * i, i == 0 ? 3600 : 4000);
-    txtLevel[2]->hide();
-    lblCustom = label(this, QStringLiteral("lblPassword_11"), QStringLiteral("Custom :"), 5100, 6150, 780, 285);
-    lblCustom->hide();
-
-    ctlLevel = new controls::ctlControlBox(this);
-    ctlLevel->setObjectName(QStringLiteral("ctlLevel"));
-    ctlLevel->setBackColor(0x00C6BEB5);
-    ctlLevel->setCloseBox(true);
-    lblTreeView = label(ctlLevel, QStringLiteral("lblTreeView"), QStringLiteral("Custom..."), 120, 90, 2000, 285, true);
-    cmdApply = button(ctlLevel, "cmdApply", QStringLiteral("Apply"), 2400, 3480, 1000);
-    tvAccess = new TreeView(ctlLevel);
-    tvAccess->setObjectName(QStringLiteral("tvAccess"));
-    tvAccess->setCheckboxes(true);
-    // Indented a little less than a tree's default, so that the longest node text, "MainMenu (Not Included)", shows
-    // whole in the narrow panel of the levels tab.
-    tvAccess->setIndentation(180);
-    imlPassword = new ImageList(this);
-    imlPassword->setObjectName(QStringLiteral("imlPassword"));
-    for (int n = 1; n <= 11; ++n)
-        imlPassword->Add(badge(n));
+    using controls::advCommandButton;
+    using controls::ctlControlBox;
+    // The buttons stand in a row above the rights panel, which the levels tab opens under them. In the operators'
+    // frame each value's label stands 360 twips below the one above, and the box that replaces it 30 twips higher;
+    // the address boxes are of the same array as the boxes of the frame.
+    const ControlTable table(
+        this,
+        {
+            {passwordStrip, "shpBorder", nullptr, 0, 0, 9795, 345},
+            {kind<FlexGrid>, "grdPassword", nullptr, 0, 345, 9795, 4365, nullptr, passwordGrid},
+            {kind<controls::advTapStrip>, "tbrPassword", nullptr, 0, 4710, 9750, 3210, nullptr, passwordTabs},
+            {kind<advCommandButton>, "cmdNew", "&New", 6000, 5160, 840, 285, nullptr, passwordButton},
+            {kind<advCommandButton>, "cmdEdit", "E&dit", 6900, 5160, 840, 285, nullptr, passwordButton},
+            {kind<advCommandButton>, "cmdEnter", "En&ter", 7800, 5160, 840, 285, nullptr, passwordEntryButton},
+            {kind<advCommandButton>, "cmdCancel", "&Cancel", 8700, 5160, 840, 285, nullptr, passwordEntryButton},
+            {passwordFrame, "fraPassword", "PASSWORD", 120, 5100, 5700, 2700, nullptr, passwordFrameColour},
+            {passwordFrame, "fraSecurityLevel", "LEVEL", 120, 5100, 5700, 2700, nullptr, passwordFrameColour},
+            {kind<QLabel>, "lblPassword_0", "Full Name :", 120, 120, 1700, 285, "fraPassword", passwordCaption},
+            {kind<QLabel>, "lblData_0", nullptr, 1860, 120, 3600, 285, "fraPassword", passwordCaption},
+            {kind<QLabel>, "lblPassword_1", "User :", 120, 480, 1700, 285, "fraPassword", passwordBoldCaption},
+            {kind<QLabel>, "lblData_1", nullptr, 1860, 480, 3600, 285, "fraPassword", passwordCaption},
+            {kind<QLabel>, "lblPassword_2", "Password :", 120, 840, 1700, 285, "fraPassword", passwordBoldCaption},
+            {kind<QLabel>, "lblData_2", nullptr, 1860, 840, 3600, 285, "fraPassword", passwordCaption},
+            {kind<QLabel>, "lblPassword_3", "Security Level :", 120, 1200, 1700, 285, "fraPassword", passwordCaption},
+            {kind<QLabel>, "lblData_3", nullptr, 1860, 1200, 3600, 285, "fraPassword", passwordCaption},
+            {kind<QLabel>, "lblPassword_4", "Telephone :", 120, 1560, 1700, 285, "fraPassword", passwordCaption},
+            {kind<QLabel>, "lblData_4", nullptr, 1860, 1560, 3600, 285, "fraPassword", passwordCaption},
+            {kind<QLabel>, "lblPassword_5", "Address : (Optional)  ", 120, 1920, 1700, 285, "fraPassword",
+             passwordCaption},
+            {kind<QLabel>, "lblData_5", nullptr, 1860, 1920, 5200, 900, "fraPassword", passwordCaption},
+            {kind<BoundTextBox>, "txtPassword_0", nullptr, 1860, 90, 3600, 285, "fraPassword"},
+            {kind<BoundTextBox>, "txtPassword_1", nullptr, 1860, 450, 3600, 285, "fraPassword"},
+            {kind<BoundTextBox>, "txtPassword_2", nullptr, 1860, 810, 3600, 285, "fraPassword", passwordMasked},
+            {kind<BoundTextBox>, "txtPassword_3", nullptr, 1860, 1530, 3600, 285, "fraPassword"},
+            {kind<BoundCombo>, "cboLevel", nullptr, 1860, 1170, 3600, 315, "fraPassword"},
+            {kind<advCommandButton>, "cmdShowAddress", "Address...", 1860, 1890, 1200, 285, "fraPassword",
+             passwordButton},
+            {kind<ctlControlBox>, "ctlAddress", nullptr, 0, 0, 3600, 2700, nullptr, passwordHiddenPanel},
+            {kind<QLabel>, "lblAddressTitle", "Address", 120, 90, 2000, 285, "ctlAddress", passwordBoldCaption},
+            {kind<QLabel>, "lblAddress_0", "Street :", 120, 420, 800, 285, "ctlAddress", passwordCaption},
+            {kind<BoundTextBox>, "txtPassword_4", nullptr, 960, 390, 2520, 285, "ctlAddress", passwordAddressBox},
+            {kind<QLabel>, "lblAddress_1", "Area :", 120, 750, 800, 285, "ctlAddress", passwordCaption},
+            {kind<BoundTextBox>, "txtPassword_5", nullptr, 960, 720, 2520, 285, "ctlAddress", passwordAddressBox},
+            {kind<QLabel>, "lblAddress_2", "City :", 120, 1080, 800, 285, "ctlAddress", passwordCaption},
+            {kind<BoundTextBox>, "txtPassword_6", nullptr, 960, 1050, 2520, 285, "ctlAddress", passwordAddressBox},
+            {kind<QLabel>, "lblAddress_3", "Poscode :", 120, 1410, 800, 285, "ctlAddress", passwordCaption},
+            {kind<BoundTextBox>, "txtPassword_7", nullptr, 960, 1380, 2520, 285, "ctlAddress", passwordAddressBox},
+            {kind<QLabel>, "lblAddress_4", "State :", 120, 1740, 800, 285, "ctlAddress", passwordCaption},
+            {kind<BoundTextBox>, "txtPassword_8", nullptr, 960, 1710, 2520, 285, "ctlAddress", passwordAddressBox},
+            {kind<QLabel>, "lblAddress_5", "Country :", 120, 2070, 800, 285, "ctlAddress", passwordCaption},
+            {kind<BoundTextBox>, "txtPassword_9", nullptr, 960, 2040, 2520, 285, "ctlAddress", passwordAddressBox},
+            {kind<advCommandButton>, "cmdOK", "OK", 2460, 2360, 1020, 285, "ctlAddress", passwordButton},
+            {kind<QLabel>, "lblSecurity_0", "Security Level :", 120, 120, 1500, 285, "fraSecurityLevel",
+             passwordCaption},
+            {kind<QLabel>, "lblSecurity_1", "Description :", 120, 480, 1500, 285, "fraSecurityLevel", passwordCaption},
+            {kind<QLabel>, "lblLevel_0", nullptr, 1620, 120, 3600, 285, "fraSecurityLevel", passwordCaption},
+            {kind<QLabel>, "lblLevel_1", nullptr, 1620, 480, 4000, 1200, "fraSecurityLevel", passwordCaption},
+            {kind<BoundTextBox>, "txtLevel_0", nullptr, 1620, 90, 3600, 285, "fraSecurityLevel"},
+            {kind<BoundTextBox>, "txtLevel_1", nullptr, 1620, 450, 4000, 285, "fraSecurityLevel"},
+            {kind<BoundTextBox>, "txtLevel_2", nullptr, 1620, 810, 4000, 285, "fraSecurityLevel", passwordHidden},
+            {kind<QLabel>, "lblPassword_11", "Custom :", 5100, 6150, 780, 285, nullptr, passwordCaption},
+            {kind<ctlControlBox>, "ctlLevel", nullptr, 3000, 720, 3615, 3945, nullptr, passwordPanel},
+            {kind<QLabel>, "lblTreeView", "Custom...", 120, 90, 2000, 285, "ctlLevel", passwordBoldCaption},
+            {kind<advCommandButton>, "cmdApply", "Apply", 2400, 3480, 1000, 285, "ctlLevel", passwordButton},
+            {kind<TreeView>, "tvAccess", nullptr, 90, 390, 3375, 3045, "ctlLevel", passwordTree},
+        });
+    findControls(table);
+    // The address boxes follow the telephone in the order of the tab stops, before the level list.
+    for (size_t i = 4; i < txtPassword.size(); ++i)
+        setTabOrder(txtPassword[i - 1], txtPassword[i]);
+    setTabOrder(txtPassword[9], cboLevel);
     rtnShrinkCustomTreeView(false);
+}
 
+void frmSettingPassword::findControls(const platform::ControlTable& table)
+{
+    using controls::advCommandButton;
+    shpBorder = table.get<Shape>("shpBorder");
+    grdPassword = table.get<FlexGrid>("grdPassword");
+    tbrPassword = table.get<controls::advTapStrip>("tbrPassword");
+    cmdNew = table.get<advCommandButton>("cmdNew");
+    cmdEdit = table.get<advCommandButton>("cmdEdit");
+    cmdEnter = table.get<advCommandButton>("cmdEnter");
+    cmdCancel = table.get<advCommandButton>("cmdCancel");
+    fraPassword = table.get<QFrame>("fraPassword");
+    fraSecurityLevel = table.get<QFrame>("fraSecurityLevel");
+    for (size_t i = 0; i < lblData.size(); ++i)
+        lblData[i] = table.get<QLabel>(QStringLiteral("lblData_%1").arg(i));
+    for (size_t i = 0; i < txtPassword.size(); ++i)
+        txtPassword[i] = table.get<BoundTextBox>(QStringLiteral("txtPassword_%1").arg(i));
+    cboLevel = table.get<BoundCombo>("cboLevel");
+    cmdShowAddress = table.get<advCommandButton>("cmdShowAddress");
+    ctlAddress = table.get<controls::ctlControlBox>("ctlAddress");
+    cmdOK = table.get<advCommandButton>("cmdOK");
+    for (size_t i = 0; i < lblLevel.size(); ++i)
+        lblLevel[i] = table.get<QLabel>(QStringLiteral("lblLevel_%1").arg(i));
+    for (size_t i = 0; i < txtLevel.size(); ++i)
+        txtLevel[i] = table.get<BoundTextBox>(QStringLiteral("txtLevel_%1").arg(i));
+    lblCustom = table.get<QLabel>("lblPassword_11");
+    ctlLevel = table.get<controls::ctlControlBox>("ctlLevel");
+    lblTreeView = table.get<QLabel>("lblTreeView");
+    cmdApply = table.get<advCommandButton>("cmdApply");
+    tvAccess = table.get<TreeView>("tvAccess");
+}
+
+void frmSettingPassword::buildMenu()
+{
     mnuPassword = new QMenu(QStringLiteral("Password"), this);
     mnuPassword->setObjectName(QStringLiteral("mnuPassword"));
     mnuDelete = mnuPassword->addAction(QStringLiteral("&Delete"));
     mnuDelete->setObjectName(QStringLiteral("mnuDelete"));
-
-    fraPassword->installEventFilter(this);
-    cboLevel->installEventFilter(this);
 }
 
 void frmSettingPassword::connectHandlers()
 {
     using controls::advCommandButton;
+    fraPassword->installEventFilter(this);
+    cboLevel->installEventFilter(this);
     connect(cmdNew, &advCommandButton::Click, this, &frmSettingPassword::cmdNew_Click);
     connect(cmdEdit, &advCommandButton::Click, this, &frmSettingPassword::cmdEdit_Click);
     connect(cmdEnter, &advCommandButton::Click, this, &frmSettingPassword::cmdEnter_Click);
@@ -686,101 +701,6 @@ void frmSettingPassword::cmdShowAddress_Click()
 void frmSettingPassword::cmdOK_Click()
 {
     common::trap(QStringLiteral("frmSettingPassword.cmdOK_Click"), [&] { ctlAddress->hide(); });
-}
-
-void frmSettingPassword::rtnAddNode()
-{
-    common::trap(QStringLiteral("frmSettingPassword.rtnAddNode"), [&] {
-        tvAccess->Nodes().Clear();
-        tvAccess->setImageList(imlPassword);
-        static const char* const keys[6] = {"MainMenu", "Workstation", "POS", "Membership", "Report", "Setting"};
-        static const char* const texts[6] = {
-            "MainMenu (Not Included)", "Workstation", "Point Of Sales", "Membership", "Report", "Setting"};
-        for (int n = 1; n <= 6; ++n)
-            tvAccess->Nodes().Add(Variant(), TreeRelationship::Last, QString::fromLatin1(keys[n - 1]),
-                                  QString::fromLatin1(texts[n - 1]), Variant(pictureOf(n)));
-        for (int n = 7; n <= SecurityRights::NodeCount; ++n) {
-            const int top = SecurityRights::GroupTop(n);
-            tvAccess->Nodes().Add(Variant(QString::fromLatin1(keys[top - 1])), TreeRelationship::Child,
-                                  QStringLiteral("Menu%1").arg(SecurityRights::Positions[size_t(n - 1)]),
-                                  MenuTable()(n).Caption, Variant(pictureOf(n)));
-        }
-        for (int n = 1; n <= tvAccess->Nodes().Count(); ++n) {
-            tvAccess->Nodes()(Variant(n))->setChecked(m_ticks.ticked(n));
-            if (n <= 6)
-                tvAccess->Nodes()(Variant(n))->setExpanded(true);
-        }
-    });
-}
-
-void frmSettingPassword::tvAccess_NodeCheck(Node* node)
-{
-    common::trap(QStringLiteral("frmSettingPassword.tvAccess_NodeCheck(Node)"), [&] {
-        if (!node || m_syncing)
-            return;
-        m_ticks.check(node->Index(), node->Checked());
-        m_syncing = true;
-        for (int n = 1; n <= tvAccess->Nodes().Count() && n <= SecurityRights::NodeCount; ++n)
-            tvAccess->Nodes()(Variant(n))->setChecked(m_ticks.ticked(n));
-        m_syncing = false;
-    });
-}
-
-void frmSettingPassword::rtnSaveSecurityString()
-{
-    common::trap(QStringLiteral("frmSettingPassword.rtnSaveSecurityString"),
-                 [&] { txtLevel[2]->setText(m_ticks.save(txtLevel[2]->text())); });
-}
-
-void frmSettingPassword::rtnPostSecurityString()
-{
-    common::trap(QStringLiteral("frmSettingPassword.rtnPostSecurityString"), [&] {
-        m_ticks.post(txtLevel[2]->text());
-        for (int n = 1; n <= tvAccess->Nodes().Count() && n <= SecurityRights::NodeCount; ++n)
-            tvAccess->Nodes()(Variant(n))->setChecked(m_ticks.ticked(n));
-    });
-}
-
-void frmSettingPassword::rtnShrinkCustomTreeView(bool vData)
-{
-    common::trap(QStringLiteral("frmSettingPassword.rtnShrinkCustomTreeView(vData)"), [&] {
-        if (vData) {
-            placeTwips(tvAccess, -10, -10, 3000, 1500);
-            placeTwips(ctlLevel, 5900, 6150, 3000, 1500);
-            lblCustom->show();
-            ctlLevel->show();
-            ctlLevel->raise();
-            tvAccess->raise();
-            tvAccess->setEnabled(true);
-        } else {
-            lblCustom->hide();
-            ctlLevel->hide();
-            placeTwips(tvAccess, 90, 390, 3375, 3045);
-            placeTwips(ctlLevel, 3000, 720, 3615, 3945);
-        }
-    });
-}
-
-void frmSettingPassword::cboLevel_Change()
-{
-    common::trap(QStringLiteral("frmSettingPassword.cboLevel_Change"), [&] {
-        if (tab() == UserTab && cboLevel->Text() == CustomLevel) {
-            placeTwips(tvAccess, 90, 390, 3375, 3045);
-            placeTwips(ctlLevel, 3000, 720, 3615, 3945);
-            ctlLevel->show();
-            ctlLevel->raise();
-        }
-    });
-}
-
-void frmSettingPassword::cboLevel_MouseDown()
-{
-    common::trap(QStringLiteral("frmSettingPassword.cboLevel_MouseDown(Button,Shift,x,y)"), [&] { ctlLevel->hide(); });
-}
-
-void frmSettingPassword::fraPassword_Click()
-{
-    common::trap(QStringLiteral("frmSettingPassword.fraPassword_Click"), [&] { ctlLevel->hide(); });
 }
 
 } // namespace marlbeck

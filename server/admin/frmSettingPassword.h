@@ -17,6 +17,7 @@ class QMenu;
 namespace platform {
 class BoundCombo;
 class BoundTextBox;
+class ControlTable;
 class FlexGrid;
 class ImageList;
 class Node;
@@ -112,6 +113,9 @@ protected:
 
 private:
     void buildControls();
+    void findControls(const platform::ControlTable& table);
+    void buildRightsPictures();
+    void buildMenu();
     void connectHandlers();
     qint32 tab() const;
     // Shows a refusal of the operators' rule under the title of what it refuses ("Update" for a save, "Delete");

@@ -1,7 +1,6 @@
 #include "server/membership/frmMembership.h"
 
 #include "common/Trap.h"
-#include "common/clsMultiMedia.h"
 #include "controls/advCommandButton.h"
 #include "controls/advTapStrip.h"
 #include "controls/ctlControlBox.h"
@@ -11,6 +10,7 @@
 #include "platform/runtime/Regional.h"
 #include "platform/ui/BoundControls.h"
 #include "platform/ui/ControlHost.h"
+#include "platform/ui/ControlTable.h"
 #include "platform/ui/EditingFlags.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyEvents.h"
@@ -20,14 +20,11 @@
 #include "server/foundation/AddressBlock.h"
 #include "server/foundation/basEnhanceControl.h"
 #include "server/foundation/clsDatabase.h"
-#include "server/foundation/clsOptions.h"
 #include "server/membership/MemberRules.h"
 #include "server/membership/frmMembershipProfile.h"
-#include "server/membership/frmMembershipRenew.h"
 #include "server/pos/frmSearch.h"
 #include "server/shell/ProgramForms.h"
 #include "server/shell/clsCore.h"
-#include "server/shell/frmContainer.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -41,11 +38,11 @@
 namespace marlbeck {
 
 using namespace platform;
+using controls::advCommandButton;
 
 namespace {
 constexpr int FormWidth = 9795, FormHeight = 7950;
 constexpr OleColor Back = 0x00DEE7EF, Band = 0x00745B36, Panel = 0x00EFF7F7;
-constexpr int StripTop = 5250, FrameLeft = 60, FrameTop = 360;
 
 struct View {
     qint32 child;
@@ -68,61 +65,143 @@ const View* viewOf(qint32 child)
     return nullptr;
 }
 
-QLabel* label(QWidget* parent, const QString& name, const QString& text, int left, int top, int width, int height,
-              bool bold = false, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
+QFont memberArial(double size = 8.25, bool bold = false)
 {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setFont(StdFont(QStringLiteral("Arial"), 8.25, bold).toQFont());
-    l->setAlignment(align);
-    l->setStyleSheet(QStringLiteral("background: transparent;"));
-    placeTwips(l, left, top, width, height);
-    return l;
+    return StdFont(QStringLiteral("Arial"), size, bold).toQFont();
 }
 
-controls::advCommandButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top,
-                                   int width, int height = 285)
+// The settings of the register's rows that their kinds do not say.
+QWidget* memberStrip(QWidget* parent, const QString&)
 {
-    auto* b = new controls::advCommandButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setCaption(caption);
+    return Shape::band(parent, QString(), Band, 0, 0, 0, 0);
+}
+void memberHidden(QWidget* control)
+{
+    control->hide();
+}
+void memberLabel(QWidget* control, bool bold, Qt::Alignment align)
+{
+    control->setFont(memberArial(8.25, bold));
+    static_cast<QLabel*>(control)->setAlignment(align);
+    control->setStyleSheet(QStringLiteral("background: transparent;"));
+}
+// A caption right-aligned against its box, and the bold one of the address.
+void memberCaption(QWidget* control)
+{
+    memberLabel(control, false, Qt::AlignRight | Qt::AlignVCenter);
+}
+void memberBoldCaption(QWidget* control)
+{
+    memberLabel(control, true, Qt::AlignRight | Qt::AlignVCenter);
+}
+void memberTitle(QWidget* control)
+{
+    memberLabel(control, true, Qt::AlignLeft | Qt::AlignVCenter);
+}
+void memberBarCaption(QWidget* control)
+{
+    memberTitle(control);
+    control->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+}
+void memberWatermark(QWidget* control)
+{
+    memberLabel(control, true, Qt::AlignRight | Qt::AlignVCenter);
+    control->setFont(memberArial(24, true));
+    control->setStyleSheet(QStringLiteral("color: #e2e2d8; background: transparent;"));
+}
+// The labels that show the member in view mode: bold, as plain text; the address block wraps.
+void memberData(QWidget* control)
+{
+    memberTitle(control);
+    static_cast<QLabel*>(control)->setTextFormat(Qt::PlainText);
+}
+void memberAddressData(QWidget* control)
+{
+    memberLabel(control, true, Qt::AlignLeft | Qt::AlignTop);
+    static_cast<QLabel*>(control)->setTextFormat(Qt::PlainText);
+    static_cast<QLabel*>(control)->setWordWrap(true);
+}
+void memberBar(QWidget* control)
+{
+    control->setStyleSheet(QStringLiteral("QFrame#%1 { background: #365b74; }").arg(control->objectName()));
+}
+void memberHiddenBar(QWidget* control)
+{
+    memberBar(control);
+    control->hide();
+}
+// The read-only count of a bar.
+void memberBarBox(QWidget* control)
+{
+    auto* count = static_cast<QLineEdit*>(control);
+    count->setReadOnly(true);
+    count->setFrame(false);
+    count->setFocusPolicy(Qt::NoFocus);
+    count->setFont(memberArial(8.25, true));
+    count->setStyleSheet(QStringLiteral("color: white; background: #365b74;"));
+}
+void memberGrid(QWidget* control)
+{
+    auto* grid = static_cast<FlexGrid*>(control);
+    grid->setFixedCols(0);
+    grid->setSelectionMode(1);
+}
+void memberTabs(QWidget* control)
+{
+    auto* tabs = static_cast<controls::advTapStrip*>(control);
+    tabs->setTabCaption1(QStringLiteral("All Member"));
+    tabs->setTabCaption2(QStringLiteral("Active"));
+    tabs->setTabCaption3(QStringLiteral("Expired"));
+}
+void memberPanel(QWidget* control)
+{
+    control->setStyleSheet(QStringLiteral("QFrame#fraMember { background: #f7f7ef; }"));
+}
+void memberButton(QWidget* control)
+{
+    auto* b = static_cast<controls::advCommandButton*>(control);
     b->setBackColor(0x00CEDBDE);
     b->setHighlightColor(0x00808080);
     b->setFont(StdFont(QStringLiteral("Arial"), 8.25));
     b->setAlignment(2);
-    placeTwips(b, left, top, width, height);
-    return b;
 }
-
-BoundTextBox* box(QWidget* parent, const char* name, int left, int top, int width)
+void memberQuietButton(QWidget* control)
 {
-    auto* b = new BoundTextBox(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setFont(StdFont(QStringLiteral("Arial"), 8.25).toQFont());
-    placeTwips(b, left, top, width, 300);
-    return b;
+    memberButton(control);
+    static_cast<controls::advCommandButton*>(control)->setPlaySound(false);
 }
-
-QLineEdit* barBox(QWidget* parent, const char* name, int left, int width)
+void memberBarButton(QWidget* control)
 {
-    auto* b = new QLineEdit(QStringLiteral("0"), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setReadOnly(true);
-    b->setFrame(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setFont(StdFont(QStringLiteral("Arial"), 8.25, true).toQFont());
-    b->setStyleSheet(QStringLiteral("color: white; background: #365b74;"));
-    placeTwips(b, left, 30, width, 225);
-    return b;
+    memberButton(control);
+    static_cast<controls::advCommandButton*>(control)->setBackColor(Band);
+    static_cast<controls::advCommandButton*>(control)->setForeColor(0x00FFFFFF);
 }
-
-QFrame* bar(QWidget* parent, const char* name)
+// The drop-down arrow of the symbol font.
+void memberCalendarButton(QWidget* control)
 {
-    auto* f = new QFrame(parent);
-    f->setObjectName(QString::fromLatin1(name));
-    f->setStyleSheet(QStringLiteral("QFrame#%1 { background: #365b74; }").arg(QLatin1String(name)));
-    placeTwips(f, 0, 0, 9285, 285);
-    return f;
+    memberButton(control);
+    static_cast<controls::advCommandButton*>(control)->setFont(StdFont(QStringLiteral("Webdings"), 8.25));
+}
+void memberBox(QWidget* control)
+{
+    control->setFont(memberArial());
+}
+void memberDateBox(QWidget* control)
+{
+    memberBox(control);
+    static_cast<BoundTextBox*>(control)->setDataFormat(QStringLiteral("Short Date"));
+}
+void memberAddressPanel(QWidget* control)
+{
+    auto* panel = static_cast<controls::ctlControlBox*>(control);
+    panel->setBackColor(0x00B5BEC6);
+    panel->setCloseBox(true);
+    panel->hide();
+}
+// The focus holder lies under the tab strip's own parts.
+void memberUnderneath(QWidget* control)
+{
+    control->lower();
 }
 
 // The magnifier over the Search button's left end.
@@ -148,10 +227,6 @@ protected:
     }
 };
 
-bool isEmptyCount(const Variant& count)
-{
-    return count.isEmpty() || count.isNull() || count.toLong() == 0;
-}
 } // namespace
 
 frmMembership::frmMembership()
@@ -174,138 +249,133 @@ frmMembership::~frmMembership() = default;
 
 void frmMembership::buildBars()
 {
-    shpBorder = Shape::band(this, QStringLiteral("shpBorder"), Band, 0, 0, 0, 0);
-    shpBorder->hide();
-    fraMemberCount = bar(this, "fraMemberCount");
-    lblMemberCount = label(fraMemberCount, QStringLiteral("lblMemberCount"), QStringLiteral("TOTAL MEMBER : "), 120, 30,
-                           1600, 225, true);
-    lblMemberCount->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    txtMemberCount = barBox(fraMemberCount, "txtMemberCount", 1750, 1200);
-
-    fraSearchResult = bar(this, "fraSearchResult");
-    fraSearchResult->hide();
-    cmdShowAll = button(fraSearchResult, "cmdShowAll", QStringLiteral("Show All"), 90, 40, 855, 210);
-    cmdShowAll->setBackColor(Band);
-    cmdShowAll->setForeColor(0x00FFFFFF);
-    lblMemberFound =
-        label(fraSearchResult, QStringLiteral("lblMemberFound"), QStringLiteral("Member Found :"), 1350, 30, 1155, 225);
-    lblMemberFound->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    txtRecordFound = barBox(fraSearchResult, "txtRecordFound", 2580, 735);
-
-    grdMember = new FlexGrid(this);
-    grdMember->setObjectName(QStringLiteral("grdMember"));
-    grdMember->setFixedCols(0);
-    grdMember->setSelectionMode(1);
-    placeTwips(grdMember, 0, 330, 9795, 4605);
+    // The result bar stands where the count bar is, and the search dialog shows it in the count bar's place.
+    const ControlTable table(
+        this,
+        {
+            {memberStrip, "shpBorder", nullptr, 0, 0, 0, 0, nullptr, memberHidden},
+            {kind<QFrame>, "fraMemberCount", nullptr, 0, 0, 9285, 285, nullptr, memberBar},
+            {kind<QLabel>, "lblMemberCount", "TOTAL MEMBER : ", 120, 30, 1600, 225, "fraMemberCount", memberBarCaption},
+            {kind<QLineEdit>, "txtMemberCount", "0", 1750, 30, 1200, 225, "fraMemberCount", memberBarBox},
+            {kind<QFrame>, "fraSearchResult", nullptr, 0, 0, 9285, 285, nullptr, memberHiddenBar},
+            {kind<advCommandButton>, "cmdShowAll", "Show All", 90, 40, 855, 210, "fraSearchResult", memberBarButton},
+            {kind<QLabel>, "lblMemberFound", "Member Found :", 1350, 30, 1155, 225, "fraSearchResult",
+             memberBarCaption},
+            {kind<QLineEdit>, "txtRecordFound", "0", 2580, 30, 735, 225, "fraSearchResult", memberBarBox},
+            {kind<FlexGrid>, "grdMember", nullptr, 0, 330, 9795, 4605, nullptr, memberGrid},
+        });
+    shpBorder = table.get<Shape>("shpBorder");
+    fraMemberCount = table.get<QFrame>("fraMemberCount");
+    lblMemberCount = table.get<QLabel>("lblMemberCount");
+    txtMemberCount = table.get<QLineEdit>("txtMemberCount");
+    fraSearchResult = table.get<QFrame>("fraSearchResult");
+    cmdShowAll = table.get<advCommandButton>("cmdShowAll");
+    lblMemberFound = table.get<QLabel>("lblMemberFound");
+    txtRecordFound = table.get<QLineEdit>("txtRecordFound");
+    grdMember = table.get<FlexGrid>("grdMember");
 }
 
 void frmMembership::buildPanel()
 {
-    tbrMember = new controls::advTapStrip(this);
-    tbrMember->setObjectName(QStringLiteral("tbrMember"));
-    tbrMember->setTabCaption1(QStringLiteral("All Member"));
-    tbrMember->setTabCaption2(QStringLiteral("Active"));
-    tbrMember->setTabCaption3(QStringLiteral("Expired"));
-    placeTwips(tbrMember, 0, StripTop - 300, 9795, FormHeight - StripTop + 300);
-
-    fraMember = new QFrame(tbrMember);
-    fraMember->setObjectName(QStringLiteral("fraMember"));
-    fraMember->setStyleSheet(QStringLiteral("QFrame#fraMember { background: #f7f7ef; }"));
-    placeTwips(fraMember, FrameLeft, FrameTop + 300, 9675, 2220);
-
-    lblBack = label(fraMember, QStringLiteral("lblBack"), QStringLiteral("MEMBER"), 6900, 1560, 2700, 600, true,
-                    Qt::AlignRight | Qt::AlignVCenter);
-    lblBack->setFont(StdFont(QStringLiteral("Arial"), 24, true).toQFont());
-    lblBack->setStyleSheet(QStringLiteral("color: #e2e2d8; background: transparent;"));
-
-    const char* captions[] = {
-        "Member ID :", "Name :", nullptr, "NRIC :", "Register Date :", "Expire Date :", "Address : (Optional)  "};
-    const int left[] = {120, 120, 0, 120, 4080, 4080, 3630};
-    const int top[] = {120, 480, 0, 840, 120, 480, 840};
-    for (int i = 0; i < 7; ++i)
-        if (captions[i])
-            label(fraMember, QStringLiteral("lblMember_%1").arg(i), QString::fromLatin1(captions[i]), left[i], top[i],
-                  i < 4 ? 1350 : 5430 - left[i], 300, i == 6, Qt::AlignRight | Qt::AlignVCenter);
-
-    const int dataLeft[] = {1560, 1560, 1560, 5520, 5520, 5520};
-    const int dataTop[] = {120, 480, 840, 120, 480, 840};
-    const int dataWidth[] = {2400, 2400, 2400, 1500, 1500, 2475};
-    for (int i = 0; i < 6; ++i) {
-        lblData[i] =
-            label(fraMember, QStringLiteral("lblData_%1").arg(i), QString(), dataLeft[i], dataTop[i], dataWidth[i],
-                  i == 5 ? 800 : 300, true, i == 5 ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignLeft | Qt::AlignVCenter);
-        lblData[i]->setTextFormat(Qt::PlainText);
+    // The record panel lies in the tab strip below the grid. A box stands where the label it replaces in edit mode
+    // stands; NRIC's box is narrower than those above it, as the address caption beside it starts at 3630. The
+    // date pickers belong to the window, which places them by their boxes when they open.
+    const ControlTable table(
+        this,
+        {
+            {kind<controls::advTapStrip>, "tbrMember", nullptr, 0, 4950, 9795, 3000, nullptr, memberTabs},
+            {kind<QFrame>, "fraMember", nullptr, 60, 660, 9675, 2220, "tbrMember", memberPanel},
+            {kind<QLabel>, "lblBack", "MEMBER", 6900, 1560, 2700, 600, "fraMember", memberWatermark},
+            {kind<QLabel>, "lblMember_0", "Member ID :", 120, 120, 1350, 300, "fraMember", memberCaption},
+            {kind<QLabel>, "lblMember_1", "Name :", 120, 480, 1350, 300, "fraMember", memberCaption},
+            {kind<QLabel>, "lblMember_3", "NRIC :", 120, 840, 1350, 300, "fraMember", memberCaption},
+            {kind<QLabel>, "lblMember_4", "Register Date :", 4080, 120, 1350, 300, "fraMember", memberCaption},
+            {kind<QLabel>, "lblMember_5", "Expire Date :", 4080, 480, 1350, 300, "fraMember", memberCaption},
+            {kind<QLabel>, "lblMember_6", "Address : (Optional)  ", 3630, 840, 1800, 300, "fraMember",
+             memberBoldCaption},
+            {kind<QLabel>, "lblData_0", nullptr, 1560, 120, 2400, 300, "fraMember", memberData},
+            {kind<QLabel>, "lblData_1", nullptr, 1560, 480, 2400, 300, "fraMember", memberData},
+            {kind<QLabel>, "lblData_2", nullptr, 1560, 840, 2400, 300, "fraMember", memberData},
+            {kind<QLabel>, "lblData_3", nullptr, 5520, 120, 1500, 300, "fraMember", memberData},
+            {kind<QLabel>, "lblData_4", nullptr, 5520, 480, 1500, 300, "fraMember", memberData},
+            {kind<QLabel>, "lblData_5", nullptr, 5520, 840, 2475, 800, "fraMember", memberAddressData},
+            {kind<BoundTextBox>, "txtMemberID", nullptr, 1560, 120, 2400, 300, "fraMember", memberBox},
+            {kind<BoundTextBox>, "txtName", nullptr, 1560, 480, 2400, 300, "fraMember", memberBox},
+            {kind<BoundTextBox>, "txtNRIC", nullptr, 1560, 840, 2040, 300, "fraMember", memberBox},
+            {kind<BoundTextBox>, "txtRegDate", nullptr, 5520, 120, 1500, 300, "fraMember", memberDateBox},
+            {kind<BoundTextBox>, "txtExpiredDate", nullptr, 5520, 480, 1500, 300, "fraMember", memberDateBox},
+            {kind<advCommandButton>, "cmdShowCalendar_0", "6", 7035, 120, 255, 300, "fraMember", memberCalendarButton},
+            {kind<MonthView>, "Calendar_0", nullptr, 0, 0, 2670, 2460, nullptr, memberHidden},
+            {kind<advCommandButton>, "cmdShowCalendar_1", "6", 7035, 480, 255, 300, "fraMember", memberCalendarButton},
+            {kind<MonthView>, "Calendar_1", nullptr, 0, 0, 2670, 2460, nullptr, memberHidden},
+            {kind<advCommandButton>, "cmdShowAddress", "Address...", 5520, 1410, 2235, 330, "fraMember",
+             memberQuietButton},
+            {kind<advCommandButton>, "cmdNew", "&New", 120, 1830, 915, 285, "fraMember", memberButton},
+            {kind<advCommandButton>, "cmdRenew", "&Renew", 1080, 1830, 915, 285, "fraMember", memberButton},
+            {kind<advCommandButton>, "cmdEdit", "&Edit", 2040, 1830, 915, 285, "fraMember", memberButton},
+            {kind<advCommandButton>, "cmdEnter", "En&ter", 3120, 1830, 915, 285, "fraMember", memberQuietButton},
+            {kind<advCommandButton>, "cmdCancel", "&Cancel", 4080, 1830, 915, 285, "fraMember", memberQuietButton},
+            {kind<advCommandButton>, "cmdSearch", "    &Search...", 5280, 1830, 1335, 285, "fraMember", memberButton},
+            {kind<PictureBox>, "picSearch", nullptr, 5370, 1860, 285, 225, "fraMember"},
+            {kind<QLineEdit>, "txtFocus", nullptr, 9360, 30, 330, 255, "tbrMember", memberUnderneath},
+        });
+    tbrMember = table.get<controls::advTapStrip>("tbrMember");
+    fraMember = table.get<QFrame>("fraMember");
+    lblBack = table.get<QLabel>("lblBack");
+    for (size_t i = 0; i < lblData.size(); ++i)
+        lblData[i] = table.get<QLabel>(QStringLiteral("lblData_%1").arg(i));
+    txtMemberID = table.get<BoundTextBox>("txtMemberID");
+    txtName = table.get<BoundTextBox>("txtName");
+    txtNRIC = table.get<BoundTextBox>("txtNRIC");
+    txtRegDate = table.get<BoundTextBox>("txtRegDate");
+    txtExpiredDate = table.get<BoundTextBox>("txtExpiredDate");
+    for (size_t i = 0; i < Calendar.size(); ++i) {
+        cmdShowCalendar[i] = table.get<advCommandButton>(QStringLiteral("cmdShowCalendar_%1").arg(i));
+        Calendar[i] = table.get<MonthView>(QStringLiteral("Calendar_%1").arg(i));
     }
-    lblData[5]->setWordWrap(true);
-
-    txtMemberID = box(fraMember, "txtMemberID", 1560, 120, 2400);
-    txtName = box(fraMember, "txtName", 1560, 480, 2400);
-    // Narrower than the boxes above it: the address caption beside it starts at 3630.
-    txtNRIC = box(fraMember, "txtNRIC", 1560, 840, 2040);
-    txtRegDate = box(fraMember, "txtRegDate", 5520, 120, 1500);
-    txtExpiredDate = box(fraMember, "txtExpiredDate", 5520, 480, 1500);
-    for (BoundTextBox* b : {txtRegDate, txtExpiredDate})
-        b->setDataFormat(QStringLiteral("Short Date"));
-    for (int i = 0; i < 2; ++i) {
-        cmdShowCalendar[i] = button(fraMember, i == 0 ? "cmdShowCalendar_0" : "cmdShowCalendar_1", QStringLiteral("6"),
-                                    7035, i == 0 ? 120 : 480, 255, 300);
-        cmdShowCalendar[i]->setFont(StdFont(QStringLiteral("Webdings"), 8.25));
-        Calendar[i] = new MonthView(this);
-        Calendar[i]->setObjectName(QStringLiteral("Calendar_%1").arg(i));
-        Calendar[i]->resize(twipsToPixels(2670), twipsToPixels(2460));
-        Calendar[i]->hide();
-    }
-    cmdShowAddress = button(fraMember, "cmdShowAddress", QStringLiteral("Address..."), 5520, 1410, 2235, 330);
-    cmdShowAddress->setPlaySound(false);
-
-    const int buttonTop = 1830;
-    cmdNew = button(fraMember, "cmdNew", QStringLiteral("&New"), 120, buttonTop, 915);
-    cmdRenew = button(fraMember, "cmdRenew", QStringLiteral("&Renew"), 1080, buttonTop, 915);
-    cmdEdit = button(fraMember, "cmdEdit", QStringLiteral("&Edit"), 2040, buttonTop, 915);
-    cmdEnter = button(fraMember, "cmdEnter", QStringLiteral("En&ter"), 3120, buttonTop, 915);
-    cmdEnter->setPlaySound(false);
-    cmdCancel = button(fraMember, "cmdCancel", QStringLiteral("&Cancel"), 4080, buttonTop, 915);
-    cmdCancel->setPlaySound(false);
-    cmdSearch = button(fraMember, "cmdSearch", QStringLiteral("    &Search..."), 5280, buttonTop, 1335);
-    picSearch = new PictureBox(fraMember);
-    picSearch->setObjectName(QStringLiteral("picSearch"));
+    cmdShowAddress = table.get<advCommandButton>("cmdShowAddress");
+    cmdNew = table.get<advCommandButton>("cmdNew");
+    cmdRenew = table.get<advCommandButton>("cmdRenew");
+    cmdEdit = table.get<advCommandButton>("cmdEdit");
+    cmdEnter = table.get<advCommandButton>("cmdEnter");
+    cmdCancel = table.get<advCommandButton>("cmdCancel");
+    cmdSearch = table.get<advCommandButton>("cmdSearch");
+    picSearch = table.get<PictureBox>("picSearch");
+    txtFocus = table.get<QLineEdit>("txtFocus");
+    // The magnifier over the Search button's left end.
     auto* glass = new SearchGlass(picSearch);
     glass->clicked = [this] { cmdSearch_Click(); };
-    placeTwips(picSearch, 5370, buttonTop + 30, 285, 225);
     placeTwips(glass, 0, 0, 285, 225);
-
-    txtFocus = new QLineEdit(tbrMember);
-    txtFocus->setObjectName(QStringLiteral("txtFocus"));
-    placeTwips(txtFocus, 9360, 30, 330, 255);
-    txtFocus->lower();
 }
 
 void frmMembership::buildAddress()
 {
-    ctlAddress = new controls::ctlControlBox(this);
-    ctlAddress->setObjectName(QStringLiteral("ctlAddress"));
-    ctlAddress->setBackColor(0x00B5BEC6);
-    ctlAddress->setCloseBox(true);
-    ctlAddress->resize(twipsToPixels(4635), twipsToPixels(2835));
-    ctlAddress->hide();
-    label(ctlAddress, QStringLiteral("lblAddress"), QStringLiteral("Address"), 120, 60, 1500, 285, true);
-    struct Row {
-        const char* caption;
-        BoundTextBox** box;
-        const char* name;
-        int width;
-    };
-    const Row rows[] = {{"Name :", &txtStreet, "txtStreet", 3390}, {"Area :", &txtArea, "txtArea", 3390},
-                        {"City :", &txtCity, "txtCity", 3390},     {"Poscode :", &txtPoscode, "txtPoscode", 1230},
-                        {"State :", &txtState, "txtState", 1785},  {"Country :", &txtCountry, "txtCountry", 1785}};
-    int top = 420;
-    for (const Row& r : rows) {
-        label(ctlAddress, QStringLiteral("lbl%1").arg(QLatin1String(r.name + 3)), QString::fromLatin1(r.caption), 60,
-              top, 1005, 300, false, Qt::AlignRight | Qt::AlignVCenter);
-        *r.box = box(ctlAddress, r.name, 1125, top, r.width);
-        top += 330;
-    }
-    cmdOK = button(ctlAddress, "cmdOK", QStringLiteral("OK"), 3600, 2430, 855);
+    const ControlTable table(
+        this, {
+                  {kind<controls::ctlControlBox>, "ctlAddress", nullptr, 0, 0, 4635, 2835, nullptr, memberAddressPanel},
+                  {kind<QLabel>, "lblAddress", "Address", 120, 60, 1500, 285, "ctlAddress", memberTitle},
+                  {kind<QLabel>, "lblStreet", "Name :", 60, 420, 1005, 300, "ctlAddress", memberCaption},
+                  {kind<BoundTextBox>, "txtStreet", nullptr, 1125, 420, 3390, 300, "ctlAddress", memberBox},
+                  {kind<QLabel>, "lblArea", "Area :", 60, 750, 1005, 300, "ctlAddress", memberCaption},
+                  {kind<BoundTextBox>, "txtArea", nullptr, 1125, 750, 3390, 300, "ctlAddress", memberBox},
+                  {kind<QLabel>, "lblCity", "City :", 60, 1080, 1005, 300, "ctlAddress", memberCaption},
+                  {kind<BoundTextBox>, "txtCity", nullptr, 1125, 1080, 3390, 300, "ctlAddress", memberBox},
+                  {kind<QLabel>, "lblPoscode", "Poscode :", 60, 1410, 1005, 300, "ctlAddress", memberCaption},
+                  {kind<BoundTextBox>, "txtPoscode", nullptr, 1125, 1410, 1230, 300, "ctlAddress", memberBox},
+                  {kind<QLabel>, "lblState", "State :", 60, 1740, 1005, 300, "ctlAddress", memberCaption},
+                  {kind<BoundTextBox>, "txtState", nullptr, 1125, 1740, 1785, 300, "ctlAddress", memberBox},
+                  {kind<QLabel>, "lblCountry", "Country :", 60, 2070, 1005, 300, "ctlAddress", memberCaption},
+                  {kind<BoundTextBox>, "txtCountry", nullptr, 1125, 2070, 1785, 300, "ctlAddress", memberBox},
+                  {kind<advCommandButton>, "cmdOK", "OK", 3600, 2430, 855, 285, "ctlAddress", memberButton},
+              });
+    ctlAddress = table.get<controls::ctlControlBox>("ctlAddress");
+    txtStreet = table.get<BoundTextBox>("txtStreet");
+    txtArea = table.get<BoundTextBox>("txtArea");
+    txtCity = table.get<BoundTextBox>("txtCity");
+    txtPoscode = table.get<BoundTextBox>("txtPoscode");
+    txtState = table.get<BoundTextBox>("txtState");
+    txtCountry = table.get<BoundTextBox>("txtCountry");
+    cmdOK = table.get<advCommandButton>("cmdOK");
 }
 
 void frmMembership::buildMenu()
@@ -566,226 +636,6 @@ void frmMembership::rtnEditMode(bool bol)
                  {bol});
 }
 
-void frmMembership::rtnFollowHighlighted()
-{
-    RecordEditing().discardPending([this] {
-        if (CoreCLS)
-            CoreCLS->Cancel();
-        rtnEditMode(false);
-    });
-    m_grid->FollowRow();
-    rtnShowOnLabel();
-}
-
-void frmMembership::cmdNew_Click()
-{
-    common::trap(QStringLiteral("frmMembership.cmdNew_Click"), [&] {
-        if (!CoreCLS)
-            return;
-        CoreCLS->AddNew();
-        const QString last = LastMemberID();
-        // A last ID whose digits do not form a number proposes nothing; the record goes on being entered.
-        QString proposal;
-        common::trap(QStringLiteral("frmMembership.cmdNew_Click"), [&] { proposal = NextMemberID(last); });
-        txtMemberID->setText(proposal);
-        RecordEditing().beginAdding();
-        rtnEditMode(true);
-    });
-}
-
-void frmMembership::cmdEdit_Click()
-{
-    common::trap(QStringLiteral("frmMembership.cmdEdit_Click"), [&] {
-        if (!CoreCLS || isEmptyCount(CoreCLS->RecordCount())) {
-            cmdEdit->setEnabled(false);
-            return;
-        }
-        RecordEditing().beginEditing();
-        rtnEditMode(true);
-        txtMemberID->setFocus();
-    });
-}
-
-bool frmMembership::rtnCheckDates()
-{
-    for (BoundTextBox* b : {txtRegDate, txtExpiredDate})
-        if (!b->text().trimmed().isEmpty() && !TypedDate(b->text())) {
-            MsgBox(QStringLiteral("Invalid date format."), Msg::Exclamation, QStringLiteral("Invalid"));
-            b->setFocus();
-            return false;
-        }
-    return true;
-}
-
-qint16 frmMembership::rowOfMember(const QString& id) const
-{
-    for (int row = grdMember->FixedRows(); row < grdMember->Rows(); ++row)
-        if (grdMember->TextMatrix(row, 0).compare(id, Qt::CaseInsensitive) == 0)
-            return qint16(std::min(row, 32767));
-    return 1;
-}
-
-void frmMembership::cmdEnter_Click()
-{
-    common::trap(QStringLiteral("frmMembership.cmdEnter_Click"), [&] {
-        if (!CoreCLS)
-            return;
-        qint16 row = qint16(grdMember->Row());
-        if (txtMemberID->text().isEmpty()) {
-            MsgBox(QStringLiteral("Member ID cannot be blank !"), Msg::Information, QStringLiteral("Blank"));
-            return;
-        }
-        if (!rtnCheckDates())
-            return;
-        const Regional& locale = Regional::current();
-        for (BoundTextBox* b : {txtRegDate, txtExpiredDate})
-            if (const std::optional<Date> d = TypedDate(b->text()); d && b->text() != locale.shortDate(*d))
-                b->setText(locale.shortDate(*d));
-        const bool adding = RecordEditing().AddingRecord();
-        if (adding) {
-            const QString today = locale.shortDate(Clock::current().today());
-            if (txtRegDate->text().isEmpty())
-                txtRegDate->setText(today);
-            if (txtExpiredDate->text().isEmpty())
-                txtExpiredDate->setText(today);
-        }
-        const QString id = txtMemberID->text();
-        const QString registered = txtRegDate->text();
-        // The card shows the member stored here, which the view rebound below may not hold (the Expired view, a
-        // search for another member).
-        QStringList registeredMember;
-
-        // A new member is stored with its joining fee and its ID as the last one, all in one change.
-        qint32 failure = 0;
-        if (adding) {
-            failure = RegisterNewMember(*CoreCLS, id, TypedDate(registered).value_or(Clock::current().today()));
-        } else {
-            CoreCLS->Update();
-            failure = CoreCLS->LastDllError();
-        }
-        if (failure != 0) {
-            // Every refused save keeps the record being entered; the general failure was already told.
-            if (failure != ErrNo::GeneralFailure)
-                MsgBox(QStringLiteral("Can not update database ! "), Msg::Information, QStringLiteral("Update"));
-            return;
-        }
-        if (adding)
-            registeredMember = rtnMemberTexts();
-        rtnEditMode(false);
-        rtnBindingGrid();
-        if (adding)
-            row = rowOfMember(id);
-        m_grid->SelectRow(row);
-        rtnShowOnLabel();
-        common::SoundPlayer().PlaySound(common::SoundEnum::Enter);
-        RecordEditing().clear();
-        if (adding)
-            rtnShowMemberProfile(registeredMember);
-    });
-}
-
-void frmMembership::cmdCancel_Click()
-{
-    common::trap(QStringLiteral("frmMembership.cmdCancel_Click"), [&] {
-        qint16 row = qint16(grdMember->Row());
-        if (CoreCLS)
-            CoreCLS->Cancel();
-        rtnEditMode(false);
-        RecordEditing().clear();
-        common::SoundPlayer().PlaySound(common::SoundEnum::Cancel);
-        // The data source and the panel go back to the highlighted member together.
-        m_grid->SelectRow(row);
-        rtnShowOnLabel();
-    });
-}
-
-void frmMembership::mnuDelete_Click()
-{
-    common::trap(QStringLiteral("frmMembership.mnuDelete_Click"), [&] {
-        if (!CoreCLS || isEmptyCount(CoreCLS->RecordCount()))
-            return;
-        qint16 row = qint16(grdMember->Row());
-        rtnFollowHighlighted();
-        if (MsgBox(QStringLiteral("Are you sure to delete %1 ?").arg(lblData[0]->text()), Msg::YesNo | Msg::Question,
-                   QStringLiteral("Delete")) != Msg::Yes)
-            return;
-        CoreCLS->Delete();
-        CoreCLS->Update();
-        if (CoreCLS->LastDllError() != 0)
-            CoreCLS->Cancel();
-        rtnBindingGrid();
-        m_grid->SelectRow(row);
-        rtnShowOnLabel();
-    });
-}
-
-void frmMembership::cmdRenew_Click()
-{
-    common::trap(QStringLiteral("frmMembership.cmdRenew_Click"), [&] {
-        if (!CoreCLS || isEmptyCount(CoreCLS->RecordCount()))
-            return;
-        rtnFollowHighlighted();
-        if (txtMemberID->text().isEmpty())
-            return;
-        qint16 row = qint16(grdMember->Row());
-        forms::Fresh<frmMembershipRenew>().Show(ShowStyle::Modal, this);
-        // The grid and the panel show the expiry as it is stored now, on the same row.
-        if (!CoreCLS)
-            return;
-        rtnBindingGrid();
-        m_grid->SelectRow(row);
-        rtnShowOnLabel();
-    });
-}
-
-void frmMembership::mnuProfile_Click()
-{
-    common::trap(QStringLiteral("frmMembership.mnuProfile_Click"), [&] {
-        rtnFollowHighlighted();
-        rtnShowOnProfile();
-        frmMembershipProfile& card = forms::frmMembershipProfile();
-        card.Show(ShowStyle::Modeless, &forms::frmContainer());
-        card.lblPrice->hide();
-    });
-}
-
-void frmMembership::rtnShowOnProfile()
-{
-    common::trap(QStringLiteral("frmMembership.rtnShowOnProfile"), [&] {
-        frmMembershipProfile& card = forms::Fresh<frmMembershipProfile>();
-        card.lblAction->setText(txtName->text());
-        card.fill(*this);
-    });
-}
-
-void frmMembership::rtnShowMemberProfile()
-{
-    rtnShowMemberProfile(rtnMemberTexts());
-}
-
-void frmMembership::rtnShowMemberProfile(const QStringList& member)
-{
-    common::trap(QStringLiteral("frmMembership.rtnShowMemberProfile"), [&] {
-        frmMembershipProfile& card = forms::Fresh<frmMembershipProfile>();
-        card.lblPrice->setText(Regional::current().currencyText(AppOptions().MBSNewMemberFee()));
-        card.lblPrice->show();
-        card.fill(member);
-        // The panel's address block is the card's only while the panel shows that member.
-        if (lblData[0]->text() == card.lblData[0]->text())
-            lblData[5]->setText(card.lblData[5]->text());
-        card.Show(ShowStyle::Modal, this);
-    });
-}
-
-QStringList frmMembership::rtnMemberTexts() const
-{
-    QStringList texts;
-    for (const BoundTextBox* b : {txtMemberID, txtName, txtNRIC, txtRegDate, txtExpiredDate, txtStreet, txtArea,
-                                  txtPoscode, txtCity, txtState, txtCountry})
-        texts << b->text();
-    return texts;
-}
-
 void frmMembership::cmdSearch_Click()
 {
     common::trap(QStringLiteral("frmMembership.cmdSearch_Click"), [&] {
@@ -832,75 +682,6 @@ void frmMembership::cmdShowAll_Click()
         qint16 row = 1;
         m_grid->SelectRow(row);
         rtnShowOnLabel();
-    });
-}
-
-void frmMembership::cmdShowCalendar_Click(int Index)
-{
-    common::trap(QStringLiteral("frmMembership.cmdShowCalendar_Click(Index)"),
-                 [&] {
-                     common::SoundPlayer().PlaySound(common::SoundEnum::Combo);
-                     MonthView* c = Calendar[Index];
-                     MonthView* other = Calendar[1 - Index];
-                     other->hide();
-                     if (c->isVisible()) {
-                         c->hide();
-                         return;
-                     }
-                     c->ShowBy(Index == 0 ? txtRegDate : txtExpiredDate, MonthViewPlace::Above);
-                 },
-                 {Index});
-}
-
-void frmMembership::Calendar_KeyPress(int Index, int& KeyAscii)
-{
-    common::trap(QStringLiteral("frmMembership.Calendar_KeyPress(Index,KeyAscii)"),
-                 [&] {
-                     if (KeyAscii == 13) {
-                         rtnCloseCalendar();
-                         BoundTextBox* target = Index == 0 ? txtRegDate : txtExpiredDate;
-                         target->setText(Regional::current().shortDate(Calendar[Index]->Value()));
-                         target->setFocus();
-                     } else if (KeyAscii == 27) {
-                         rtnCloseCalendar();
-                     }
-                 },
-                 {Index, KeyAscii});
-}
-
-void frmMembership::rtnCloseCalendar()
-{
-    for (MonthView* c : Calendar)
-        c->hide();
-}
-
-void frmMembership::rtnRewriteDate(BoundTextBox* b)
-{
-    common::trap(QStringLiteral("frmMembership.%1_LostFocus").arg(b->objectName()), [&] {
-        // Text that is no date stays as typed; Enter says so before anything is stored.
-        if (const std::optional<Date> d = TypedDate(b->text())) {
-            const QString text = Regional::current().shortDate(*d);
-            if (text != b->text())
-                b->setText(text);
-        }
-    });
-}
-
-void frmMembership::cmdShowAddress_Click()
-{
-    common::trap(QStringLiteral("frmMembership.cmdShowAddress_Click"), [&] {
-        common::SoundPlayer().PlaySound(common::SoundEnum::Combo);
-        if (ctlAddress->isVisible()) {
-            ctlAddress->hide();
-            return;
-        }
-        // Above the button: its bottom 5 twips below the button's top, its right edge 50 twips left of the button's.
-        const QPoint at = cmdShowAddress->mapTo(this, QPoint(0, 0));
-        ctlAddress->move(at.x() + cmdShowAddress->width() - ctlAddress->width() - twipsToPixels(50),
-                         at.y() - ctlAddress->height() + twipsToPixels(5));
-        ctlAddress->show();
-        ctlAddress->raise();
-        txtStreet->setFocus();
     });
 }
 

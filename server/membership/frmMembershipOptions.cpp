@@ -6,6 +6,7 @@
 #include "platform/runtime/Prompts.h"
 #include "platform/runtime/Regional.h"
 #include "platform/ui/ControlHost.h"
+#include "platform/ui/ControlTable.h"
 #include "platform/ui/KeyEvents.h"
 #include "platform/ui/Twips.h"
 #include "server/foundation/clsOptions.h"
@@ -21,43 +22,71 @@
 namespace marlbeck {
 
 using namespace platform;
+using controls::advCommandButton;
 
 namespace {
 constexpr int FormWidth = 7795, FormHeight = 5950;
 constexpr OleColor Back = 0x00EFF7F7, Title = 0x00745B36;
 
-QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, int width, bool bold = false)
+QFont feesArial(bool bold = false)
 {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setFont(StdFont(QStringLiteral("Arial"), 8.25, bold).toQFont());
-    l->setStyleSheet(QStringLiteral("background: transparent;"));
-    placeTwips(l, left, top, width, 300);
-    return l;
+    return StdFont(QStringLiteral("Arial"), 8.25, bold).toQFont();
 }
 
-QLineEdit* numberBox(QWidget* parent, const char* name, int left, int top, int width)
+// The makers and settings of the window's rows that their kinds do not say.
+QWidget* feesStrip(QWidget* parent, const QString&)
 {
-    auto* b = new QLineEdit(QStringLiteral("0"), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    b->setFont(StdFont(QStringLiteral("Arial"), 8.25).toQFont());
-    placeTwips(b, left, top, width, 300);
-    return b;
+    return Shape::band(parent, QString(), Title, 0, 0, 0, 0);
 }
-
-controls::advCommandButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top)
+QWidget* feesCloseBox(QWidget* parent, const QString&)
 {
-    auto* b = new controls::advCommandButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setCaption(caption);
+    return closeBox(parent, Title, FormWidth - 405);
+}
+void feesCaption(QWidget* control)
+{
+    control->setFont(feesArial());
+    control->setStyleSheet(QStringLiteral("background: transparent;"));
+}
+void feesFieldCaption(QWidget* control)
+{
+    feesCaption(control);
+    static_cast<QLabel*>(control)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+void feesTitle(QWidget* control)
+{
+    feesCaption(control);
+    control->setFont(feesArial(true));
+}
+void feesWatermark(QWidget* control)
+{
+    control->setFont(StdFont(QStringLiteral("Arial"), 27.75, true).toQFont());
+    static_cast<QLabel*>(control)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    control->setStyleSheet(QStringLiteral("color: #e2e2d8; background: transparent;"));
+}
+void feesTicked(QWidget* control)
+{
+    static_cast<QCheckBox*>(control)->setChecked(true);
+}
+void feesNumber(QWidget* control)
+{
+    static_cast<QLineEdit*>(control)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    control->setFont(feesArial());
+}
+// Free text is allowed: a unit that matches none of the four keeps the stored one.
+void feesUnit(QWidget* control)
+{
+    auto* unit = static_cast<QComboBox*>(control);
+    unit->setEditable(true);
+    unit->setInsertPolicy(QComboBox::NoInsert);
+}
+void feesButton(QWidget* control)
+{
+    auto* b = static_cast<controls::advCommandButton*>(control);
     b->setBackColor(0x00CEDBDE);
     b->setHighlightColor(0x00808080);
     b->setFont(StdFont(QStringLiteral("Arial"), 8.25));
     b->setAlignment(2);
     b->setPlaySound(false);
-    placeTwips(b, left, top, 1095, 315);
-    return b;
 }
 } // namespace
 
@@ -70,42 +99,36 @@ frmMembershipOptions::frmMembershipOptions()
     setFont(StdFont(QStringLiteral("Arial"), 8.25));
     resize(twipsToPixels(FormWidth), twipsToPixels(FormHeight));
 
-    shpBorder = Shape::band(this, QStringLiteral("shpBorder"), Title, 0, 0, FormWidth, 345);
-    cmdExit = closeBox(this, Title, FormWidth - 405);
+    const ControlTable table(
+        this, {
+                  {feesStrip, "shpBorder", nullptr, 0, 0, 7795, 345},
+                  {feesCloseBox, "cmdExit", nullptr, 7390, 0, 375, 345},
+                  {kind<QLabel>, "lblBack", "OPTION", 3600, 4560, 3900, 720, nullptr, feesWatermark},
+                  {kind<QLabel>, "lblGroup", "MEMBER FEES", 600, 720, 3000, 300, nullptr, feesTitle},
+                  {kind<QCheckBox>, "chkMembership", "Enable Membership.", 840, 1140, 3000, 300, nullptr, feesTicked},
+                  {kind<QLabel>, "lblNew", "New Member Fee :", 840, 1620, 1800, 300, nullptr, feesFieldCaption},
+                  {kind<QLineEdit>, "txtNew", "0", 2760, 1620, 1500, 300, nullptr, feesNumber},
+                  {kind<QLabel>, "lblRenewal", "Renewal Fee :", 840, 2040, 1800, 300, nullptr, feesFieldCaption},
+                  {kind<QLineEdit>, "txtRenewal", "0", 2760, 2040, 1500, 300, nullptr, feesNumber},
+                  {kind<QLabel>, "lblDuration", "Duration :", 840, 2460, 1800, 300, nullptr, feesFieldCaption},
+                  {kind<QLineEdit>, "txtDuration", "0", 2760, 2460, 900, 300, nullptr, feesNumber},
+                  {kind<QComboBox>, "cboDurationUnit", nullptr, 3720, 2460, 1440, 300, nullptr, feesUnit},
+                  {kind<advCommandButton>, "cmdApply", "OK", 4920, 3480, 1095, 315, nullptr, feesButton},
+                  {kind<advCommandButton>, "cmdCancel", "Cancel", 6120, 3480, 1095, 315, nullptr, feesButton},
+              });
+    shpBorder = table.get<Shape>("shpBorder");
+    cmdExit = table.get<advCommandButton>("cmdExit");
+    chkMembership = table.get<QCheckBox>("chkMembership");
+    txtNew = table.get<QLineEdit>("txtNew");
+    txtRenewal = table.get<QLineEdit>("txtRenewal");
+    txtDuration = table.get<QLineEdit>("txtDuration");
+    cboDurationUnit = table.get<QComboBox>("cboDurationUnit");
+    cmdApply = table.get<advCommandButton>("cmdApply");
+    cmdCancel = table.get<advCommandButton>("cmdCancel");
 
-    QLabel* watermark = label(this, "lblBack", QStringLiteral("OPTION"), 3600, 4800, 3900, true);
-    watermark->setFont(StdFont(QStringLiteral("Arial"), 27.75, true).toQFont());
-    watermark->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    placeTwips(watermark, 3600, 4560, 3900, 720);
-    watermark->setStyleSheet(QStringLiteral("color: #e2e2d8; background: transparent;"));
-
-    label(this, "lblGroup", QStringLiteral("MEMBER FEES"), 600, 720, 3000, true);
-    chkMembership = new QCheckBox(QStringLiteral("Enable Membership."), this);
-    chkMembership->setObjectName(QStringLiteral("chkMembership"));
-    chkMembership->setChecked(true);
-    placeTwips(chkMembership, 840, 1140, 3000, 300);
-    label(this, "lblNew", QStringLiteral("New Member Fee :"), 840, 1620, 1800)
-        ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    txtNew = numberBox(this, "txtNew", 2760, 1620, 1500);
-    label(this, "lblRenewal", QStringLiteral("Renewal Fee :"), 840, 2040, 1800)
-        ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    txtRenewal = numberBox(this, "txtRenewal", 2760, 2040, 1500);
-    label(this, "lblDuration", QStringLiteral("Duration :"), 840, 2460, 1800)
-        ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    txtDuration = numberBox(this, "txtDuration", 2760, 2460, 900);
-    cboDurationUnit = new QComboBox(this);
-    cboDurationUnit->setObjectName(QStringLiteral("cboDurationUnit"));
-    // Free text is allowed: a unit that matches none of the four keeps the stored one.
-    cboDurationUnit->setEditable(true);
-    cboDurationUnit->setInsertPolicy(QComboBox::NoInsert);
-    placeTwips(cboDurationUnit, 3720, 2460, 1440, 300);
-
-    cmdApply = button(this, "cmdApply", QStringLiteral("OK"), 4920, 3480);
-    cmdCancel = button(this, "cmdCancel", QStringLiteral("Cancel"), 6120, 3480);
-
-    connect(cmdApply, &controls::advCommandButton::Click, this, &frmMembershipOptions::cmdApply_Click);
-    connect(cmdCancel, &controls::advCommandButton::Click, this, &frmMembershipOptions::cmdCancel_Click);
-    connect(cmdExit, &controls::advCommandButton::Click, this, &frmMembershipOptions::cmdExit_Click);
+    connect(cmdApply, &advCommandButton::Click, this, &frmMembershipOptions::cmdApply_Click);
+    connect(cmdCancel, &advCommandButton::Click, this, &frmMembershipOptions::cmdCancel_Click);
+    connect(cmdExit, &advCommandButton::Click, this, &frmMembershipOptions::cmdExit_Click);
     for (QLineEdit* fee : {txtNew, txtRenewal}) {
         connect(KeyEvents::of(fee), &KeyEvents::KeyPress, this, [this, fee](int& KeyAscii) {
             common::trap(QStringLiteral("frmMembershipOptions.%1_KeyPress(KeyAscii)").arg(fee->objectName()),

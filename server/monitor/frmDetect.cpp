@@ -10,6 +10,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Prompts.h"
 #include "platform/ui/ControlHost.h"
+#include "platform/ui/ControlTable.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/Twips.h"
@@ -66,26 +67,65 @@ QPixmap pcPicture(bool lit)
     return picture;
 }
 
-QLabel* label(QWidget* parent, const char* name, const QString& text, const StdFont& font)
+// The settings of the window's rows that their kinds do not say.
+void detectLogo(QWidget* control)
 {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setFont(font.toQFont());
-    l->setStyleSheet(QStringLiteral("background: transparent; color: black;"));
-    return l;
+    static_cast<PictureBox*>(control)->surface().setAutoRedraw(true);
 }
-
-advCommandButton* button(QWidget* parent, const char* name, const QString& caption, int top, bool clickSound)
+void detectText(QWidget* control, const StdFont& font)
 {
-    auto* b = new advCommandButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setCaption(caption);
-    b->setPlaySound(clickSound);
+    control->setFont(font.toQFont());
+    control->setStyleSheet(QStringLiteral("background: transparent; color: black;"));
+}
+void detectHeading(QWidget* control)
+{
+    StdFont heading(QStringLiteral("Arial"), 12, true);
+    heading.Underline = true;
+    detectText(control, heading);
+}
+void detectBrief(QWidget* control)
+{
+    detectText(control, StdFont(QStringLiteral("Arial"), 8.25));
+}
+void detectLitScreen(QWidget* control)
+{
+    static_cast<QLabel*>(control)->setPixmap(pcPicture(true));
+}
+void detectDarkScreen(QWidget* control)
+{
+    static_cast<QLabel*>(control)->setPixmap(pcPicture(false));
+}
+void detectList(QWidget* control)
+{
+    auto* list = static_cast<ListView*>(control);
+    list->setView(ListViewStyle::Report);
+    list->setHideSelection(false);
+    list->setLabelEdit(ListLabelEdit::Manual);
+    list->setFont(StdFont(QStringLiteral("Arial"), 8.25));
+    list->ColumnHeaders().Add(0, QString(), QStringLiteral("Client Name"), 2100);
+    list->ColumnHeaders().Add(0, QString(), QStringLiteral("Client IP"), 1650);
+}
+void detectButton(QWidget* control)
+{
+    auto* b = static_cast<advCommandButton*>(control);
     b->setBackColor(RGB(64, 64, 64));
     b->setForeColor(RGB(255, 255, 255));
     b->setHighlightColor(RGB(255, 255, 0));
-    placeTwips(b, 4545, top, 1275, 375);
-    return b;
+}
+// Add and Add All keep quiet; Cancel plays the click.
+void detectQuietButton(QWidget* control)
+{
+    static_cast<advCommandButton*>(control)->setPlaySound(false);
+    detectButton(control);
+}
+void detectSoundButton(QWidget* control)
+{
+    static_cast<advCommandButton*>(control)->setPlaySound(true);
+    detectButton(control);
+}
+void detectFont(QWidget* control)
+{
+    control->setFont(StdFont(QStringLiteral("Arial"), 8.25).toQFont());
 }
 
 } // namespace
@@ -103,43 +143,33 @@ frmDetect::frmDetect() : imgPC(QStringLiteral("imgPC"), [this](int) { return new
     setFixedSize(size());
     move(twipsToPixels(4545), twipsToPixels(3240));
 
-    picLogo = new PictureBox(this);
-    picLogo->setObjectName(QStringLiteral("picLogo"));
-    picLogo->surface().setAutoRedraw(true);
-    placeTwips(picLogo, 0, 0, 390, FormHeight);
-
-    StdFont heading(QStringLiteral("Arial"), 12, true);
-    heading.Underline = true;
-    lblDetect = label(this, "lblDetect", QStringLiteral("NEW PC"), heading);
-    placeTwips(lblDetect, 525, 105, 3000, 330);
-    lblBrief = label(this, "lblBrief", QStringLiteral("Server has detected new Client(s) connected ......"),
-                     StdFont(QStringLiteral("Arial"), 8.25));
-    placeTwips(lblBrief, 525, 465, 4700, 240);
-
-    for (int i = 0; i < 2; ++i) {
-        imgPC.Add(i, new QLabel(this));
-        imgPC(i).setPixmap(pcPicture(i == 0));
-        placeTwips(&imgPC(i), FormWidth - PictureSize - 165, 120, PictureSize, PictureSize);
-    }
-
-    lvFound = new ListView(this);
-    lvFound->setObjectName(QStringLiteral("lvFound"));
-    lvFound->setView(ListViewStyle::Report);
-    lvFound->setHideSelection(false);
-    lvFound->setLabelEdit(ListLabelEdit::Manual);
-    lvFound->setFont(StdFont(QStringLiteral("Arial"), 8.25));
-    lvFound->ColumnHeaders().Add(0, QString(), QStringLiteral("Client Name"), 2100);
-    lvFound->ColumnHeaders().Add(0, QString(), QStringLiteral("Client IP"), 1650);
-    placeTwips(lvFound, 525, 780, 3870, 1545);
-
-    cmdAddAll = button(this, "cmdAddAll", QStringLiteral("Add A&ll"), 780, false);
-    cmdAdd = button(this, "cmdAdd", QStringLiteral("&Add"), 1215, false);
-    cmdClose = button(this, "cmdClose", QStringLiteral("&Cancel"), 1950, true);
-
-    chkAutoDetect = new QCheckBox(QStringLiteral("Auto Detect for new PC when Cordavel Server System launch."), this);
-    chkAutoDetect->setObjectName(QStringLiteral("chkAutoDetect"));
-    chkAutoDetect->setFont(StdFont(QStringLiteral("Arial"), 8.25).toQFont());
-    placeTwips(chkAutoDetect, 525, 2430, FormWidth - 645, 330);
+    // The two screens take turns at the top right, the lit one first.
+    const ControlTable table(
+        this, {
+                  {kind<PictureBox>, "picLogo", nullptr, 0, 0, 390, 2880, nullptr, detectLogo},
+                  {kind<QLabel>, "lblDetect", "NEW PC", 525, 105, 3000, 330, nullptr, detectHeading},
+                  {kind<QLabel>, "lblBrief", "Server has detected new Client(s) connected ......", 525, 465, 4700, 240,
+                   nullptr, detectBrief},
+                  {kind<QLabel>, "imgPC_0", nullptr, 5340, 120, 480, 480, nullptr, detectLitScreen},
+                  {kind<QLabel>, "imgPC_1", nullptr, 5340, 120, 480, 480, nullptr, detectDarkScreen},
+                  {kind<ListView>, "lvFound", nullptr, 525, 780, 3870, 1545, nullptr, detectList},
+                  {kind<advCommandButton>, "cmdAddAll", "Add A&ll", 4545, 780, 1275, 375, nullptr, detectQuietButton},
+                  {kind<advCommandButton>, "cmdAdd", "&Add", 4545, 1215, 1275, 375, nullptr, detectQuietButton},
+                  {kind<advCommandButton>, "cmdClose", "&Cancel", 4545, 1950, 1275, 375, nullptr, detectSoundButton},
+                  {kind<QCheckBox>, "chkAutoDetect", "Auto Detect for new PC when Cordavel Server System launch.", 525,
+                   2430, 5340, 330, nullptr, detectFont},
+              });
+    picLogo = table.get<PictureBox>("picLogo");
+    lblDetect = table.get<QLabel>("lblDetect");
+    lblBrief = table.get<QLabel>("lblBrief");
+    // The array names both pictures alike, told apart by their index.
+    imgPC.Add(0, table.get<QLabel>("imgPC_0"));
+    imgPC.Add(1, table.get<QLabel>("imgPC_1"));
+    lvFound = table.get<ListView>("lvFound");
+    cmdAddAll = table.get<advCommandButton>("cmdAddAll");
+    cmdAdd = table.get<advCommandButton>("cmdAdd");
+    cmdClose = table.get<advCommandButton>("cmdClose");
+    chkAutoDetect = table.get<QCheckBox>("chkAutoDetect");
 
     tmrBlink = new Timer(this, QStringLiteral("tmrBlink"));
     tmrBlink->setInterval(500);

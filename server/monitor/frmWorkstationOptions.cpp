@@ -5,6 +5,7 @@
 #include "controls/advCommandButton.h"
 #include "platform/runtime/Prompts.h"
 #include "platform/ui/ControlHost.h"
+#include "platform/ui/ControlTable.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/Twips.h"
@@ -76,38 +77,71 @@ void setListBold(bool bold)
     list.setFont(font);
 }
 
-QLabel* label(QWidget* parent, const char* name, const QString& text, double size = 9, bool bold = false,
-              OleColor colour = RGB(0, 0, 0))
+QFont optionsArial(double size = 9, bool bold = false)
 {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setFont(StdFont(QStringLiteral("Arial"), size, bold).toQFont());
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(toQColor(colour).name()));
-    return l;
+    return StdFont(QStringLiteral("Arial"), size, bold).toQFont();
 }
 
-QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption)
+QString optionsLabelStyle(OleColor colour)
 {
-    auto* c = new QCheckBox(caption, parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setFont(StdFont(QStringLiteral("Arial"), 9).toQFont());
-    return c;
+    return QStringLiteral("color: %1; background: transparent;").arg(toQColor(colour).name());
 }
 
-QRadioButton* option(QWidget* parent, const QString& caption)
+// The makers and settings of the dialog's rows that their kinds do not say.
+QWidget* optionsStrip(QWidget* parent, const QString&)
 {
-    auto* o = new QRadioButton(caption, parent);
-    o->setFont(StdFont(QStringLiteral("Arial"), 9).toQFont());
-    o->setAutoExclusive(true);
-    return o;
+    return Shape::band(parent, QString(), TitleColor, 0, 0, 0, 0);
 }
-
-QLabel* swatch(QWidget* parent, const char* name)
+QWidget* optionsCloseBox(QWidget* parent, const QString&)
 {
-    auto* s = new QLabel(parent);
-    s->setObjectName(QString::fromLatin1(name));
-    s->setCursor(Qt::PointingHandCursor);
-    return s;
+    return closeBox(parent, TitleColor, FormWidth - 375);
+}
+QWidget* optionsButton(QWidget* parent, const QString& caption)
+{
+    return DarkButton(parent, "", caption, false);
+}
+void optionsCaption(QWidget* control)
+{
+    control->setFont(optionsArial());
+    control->setStyleSheet(optionsLabelStyle(RGB(0, 0, 0)));
+}
+void optionsSection(QWidget* control)
+{
+    control->setFont(optionsArial(9, true));
+    control->setStyleSheet(optionsLabelStyle(TitleColor));
+}
+void optionsTitle(QWidget* control)
+{
+    control->setFont(optionsArial(9, true));
+    control->setStyleSheet(optionsLabelStyle(RGB(255, 255, 255)));
+}
+void optionsWatermark(QWidget* control)
+{
+    control->setFont(optionsArial(27.75, true));
+    control->setStyleSheet(optionsLabelStyle(PaleColor));
+    static_cast<QLabel*>(control)->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+}
+void optionsFont(QWidget* control)
+{
+    control->setFont(optionsArial());
+}
+void optionsChoice(QWidget* control)
+{
+    control->setFont(optionsArial());
+    static_cast<QRadioButton*>(control)->setAutoExclusive(true);
+}
+void optionsList(QWidget* control)
+{
+    static_cast<QComboBox*>(control)->setEditable(false);
+    control->setFont(optionsArial());
+}
+void optionsSwatch(QWidget* control)
+{
+    control->setCursor(Qt::PointingHandCursor);
+}
+void optionsHidden(QWidget* control)
+{
+    control->hide();
 }
 
 } // namespace
@@ -122,98 +156,97 @@ frmWorkstationOptions::frmWorkstationOptions()
     setBorderless(true);
     setBackColor(WindowColor);
     resize(twipsToPixels(FormWidth), twipsToPixels(FormHeight));
+    buildControls();
+    connectHandlers();
+}
 
-    shpBorder = Shape::band(this, QStringLiteral("shpBorder"), TitleColor, 0, 0, FormWidth, 345);
-    lblWorkstationOption =
-        label(this, "lblWorkstationOption", QStringLiteral(" Workstation Options"), 9, true, RGB(255, 255, 255));
-    placeTwips(lblWorkstationOption, 60, 45, FormWidth - 500, 255);
+void frmWorkstationOptions::buildControls()
+{
+    // The pale caption lies under everything else. The cashier's frame is never shown.
+    const ControlTable table(
+        this,
+        {
+            {kind<QLabel>, "lblOption", "OPTION", 3840, 4560, 3720, 720, nullptr, optionsWatermark},
+            {optionsStrip, "shpBorder", nullptr, 0, 0, 7795, 345},
+            {kind<QLabel>, "lblWorkstationOption", " Workstation Options", 60, 45, 7295, 255, nullptr, optionsTitle},
+            {optionsCloseBox, "cmdExit", nullptr, 7420, 0, 375, 345},
+            // Multimedia: the list's picture, colours and text, and the sounds.
+            {kind<QLabel>, "lblMultimedia", "MULTIMEDIA", 240, 480, 3000, 255, nullptr, optionsSection},
+            {kind<QCheckBox>, "chkBackground", "Enable Background Picture.", 480, 780, 4000, 285, nullptr, optionsFont},
+            {kind<QLabel>, "lblPicture", "Picture in :", 720, 1140, 1080, 255, nullptr, optionsCaption},
+            {kind<QLineEdit>, "txtBackground", nullptr, 1800, 1095, 4260, 330, nullptr, optionsFont},
+            {optionsButton, "cmdBrowse", "Browse...", 6180, 1080, 1260, 360},
+            {kind<QLabel>, "lblDisplay", "Display :", 720, 1515, 1080, 255, nullptr, optionsCaption},
+            {kind<QRadioButton>, "optDisplay_0", "Center", 1800, 1500, 1200, 285, nullptr, optionsChoice},
+            {kind<QRadioButton>, "optDisplay_1", "Tile", 3120, 1500, 1200, 285, nullptr, optionsChoice},
+            {kind<QCheckBox>, "chkBackgroundColor", "Background Color :", 480, 1890, 2400, 285, nullptr, optionsFont},
+            {kind<QLabel>, "lblBackgroundColor", nullptr, 3120, 1875, 720, 300, nullptr, optionsSwatch},
+            {kind<QCheckBox>, "chkTextColor", "Change Text Color to :", 480, 2250, 2520, 285, nullptr, optionsFont},
+            {kind<QLabel>, "lblTextColor", nullptr, 3120, 2235, 720, 300, nullptr, optionsSwatch},
+            {kind<QLabel>, "lblStyle", "Style :", 720, 2625, 1080, 255, nullptr, optionsCaption},
+            {kind<QRadioButton>, "optTextStyle_0", "Normal", 1800, 2610, 1200, 285, nullptr, optionsChoice},
+            {kind<QRadioButton>, "optTextStyle_1", "Bold", 3120, 2610, 1200, 285, nullptr, optionsChoice},
+            {kind<QCheckBox>, "chkSound", "Enabled Sound.", 480, 2970, 3000, 285, nullptr, optionsFont},
+            {kind<QLabel>, "lblMessage", "MESSAGE", 240, 3390, 3000, 255, nullptr, optionsSection},
+            {kind<QCheckBox>, "chkBlockMessage", "Block Message from Client PC.", 480, 3690, 4200, 285, nullptr,
+             optionsFont},
+            {kind<QLabel>, "lblLockMode", "LOCK MODE :", 240, 4110, 3000, 255, nullptr, optionsSection},
+            {kind<QLabel>, "lblLockBefore", "I want to", 480, 4455, 840, 255, nullptr, optionsCaption},
+            {kind<QComboBox>, "cboLockMode", nullptr, 1320, 4395, 1620, 345, nullptr, optionsList},
+            {kind<QLabel>, "lblLockAfter", "client PCs after finish using it.", 3060, 4455, 3600, 255, nullptr,
+             optionsCaption},
+            {kind<QFrame>, "fraCashier", nullptr, 4800, 480, 2760, 1200, nullptr, optionsHidden},
+            {kind<QLabel>, "lblCashier", "CASHIER", 0, 0, 2400, 255, "fraCashier", optionsSection},
+            {kind<QLabel>, "lblViewCashier", "View CASHIER in : ", 120, 300, 2400, 255, "fraCashier", optionsCaption},
+            {kind<QRadioButton>, "optCashier_0", "Standard Mode", 240, 600, 2400, 255, "fraCashier"},
+            {kind<QRadioButton>, "optCashier_1", "Complex Mode", 240, 900, 2400, 255, "fraCashier"},
+            {optionsButton, "cmdApply", "OK", 4920, 5400, 1200, 375},
+            {optionsButton, "cmdCancel", "Cancel", 6240, 5400, 1200, 375},
+        });
+    shpBorder = table.get<Shape>("shpBorder");
+    lblWorkstationOption = table.get<QLabel>("lblWorkstationOption");
+    cmdExit = table.get<advCommandButton>("cmdExit");
+    lblOption = table.get<QLabel>("lblOption");
+    lblMultimedia = table.get<QLabel>("lblMultimedia");
+    chkBackground = table.get<QCheckBox>("chkBackground");
+    lblPicture = table.get<QLabel>("lblPicture");
+    txtBackground = table.get<QLineEdit>("txtBackground");
+    cmdBrowse = table.get<advCommandButton>("cmdBrowse");
+    lblDisplay = table.get<QLabel>("lblDisplay");
+    chkBackgroundColor = table.get<QCheckBox>("chkBackgroundColor");
+    lblBackgroundColor = table.get<QLabel>("lblBackgroundColor");
+    chkTextColor = table.get<QCheckBox>("chkTextColor");
+    lblTextColor = table.get<QLabel>("lblTextColor");
+    lblStyle = table.get<QLabel>("lblStyle");
+    chkSound = table.get<QCheckBox>("chkSound");
+    lblMessage = table.get<QLabel>("lblMessage");
+    chkBlockMessage = table.get<QCheckBox>("chkBlockMessage");
+    lblLockMode = table.get<QLabel>("lblLockMode");
+    lblLockBefore = table.get<QLabel>("lblLockBefore");
+    cboLockMode = table.get<QComboBox>("cboLockMode");
+    lblLockAfter = table.get<QLabel>("lblLockAfter");
+    fraCashier = table.get<QFrame>("fraCashier");
+    lblCashier = table.get<QLabel>("lblCashier");
+    lblViewCashier = table.get<QLabel>("lblViewCashier");
+    cmdApply = table.get<advCommandButton>("cmdApply");
+    cmdCancel = table.get<advCommandButton>("cmdCancel");
+    // Each array names its options alike, told apart by their index.
+    for (int i = 0; i <= 1; ++i) {
+        optDisplay.Add(i, table.get<QRadioButton>(QStringLiteral("optDisplay_%1").arg(i)));
+        optTextStyle.Add(i, table.get<QRadioButton>(QStringLiteral("optTextStyle_%1").arg(i)));
+        optCashier.Add(i, table.get<QRadioButton>(QStringLiteral("optCashier_%1").arg(i)));
+    }
+}
+
+void frmWorkstationOptions::connectHandlers()
+{
     dragBy(lblWorkstationOption);
-    cmdExit = closeBox(this, TitleColor, FormWidth - 375);
-
-    lblOption = label(this, "lblOption", QStringLiteral("OPTION"), 27.75, true, PaleColor);
-    lblOption->setAlignment(Qt::AlignRight | Qt::AlignBottom);
-    placeTwips(lblOption, 3840, 4560, 3720, 720);
-
-    // Multimedia: the list's picture, colours and text, and the sounds.
-    lblMultimedia = label(this, "lblMultimedia", QStringLiteral("MULTIMEDIA"), 9, true, TitleColor);
-    placeTwips(lblMultimedia, 240, 480, 3000, 255);
-    chkBackground = checkBox(this, "chkBackground", QStringLiteral("Enable Background Picture."));
-    placeTwips(chkBackground, 480, 780, 4000, 285);
-    lblPicture = label(this, "lblPicture", QStringLiteral("Picture in :"));
-    placeTwips(lblPicture, 720, 1140, 1080, 255);
-    txtBackground = new QLineEdit(this);
-    txtBackground->setObjectName(QStringLiteral("txtBackground"));
-    txtBackground->setFont(StdFont(QStringLiteral("Arial"), 9).toQFont());
-    placeTwips(txtBackground, 1800, 1095, 4260, 330);
-    cmdBrowse = DarkButton(this, "cmdBrowse", QStringLiteral("Browse..."), false);
-    placeTwips(cmdBrowse, 6180, 1080, 1260, 360);
-    lblDisplay = label(this, "lblDisplay", QStringLiteral("Display :"));
-    placeTwips(lblDisplay, 720, 1515, 1080, 255);
-    optDisplay.Add(0, option(this, QStringLiteral("Center")));
-    optDisplay.Add(1, option(this, QStringLiteral("Tile")));
-    placeTwips(&optDisplay(0), 1800, 1500, 1200, 285);
-    placeTwips(&optDisplay(1), 3120, 1500, 1200, 285);
-
-    chkBackgroundColor = checkBox(this, "chkBackgroundColor", QStringLiteral("Background Color :"));
-    placeTwips(chkBackgroundColor, 480, 1890, 2400, 285);
-    lblBackgroundColor = swatch(this, "lblBackgroundColor");
-    placeTwips(lblBackgroundColor, 3120, 1875, 720, 300);
-    chkTextColor = checkBox(this, "chkTextColor", QStringLiteral("Change Text Color to :"));
-    placeTwips(chkTextColor, 480, 2250, 2520, 285);
-    lblTextColor = swatch(this, "lblTextColor");
-    placeTwips(lblTextColor, 3120, 2235, 720, 300);
-    lblStyle = label(this, "lblStyle", QStringLiteral("Style :"));
-    placeTwips(lblStyle, 720, 2625, 1080, 255);
-    optTextStyle.Add(0, option(this, QStringLiteral("Normal")));
-    optTextStyle.Add(1, option(this, QStringLiteral("Bold")));
-    placeTwips(&optTextStyle(0), 1800, 2610, 1200, 285);
-    placeTwips(&optTextStyle(1), 3120, 2610, 1200, 285);
-    chkSound = checkBox(this, "chkSound", QStringLiteral("Enabled Sound."));
-    placeTwips(chkSound, 480, 2970, 3000, 285);
-
-    lblMessage = label(this, "lblMessage", QStringLiteral("MESSAGE"), 9, true, TitleColor);
-    placeTwips(lblMessage, 240, 3390, 3000, 255);
-    chkBlockMessage = checkBox(this, "chkBlockMessage", QStringLiteral("Block Message from Client PC."));
-    placeTwips(chkBlockMessage, 480, 3690, 4200, 285);
-
-    lblLockMode = label(this, "lblLockMode", QStringLiteral("LOCK MODE :"), 9, true, TitleColor);
-    placeTwips(lblLockMode, 240, 4110, 3000, 255);
-    lblLockBefore = label(this, "lblLockBefore", QStringLiteral("I want to"));
-    placeTwips(lblLockBefore, 480, 4455, 840, 255);
-    cboLockMode = new QComboBox(this);
-    cboLockMode->setObjectName(QStringLiteral("cboLockMode"));
-    cboLockMode->setEditable(false);
-    cboLockMode->setFont(StdFont(QStringLiteral("Arial"), 9).toQFont());
-    placeTwips(cboLockMode, 1320, 4395, 1620, 345);
-    lblLockAfter = label(this, "lblLockAfter", QStringLiteral("client PCs after finish using it."));
-    placeTwips(lblLockAfter, 3060, 4455, 3600, 255);
-
     // The placements and the styles choose apart, as their frames kept them.
     for (ControlArray<QRadioButton>* array : {&optDisplay, &optTextStyle}) {
         auto* group = new QButtonGroup(this);
         group->addButton(&(*array)(0));
         group->addButton(&(*array)(1));
     }
-
-    fraCashier = new QFrame(this);
-    fraCashier->setObjectName(QStringLiteral("fraCashier"));
-    placeTwips(fraCashier, 4800, 480, 2760, 1200);
-    lblCashier = label(fraCashier, "lblCashier", QStringLiteral("CASHIER"), 9, true, TitleColor);
-    placeTwips(lblCashier, 0, 0, 2400, 255);
-    lblViewCashier = label(fraCashier, "lblViewCashier", QStringLiteral("View CASHIER in : "));
-    placeTwips(lblViewCashier, 120, 300, 2400, 255);
-    optCashier.Add(0, new QRadioButton(QStringLiteral("Standard Mode"), fraCashier));
-    optCashier.Add(1, new QRadioButton(QStringLiteral("Complex Mode"), fraCashier));
-    placeTwips(&optCashier(0), 240, 600, 2400, 255);
-    placeTwips(&optCashier(1), 240, 900, 2400, 255);
-    fraCashier->hide();
-
-    cmdApply = DarkButton(this, "cmdApply", QStringLiteral("OK"), false);
-    placeTwips(cmdApply, 4920, 5400, 1200, 375);
-    cmdCancel = DarkButton(this, "cmdCancel", QStringLiteral("Cancel"), false);
-    placeTwips(cmdCancel, 6240, 5400, 1200, 375);
-    lblOption->lower();
-
     lblBackgroundColor->installEventFilter(this);
     lblTextColor->installEventFilter(this);
 

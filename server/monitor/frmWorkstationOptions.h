@@ -91,6 +91,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildControls();
+    void connectHandlers();
     // The stored options into the controls, with their preview on the monitor's list.
     void BindingOptions();
     // The controls into the stored options.

@@ -225,6 +225,21 @@ TEST_F(PasswordWindow, TheAddressPanelClosesWithEditModeAndOnlyCustomOpensTheRig
     ShellFixture::click(w.cmdEdit);
     ShellFixture::click(w.cmdShowAddress);
     EXPECT_TRUE(w.ctlAddress->isVisible());
+    // Tab goes from the telephone through the six address boxes to the level list.
+    const auto nextStop = [](QWidget* from) {
+        do
+            from = from->nextInFocusChain();
+        while (!(from->focusPolicy() & Qt::TabFocus) || !from->isVisible() || from->focusProxy());
+        return from;
+    };
+    QWidget* stop = w.txtPassword[3];
+    for (QWidget* expected : {static_cast<QWidget*>(w.txtPassword[4]), static_cast<QWidget*>(w.txtPassword[5]),
+                              static_cast<QWidget*>(w.txtPassword[6]), static_cast<QWidget*>(w.txtPassword[7]),
+                              static_cast<QWidget*>(w.txtPassword[8]), static_cast<QWidget*>(w.txtPassword[9]),
+                              static_cast<QWidget*>(w.cboLevel)}) {
+        stop = nextStop(stop);
+        EXPECT_EQ(stop, expected) << stop->objectName().toStdString();
+    }
     ShellFixture::click(w.cmdCancel);
     EXPECT_FALSE(w.ctlAddress->isVisible());
 

@@ -6,6 +6,7 @@
 #include "common/clsMultiMedia.h"
 #include "server/monitor/frmWorkstationOptions.h"
 #include "server/shell/clsCore.h"
+#include "tests/support/Screenshots.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -128,6 +129,7 @@ TEST_F(ViewOptions, ASettingsFileWithoutTheKeysOpensOnTheirDefaultsAndOkWritesTh
     EXPECT_TRUE(w.cmdBrowse->isEnabled());
     EXPECT_FALSE(w.fraCashier->isVisible());
     EXPECT_TRUE(w.optCashier(1).isChecked());
+    EXPECT_TRUE(w.grab().save(testing_support::screenshotFolder() + "/workstation-options.png"));
 
     click(w.cmdApply);
     EXPECT_EQ(openOptions(), nullptr);
