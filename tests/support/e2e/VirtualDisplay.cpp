@@ -1,6 +1,10 @@
 #include "tests/support/e2e/VirtualDisplay.h"
 
+#include "tests/support/e2e/OwnNetwork.h"
 #include "tests/support/e2e/XSession.h"
+
+#include <QDir>
+#include <QLockFile>
 
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -26,26 +30,55 @@ VirtualDisplay::VirtualDisplay(const QString& screen)
     // Its warnings go nowhere: read by nobody while the test waits in a blocking X call, they would fill the
     // pipe, stop the server in mid-write and hang the test's next connection to it.
     m_server.setStandardErrorFile(QProcess::nullDevice());
-    // -displayfd 1: the server chooses a free number and writes it to its standard output once it listens. It
-    // listens on the abstract socket alone, which belongs to the network namespace: test programs in networks of
-    // their own (OwnNetwork.h) may all take display :0, and one's server never takes over another's socket file.
-    m_server.start(xvfb, {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-nolisten", "unix"});
-    if (!m_server.waitForStarted(5000))
-        return;
-    QByteArray told;
-    (void)QTest::qWaitFor(
-        [&] {
-            told += m_server.readAllStandardOutput();
-            return told.contains('\n') || m_server.state() != QProcess::Running;
-        },
-        20000);
-    bool ok = false;
-    const int number = told.trimmed().toInt(&ok);
-    if (!ok || m_server.state() != QProcess::Running)
-        return;
-    const QString name = QStringLiteral(":%1").arg(number);
-    if (QTest::qWaitFor([&] { return XSession(name).connected(); }, 10000))
+    const QStringList screenOnly{"-screen", "0", screen, "-nolisten", "tcp"};
+    QString name;
+    if (hasOwnNetwork()) {
+        // In the test program's network of its own the server listens on its abstract socket alone, which no other
+        // program sees, without a lock file. Its number is still its own on the machine: the server names the file
+        // of its compiled keymap by it.
+        const int number = reserveDisplayNumber();
+        if (number < 0)
+            return;
+        name = QStringLiteral(":%1").arg(number);
+        m_server.start(xvfb, QStringList{name} + screenOnly + QStringList{"-nolisten", "unix", "-nolock"});
+        if (!m_server.waitForStarted(5000))
+            return;
+    } else {
+        // -displayfd 1: the server chooses a free number and writes it to its standard output once it listens.
+        m_server.start(xvfb, QStringList{"-displayfd", "1"} + screenOnly);
+        if (!m_server.waitForStarted(5000))
+            return;
+        QByteArray told;
+        (void)QTest::qWaitFor(
+            [&] {
+                told += m_server.readAllStandardOutput();
+                return told.contains('\n') || m_server.state() != QProcess::Running;
+            },
+            20000);
+        bool ok = false;
+        const int number = told.trimmed().toInt(&ok);
+        if (!ok)
+            return;
+        name = QStringLiteral(":%1").arg(number);
+    }
+    if (QTest::qWaitFor([&] { return m_server.state() != QProcess::Running || XSession(name).connected(); }, 30000) &&
+        m_server.state() == QProcess::Running)
         m_name = name;
+}
+
+int VirtualDisplay::reserveDisplayNumber()
+{
+    // Far above the numbers that servers choosing the lowest free one take on a machine.
+    constexpr int First = 1000, Count = 1000;
+    for (int number = First; number < First + Count; ++number) {
+        auto lock =
+            std::make_unique<QLockFile>(QDir::temp().filePath(QStringLiteral("cafe-e2e-display-%1.lock").arg(number)));
+        if (lock->tryLock(0)) {
+            m_numberLock = std::move(lock);
+            return number;
+        }
+    }
+    return -1;
 }
 
 VirtualDisplay::~VirtualDisplay()

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QLockFile>
 #include <QProcess>
 #include <QString>
+
+#include <memory>
 
 namespace e2e {
 
@@ -9,8 +12,9 @@ namespace e2e {
 // program or display outlives the run and holds on to its output.
 void endWithTheTest(QProcess& process);
 
-// A virtual X display of its own, ended with the test. Xvfb picks a free display number itself and tells it,
-// so that tests (and several checkouts) running side by side never share or race for a display.
+// A virtual X display of its own, ended with the test. Tests (and several checkouts) running side by side never
+// share or race for a display: in a network of the test program's own the display's number is reserved by a lock
+// file, elsewhere Xvfb picks a free one itself and tells it.
 class VirtualDisplay {
 public:
     explicit VirtualDisplay(const QString& screen = QStringLiteral("1280x800x24"));
@@ -22,6 +26,10 @@ public:
     const QString& name() const { return m_name; }
 
 private:
+    // A number no other virtual display of the machine's tests holds, kept as long as this display; -1 when none.
+    int reserveDisplayNumber();
+
+    std::unique_ptr<QLockFile> m_numberLock;
     QProcess m_server;
     QString m_name;
 };
