@@ -121,9 +121,9 @@ bool ReportPreview::withProgress(const QString& label, const std::function<bool(
     progress.setAutoClose(false);
     progress.setAutoReset(false);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const struct Restore {
-        ~Restore() { QGuiApplication::restoreOverrideCursor(); }
-    } restore;
+    const struct RestorePointer {
+        ~RestorePointer() { QGuiApplication::restoreOverrideCursor(); }
+    } restorePointer;
     return job([&](int done, int total) {
         progress.setMaximum(total);
         progress.setValue(done);
