@@ -18,6 +18,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <sqlite3.h>
+
 #include <cstdio>
 
 using namespace platform;
@@ -83,6 +85,18 @@ int main(int argc, char** argv)
         }
     });
     bench::printRow(widths, {"plain sums (baseline)", bench::fixed(plain, 2), "", "", "", ""});
+    // And the same sums grouped by day, as a report cut by time must at least ask.
+    const double grouped = bench::medianMs(runs, [&] {
+        for (const char* sql : {"SELECT substr([End At], 1, 10), SUM(Service) FROM [Profit Services] GROUP BY 1",
+                                "SELECT substr([Date], 1, 10), SUM([Selling Price] * Unit), SUM([Cost Price] * Unit) "
+                                "FROM [Profit Sales] GROUP BY 1",
+                                "SELECT substr([Date], 1, 10), SUM(Amount) FROM [Profit Member] GROUP BY 1"}) {
+            Statement st(cn->handle(), QString::fromLatin1(sql));
+            while (st.step() == SQLITE_ROW) {
+            }
+        }
+    });
+    bench::printRow(widths, {"day sums (baseline)", bench::fixed(grouped, 2), "", "", "", ""});
 
     const ReportEngine engine(marlbeck::DatabaseConnectionString(), marlbeck::DataPath());
     for (const char* file :
