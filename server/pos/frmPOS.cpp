@@ -22,6 +22,7 @@
 #include "server/shell/clsCore.h"
 
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -275,6 +276,11 @@ void frmPOS::Form_Unload(int& cancel)
 
 void frmPOS::rtnBindingGrid()
 {
+    // Fifty thousand products take the database most of a second: the hourglass shows meanwhile.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const struct RestorePointer {
+        ~RestorePointer() { QGuiApplication::restoreOverrideCursor(); }
+    } restorePointer;
     common::trap(QStringLiteral("frmPOS.rtnBindingGrid"), [&] {
         if (!CoreCLS)
             return;
