@@ -92,6 +92,10 @@ public:
         bind(1, stored(from));
         bind(2, stored(to.addDays(1)));
     }
+    Query(sqlite3* db, const std::pair<QString, bool>& sql, Date from, Date to)
+        : Query(db, sql.first, from, to, sql.second)
+    {
+    }
     bool next() { return m_st.step() == SQLITE_ROW; }
     sqlite3_stmt* get() const { return m_st.get(); }
 
@@ -197,6 +201,16 @@ private:
         }
     }
 
+    // Whether an index holds at least `columns` columns: the date, then the money the reports sum.
+    bool indexCovers(const char* index, int columns) const
+    {
+        Statement st(m_db, QStringLiteral("PRAGMA index_info('%1')").arg(QString::fromLatin1(index)));
+        int held = 0;
+        while (st.ok() && st.step() == SQLITE_ROW)
+            ++held;
+        return held >= columns;
+    }
+
     // The days of the span, one row each with the day after it, in order: a report cut by time joins each income
     // table's date index to it, so that every day's sums are read from the index in the order of the days, with no
     // sorting of the ledger's rows.
@@ -227,19 +241,32 @@ private:
         const bool byDay = cut != Cut::Settlements;
         if (byDay)
             fillDays(r.from, r.to);
-        const auto sql = [&](const QString& sums, const QString& table, const QString& date) {
+        // Where a date index carries the money too, each day's sums are read from it through the days' table; a
+        // data folder made before the indexes did keeps the date alone, and its days are grouped from the table's
+        // rows (read straight through for a span of a year or more, which holds most of the ledger: "+" keeps the
+        // engine off the index).
+        const bool longSpan = m_def.period == Span::Year || m_def.period == Span::All;
+        const auto sql = [&](const QString& sums, const QString& table, const QString& date, const char* index,
+                             int columns) -> std::pair<QString, bool> {
             if (!byDay)
-                return QStringLiteral("SELECT '', %1 FROM %2 WHERE %3 >= ?1 AND %3 < ?2").arg(sums, table, date);
-            return QStringLiteral("SELECT d.Day, %1 FROM temp.[Report Days] AS d CROSS JOIN %2 AS t "
-                                  "ON t.%3 >= d.Day AND t.%3 < d.Next GROUP BY d.Day")
-                .arg(sums, table, date);
+                return {QStringLiteral("SELECT '', %1 FROM %2 WHERE %3 >= ?1 AND %3 < ?2").arg(sums, table, date),
+                        false};
+            if (indexCovers(index, columns))
+                return {QStringLiteral("SELECT d.Day, %1 FROM temp.[Report Days] AS d CROSS JOIN %2 AS t "
+                                       "ON t.%3 >= d.Day AND t.%3 < d.Next GROUP BY d.Day")
+                            .arg(sums, table, date),
+                        true};
+            const QString scan = longSpan ? QStringLiteral("+") : QString();
+            return {QStringLiteral("SELECT substr(%3, 1, 10), %1 FROM %2 WHERE %4%3 >= ?1 AND %4%3 < ?2 GROUP BY 1")
+                        .arg(sums, table, date, scan),
+                    false};
         };
         QHash<QString, ReportTotals> byKey;
         {
             Query q(m_db,
                     sql(QStringLiteral("COALESCE(SUM(Service), 0)"), QStringLiteral("[Profit Services]"),
-                        QStringLiteral("[End At]")),
-                    r.from, r.to, byDay);
+                        QStringLiteral("[End At]"), "Profit Services End At", 2),
+                    r.from, r.to);
             while (q.next())
                 byKey[text(q.get(), 0)].usage = moneyAt(q.get(), 1);
         }
@@ -247,8 +274,8 @@ private:
             Query q(
                 m_db,
                 sql(QStringLiteral("COALESCE(SUM([Selling Price] * Unit), 0), COALESCE(SUM([Cost Price] * Unit), 0)"),
-                    QStringLiteral("[Profit Sales]"), QStringLiteral("[Date]")),
-                r.from, r.to, byDay);
+                    QStringLiteral("[Profit Sales]"), QStringLiteral("[Date]"), "Profit Sales Date", 4),
+                r.from, r.to);
             while (q.next()) {
                 ReportTotals& t = byKey[text(q.get(), 0)];
                 t.goodsRevenue = moneyAt(q.get(), 1);
@@ -259,8 +286,8 @@ private:
             Query q(m_db,
                     sql(QStringLiteral("COALESCE(SUM(CASE WHEN Type = 0 THEN Amount ELSE 0 END), 0), "
                                        "COALESCE(SUM(CASE WHEN Type = 1 THEN Amount ELSE 0 END), 0)"),
-                        QStringLiteral("[Profit Member]"), QStringLiteral("[Date]")),
-                    r.from, r.to, byDay);
+                        QStringLiteral("[Profit Member]"), QStringLiteral("[Date]"), "Profit Member Date", 3),
+                    r.from, r.to);
             while (q.next()) {
                 ReportTotals& t = byKey[text(q.get(), 0)];
                 t.joiningFees = moneyAt(q.get(), 1);

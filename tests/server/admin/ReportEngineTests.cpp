@@ -91,6 +91,27 @@ TEST_F(ReportEngineTest, EachReportCutsItsSpanIntoItsLines)
     EXPECT_EQ(yearly.totals.grandTotal(), money(10000 + 15000 + 50000 + 45000 + 45000 + 150000));
 }
 
+// A data folder made when the date indexes held the date alone sums the same figures from the table's rows.
+TEST_F(ReportEngineTest, ADataFolderWhoseDateIndexesHoldTheDateAloneSumsTheSame)
+{
+    const ReportResult weekly = run("Weekly Report.rpt"), yearly = run("Yearly Report.rpt");
+    const ReportResult daily = run("Daily Report.rpt");
+    data.exec("DROP INDEX [Profit Services End At]");
+    data.exec("DROP INDEX [Profit Sales Date]");
+    data.exec("DROP INDEX [Profit Member Date]");
+    data.exec("CREATE INDEX [Profit Services End At] ON [Profit Services] ([End At])");
+    data.exec("CREATE INDEX [Profit Sales Date] ON [Profit Sales] ([Date])");
+    data.exec("CREATE INDEX [Profit Member Date] ON [Profit Member] ([Date])");
+    for (const auto& [file, before] : {std::pair{"Weekly Report.rpt", &weekly}, std::pair{"Yearly Report.rpt", &yearly},
+                                       std::pair{"Daily Report.rpt", &daily}}) {
+        const ReportResult after = run(file);
+        ASSERT_EQ(after.periods.size(), before->periods.size()) << file;
+        for (qsizetype i = 0; i < after.periods.size(); ++i)
+            EXPECT_EQ(after.periods[i].totals, before->periods[i].totals) << file << " " << i;
+        EXPECT_EQ(after.totals, before->totals) << file;
+    }
+}
+
 TEST_F(ReportEngineTest, MoneyAndDatesAreWrittenTheRegionalWay)
 {
     const Regional before = Regional::current();
