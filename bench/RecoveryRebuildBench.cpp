@@ -1,5 +1,5 @@
 // Times the rebuild of every workstation record at server start: 500 workstations in the workstation table, each
-// with a running session and a full bill in Recovery.log. Prints one line per bill size.
+// with a running session and a full bill in Recovery.log. Prints one line per bill size, with the time of each run.
 //
 //   bench_recovery_rebuild [workstations] [runs]
 #include "server/monitor/clsPCs.h"
@@ -29,10 +29,17 @@ QByteArray recoveryFile(int workstations, int lines)
     }
     for (int n = 1; n <= workstations; ++n) {
         text += "\r\n[" + QByteArray::number(n) + "]\r\n";
-        for (int k = 1; k <= lines; ++k)
+        int cents = 0;
+        for (int k = 1; k <= lines; ++k) {
             text += QByteArray::number(k) + "=|P" + QByteArray::number(1000 + k) + "|Snack number " +
                     QByteArray::number(k) + ", 50 g bag|0.4567|1.25|" + QByteArray::number(k % 4 + 1) + "||\r\n";
-        text += "Total=" + QByteArray::number(lines * 3) + ".75\r\n";
+            cents += 125 * (k % 4 + 1);
+        }
+        // The total the lines add up to, as the server keeps it: a total that disagrees with its lines is a
+        // damaged bill, which the first start after writing the file would correct, one whole write of the file
+        // per workstation.
+        text += "Total=" + QByteArray::number(cents / 100) + "." +
+                QByteArray::number(cents % 100).rightJustified(2, '0') + "\r\n";
     }
     return text;
 }
@@ -72,10 +79,14 @@ int main(int argc, char** argv)
         const QByteArray text = recoveryFile(workstations, lines);
         if (!bench::writeFile(RecoveryFilePath(), text))
             return 2;
-        const bench::Spread s = bench::spread(rebuild(workstations, lines, runs, failures));
+        const std::vector<double> seconds = rebuild(workstations, lines, runs, failures);
+        const bench::Spread s = bench::spread(seconds);
         std::printf("rebuild of %d workstations, %d bill lines each (Recovery.log %lld KB): median %.3f s, "
-                    "min %.3f s, max %.3f s over %d runs\n",
+                    "min %.3f s, max %.3f s over %d runs (",
                     workstations, lines, static_cast<long long>(text.size() / 1024), s.median, s.min, s.max, runs);
+        for (size_t r = 0; r < seconds.size(); ++r)
+            std::printf("%s%.3f", r ? " " : "", seconds[r]);
+        std::printf(")\n");
     }
     ReleasePCs();
     ReleaseWorkstationList();

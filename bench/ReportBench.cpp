@@ -1,18 +1,24 @@
 // Times each of the five reports over a year of a big café's ledger (250,000 settlements, 1,000,000 goods lines,
-// 20,000 member fees by default), the report made and then laid out as a PDF, beside a plain sum over each whole
-// income table measured in the same run. Prints the median of a few runs of each.
+// 20,000 member fees by default): the report made, its preview built and shown (its window drawn once), and the
+// report saved as a PDF from the preview's pages (and, for comparison, every page of the preview drawn), beside a plain
+// sum over each whole income table measured in the same run. Prints the median of a few runs of each.
 //
 //   bench_report [settlements] [runs]
 #include "bench/BenchSupport.h"
-#include "platform/report/ReportDefinition.h"
-#include "platform/report/ReportDocument.h"
-#include "platform/report/ReportEngine.h"
 #include "platform/data/Statement.h"
+#include "platform/report/ReportDefinition.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/ReportPages.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/runtime/Clock.h"
 #include "server/foundation/ProgramPaths.h"
 #include "server/foundation/clsDatabase.h"
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
+
+#include <sqlite3.h>
 
 #include <cstdio>
 
@@ -67,8 +73,8 @@ int main(int argc, char** argv)
 
     std::printf("Reports over %d settlements, %d goods lines, %d fees (median of %d runs, ms)\n", settlements, goods,
                 fees, runs);
-    const std::vector<int> widths{-22, 12, 12, 10};
-    bench::printRow(widths, {"", "made", "as PDF", "lines"});
+    const std::vector<int> widths{-22, 12, 12, 12, 12, 10};
+    bench::printRow(widths, {"", "made", "preview", "all pages", "as PDF", "lines"});
     // The baseline: one plain sum over each whole income table, the least a report could ask of the file.
     const double plain = bench::medianMs(runs, [&] {
         for (const char* sql :
@@ -78,7 +84,19 @@ int main(int argc, char** argv)
             st.step();
         }
     });
-    bench::printRow(widths, {"plain sums (baseline)", bench::fixed(plain, 2), "", ""});
+    bench::printRow(widths, {"plain sums (baseline)", bench::fixed(plain, 2), "", "", "", ""});
+    // And the same sums grouped by day, as a report cut by time must at least ask.
+    const double grouped = bench::medianMs(runs, [&] {
+        for (const char* sql : {"SELECT substr([End At], 1, 10), SUM(Service) FROM [Profit Services] GROUP BY 1",
+                                "SELECT substr([Date], 1, 10), SUM([Selling Price] * Unit), SUM([Cost Price] * Unit) "
+                                "FROM [Profit Sales] GROUP BY 1",
+                                "SELECT substr([Date], 1, 10), SUM(Amount) FROM [Profit Member] GROUP BY 1"}) {
+            Statement st(cn->handle(), QString::fromLatin1(sql));
+            while (st.step() == SQLITE_ROW) {
+            }
+        }
+    });
+    bench::printRow(widths, {"day sums (baseline)", bench::fixed(grouped, 2), "", "", "", ""});
 
     const ReportEngine engine(marlbeck::DatabaseConnectionString(), marlbeck::DataPath());
     for (const char* file :
@@ -86,12 +104,33 @@ int main(int argc, char** argv)
         const ReportDefinition def = ReportDefinition::load(marlbeck::DataPath() + QString::fromLatin1(file));
         ReportResult result;
         const double made = bench::medianMs(runs, [&] { result = engine.run(def); });
+        const double previewed = bench::medianMs(runs, [&] {
+            auto* preview = new ReportPreview(result);
+            preview->Show();
+            preview->grab();
+            preview->Unload();
+            bench::pause(0);
+        });
         const QString pdf = marlbeck::DataPath() + QStringLiteral("bench.pdf");
-        const double laid = bench::medianMs(runs, [&] { saveReportPdf(result, pdf); });
+        // What Save as PDF does with the preview's pages.
+        const ReportPages pages(result);
+        const double laid = bench::medianMs(runs, [&] { pages.savePdf(pdf); });
+        // Every page of the preview drawn on the screen at its printed size, as reading it through would.
+        const double drawn = bench::medianMs(runs, [&] {
+            QImage screen(int(ReportPages::PageWidth * 4 / 3), int(ReportPages::PageHeight * 4 / 3),
+                          QImage::Format_RGB32);
+            for (int page = 0; page < pages.pageCount(); ++page) {
+                screen.fill(Qt::white);
+                QPainter painter(&screen);
+                painter.scale(4.0 / 3, 4.0 / 3);
+                pages.paintPage(painter, page);
+            }
+        });
         QFile::remove(pdf);
         const qsizetype lines =
             result.periods.size() + result.settlements.size() + result.goods.size() + result.fees.size();
-        bench::printRow(widths, {def.title, bench::fixed(made, 2), bench::fixed(laid, 2), QString::number(lines)});
+        bench::printRow(widths, {def.title, bench::fixed(made, 2), bench::fixed(previewed, 2), bench::fixed(drawn, 2),
+                                 bench::fixed(laid, 2), QString::number(lines)});
     }
     Clock::install(nullptr);
     return 0;

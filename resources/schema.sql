@@ -79,10 +79,11 @@ CREATE TABLE [Profit Sales] (
     [Date] DATETIME
 );
 
--- The reports sum the income of a stretch of time: the dates that stretch is cut by are indexed.
-CREATE INDEX [Profit Services End At] ON [Profit Services] ([End At]);
-CREATE INDEX [Profit Sales Date] ON [Profit Sales] ([Date]);
-CREATE INDEX [Profit Member Date] ON [Profit Member] ([Date]);
+-- The reports sum the income of a stretch of time: the dates that stretch is cut by are indexed, each with the
+-- money summed, so that a day's sums are read from the index alone, in the order of the days.
+CREATE INDEX [Profit Services End At] ON [Profit Services] ([End At], [Service]);
+CREATE INDEX [Profit Sales Date] ON [Profit Sales] ([Date], [Selling Price], [Cost Price], [Unit]);
+CREATE INDEX [Profit Member Date] ON [Profit Member] ([Date], [Type], [Amount]);
 
 -- One key per settlement booked: the token that the workstation's mark in Recovery.log names while its reset is
 -- under way, so that a start of the server tells a booked settlement from one that was not booked.

@@ -38,11 +38,12 @@ DataTypeEnum typeFromDeclared(const QString& declaredType)
 
 QString dateToStorage(Date d)
 {
-    // Whole seconds: the serial's fraction is rounded to the nearest second first.
-    QDateTime dt = d.toDateTime();
-    const int ms = dt.time().msec();
-    dt = dt.addMSecs(ms >= 500 ? 1000 - ms : -ms);
-    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // Whole seconds (the serial's day and time are rounded to the nearest second), written from the calendar day
+    // and the clock time themselves: no time zone is consulted.
+    const QDate day = d.date();
+    if (!day.isValid())
+        return QString();
+    return day.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + d.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
 std::optional<Date> dateFromStorage(const QString& text)
@@ -497,10 +498,36 @@ void fnFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     }
 }
 
+// A text already in the stored form of a date ("yyyy-MM-dd HH:mm:ss", a real day from the year 100 on and a real
+// time): what CDate would write back for it is the text itself.
+bool isStoredDateText(const char* p, int n)
+{
+    if (n != 19 || p[4] != '-' || p[7] != '-' || p[10] != ' ' || p[13] != ':' || p[16] != ':')
+        return false;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18})
+        if (p[i] < '0' || p[i] > '9')
+            return false;
+    const auto number = [p](int at, int digits) {
+        int v = 0;
+        for (int i = 0; i < digits; ++i)
+            v = v * 10 + (p[at + i] - '0');
+        return v;
+    };
+    const int year = number(0, 4);
+    return year >= 100 && QDate::isValid(year, number(5, 2), number(8, 2)) && number(11, 2) < 24 &&
+           number(14, 2) < 60 && number(17, 2) < 60;
+}
+
 void fnCDate(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
+        return;
+    }
+    // A stored date column is its own date: a view's CDate over every row reads no calendar for it.
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT &&
+        isStoredDateText(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]))) {
+        sqlite3_result_value(ctx, argv[0]);
         return;
     }
     try {

@@ -5,6 +5,7 @@
 #include "platform/report/ReportPreview.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 
 namespace platform {
 
@@ -17,6 +18,11 @@ void ReportControl::setAction(qint16 action)
 {
     if (action != 1)
         return;
+    // A year of a busy café's ledger takes the database a second: the hourglass shows meanwhile.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const struct RestorePointer {
+        ~RestorePointer() { QGuiApplication::restoreOverrideCursor(); }
+    } restorePointer;
     const ReportDefinition definition = ReportDefinition::load(m_reportFileName);
     const QString folder = QFileInfo(m_reportFileName).absolutePath();
     ReportResult result = ReportEngine(m_connect, folder).run(definition);

@@ -42,12 +42,6 @@ Currency moneyAt(sqlite3_stmt* st, int column)
     return Currency::fromRaw(sqlite3_column_int64(st, column));
 }
 
-// The day a stored date falls in, as the database engine writes it; one key for all when the report is not cut.
-QString keyExpression(Cut cut, const QString& column)
-{
-    return cut == Cut::Settlements ? QStringLiteral("''") : QStringLiteral("substr(%1, 1, 10)").arg(column);
-}
-
 QString keyOf(Cut cut, Date day)
 {
     const QDate d = day.date();
@@ -87,12 +81,20 @@ Date nextStretch(Cut cut, Date day)
 
 class Query {
 public:
-    Query(sqlite3* db, const QString& sql, Date from, Date to) : m_st(db, sql)
+    // The span's first day and the day after its last are bound as ?1 and ?2, unless the query takes its days
+    // from elsewhere.
+    Query(sqlite3* db, const QString& sql, Date from, Date to, bool unbound = false) : m_st(db, sql)
     {
         if (!m_st.ok())
             raiseEngineError(db, QStringLiteral("report query"), ReportFailed);
+        if (unbound)
+            return;
         bind(1, stored(from));
         bind(2, stored(to.addDays(1)));
+    }
+    Query(sqlite3* db, const std::pair<QString, bool>& sql, Date from, Date to)
+        : Query(db, sql.first, from, to, sql.second)
+    {
     }
     bool next() { return m_st.step() == SQLITE_ROW; }
     sqlite3_stmt* get() const { return m_st.get(); }
@@ -199,33 +201,81 @@ private:
         }
     }
 
+    // Whether an index holds at least `columns` columns: the date, then the money the reports sum.
+    bool indexCovers(const char* index, int columns) const
+    {
+        Statement st(m_db, QStringLiteral("PRAGMA index_info('%1')").arg(QString::fromLatin1(index)));
+        int held = 0;
+        while (st.ok() && st.step() == SQLITE_ROW)
+            ++held;
+        return held >= columns;
+    }
+
+    // The days of the span, one row each with the day after it, in order: a report cut by time joins each income
+    // table's date index to it, so that every day's sums are read from the index in the order of the days, with no
+    // sorting of the ledger's rows.
+    void fillDays(Date from, Date to) const
+    {
+        execute(m_db, "CREATE TEMP TABLE IF NOT EXISTS [Report Days] (Day TEXT PRIMARY KEY, Next TEXT) WITHOUT ROWID");
+        execute(m_db, "DELETE FROM temp.[Report Days]");
+        Statement insert(m_db, QStringLiteral("INSERT INTO temp.[Report Days] (Day, Next) VALUES (?1, ?2)"));
+        if (!insert.ok())
+            raiseEngineError(m_db, QStringLiteral("report days"), ReportFailed);
+        QByteArray day = keyOf(Cut::Day, from).toUtf8();
+        for (Date d = from; d <= to; d = d.addDays(1)) {
+            const QByteArray next = keyOf(Cut::Day, d.addDays(1)).toUtf8();
+            sqlite3_bind_text(insert.get(), 1, day.constData(), int(day.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert.get(), 2, next.constData(), int(next.size()), SQLITE_TRANSIENT);
+            if (insert.step() != SQLITE_DONE)
+                raiseEngineError(m_db, QStringLiteral("report days"), ReportFailed);
+            sqlite3_reset(insert.get());
+            day = next;
+        }
+    }
+
     void sums(ReportResult& r) const
     {
         const Cut cut = m_def.lines;
-        // The database sums by day (a cheap cut of the stored text); the days are folded into weeks, months or
-        // years here, at most a few thousand of them.
-        const Cut asked = cut == Cut::Settlements ? Cut::Settlements : Cut::Day;
-        // A span of a year or more holds most of the ledger: reading the tables straight through beats looking
-        // every row up through the date index ("+" keeps the engine off the index).
+        // The database sums by day; the days are folded into weeks, months or years here, at most a few thousand
+        // of them. A report of settlements sums its one day at once.
+        const bool byDay = cut != Cut::Settlements;
+        if (byDay)
+            fillDays(r.from, r.to);
+        // Where a date index carries the money too, each day's sums are read from it through the days' table; a
+        // data folder made before the indexes did keeps the date alone, and its days are grouped from the table's
+        // rows (read straight through for a span of a year or more, which holds most of the ledger: "+" keeps the
+        // engine off the index).
         const bool longSpan = m_def.period == Span::Year || m_def.period == Span::All;
-        const QString scan = longSpan ? QStringLiteral("+") : QString();
+        const auto sql = [&](const QString& sums, const QString& table, const QString& date, const char* index,
+                             int columns) -> std::pair<QString, bool> {
+            if (!byDay)
+                return {QStringLiteral("SELECT '', %1 FROM %2 WHERE %3 >= ?1 AND %3 < ?2").arg(sums, table, date),
+                        false};
+            if (indexCovers(index, columns))
+                return {QStringLiteral("SELECT d.Day, %1 FROM temp.[Report Days] AS d CROSS JOIN %2 AS t "
+                                       "ON t.%3 >= d.Day AND t.%3 < d.Next GROUP BY d.Day")
+                            .arg(sums, table, date),
+                        true};
+            const QString scan = longSpan ? QStringLiteral("+") : QString();
+            return {QStringLiteral("SELECT substr(%3, 1, 10), %1 FROM %2 WHERE %4%3 >= ?1 AND %4%3 < ?2 GROUP BY 1")
+                        .arg(sums, table, date, scan),
+                    false};
+        };
         QHash<QString, ReportTotals> byKey;
         {
             Query q(m_db,
-                    QStringLiteral("SELECT %1, COALESCE(SUM(Service), 0) FROM [Profit Services] "
-                                   "WHERE %2[End At] >= ?1 AND %2[End At] < ?2 GROUP BY 1")
-                        .arg(keyExpression(asked, QStringLiteral("[End At]")), scan),
+                    sql(QStringLiteral("COALESCE(SUM(Service), 0)"), QStringLiteral("[Profit Services]"),
+                        QStringLiteral("[End At]"), "Profit Services End At", 2),
                     r.from, r.to);
             while (q.next())
                 byKey[text(q.get(), 0)].usage = moneyAt(q.get(), 1);
         }
         {
-            Query q(m_db,
-                    QStringLiteral("SELECT %1, COALESCE(SUM([Selling Price] * Unit), 0), "
-                                   "COALESCE(SUM([Cost Price] * Unit), 0) FROM [Profit Sales] "
-                                   "WHERE %2[Date] >= ?1 AND %2[Date] < ?2 GROUP BY 1")
-                        .arg(keyExpression(asked, QStringLiteral("[Date]")), scan),
-                    r.from, r.to);
+            Query q(
+                m_db,
+                sql(QStringLiteral("COALESCE(SUM([Selling Price] * Unit), 0), COALESCE(SUM([Cost Price] * Unit), 0)"),
+                    QStringLiteral("[Profit Sales]"), QStringLiteral("[Date]"), "Profit Sales Date", 4),
+                r.from, r.to);
             while (q.next()) {
                 ReportTotals& t = byKey[text(q.get(), 0)];
                 t.goodsRevenue = moneyAt(q.get(), 1);
@@ -234,10 +284,9 @@ private:
         }
         {
             Query q(m_db,
-                    QStringLiteral("SELECT %1, COALESCE(SUM(CASE WHEN Type = 0 THEN Amount ELSE 0 END), 0), "
-                                   "COALESCE(SUM(CASE WHEN Type = 1 THEN Amount ELSE 0 END), 0) FROM [Profit Member] "
-                                   "WHERE %2[Date] >= ?1 AND %2[Date] < ?2 GROUP BY 1")
-                        .arg(keyExpression(asked, QStringLiteral("[Date]")), scan),
+                    sql(QStringLiteral("COALESCE(SUM(CASE WHEN Type = 0 THEN Amount ELSE 0 END), 0), "
+                                       "COALESCE(SUM(CASE WHEN Type = 1 THEN Amount ELSE 0 END), 0)"),
+                        QStringLiteral("[Profit Member]"), QStringLiteral("[Date]"), "Profit Member Date", 3),
                     r.from, r.to);
             while (q.next()) {
                 ReportTotals& t = byKey[text(q.get(), 0)];

@@ -1,29 +1,29 @@
 #include "platform/report/ReportPreview.h"
 
-#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportPageView.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Prompts.h"
 #include "platform/ui/Keys.h"
 
 #include <QHBoxLayout>
+#include <QGuiApplication>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
-#include <QTextBrowser>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace platform {
 
-ReportPreview::ReportPreview(ReportResult result) : m_result(std::move(result)), m_document(reportDocument(m_result))
+ReportPreview::ReportPreview(ReportResult result)
+    : m_result(std::move(result)), m_pages(std::make_unique<ReportPages>(m_result))
 {
     setObjectName(QStringLiteral("frmReportPreview"));
     setCaption(m_result.title);
     setDeleteOnUnload(true);
 
-    txtReport = new QTextBrowser(this);
+    txtReport = new ReportPageView(*m_pages, this);
     txtReport->setObjectName(QStringLiteral("txtReport"));
-    txtReport->setDocument(m_document.get());
     cmdPrint = new QPushButton(QStringLiteral("&Print..."), this);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
     cmdSavePdf = new QPushButton(QStringLiteral("Save as P&DF..."), this);
@@ -60,13 +60,13 @@ void ReportPreview::Form_KeyDown(int& keyCode, int shift)
 
 ReportPreview::~ReportPreview()
 {
-    // The browser shows the document; it goes first.
+    // The view shows the pages; it goes first.
     delete txtReport;
 }
 
 void ReportPreview::cmdPrint_Click()
 {
-    const auto choice = Prompts::current().printDialog(PrintRequest{m_result.title, m_document->pageCount()});
+    const auto choice = Prompts::current().printDialog(PrintRequest{m_result.title, m_pages->pageCount()});
     if (!choice)
         return;
     QPrinter printer(QPrinter::HighResolution);
@@ -86,7 +86,12 @@ void ReportPreview::cmdPrint_Click()
         MsgBox(QStringLiteral("The printer is not available."), Msg::Exclamation, m_result.title);
         return;
     }
-    printReport(m_result, printer);
+    try {
+        withProgress(QStringLiteral("Printing the report..."),
+                     [&](const ReportPages::Progress& progress) { return m_pages->print(printer, progress); });
+    } catch (const Error& e) {
+        MsgBox(e.description(), Msg::Exclamation, m_result.title);
+    }
 }
 
 void ReportPreview::cmdSavePdf_Click()
@@ -100,10 +105,30 @@ void ReportPreview::cmdSavePdf_Click()
     if (!path || path->isEmpty())
         return;
     try {
-        saveReportPdf(m_result, *path);
+        withProgress(QStringLiteral("Saving the report as PDF..."),
+                     [&](const ReportPages::Progress& progress) { return m_pages->savePdf(*path, progress); });
     } catch (const Error& e) {
         MsgBox(e.description(), Msg::Exclamation, m_result.title);
     }
+}
+
+bool ReportPreview::withProgress(const QString& label, const std::function<bool(const ReportPages::Progress&)>& job)
+{
+    QProgressDialog progress(label, QStringLiteral("Cancel"), 0, m_pages->pageCount(), this);
+    progress.setWindowTitle(m_result.title);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(1000);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const struct RestorePointer {
+        ~RestorePointer() { QGuiApplication::restoreOverrideCursor(); }
+    } restorePointer;
+    return job([&](int done, int total) {
+        progress.setMaximum(total);
+        progress.setValue(done);
+        return !progress.wasCanceled();
+    });
 }
 
 } // namespace platform

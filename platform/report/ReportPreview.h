@@ -1,15 +1,19 @@
 #pragma once
 
+#include "platform/report/ReportPages.h"
 #include "platform/report/ReportResult.h"
 #include "platform/ui/Form.h"
 
+#include <memory>
+
 class QPushButton;
-class QTextBrowser;
-class QTextDocument;
 
 namespace platform {
 
+class ReportPageView;
+
 // The preview of a made report: the laid-out pages to read, Print (the print dialog), Save as PDF and Close.
+// Printing and saving show the hourglass and, when they take longer than a second, a progress bar with a Cancel.
 // Modeless, above its owner and centred over it, within the screen, titled as the report; Escape closes it too,
 // so that it can be closed on a display without a window manager. It deletes itself when closed.
 class ReportPreview : public Form {
@@ -19,8 +23,9 @@ public:
     ~ReportPreview() override;
 
     const ReportResult& result() const { return m_result; }
+    const ReportPages& pages() const { return *m_pages; }
 
-    QTextBrowser* txtReport = nullptr;
+    ReportPageView* txtReport = nullptr;
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdSavePdf = nullptr;
     QPushButton* cmdClose = nullptr;
@@ -32,8 +37,11 @@ protected:
     void Form_KeyDown(int& keyCode, int shift) override;
 
 private:
+    // Runs a print or a save of the pages with the hourglass and the progress bar; false when it was cancelled.
+    bool withProgress(const QString& label, const std::function<bool(const ReportPages::Progress&)>& job);
+
     ReportResult m_result;
-    std::unique_ptr<QTextDocument> m_document;
+    std::unique_ptr<ReportPages> m_pages;
 };
 
 } // namespace platform

@@ -30,7 +30,16 @@ Date Date::fromDateTime(const QDateTime& local)
 
 Date Date::fromDate(int year, int month, int day, int hour, int minute, int second)
 {
-    return fromDateTime(QDateTime(QDate(year, month, day), QTime(hour, minute, second)));
+    // A calendar day and a clock time need no time zone: reckoned straight from them, with no look at the zone's
+    // rules (which asks the system for its time zone file at every call).
+    const QDate d(year, month, day);
+    const QTime t(hour, minute, second);
+    if (d.isValid() && t.isValid()) {
+        const double days = double(kEpoch.daysTo(d));
+        const double frac = (t.hour() * 3600 + t.minute() * 60 + t.second()) / 86400.0;
+        return Date(days >= 0 ? days + frac : days - frac);
+    }
+    return fromDateTime(QDateTime(d, t));
 }
 
 Date Date::serial(int year, int month, int day)

@@ -2,6 +2,7 @@
 
 #include "platform/data/RowTable.h"
 #include "platform/runtime/Error.h"
+#include "platform/ui/BoundControls.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 
@@ -84,8 +85,11 @@ QString FlexGrid::textAt(int row, int col) const
     if (slot.texts && slot.texts[size_t(col)])
         return *slot.texts[size_t(col)];
     const int field = m_boundField[size_t(col)];
-    if (slot.record >= 0 && field >= 0 && m_boundTable)
-        return displayText(m_boundTable->value(slot.record, field));
+    if (slot.record >= 0 && field >= 0 && m_boundTable) {
+        const QString& format = m_boundFormat[size_t(col)];
+        return format.isEmpty() ? displayText(m_boundTable->value(slot.record, field))
+                                : boundText(m_boundTable->value(slot.record, field), format);
+    }
     return QString();
 }
 
@@ -147,6 +151,7 @@ void FlexGrid::dropBoundRows()
         disconnect(m_rowChangeConnection);
     m_boundTable.reset();
     std::fill(m_boundField.begin(), m_boundField.end(), -1);
+    std::fill(m_boundFormat.begin(), m_boundFormat.end(), QString());
     for (RowSlot& slot : m_slots)
         slot.record = -1;
 }
@@ -188,6 +193,7 @@ void FlexGrid::resizeCells(int rows, int cols)
     m_rows = rows;
     m_cols = cols;
     m_boundField.resize(size_t(cols), -1);
+    m_boundFormat.resize(size_t(cols));
     m_colWidth.resize(size_t(cols), -1);
     m_colAlign.resize(size_t(cols), 9);
     m_rowHeight.resize(size_t(rows), -1);
@@ -494,14 +500,15 @@ void FlexGrid::setColPosition(int col, int position)
         slot.shade = 0;
     }
     moveLooks([&](int r, int c) { return std::optional<std::pair<int, int>>({r, placeOf(c)}); });
-    auto moveIn = [&](std::vector<int>& v) {
-        const int value = v[size_t(col)];
+    auto moveIn = [&](auto& v) {
+        auto value = std::move(v[size_t(col)]);
         v.erase(v.begin() + col);
-        v.insert(v.begin() + position, value);
+        v.insert(v.begin() + position, std::move(value));
     };
     moveIn(m_colWidth);
     moveIn(m_colAlign);
     moveIn(m_boundField);
+    moveIn(m_boundFormat);
     changed();
 }
 
@@ -701,6 +708,14 @@ void FlexGrid::setRecordset(const RecordsetPtr& recordset)
         fillFromRecordset();
 }
 
+void FlexGrid::setColDataFormat(int col, const QString& format)
+{
+    if (col >= 0 && col < m_cols) {
+        m_boundFormat[size_t(col)] = format;
+        changed();
+    }
+}
+
 void FlexGrid::Refresh()
 {
     if (m_recordset)
@@ -725,6 +740,7 @@ void FlexGrid::fillFromRecordset()
     m_slots.clear();
     m_looks.clear();
     m_boundField.clear();
+    m_boundFormat.clear();
     m_colWidth.clear();
     m_colAlign.clear();
     m_rowHeight.clear();

@@ -124,6 +124,9 @@ public:
     RecordsetPtr boundRecordset() const { return m_recordset; }
     // Shows the bound rows again (a filter set since, for example).
     void Refresh();
+    // The data format a column's bound texts are written in ("Currency", "Short Date"), as a bound box writes its
+    // value; empty writes them as stored. Each text is written when it is shown; binding anew clears the formats.
+    void setColDataFormat(int col, const QString& format);
     // Shades every `step`th row from `first` to `last`, columns `firstCol` to `lastCol`, with a back colour, as
     // setting each of those cells' CellBackColor would, in one step however long the grid.
     void shadeRows(int first, int last, int step, int firstCol, int lastCol, OleColor color);
@@ -228,6 +231,7 @@ private:
     std::vector<RowSlot> m_slots;
     std::unordered_map<quint64, CellLook> m_looks; // by lookKey
     std::vector<int> m_boundField;                 // per column, the bound field its rows show; -1 none
+    std::vector<QString> m_boundFormat;            // per column, the data format of its bound texts
     std::shared_ptr<const RowTable> m_boundTable;  // the bound rows the slots' records name
     QMetaObject::Connection m_rowChangeConnection;
     std::vector<int> m_colWidth; // twips, -1 default

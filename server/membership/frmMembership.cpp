@@ -26,6 +26,7 @@
 #include "server/shell/ProgramForms.h"
 #include "server/shell/clsCore.h"
 
+#include <QGuiApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -478,6 +479,11 @@ void frmMembership::Form_Load()
 
 void frmMembership::openView()
 {
+    // A hundred thousand members take the database most of a second: the hourglass shows meanwhile.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const struct RestorePointer {
+        ~RestorePointer() { QGuiApplication::restoreOverrideCursor(); }
+    } restorePointer;
     grdMember->setDataSource(nullptr);
     CoreCLS = std::make_unique<clsDatabase>();
     rtnBindingGrid();

@@ -23,6 +23,7 @@
 #include "server/shell/clsCore.h"
 
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -331,24 +332,39 @@ void frmPOS::Form_Unload(int& cancel)
 
 void frmPOS::rtnBindingGrid()
 {
+    // Fifty thousand products take the database a good part of a second: the hourglass shows meanwhile.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const struct RestorePointer {
+        ~RestorePointer() { QGuiApplication::restoreOverrideCursor(); }
+    } restorePointer;
     common::trap(QStringLiteral("frmPOS.rtnBindingGrid"), [&] {
         if (!CoreCLS)
             return;
         // The catalogue shows its products whichever menu is current: another menu's member is not its table.
         grdStock->setDataMember(QStringLiteral("Stock"));
         grdStock->setDataSource(CoreCLS.get());
+        rtnStyleGrid();
+    });
+}
+
+void frmPOS::rtnSetGridEffect()
+{
+    common::trap(QStringLiteral("frmPOS.rtnSetGridEffect"), [&] {
+        grdStock->Refresh();
+        rtnStyleGrid();
+    });
+}
+
+void frmPOS::rtnStyleGrid()
+{
+    common::trap(QStringLiteral("frmPOS.rtnStyleGrid"), [&] {
         // The description gives way to the vertical scroll bar, so that Code to Stock stay whole in view: a
         // right-aligned stock figure cut by the bar reads as another number.
         const int scrollBar = pixelsToTwips(grdStock->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
         basEnhanceControl::StyleGrid(*grdStock, {1000, 4200 - scrollBar, 1500, 1500, 1500, 2500, 2500, 1000});
-        const RecordsetPtr rs = grdStock->boundRecordset();
-        grdStock->setRedraw(false);
-        for (int row = 1; rs && row < grdStock->Rows(); ++row)
-            for (int col : {2, 3}) {
-                const Variant price = rs->valueAt(row - 1, col);
-                grdStock->setTextMatrix(row, col, boundText(price, QStringLiteral("Currency")));
-            }
-        grdStock->setRedraw(true);
+        // The prices are written as money, each when its row is shown.
+        for (int col : {2, 3})
+            grdStock->setColDataFormat(col, QStringLiteral("Currency"));
     });
 }
 

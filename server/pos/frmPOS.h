@@ -52,6 +52,8 @@ public:
     void cmdAdd_Click();
     void cmdSearch_Click();
     void cmdShowAll_Click();
+    // The columns' widths and the prices' format, as the grid is styled after each binding.
+    void rtnStyleGrid();
     // Add Stock offered by the current product: goods yes, a service no.
     void rtnAddStockState();
     // The handlers of the grid (also what the dialogs call to select a row and move the data source there).
@@ -61,7 +63,8 @@ public:
     platform::Form& searchWindow() override { return *this; }
     clsDatabase* searchSource() override { return CoreCLS.get(); }
     platform::FlexGrid& searchGrid() override { return *grdStock; }
-    void rtnSetGridEffect() override { rtnBindingGrid(); }
+    // A search narrows the rows the grid is bound to: the grid shows them afresh, styled as when it is bound.
+    void rtnSetGridEffect() override;
     QWidget& searchResultBar() override;
     QLineEdit& searchCountBox() override { return *txtRecordFound; }
     QWidget& searchFocus() override;

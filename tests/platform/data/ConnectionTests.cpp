@@ -92,6 +92,22 @@ TEST_F(DataFixture, ABusyWaitScopeShortensTheWaitForItsOperationsOnly)
     EXPECT_NO_THROW(touch());
 }
 
+// CDate writes a date in its stored form: a text already in that form comes back as it is, any other readable date
+// is written in it.
+TEST_F(DataFixture, CDateWritesADateInItsStoredForm)
+{
+    const struct {
+        const char* argument;
+        const char* written;
+    } cases[] = {
+        {"'2026-03-04 05:06:07'", "2026-03-04 05:06:07"}, {"'2026-3-4'", "2026-03-04 00:00:00"},
+        {"'2026-03-04T05:06'", "2026-03-04 05:06:00"},    {"#3/4/2026 5:06:07 AM#", "2026-03-04 05:06:07"},
+        {"'2024-02-29 23:59:59'", "2024-02-29 23:59:59"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(stored(QString("Select CDate(%1)").arg(c.argument)).toString(), c.written) << c.argument;
+}
+
 TEST_F(DataFixture, QueriesSpeakTheSystemsDialect)
 {
     testing_support::FakeClock clock(Date::fromDate(2026, 1, 15, 9, 5, 0));

@@ -2,6 +2,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DataSource.h"
 #include "platform/runtime/Error.h"
+#include "platform/ui/BoundControls.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Keys.h"
 #include "tests/support/ThreadTime.h"
@@ -109,6 +110,29 @@ TEST(FlexGrid, EmptyMemberHasTheHeaderOnly)
     grid.setDataSource(&source);
     EXPECT_EQ(grid.Rows(), 1);
     EXPECT_EQ(grid.TextMatrix(0, 1), "Item Name");
+}
+
+// A column's data format writes its bound texts as they are asked for, follows the column when it is dragged, and
+// goes with the next binding; the heading is never formatted.
+TEST(FlexGrid, AColumnsDataFormatWritesItsBoundTextsAndFollowsTheColumn)
+{
+    QTemporaryDir dir;
+    ItemSource source(dir.path());
+    FlexGrid grid;
+    grid.setFixedCols(0);
+    grid.setDataMember("Items");
+    grid.setDataSource(&source);
+    grid.setColDataFormat(2, "Currency");
+    const QString twelve = boundText(Variant(12), "Currency");
+    ASSERT_NE(twelve, "12");
+    EXPECT_EQ(grid.TextMatrix(0, 2), "Stock");
+    EXPECT_EQ(grid.TextMatrix(1, 2), twelve); // P001, Tea
+    EXPECT_EQ(grid.TextMatrix(1, 1), "Tea");
+    grid.setColPosition(2, 0);
+    EXPECT_EQ(grid.TextMatrix(1, 0), twelve);
+    EXPECT_EQ(grid.TextMatrix(1, 1), "P001");
+    grid.Refresh();
+    EXPECT_EQ(grid.TextMatrix(1, 2), "12");
 }
 
 TEST(FlexGrid, BoundToARecordsetItselfShowsItsRows)

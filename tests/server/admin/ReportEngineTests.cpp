@@ -1,6 +1,6 @@
 #include "tests/server/admin/ReportFixture.h"
 
-#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportPages.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Regional.h"
@@ -9,7 +9,6 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QTextDocument>
 
 using namespace platform;
 using namespace admin_tests;
@@ -92,11 +91,32 @@ TEST_F(ReportEngineTest, EachReportCutsItsSpanIntoItsLines)
     EXPECT_EQ(yearly.totals.grandTotal(), money(10000 + 15000 + 50000 + 45000 + 45000 + 150000));
 }
 
+// A data folder made when the date indexes held the date alone sums the same figures from the table's rows.
+TEST_F(ReportEngineTest, ADataFolderWhoseDateIndexesHoldTheDateAloneSumsTheSame)
+{
+    const ReportResult weekly = run("Weekly Report.rpt"), yearly = run("Yearly Report.rpt");
+    const ReportResult daily = run("Daily Report.rpt");
+    data.exec("DROP INDEX [Profit Services End At]");
+    data.exec("DROP INDEX [Profit Sales Date]");
+    data.exec("DROP INDEX [Profit Member Date]");
+    data.exec("CREATE INDEX [Profit Services End At] ON [Profit Services] ([End At])");
+    data.exec("CREATE INDEX [Profit Sales Date] ON [Profit Sales] ([Date])");
+    data.exec("CREATE INDEX [Profit Member Date] ON [Profit Member] ([Date])");
+    for (const auto& [file, before] : {std::pair{"Weekly Report.rpt", &weekly}, std::pair{"Yearly Report.rpt", &yearly},
+                                       std::pair{"Daily Report.rpt", &daily}}) {
+        const ReportResult after = run(file);
+        ASSERT_EQ(after.periods.size(), before->periods.size()) << file;
+        for (qsizetype i = 0; i < after.periods.size(); ++i)
+            EXPECT_EQ(after.periods[i].totals, before->periods[i].totals) << file << " " << i;
+        EXPECT_EQ(after.totals, before->totals) << file;
+    }
+}
+
 TEST_F(ReportEngineTest, MoneyAndDatesAreWrittenTheRegionalWay)
 {
     const Regional before = Regional::current();
     Regional::setCurrent(Regional::dayMonthComma());
-    const QString text = reportDocument(run("Today Report.rpt"))->toPlainText();
+    const QString text = ReportPages(run("Today Report.rpt")).plainText();
     Regional::setCurrent(before);
     EXPECT_TRUE(text.contains(QStringLiteral("22,00 €"))) << qPrintable(text); // the grand total
     EXPECT_TRUE(text.contains(QStringLiteral("02.01.2026 01:00:00")));         // the session's end
@@ -143,17 +163,31 @@ TEST_F(ReportEngineTest, TheHeaderShowsTheLogoCopyNamedAfterTheFileNameOnly)
     EXPECT_EQ(run("Today Report.rpt").logoPath, QString());
 }
 
-TEST_F(ReportEngineTest, SaveAsPdfWritesAWholePdfFile)
+TEST_F(ReportEngineTest, SaveAsPdfWritesAWholePdfFileOrNoneWhenStopped)
 {
+    const ReportPages pages(run("Today Report.rpt"));
     const QString path = data.dataPath() + "today.pdf";
-    saveReportPdf(run("Today Report.rpt"), path);
+    QList<int> done;
+    EXPECT_TRUE(pages.savePdf(path, [&](int page, int total) {
+        done << page;
+        return total == pages.pageCount();
+    }));
+    EXPECT_EQ(done, (QList<int>{1}));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
+    f.close();
     EXPECT_TRUE(bytes.startsWith("%PDF-"));
     EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
     EXPECT_FALSE(QFileInfo::exists(path + ".part"));
-    EXPECT_THROW(saveReportPdf(run("Today Report.rpt"), data.dataPath() + "no/such/folder/x.pdf"), Error);
+    EXPECT_THROW(pages.savePdf(data.dataPath() + "no/such/folder/x.pdf"), Error);
+
+    // Stopped after its first page, a save leaves the file it would have replaced as it was, and no part file.
+    EXPECT_FALSE(pages.savePdf(path, [](int, int) { return false; }));
+    QFile again(path);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), bytes);
+    EXPECT_FALSE(QFileInfo::exists(path + ".part"));
 }
 
 // With the company details empty the page has no header: no rule drawn as a stub at the top right. The page's top
@@ -163,15 +197,52 @@ TEST_F(ReportEngineTest, WithoutCompanyDetailsThePageStartsWithItsTitleAndNoStub
     data.exec("UPDATE [SETTING Info] SET Company1 = NULL, Phone1 = NULL");
     const ReportResult r = run("Today Report.rpt");
     ASSERT_TRUE(r.company.isEmpty());
-    const std::unique_ptr<QTextDocument> doc = reportDocument(r);
-    doc->setTextWidth(700);
-    QImage page(700, 120, QImage::Format_RGB32);
+    const ReportPages pages(r);
+    QImage page(int(ReportPages::PageWidth), 120, QImage::Format_RGB32);
     page.fill(Qt::white);
     {
         QPainter painter(&page);
-        doc->drawContents(&painter, QRectF(0, 0, 700, 120));
+        painter.scale(page.logicalDpiX() / 72.0, page.logicalDpiY() / 72.0);
+        pages.paintPage(painter, 0);
     }
     page.save(testing_support::screenshotFolder() + "/report-header-no-company.png");
-    EXPECT_TRUE(doc->toPlainText().trimmed().startsWith("Today's Report")) << doc->toPlainText().left(80).toStdString();
-    EXPECT_EQ(doc->toHtml().count("<hr"), 0);
+    EXPECT_TRUE(pages.pageText(0).startsWith("Today's Report")) << qPrintable(pages.pageText(0).left(80));
+    // Nothing is drawn right of the title's text above the first table.
+    int marks = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 300; x < page.width(); ++x)
+            marks += page.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_EQ(marks, 0);
+}
+
+// A long day runs onto many pages: every line is on one of them, each page within the paper, and a table that runs
+// onto a page starts it with its headings again. The first two pages are saved for a person to look at.
+TEST_F(ReportEngineTest, ALongDayRunsOntoPagesThatEachRepeatTheirTablesHeadings)
+{
+    for (int i = 0; i < 150; ++i)
+        data.exec("INSERT INTO [Profit Sales] ([Product Code], [Product Description], [Cost Price], [Selling Price], "
+                  "Unit, [Date]) VALUES (?, ?, 1000, 2500, 1, ?)",
+                  {QStringLiteral("X%1").arg(i, 3, 10, QChar('0')),
+                   QStringLiteral("A description far too long to fit in its column of the goods table %1").arg(i),
+                   Date::fromDate(2026, 1, 2, 8, 0, 0).addMinutes(i)});
+    const ReportPages pages(run("Today Report.rpt"));
+    ASSERT_GE(pages.pageCount(), 3);
+    const QString all = pages.plainText();
+    for (int i = 0; i < 150; ++i)
+        EXPECT_TRUE(all.contains(QStringLiteral("X%1").arg(i, 3, 10, QChar('0')))) << i;
+    EXPECT_TRUE(all.contains("Grand total"));
+    for (int p = 1; p < pages.pageCount(); ++p)
+        EXPECT_TRUE(pages.pageText(p).startsWith("Time\nCode\nDescription") ||
+                    pages.pageText(p).startsWith("Member fees") || pages.pageText(p).startsWith("Totals"))
+            << p << ": " << qPrintable(pages.pageText(p).left(60));
+    for (int p = 0; p < 2; ++p) {
+        QImage image(int(ReportPages::PageWidth * 1.5), int(ReportPages::PageHeight * 1.5), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(1.5, 1.5);
+        pages.paintPage(painter, p);
+        painter.end();
+        EXPECT_TRUE(image.save(testing_support::screenshotFolder() + QStringLiteral("/report-page-%1.png").arg(p + 1)));
+    }
 }

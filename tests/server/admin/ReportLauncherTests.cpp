@@ -3,6 +3,7 @@
 #include "controls/advCommandButton.h"
 #include "platform/report/ReportControl.h"
 #include "platform/report/ReportDefinition.h"
+#include "platform/report/ReportPageView.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/runtime/Prompts.h"
 #include "server/admin/frmReport.h"
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <QTextBrowser>
 
 using namespace platform;
 using namespace admin_tests;

@@ -1,0 +1,417 @@
+#include "platform/report/ReportPages.h"
+
+#include "platform/report/ReportDefinition.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Regional.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+
+#include <array>
+#include <optional>
+
+namespace platform {
+
+namespace {
+
+using Cut = ReportDefinition::Cut;
+
+// The type sizes of the looks, in points: body, bold body, the café's name, the title, a part's heading.
+constexpr std::array<qreal, 5> kReportTypeSizes{9.0, 9.0, 14.0, 16.0, 11.5};
+constexpr qreal kReportCellPadding = 3.0;
+
+qreal lineHeight(qreal typeSize)
+{
+    return typeSize * 1.25;
+}
+
+constexpr qreal kReportRowHeight = 9.0 * 1.25 + 2 * kReportCellPadding;
+
+QString reportMoney(Currency value)
+{
+    return Regional::current().currencyText(value);
+}
+
+QString reportDay(Date d)
+{
+    return Regional::current().shortDate(d);
+}
+
+QString reportMoment(Date d)
+{
+    return Regional::current().shortDate(d) + u' ' + Regional::current().longTime(d);
+}
+
+QString stretchText(Cut cut, const ReportPeriod& p)
+{
+    const QDate d = p.first.date();
+    switch (cut) {
+    case Cut::Week:
+        return reportDay(p.first) + QStringLiteral(" - ") + reportDay(p.last);
+    case Cut::Month:
+        return QLocale::c().standaloneMonthName(d.month()) + u' ' + QString::number(d.year());
+    case Cut::Year:
+        return QString::number(d.year());
+    default:
+        return reportDay(p.first);
+    }
+}
+
+QStringList totalsCells(const ReportTotals& t)
+{
+    return {reportMoney(t.usage),         reportMoney(t.goodsRevenue), reportMoney(t.goodsCost),
+            reportMoney(t.goodsProfit()), reportMoney(t.joiningFees),  reportMoney(t.renewalFees),
+            reportMoney(t.grandTotal())};
+}
+
+} // namespace
+
+ReportPages::ReportPages(const ReportResult& r) : m_title(r.title)
+{
+    if (!r.logoPath.isEmpty())
+        m_logo = QImage(r.logoPath);
+    newPage();
+    header(r);
+
+    const Cut cut = Cut(r.cut);
+    if (cut == Cut::Settlements) {
+        QList<QStringList> rows;
+        rows.reserve(r.settlements.size());
+        Currency usage, goods;
+        for (const ReportSettlement& s : r.settlements) {
+            if (s.counter)
+                rows << QStringList{QStringLiteral("Counter"),
+                                    QStringLiteral("Counter sales"),
+                                    QString(),
+                                    QString(),
+                                    QString(),
+                                    QString(),
+                                    reportMoney(s.goods)};
+            else
+                rows << QStringList{QString::number(s.pc),
+                                    s.member,
+                                    s.policy,
+                                    reportMoment(s.start),
+                                    reportMoment(s.end),
+                                    reportMoney(s.usage),
+                                    reportMoney(s.goods)};
+            usage += s.usage;
+            goods += s.goods;
+        }
+        table(QStringLiteral("Settlements"), {"PC", "Member", "Policy", "Start", "End", "Usage", "Goods"},
+              {0.8, 1, 1, 1.7, 1.7, 1, 1}, rows, 5,
+              {QStringLiteral("Total"), "", "", "", "", reportMoney(usage), reportMoney(goods)});
+    } else {
+        QList<QStringList> rows;
+        rows.reserve(r.periods.size());
+        for (const ReportPeriod& p : r.periods)
+            rows << QStringList{stretchText(cut, p)} + totalsCells(p.totals);
+        table(QString(), {"Period", "Usage", "Goods", "Cost", "Profit", "Joining fees", "Renewal fees", "Total"},
+              {2, 1, 1, 1, 1, 1, 1, 1}, rows, 1, QStringList{QStringLiteral("Total")} + totalsCells(r.totals));
+    }
+    if (!r.goods.isEmpty() || cut == Cut::Settlements) {
+        QList<QStringList> rows;
+        rows.reserve(r.goods.size());
+        qint64 units = 0;
+        for (const ReportGoodsLine& g : r.goods) {
+            rows << QStringList{Regional::current().longTime(g.sold),
+                                g.code,
+                                g.description,
+                                QString::number(g.units),
+                                reportMoney(g.price),
+                                reportMoney(g.revenue),
+                                reportMoney(g.cost)};
+            units += g.units;
+        }
+        table(QStringLiteral("Goods"), {"Time", "Code", "Description", "Units", "Price", "Amount", "Cost"},
+              {1.1, 0.9, 2.3, 0.6, 0.9, 1, 1}, rows, 3,
+              {QStringLiteral("Total"), "", "", QString::number(units), "", reportMoney(r.totals.goodsRevenue),
+               reportMoney(r.totals.goodsCost)});
+    }
+    if (!r.fees.isEmpty() || cut == Cut::Settlements) {
+        QList<QStringList> rows;
+        rows.reserve(r.fees.size());
+        for (const ReportFee& f : r.fees)
+            rows << QStringList{Regional::current().longTime(f.paid), f.member,
+                                f.type == 1 ? QStringLiteral("Renewal") : QStringLiteral("Joining"),
+                                reportMoney(f.amount)};
+        table(QStringLiteral("Member fees"), {"Time", "Member", "Fee", "Amount"}, {1, 1, 1, 1}, rows, 3,
+              {QStringLiteral("Total"), "", "", reportMoney(r.totals.joiningFees + r.totals.renewalFees)});
+    }
+    if (cut == Cut::Settlements) {
+        const ReportTotals& t = r.totals;
+        table(QStringLiteral("Totals"), {"", "Amount"}, {1, 1},
+              {{QStringLiteral("Usage"), reportMoney(t.usage)},
+               {QStringLiteral("Goods sold"), reportMoney(t.goodsRevenue)},
+               {QStringLiteral("Goods cost"), reportMoney(t.goodsCost)},
+               {QStringLiteral("Goods profit"), reportMoney(t.goodsProfit())},
+               {QStringLiteral("Joining fees"), reportMoney(t.joiningFees)},
+               {QStringLiteral("Renewal fees"), reportMoney(t.renewalFees)}},
+              1, {QStringLiteral("Grand total"), reportMoney(t.grandTotal())});
+    }
+}
+
+void ReportPages::newPage()
+{
+    m_pages.emplace_back();
+    m_y = Margin;
+}
+
+void ReportPages::room(qreal height)
+{
+    if (m_y + height > PageHeight - Margin && m_y > Margin)
+        newPage();
+}
+
+void ReportPages::text(const QString& line, Look look, qreal height)
+{
+    room(height);
+    add(Item{QRectF(Margin, m_y, PageWidth - 2 * Margin, height), line, Kind::Text, look});
+    m_y += height;
+}
+
+void ReportPages::header(const ReportResult& r)
+{
+    const qreal width = PageWidth - 2 * Margin;
+    // Without company details or a logo there is no header, and no rule under it.
+    if (!m_logo.isNull() || !r.company.isEmpty()) {
+        const qreal top = m_y;
+        qreal x = Margin, bottom = top;
+        if (!m_logo.isNull()) {
+            const qreal w = 75.0, h = w * m_logo.height() / std::max(1, m_logo.width());
+            add(Item{QRectF(Margin, top, w, h), QString(), Kind::Logo});
+            x += w + 8.0;
+            bottom = top + h;
+        }
+        qreal y = top;
+        for (int i = 0; i < r.company.size(); ++i) {
+            const Look look = i == 0 ? Look::Company : Look::Body;
+            const qreal h = lineHeight(kReportTypeSizes[size_t(look)]);
+            add(Item{QRectF(x, y, Margin + width - x, h), r.company[i], Kind::Text, look});
+            y += h;
+        }
+        m_y = std::max(y, bottom) + 6.0;
+        add(Item{QRectF(Margin, m_y, width, 0), QString(), Kind::Rule});
+        m_y += 8.0;
+    }
+    text(r.title, Look::Title, lineHeight(kReportTypeSizes[size_t(Look::Title)]));
+    const qreal body = lineHeight(kReportTypeSizes[size_t(Look::Body)]);
+    text(r.from == r.to ? reportDay(r.from) : reportDay(r.from) + QStringLiteral(" - ") + reportDay(r.to), Look::Body,
+         body);
+    text(QStringLiteral("Printed %1").arg(reportMoment(r.printed)), Look::Body, body);
+}
+
+void ReportPages::table(const QString& heading, const QStringList& heads, const QList<qreal>& weights,
+                        const QList<QStringList>& rows, int firstRight, const QStringList& footer)
+{
+    // The columns' left edges and the table's right edge, shared by its rows.
+    qreal sum = 0;
+    for (qreal w : weights)
+        sum += w;
+    m_edges.clear();
+    qreal x = Margin;
+    for (qreal w : weights) {
+        m_edges << x;
+        x += (PageWidth - 2 * Margin) * w / sum;
+    }
+    m_edges << PageWidth - Margin;
+    const int columns = int(heads.size());
+    m_y += 10.0;
+    const qreal headingHeight = heading.isEmpty() ? 0 : lineHeight(kReportTypeSizes[size_t(Look::Heading)]) + 4.0;
+    // A heading never ends a page: its table's headings and first row go with it.
+    room(headingHeight + 2 * kReportRowHeight);
+    if (!heading.isEmpty())
+        text(heading, Look::Heading, headingHeight);
+    cells(heads, firstRight, Look::Bold, columns, true);
+    m_heads = heads;
+    m_headsRight = firstRight;
+    for (const QStringList& row : rows)
+        cells(row, firstRight, Look::Body, columns, false);
+    if (!footer.isEmpty())
+        cells(footer, firstRight, Look::Bold, columns, false);
+    m_heads.clear();
+    m_columnEdges.push_back(m_edges);
+    ++m_tables;
+}
+
+void ReportPages::cells(const QStringList& texts, int firstRight, Look look, int columns, bool heads)
+{
+    if (m_y + kReportRowHeight > PageHeight - Margin) {
+        newPage();
+        if (!heads && !m_heads.isEmpty())
+            cells(m_heads, m_headsRight, Look::Bold, columns, true);
+    }
+    add(Item{QRectF(Margin, m_y, PageWidth - 2 * Margin, kReportRowHeight), QString(), heads ? Kind::Heads : Kind::Row,
+             look, false, m_tables});
+    for (int c = 0; c < texts.size() && c < columns && c + 1 < m_edges.size(); ++c)
+        if (!texts[c].isEmpty())
+            add(Item{QRectF(m_edges[c] + kReportCellPadding, m_y, m_edges[c + 1] - m_edges[c] - 2 * kReportCellPadding,
+                            kReportRowHeight),
+                     texts[c], Kind::Text, look, c >= firstRight});
+    m_y += kReportRowHeight;
+}
+
+void ReportPages::paintPage(QPainter& painter, int index) const
+{
+    if (index < 0 || index >= pageCount())
+        return;
+    // The painter's units are points: a font's size is given so that it comes out in points on any device.
+    const qreal toPoints = 72.0 / std::max(1, painter.device()->logicalDpiY());
+    std::array<QFont, 5> fonts;
+    for (size_t i = 0; i < fonts.size(); ++i) {
+        fonts[i] = QFont(QStringLiteral("Liberation Sans"));
+        fonts[i].setPointSizeF(kReportTypeSizes[i] * toPoints);
+        fonts[i].setBold(Look(i) != Look::Body);
+    }
+    std::array<std::optional<QFontMetricsF>, 5> metrics;
+    const QPen text(Qt::black);
+    const QPen grid(QColor(0x99, 0x99, 0x99), 0.75);
+    const QColor headsColor(0xde, 0xe7, 0xef);
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    int font = -1;
+    for (const Item& item : m_pages[size_t(index)]) {
+        switch (item.kind) {
+        case Kind::Text: {
+            const auto look = size_t(item.look);
+            if (font != int(look)) {
+                painter.setFont(fonts[look]);
+                font = int(look);
+            }
+            if (!metrics[look])
+                metrics[look].emplace(fonts[look], painter.device());
+            QString shown = item.text;
+            if (metrics[look]->horizontalAdvance(shown) > item.rect.width())
+                shown = metrics[look]->elidedText(shown, Qt::ElideRight, item.rect.width());
+            painter.setPen(text);
+            painter.drawText(item.rect,
+                             Qt::TextSingleLine | Qt::AlignVCenter | (item.right ? Qt::AlignRight : Qt::AlignLeft),
+                             shown);
+            break;
+        }
+        case Kind::Heads:
+            painter.fillRect(item.rect, headsColor);
+            [[fallthrough]];
+        case Kind::Row: {
+            painter.setPen(grid);
+            painter.drawRect(item.rect);
+            const QList<qreal>& edges = m_columnEdges[size_t(item.columns)];
+            for (qsizetype c = 1; c + 1 < edges.size(); ++c)
+                painter.drawLine(QPointF(edges[c], item.rect.top()), QPointF(edges[c], item.rect.bottom()));
+            break;
+        }
+        case Kind::Rule:
+            painter.setPen(QPen(QColor(0x99, 0x99, 0x99), 1.0));
+            painter.drawLine(item.rect.topLeft(), item.rect.topRight());
+            break;
+        case Kind::Logo:
+            painter.drawImage(item.rect, m_logo);
+            break;
+        }
+    }
+    painter.restore();
+}
+
+QString ReportPages::pageText(int index) const
+{
+    QStringList lines;
+    if (index >= 0 && index < pageCount())
+        for (const Item& item : m_pages[size_t(index)])
+            if (item.kind == Kind::Text)
+                lines << item.text;
+    return lines.join(u'\n');
+}
+
+QString ReportPages::plainText() const
+{
+    QStringList pages;
+    for (int i = 0; i < pageCount(); ++i)
+        pages << pageText(i);
+    return pages.join(u'\n');
+}
+
+bool ReportPages::paint(QPainter& painter, QPagedPaintDevice& device, int first, int last, int copies,
+                        const Progress& progress) const
+{
+    // The page is laid out on A4 and drawn as large as the paper allows, from the paper's corner.
+    const QRectF paper = device.pageLayout().fullRectPoints();
+    const qreal scale = std::min(paper.width() / PageWidth, paper.height() / PageHeight);
+    const qreal dpiX = device.logicalDpiX() / 72.0, dpiY = device.logicalDpiY() / 72.0;
+    const int total = (last - first + 1) * copies;
+    int done = 0;
+    for (int copy = 0; copy < copies; ++copy)
+        for (int page = first; page <= last; ++page) {
+            if (done > 0)
+                device.newPage();
+            painter.save();
+            painter.scale(scale * dpiX, scale * dpiY);
+            paintPage(painter, page);
+            painter.restore();
+            ++done;
+            if (progress && !progress(done, total))
+                return false;
+        }
+    return true;
+}
+
+bool ReportPages::print(QPrinter& printer, const Progress& progress) const
+{
+    printer.setFullPage(true);
+    int first = 0, last = pageCount() - 1;
+    if (printer.printRange() == QPrinter::PageRange) {
+        first = std::max(first, printer.fromPage() - 1);
+        if (printer.toPage() > 0)
+            last = std::min(last, printer.toPage() - 1);
+    }
+    if (first > last)
+        return true;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        Error::raise(ErrNo::PermissionDenied, QStringLiteral("Report"),
+                     QStringLiteral("The printer is not available."));
+    const bool whole =
+        paint(painter, printer, first, last, printer.supportsMultipleCopies() ? 1 : printer.copyCount(), progress);
+    if (!whole)
+        printer.abort();
+    painter.end();
+    return whole;
+}
+
+bool ReportPages::savePdf(const QString& path, const Progress& progress) const
+{
+    // Written beside the target and moved over it once whole, so a failure never leaves half a file.
+    const QString partial = path + QStringLiteral(".part");
+    bool began = false, whole = false;
+    {
+        QPdfWriter writer(partial);
+        writer.setTitle(m_title);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        writer.setResolution(72);
+        QPainter painter;
+        if (painter.begin(&writer)) {
+            began = true;
+            whole = paint(painter, writer, 0, pageCount() - 1, 1, progress);
+            painter.end();
+        }
+    }
+    if (began && !whole) { // stopped
+        QFile::remove(partial);
+        return false;
+    }
+    if (!began || QFileInfo(partial).size() == 0 || (QFile::exists(path) && !QFile::remove(path)) ||
+        !QFile::rename(partial, path)) {
+        QFile::remove(partial);
+        Error::raise(ErrNo::PermissionDenied, QStringLiteral("Report"),
+                     QStringLiteral("Could not write %1.").arg(QDir::toNativeSeparators(path)));
+    }
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "platform/report/ReportResult.h"
+
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QPagedPaintDevice;
+class QPainter;
+class QPrinter;
+
+namespace platform {
+
+// A report laid out on A4 pages, measured in points (1/72 inch): the café's header with its logo, the title and
+// span, each part's table (its headings repeated at the top of every page it runs onto) and the totals. Every row
+// is one line high, so laying out takes time in proportion to the lines and measures no text; a page is drawn only
+// when it is shown or printed, a text too wide for its cell cut short with an ellipsis there. Dates and money are
+// written the way the regional settings write them.
+class ReportPages {
+public:
+    static constexpr qreal PageWidth = 595.0;
+    static constexpr qreal PageHeight = 842.0;
+    static constexpr qreal Margin = 36.0;
+
+    explicit ReportPages(const ReportResult& result);
+
+    const QString& title() const { return m_title; }
+    int pageCount() const { return int(m_pages.size()); }
+    // Draws page `index` (from 0) on the painter, whose units must be points with the page's top left at the
+    // origin; the page's paper is not painted.
+    void paintPage(QPainter& painter, int index) const;
+    // The texts of a page, or of every page, one a line in the order they are laid out.
+    QString pageText(int index) const;
+    QString plainText() const;
+
+    // Called after each page printed with the pages done and the pages to do; false stops the printing.
+    using Progress = std::function<bool(int done, int total)>;
+
+    // Prints onto a printer already set up (paper or a PDF file), honouring its page range and copies; false when
+    // `progress` stopped it.
+    bool print(QPrinter& printer, const Progress& progress = {}) const;
+    // Writes the report as a PDF file, whole or not at all: false when `progress` stopped it (no file is left);
+    // raises the runtime's error when the file cannot be made.
+    bool savePdf(const QString& path, const Progress& progress = {}) const;
+
+private:
+    enum class Kind : quint8 { Text, Heads, Row, Rule, Logo };
+    enum class Look : quint8 { Body, Bold, Company, Title, Heading };
+    struct Item {
+        QRectF rect;
+        QString text; // Text
+        Kind kind = Kind::Text;
+        Look look = Look::Body;
+        bool right = false; // Text set to the right of its rect
+        int columns = 0;    // Heads and Row: the table, whose column edges the borders are drawn at
+    };
+
+    void add(Item item) { m_pages.back().push_back(std::move(item)); }
+    void newPage();
+    // Room for `height` more points on this page, or a new page.
+    void room(qreal height);
+    void text(const QString& text, Look look, qreal height);
+    void header(const ReportResult& r);
+    // A table under its heading (none when empty), its columns as wide as their weights say.
+    void table(const QString& heading, const QStringList& heads, const QList<qreal>& weights,
+               const QList<QStringList>& rows, int firstRight, const QStringList& footer);
+    // A row of a table: its cells, those from `firstRight` on set to the right; the table's headings when `heads`.
+    void cells(const QStringList& texts, int firstRight, Look look, int columns, bool heads);
+    bool paint(QPainter& painter, QPagedPaintDevice& device, int first, int last, int copies,
+               const Progress& progress) const;
+
+    QString m_title;
+    QImage m_logo;
+    std::vector<std::vector<Item>> m_pages;
+    qreal m_y = 0;
+    QStringList m_heads; // the headings of the table being laid out, repeated on each page it runs onto
+    int m_headsRight = 0;
+    QList<qreal> m_edges;                    // the left edges of the table's columns, then its right edge
+    std::vector<QList<qreal>> m_columnEdges; // those of each table, by its number
+    int m_tables = 0;
+};
+
+} // namespace platform
