@@ -32,19 +32,9 @@ public:
     Date now() const override { return Date::fromDate(2026, 12, 12, 18, 0, 0); }
 };
 
-} // namespace
-
-int main(int argc, char** argv)
+// A year of ledger, spread evenly over 2026: the settlements, four goods lines for each, and the member fees.
+void fillYearOfLedger(const std::shared_ptr<Connection>& cn, int settlements, int goods, int fees)
 {
-    bench::ServerProgram program(argc, argv);
-    const int settlements = program.number(1, 250000, 1000);
-    const int runs = program.number(2, 5, 1, 50);
-    const int goods = settlements * 4, fees = std::max(1, settlements * 2 / 25);
-    FixedClock clock;
-    Clock::install(&clock);
-
-    auto cn = std::make_shared<Connection>();
-    cn->Open(marlbeck::DatabaseConnectionString());
     const QString year = QStringLiteral("'2026-01-01'");
     const int span = 365 * 86400;
     bench::addGeneratedRows(cn, settlements,
@@ -70,68 +60,93 @@ int main(int argc, char** argv)
                                 .arg(year)
                                 .arg(span)
                                 .arg(fees));
+}
 
-    std::printf("Reports over %d settlements, %d goods lines, %d fees (median of %d runs, ms)\n", settlements, goods,
-                fees, runs);
-    const std::vector<int> widths{-22, 12, 12, 12, 12, 10};
-    bench::printRow(widths, {"", "made", "preview", "all pages", "as PDF", "lines"});
-    // The baseline: one plain sum over each whole income table, the least a report could ask of the file.
-    const double plain = bench::medianMs(runs, [&] {
-        for (const char* sql :
-             {"SELECT SUM(Service) FROM [Profit Services]", "SELECT SUM([Selling Price] * Unit) FROM [Profit Sales]",
-              "SELECT SUM(Amount) FROM [Profit Member]"}) {
-            Statement st(cn->handle(), QString::fromLatin1(sql));
-            st.step();
-        }
-    });
-    bench::printRow(widths, {"plain sums (baseline)", bench::fixed(plain, 2), "", "", "", ""});
-    // And the same sums grouped by day, as a report cut by time must at least ask.
-    const double grouped = bench::medianMs(runs, [&] {
-        for (const char* sql : {"SELECT substr([End At], 1, 10), SUM(Service) FROM [Profit Services] GROUP BY 1",
-                                "SELECT substr([Date], 1, 10), SUM([Selling Price] * Unit), SUM([Cost Price] * Unit) "
-                                "FROM [Profit Sales] GROUP BY 1",
-                                "SELECT substr([Date], 1, 10), SUM(Amount) FROM [Profit Member] GROUP BY 1"}) {
+// The median time of running each statement through to its last row.
+double queriesMs(const std::shared_ptr<Connection>& cn, int runs, std::initializer_list<const char*> queries)
+{
+    return bench::medianMs(runs, [&] {
+        for (const char* sql : queries) {
             Statement st(cn->handle(), QString::fromLatin1(sql));
             while (st.step() == SQLITE_ROW) {
             }
         }
     });
-    bench::printRow(widths, {"day sums (baseline)", bench::fixed(grouped, 2), "", "", "", ""});
+}
+
+const std::vector<int> reportBenchWidths{-22, 12, 12, 12, 12, 10};
+
+// One report made, previewed, every page drawn, and saved as PDF.
+void measureReport(const ReportEngine& engine, const char* file, int runs)
+{
+    const ReportDefinition def = ReportDefinition::load(marlbeck::DataPath() + QString::fromLatin1(file));
+    ReportResult result;
+    const double made = bench::medianMs(runs, [&] { result = engine.run(def); });
+    const double previewed = bench::medianMs(runs, [&] {
+        auto* preview = new ReportPreview(result);
+        preview->Show();
+        preview->grab();
+        preview->Unload();
+        bench::pause(0);
+    });
+    const QString pdf = marlbeck::DataPath() + QStringLiteral("bench.pdf");
+    // What Save as PDF does with the preview's pages.
+    const ReportPages pages(result);
+    const double laid = bench::medianMs(runs, [&] { pages.savePdf(pdf); });
+    // Every page of the preview drawn on the screen at its printed size, as reading it through would.
+    const double drawn = bench::medianMs(runs, [&] {
+        QImage screen(int(ReportPages::PageWidth * 4 / 3), int(ReportPages::PageHeight * 4 / 3), QImage::Format_RGB32);
+        for (int page = 0; page < pages.pageCount(); ++page) {
+            screen.fill(Qt::white);
+            QPainter painter(&screen);
+            painter.scale(4.0 / 3, 4.0 / 3);
+            pages.paintPage(painter, page);
+        }
+    });
+    QFile::remove(pdf);
+    const qsizetype lines =
+        result.periods.size() + result.settlements.size() + result.goods.size() + result.fees.size();
+    bench::printRow(reportBenchWidths, {def.title, bench::fixed(made, 2), bench::fixed(previewed, 2),
+                                        bench::fixed(drawn, 2), bench::fixed(laid, 2), QString::number(lines)});
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bench::ServerProgram program(argc, argv);
+    const int settlements = program.number(1, 250000, 1000);
+    const int runs = program.number(2, 5, 1, 50);
+    const int goods = settlements * 4, fees = std::max(1, settlements * 2 / 25);
+    FixedClock clock;
+    Clock::install(&clock);
+
+    auto cn = std::make_shared<Connection>();
+    cn->Open(marlbeck::DatabaseConnectionString());
+    fillYearOfLedger(cn, settlements, goods, fees);
+
+    std::printf("Reports over %d settlements, %d goods lines, %d fees (median of %d runs, ms)\n", settlements, goods,
+                fees, runs);
+    bench::printRow(reportBenchWidths, {"", "made", "preview", "all pages", "as PDF", "lines"});
+    // The baseline: one plain sum over each whole income table, the least a report could ask of the file.
+    const double plain = queriesMs(cn, runs,
+                                   {"SELECT SUM(Service) FROM [Profit Services]",
+                                    "SELECT SUM([Selling Price] * Unit) FROM [Profit Sales]",
+                                    "SELECT SUM(Amount) FROM [Profit Member]"});
+    bench::printRow(reportBenchWidths, {"plain sums (baseline)", bench::fixed(plain, 2), "", "", "", ""});
+    // And the same sums grouped by day, as a report cut by time must at least ask.
+    const double grouped =
+        queriesMs(cn, runs,
+                  {"SELECT substr([End At], 1, 10), SUM(Service) FROM [Profit Services] GROUP BY 1",
+                   "SELECT substr([Date], 1, 10), SUM([Selling Price] * Unit), SUM([Cost Price] * Unit) "
+                   "FROM [Profit Sales] GROUP BY 1",
+                   "SELECT substr([Date], 1, 10), SUM(Amount) FROM [Profit Member] GROUP BY 1"});
+    bench::printRow(reportBenchWidths, {"day sums (baseline)", bench::fixed(grouped, 2), "", "", "", ""});
 
     const ReportEngine engine(marlbeck::DatabaseConnectionString(), marlbeck::DataPath());
     for (const char* file :
-         {"Today Report.rpt", "Daily Report.rpt", "Weekly Report.rpt", "Monthly Report.rpt", "Yearly Report.rpt"}) {
-        const ReportDefinition def = ReportDefinition::load(marlbeck::DataPath() + QString::fromLatin1(file));
-        ReportResult result;
-        const double made = bench::medianMs(runs, [&] { result = engine.run(def); });
-        const double previewed = bench::medianMs(runs, [&] {
-            auto* preview = new ReportPreview(result);
-            preview->Show();
-            preview->grab();
-            preview->Unload();
-            bench::pause(0);
-        });
-        const QString pdf = marlbeck::DataPath() + QStringLiteral("bench.pdf");
-        // What Save as PDF does with the preview's pages.
-        const ReportPages pages(result);
-        const double laid = bench::medianMs(runs, [&] { pages.savePdf(pdf); });
-        // Every page of the preview drawn on the screen at its printed size, as reading it through would.
-        const double drawn = bench::medianMs(runs, [&] {
-            QImage screen(int(ReportPages::PageWidth * 4 / 3), int(ReportPages::PageHeight * 4 / 3),
-                          QImage::Format_RGB32);
-            for (int page = 0; page < pages.pageCount(); ++page) {
-                screen.fill(Qt::white);
-                QPainter painter(&screen);
-                painter.scale(4.0 / 3, 4.0 / 3);
-                pages.paintPage(painter, page);
-            }
-        });
-        QFile::remove(pdf);
-        const qsizetype lines =
-            result.periods.size() + result.settlements.size() + result.goods.size() + result.fees.size();
-        bench::printRow(widths, {def.title, bench::fixed(made, 2), bench::fixed(previewed, 2), bench::fixed(drawn, 2),
-                                 bench::fixed(laid, 2), QString::number(lines)});
-    }
+         {"Today Report.rpt", "Daily Report.rpt", "Weekly Report.rpt", "Monthly Report.rpt", "Yearly Report.rpt"})
+        measureReport(engine, file, runs);
     Clock::install(nullptr);
     return 0;
 }

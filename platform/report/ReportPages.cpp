@@ -79,83 +79,97 @@ ReportPages::ReportPages(const ReportResult& r) : m_title(r.title)
         m_logo = QImage(r.logoPath);
     newPage();
     header(r);
+    const bool settlements = Cut(r.cut) == Cut::Settlements;
+    if (settlements)
+        settlementsTable(r);
+    else
+        periodsTable(r);
+    if (!r.goods.isEmpty() || settlements)
+        goodsTable(r);
+    if (!r.fees.isEmpty() || settlements)
+        feesTable(r);
+    if (settlements)
+        totalsTable(r.totals);
+}
 
-    const Cut cut = Cut(r.cut);
-    if (cut == Cut::Settlements) {
-        QList<QStringList> rows;
-        rows.reserve(r.settlements.size());
-        Currency usage, goods;
-        for (const ReportSettlement& s : r.settlements) {
-            if (s.counter)
-                rows << QStringList{QStringLiteral("Counter"),
-                                    QStringLiteral("Counter sales"),
-                                    QString(),
-                                    QString(),
-                                    QString(),
-                                    QString(),
-                                    reportMoney(s.goods)};
-            else
-                rows << QStringList{QString::number(s.pc),
-                                    s.member,
-                                    s.policy,
-                                    reportMoment(s.start),
-                                    reportMoment(s.end),
-                                    reportMoney(s.usage),
-                                    reportMoney(s.goods)};
-            usage += s.usage;
-            goods += s.goods;
-        }
-        table(QStringLiteral("Settlements"), {"PC", "Member", "Policy", "Start", "End", "Usage", "Goods"},
-              {0.8, 1, 1, 1.7, 1.7, 1, 1}, rows, 5,
-              {QStringLiteral("Total"), "", "", "", "", reportMoney(usage), reportMoney(goods)});
-    } else {
-        QList<QStringList> rows;
-        rows.reserve(r.periods.size());
-        for (const ReportPeriod& p : r.periods)
-            rows << QStringList{stretchText(cut, p)} + totalsCells(p.totals);
-        table(QString(), {"Period", "Usage", "Goods", "Cost", "Profit", "Joining fees", "Renewal fees", "Total"},
-              {2, 1, 1, 1, 1, 1, 1, 1}, rows, 1, QStringList{QStringLiteral("Total")} + totalsCells(r.totals));
+void ReportPages::settlementsTable(const ReportResult& r)
+{
+    QList<QStringList> rows;
+    rows.reserve(r.settlements.size());
+    Currency usage, goods;
+    for (const ReportSettlement& s : r.settlements) {
+        if (s.counter)
+            rows << QStringList{
+                QStringLiteral("Counter"), QStringLiteral("Counter sales"), QString(), QString(), QString(), QString(),
+                reportMoney(s.goods)};
+        else
+            rows << QStringList{QString::number(s.pc),
+                                s.member,
+                                s.policy,
+                                reportMoment(s.start),
+                                reportMoment(s.end),
+                                reportMoney(s.usage),
+                                reportMoney(s.goods)};
+        usage += s.usage;
+        goods += s.goods;
     }
-    if (!r.goods.isEmpty() || cut == Cut::Settlements) {
-        QList<QStringList> rows;
-        rows.reserve(r.goods.size());
-        qint64 units = 0;
-        for (const ReportGoodsLine& g : r.goods) {
-            rows << QStringList{Regional::current().longTime(g.sold),
-                                g.code,
-                                g.description,
-                                QString::number(g.units),
-                                reportMoney(g.price),
-                                reportMoney(g.revenue),
-                                reportMoney(g.cost)};
-            units += g.units;
-        }
-        table(QStringLiteral("Goods"), {"Time", "Code", "Description", "Units", "Price", "Amount", "Cost"},
-              {1.1, 0.9, 2.3, 0.6, 0.9, 1, 1}, rows, 3,
-              {QStringLiteral("Total"), "", "", QString::number(units), "", reportMoney(r.totals.goodsRevenue),
-               reportMoney(r.totals.goodsCost)});
+    table(QStringLiteral("Settlements"), {"PC", "Member", "Policy", "Start", "End", "Usage", "Goods"},
+          {0.8, 1, 1, 1.7, 1.7, 1, 1}, rows, 5,
+          {QStringLiteral("Total"), "", "", "", "", reportMoney(usage), reportMoney(goods)});
+}
+
+void ReportPages::periodsTable(const ReportResult& r)
+{
+    QList<QStringList> rows;
+    rows.reserve(r.periods.size());
+    for (const ReportPeriod& p : r.periods)
+        rows << QStringList{stretchText(Cut(r.cut), p)} + totalsCells(p.totals);
+    table(QString(), {"Period", "Usage", "Goods", "Cost", "Profit", "Joining fees", "Renewal fees", "Total"},
+          {2, 1, 1, 1, 1, 1, 1, 1}, rows, 1, QStringList{QStringLiteral("Total")} + totalsCells(r.totals));
+}
+
+void ReportPages::goodsTable(const ReportResult& r)
+{
+    QList<QStringList> rows;
+    rows.reserve(r.goods.size());
+    qint64 units = 0;
+    for (const ReportGoodsLine& g : r.goods) {
+        rows << QStringList{Regional::current().longTime(g.sold),
+                            g.code,
+                            g.description,
+                            QString::number(g.units),
+                            reportMoney(g.price),
+                            reportMoney(g.revenue),
+                            reportMoney(g.cost)};
+        units += g.units;
     }
-    if (!r.fees.isEmpty() || cut == Cut::Settlements) {
-        QList<QStringList> rows;
-        rows.reserve(r.fees.size());
-        for (const ReportFee& f : r.fees)
-            rows << QStringList{Regional::current().longTime(f.paid), f.member,
-                                f.type == 1 ? QStringLiteral("Renewal") : QStringLiteral("Joining"),
-                                reportMoney(f.amount)};
-        table(QStringLiteral("Member fees"), {"Time", "Member", "Fee", "Amount"}, {1, 1, 1, 1}, rows, 3,
-              {QStringLiteral("Total"), "", "", reportMoney(r.totals.joiningFees + r.totals.renewalFees)});
-    }
-    if (cut == Cut::Settlements) {
-        const ReportTotals& t = r.totals;
-        table(QStringLiteral("Totals"), {"", "Amount"}, {1, 1},
-              {{QStringLiteral("Usage"), reportMoney(t.usage)},
-               {QStringLiteral("Goods sold"), reportMoney(t.goodsRevenue)},
-               {QStringLiteral("Goods cost"), reportMoney(t.goodsCost)},
-               {QStringLiteral("Goods profit"), reportMoney(t.goodsProfit())},
-               {QStringLiteral("Joining fees"), reportMoney(t.joiningFees)},
-               {QStringLiteral("Renewal fees"), reportMoney(t.renewalFees)}},
-              1, {QStringLiteral("Grand total"), reportMoney(t.grandTotal())});
-    }
+    table(QStringLiteral("Goods"), {"Time", "Code", "Description", "Units", "Price", "Amount", "Cost"},
+          {1.1, 0.9, 2.3, 0.6, 0.9, 1, 1}, rows, 3,
+          {QStringLiteral("Total"), "", "", QString::number(units), "", reportMoney(r.totals.goodsRevenue),
+           reportMoney(r.totals.goodsCost)});
+}
+
+void ReportPages::feesTable(const ReportResult& r)
+{
+    QList<QStringList> rows;
+    rows.reserve(r.fees.size());
+    for (const ReportFee& f : r.fees)
+        rows << QStringList{Regional::current().longTime(f.paid), f.member,
+                            f.type == 1 ? QStringLiteral("Renewal") : QStringLiteral("Joining"), reportMoney(f.amount)};
+    table(QStringLiteral("Member fees"), {"Time", "Member", "Fee", "Amount"}, {1, 1, 1, 1}, rows, 3,
+          {QStringLiteral("Total"), "", "", reportMoney(r.totals.joiningFees + r.totals.renewalFees)});
+}
+
+void ReportPages::totalsTable(const ReportTotals& t)
+{
+    table(QStringLiteral("Totals"), {"", "Amount"}, {1, 1},
+          {{QStringLiteral("Usage"), reportMoney(t.usage)},
+           {QStringLiteral("Goods sold"), reportMoney(t.goodsRevenue)},
+           {QStringLiteral("Goods cost"), reportMoney(t.goodsCost)},
+           {QStringLiteral("Goods profit"), reportMoney(t.goodsProfit())},
+           {QStringLiteral("Joining fees"), reportMoney(t.joiningFees)},
+           {QStringLiteral("Renewal fees"), reportMoney(t.renewalFees)}},
+          1, {QStringLiteral("Grand total"), reportMoney(t.grandTotal())});
 }
 
 void ReportPages::newPage()

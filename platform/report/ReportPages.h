@@ -66,6 +66,12 @@ private:
     void room(qreal height);
     void text(const QString& text, Look look, qreal height);
     void header(const ReportResult& r);
+    // The report's tables: its settlements or its periods, then its goods, its member fees and its totals.
+    void settlementsTable(const ReportResult& r);
+    void periodsTable(const ReportResult& r);
+    void goodsTable(const ReportResult& r);
+    void feesTable(const ReportResult& r);
+    void totalsTable(const ReportTotals& t);
     // A table under its heading (none when empty), its columns as wide as their weights say.
     void table(const QString& heading, const QStringList& heads, const QList<qreal>& weights,
                const QList<QStringList>& rows, int firstRight, const QStringList& footer);
