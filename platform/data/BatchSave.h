@@ -12,6 +12,7 @@ struct sqlite3;
 namespace platform {
 
 class Statement;
+class StatementCache;
 
 // Saves pending rows of a recordset to its one table in a single transaction (a savepoint inside a transaction
 // already running): new rows are inserted, changed rows updated and deleted rows removed, a change or removal
@@ -20,8 +21,10 @@ class Statement;
 // were, pending; every refusal raises the general failure with the engine's words.
 class BatchSave {
 public:
-    // `baseColumns`: each field's column in the table, empty for an expression.
-    BatchSave(sqlite3* db, const QString& table, std::vector<QString> baseColumns, RowTable& rows);
+    // `baseColumns`: each field's column in the table, empty for an expression. `statements` keeps the statements
+    // of the saves for the next save of the same rows (the same table and columns).
+    BatchSave(sqlite3* db, const QString& table, const std::vector<QString>& baseColumns, RowTable& rows,
+              StatementCache& statements);
     void run(const std::vector<int>& rowIndexes);
 
 private:
@@ -49,15 +52,17 @@ private:
     Outcome update(int row);
     Outcome remove(int row);
     void reread(qint64 rowid, Outcome& out);
+    void control(const char* key, const char* sql);
     QString unchangedSince() const;
-    int bindUnchanged(Statement& st, int first, int row) const;
-    void stepChanging(Statement& st);
+    int bindUnchanged(sqlite3_stmt* st, int first, int row) const;
+    void stepChanging(sqlite3_stmt* st);
     void apply(std::vector<Outcome>& outcomes);
 
     sqlite3* m_db;
     QString m_table;
-    std::vector<QString> m_columns;
+    const std::vector<QString>& m_columns;
     RowTable& m_rows;
+    StatementCache& m_statements;
     bool m_outer = true; // the save runs its own transaction (else a savepoint in the caller's)
 };
 

@@ -222,7 +222,7 @@ void Recordset::saveRows(const std::vector<int>& rowIndexes)
     std::vector<QString> columns;
     for (const FieldInfo& f : m_fields)
         columns.push_back(f.baseColumn);
-    BatchSave(database(), m_baseTable, std::move(columns), *m_rows).run(rowIndexes);
+    BatchSave(database(), m_baseTable, columns, *m_rows, *m_saveStatements).run(rowIndexes);
 }
 
 } // namespace platform

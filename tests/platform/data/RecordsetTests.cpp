@@ -246,6 +246,46 @@ TEST_F(DataFixture, ImmediateUpdatesSaveEachRowAtOnce)
     EXPECT_EQ(stored("Select count(*) from Items where Code = 'A1'").toLong(), 0);
 }
 
+// Saves one after another on one recordset: each writes its own columns, no save holds the file once it is over,
+// a rule another connection adds in between is obeyed, and a recordset opened again on other columns writes those.
+TEST_F(DataFixture, RepeatedSavesWriteTheirOwnColumnsAndHoldNothingBetween)
+{
+    auto cn = connect();
+    auto rs = open("Select * from Items Order by Code", adLockOptimistic, cn);
+    cn->BeginTrans();
+    for (int round = 1; round <= 3; ++round) {
+        rs->MoveFirst();
+        rs->Fields("Name").setValue(QStringLiteral("Name %1").arg(round));
+        rs->Update();
+        rs->MoveNext();
+        rs->Fields("Qty").setValue(round);
+        rs->Fields("Ratio").setValue(round / 2.0);
+        rs->Update();
+    }
+    cn->CommitTrans();
+    EXPECT_EQ(stored("Select Name || '/' || Qty from Items where Code = 'A1'").toString(), "Name 3/5");
+    EXPECT_EQ(stored("Select Name || '/' || Qty || '/' || Ratio from Items where Code = 'B2'").toString(),
+              "Banana/3/1.5");
+
+    auto other = connect();
+    other->setBusyTimeout(0);
+    EXPECT_NO_THROW(other->Execute("UPDATE Items SET Qty = 7 WHERE Code = 'C3'"));
+    other->Execute("CREATE TRIGGER no_negative BEFORE UPDATE ON Items WHEN NEW.Qty < 0 "
+                   "BEGIN SELECT RAISE(ABORT, 'no negative stock'); END");
+    rs->MoveFirst();
+    rs->Fields("Qty").setValue(-1);
+    rs->Fields("Ratio").setValue(9.0);
+    EXPECT_ERROR(rs->Update(), DataErr::GeneralFailure);
+    rs->CancelUpdate();
+    EXPECT_EQ(stored("Select Qty from Items where Code = 'A1'").toLong(), 5);
+
+    rs->Close();
+    rs->Open("Select ID, Name, Code from Items Order by Code", cn, adOpenStatic, adLockOptimistic);
+    rs->Fields("Code").setValue(QStringLiteral("Z9"));
+    rs->Update();
+    EXPECT_EQ(stored("Select Name || '/' || Code from Items where ID = 1").toString(), "Name 3/Z9");
+}
+
 TEST_F(DataFixture, SortOrdersByFieldsNullsFirst)
 {
     auto rs = open("Select * from Items");
