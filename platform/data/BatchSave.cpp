@@ -22,6 +22,7 @@ bool sameValue(const Variant& a, const Variant& b)
     return a == b;
 }
 
+// The bytes stay in the rows' store, untouched, until the statement is reset.
 void bindStored(sqlite3_stmt* st, int index, const StoredCell& cell)
 {
     // An empty text or blob is bound as one, never as null.
@@ -34,10 +35,10 @@ void bindStored(sqlite3_stmt* st, int index, const StoredCell& cell)
         sqlite3_bind_double(st, index, cell.d);
         break;
     case SQLITE_TEXT:
-        sqlite3_bind_text(st, index, bytes, cell.size, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, index, bytes, cell.size, SQLITE_STATIC);
         break;
     case SQLITE_BLOB:
-        sqlite3_bind_blob(st, index, bytes, cell.size, SQLITE_TRANSIENT);
+        sqlite3_bind_blob(st, index, bytes, cell.size, SQLITE_STATIC);
         break;
     default:
         sqlite3_bind_null(st, index);
@@ -72,7 +73,9 @@ BatchSave::BatchSave(sqlite3* db, const QString& table, const std::vector<QStrin
 
 void BatchSave::run(const std::vector<int>& rowIndexes)
 {
-    begin();
+    // One change or removal of one row inside the caller's transaction is one statement, which the engine keeps
+    // whole or undoes by itself; what follows it only reads.
+    begin(rowIndexes.size() == 1 && m_rows.status(rowIndexes.front()) != adRecNew);
     std::vector<Outcome> outcomes;
     try {
         for (int row : rowIndexes) {
@@ -99,9 +102,12 @@ void BatchSave::run(const std::vector<int>& rowIndexes)
     apply(outcomes);
 }
 
-void BatchSave::begin()
+void BatchSave::begin(bool oneStatement)
 {
     m_outer = sqlite3_get_autocommit(m_db) != 0;
+    m_marked = m_outer || !oneStatement;
+    if (!m_marked)
+        return;
     try {
         if (m_outer)
             control("B", "BEGIN IMMEDIATE");
@@ -114,6 +120,8 @@ void BatchSave::begin()
 
 void BatchSave::finish()
 {
+    if (!m_marked)
+        return;
     if (m_outer)
         control("C", "COMMIT");
     else
@@ -129,6 +137,8 @@ void BatchSave::control(const char* key, const char* sql)
 
 void BatchSave::rollback()
 {
+    if (!m_marked)
+        return;
     sqlite3_exec(m_db, m_outer ? "ROLLBACK" : "ROLLBACK TO recordset_batch; RELEASE recordset_batch", nullptr, nullptr,
                  nullptr);
 }
@@ -242,22 +252,29 @@ void BatchSave::reread(qint64 rowid, Outcome& out)
         return QStringLiteral("SELECT %1 FROM %2 WHERE _ROWID_ = ?").arg(cols.join(u','), m_table);
     }));
     sqlite3_bind_int64(st.get(), 1, rowid);
-    if (st.step() != SQLITE_ROW)
+    // Without a savepoint of its own the change cannot be undone any more: a row that cannot be read back keeps
+    // the values saved (its next save then finds it changed and is refused).
+    const int rc = m_marked ? st.step() : sqlite3_step(st.get());
+    if (rc != SQLITE_ROW)
         return;
     out.reread = true;
-    out.stored.resize(m_columns.size());
     for (int c = 0; c < int(m_columns.size()); ++c) {
-        // An expression keeps what was read with the row.
-        const bool base = !m_columns[size_t(c)].isEmpty();
-        const StoredCell cell = base ? StoredCell{} : m_rows.cell(out.row, c);
-        Raw& raw = out.stored[size_t(c)];
-        raw.storage = base ? sqlite3_column_type(st.get(), c) : cell.storage;
-        raw.i = base ? sqlite3_column_int64(st.get(), c) : cell.i;
-        raw.d = base ? sqlite3_column_double(st.get(), c) : cell.d;
-        if (raw.storage == SQLITE_TEXT || raw.storage == SQLITE_BLOB)
-            raw.bytes = base ? QByteArray(static_cast<const char*>(sqlite3_column_blob(st.get(), c)),
-                                          sqlite3_column_bytes(st.get(), c))
-                             : QByteArray(cell.data, cell.size);
+        if (m_columns[size_t(c)].isEmpty()) {
+            // An expression keeps what was read with the row.
+            RowStore::pack(out.stored, m_rows.cell(out.row, c));
+            continue;
+        }
+        StoredCell cell;
+        cell.storage = sqlite3_column_type(st.get(), c);
+        if (cell.storage == SQLITE_INTEGER) {
+            cell.i = sqlite3_column_int64(st.get(), c);
+        } else if (cell.storage == SQLITE_FLOAT) {
+            cell.d = sqlite3_column_double(st.get(), c);
+        } else if (cell.storage == SQLITE_TEXT || cell.storage == SQLITE_BLOB) {
+            cell.data = static_cast<const char*>(sqlite3_column_blob(st.get(), c));
+            cell.size = sqlite3_column_bytes(st.get(), c);
+        }
+        RowStore::pack(out.stored, cell);
     }
 }
 
@@ -270,10 +287,7 @@ void BatchSave::apply(std::vector<Outcome>& outcomes)
             continue;
         }
         if (out.reread) {
-            std::vector<StoredCell> cells;
-            for (const Raw& raw : out.stored)
-                cells.push_back({raw.storage, raw.i, raw.d, raw.bytes.constData(), int(raw.bytes.size())});
-            m_rows.store().replace(out.row, out.rowid, cells);
+            m_rows.store().replace(out.row, out.rowid, out.stored);
             state.saved.clear();
         } else {
             m_rows.store().setRowid(out.row, out.rowid);

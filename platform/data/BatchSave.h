@@ -28,24 +28,17 @@ public:
     void run(const std::vector<int>& rowIndexes);
 
 private:
-    // A value as the engine stored it, held apart from the rows until the save is over.
-    struct Raw {
-        int storage = 5;
-        qint64 i = 0;
-        double d = 0;
-        QByteArray bytes;
-    };
     // What one saved row becomes once the transaction is committed.
     struct Outcome {
         int row = 0;
         qint64 rowid = 0;
         bool removed = false;
         bool reread = false;         // `stored` holds the row as the table now has it
-        std::vector<Raw> stored;     // when reread
+        std::vector<char> stored;    // when reread: packed as the rows' store packs a row
         std::vector<Variant> values; // when not reread: the values saved
     };
 
-    void begin();
+    void begin(bool oneStatement);
     void finish();
     void rollback();
     Outcome insert(int row);
@@ -63,7 +56,8 @@ private:
     const std::vector<QString>& m_columns;
     RowTable& m_rows;
     StatementCache& m_statements;
-    bool m_outer = true; // the save runs its own transaction (else a savepoint in the caller's)
+    bool m_outer = true;  // the save runs its own transaction (else a savepoint in the caller's)
+    bool m_marked = true; // a transaction or savepoint was begun (a lone change in the caller's needs none)
 };
 
 } // namespace platform

@@ -28,6 +28,12 @@ void Recordset::setFieldValue(int field, const Variant& value)
         if (r.status == adRecUnmodified)
             r.status = adRecModified;
         first = true;
+        if (r.values.empty()) {
+            // The values as saved, converted once for the edit and for the save's comparison.
+            r.values = r.beforeEdit;
+            if (r.saved.empty())
+                r.saved = r.beforeEdit;
+        }
     }
     m_rows->setValue(row, field, converted);
     if (first)
