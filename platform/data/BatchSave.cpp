@@ -235,9 +235,10 @@ int BatchSave::bindUnchanged(sqlite3_stmt* st, int first, int row) const
 {
     int p = first;
     sqlite3_bind_int64(st, p++, m_rows.rowid(row));
+    const std::vector<StoredCell> cells = m_rows.store().cells(row);
     for (int c = 0; c < int(m_columns.size()); ++c)
         if (!m_columns[size_t(c)].isEmpty())
-            bindStored(st, p++, m_rows.cell(row, c));
+            bindStored(st, p++, cells[size_t(c)]);
     return p;
 }
 
@@ -258,6 +259,7 @@ void BatchSave::reread(qint64 rowid, Outcome& out)
     if (rc != SQLITE_ROW)
         return;
     out.reread = true;
+    out.stored.reserve(256);
     for (int c = 0; c < int(m_columns.size()); ++c) {
         if (m_columns[size_t(c)].isEmpty()) {
             // An expression keeps what was read with the row.

@@ -205,4 +205,14 @@ StoredCell RowStore::cell(int row, int column) const
     return read(p);
 }
 
+std::vector<StoredCell> RowStore::cells(int row) const
+{
+    const char* p = m_blocks[size_t(row) >> kBlockShift].data() + m_offsets[size_t(row)];
+    std::vector<StoredCell> out;
+    out.reserve(size_t(m_columns));
+    for (int c = 0; c < m_columns; ++c)
+        out.push_back(read(p));
+    return out;
+}
+
 } // namespace platform

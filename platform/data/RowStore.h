@@ -40,6 +40,8 @@ public:
     static void pack(std::vector<char>& out, const StoredCell& cell) { put(out, cell); }
 
     StoredCell cell(int row, int column) const;
+    // Every cell of a row, in one walk over it.
+    std::vector<StoredCell> cells(int row) const;
     qint64 rowid(int row) const { return m_rowids.empty() ? 0 : m_rowids[size_t(row)]; }
     void setRowid(int row, qint64 rowid);
 

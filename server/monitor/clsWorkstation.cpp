@@ -81,8 +81,7 @@ bool clsWorkstation::rtnFindRow(const Variant& Index)
     const qint32 n = Index.toLong();
     if (m_rs->RecordCount() == 0 || n < 1 || n > m_rs->RecordCount())
         return false;
-    m_rs->MoveFirst();
-    m_rs->Move(n - 1);
+    m_rs->setAbsolutePosition(n);
     return !m_rs->isEOF() && !m_rs->isBOF();
 }
 
