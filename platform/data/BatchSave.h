@@ -12,6 +12,7 @@ struct sqlite3;
 namespace platform {
 
 class Statement;
+class StatementCache;
 
 // Saves pending rows of a recordset to its one table in a single transaction (a savepoint inside a transaction
 // already running): new rows are inserted, changed rows updated and deleted rows removed, a change or removal
@@ -20,45 +21,43 @@ class Statement;
 // were, pending; every refusal raises the general failure with the engine's words.
 class BatchSave {
 public:
-    // `baseColumns`: each field's column in the table, empty for an expression.
-    BatchSave(sqlite3* db, const QString& table, std::vector<QString> baseColumns, RowTable& rows);
+    // `baseColumns`: each field's column in the table, empty for an expression. `statements` keeps the statements
+    // of the saves for the next save of the same rows (the same table and columns).
+    BatchSave(sqlite3* db, const QString& table, const std::vector<QString>& baseColumns, RowTable& rows,
+              StatementCache& statements);
     void run(const std::vector<int>& rowIndexes);
 
 private:
-    // A value as the engine stored it, held apart from the rows until the save is over.
-    struct Raw {
-        int storage = 5;
-        qint64 i = 0;
-        double d = 0;
-        QByteArray bytes;
-    };
     // What one saved row becomes once the transaction is committed.
     struct Outcome {
         int row = 0;
         qint64 rowid = 0;
         bool removed = false;
         bool reread = false;         // `stored` holds the row as the table now has it
-        std::vector<Raw> stored;     // when reread
+        std::vector<char> stored;    // when reread: packed as the rows' store packs a row
         std::vector<Variant> values; // when not reread: the values saved
     };
 
-    void begin();
+    void begin(bool oneStatement);
     void finish();
     void rollback();
     Outcome insert(int row);
     Outcome update(int row);
     Outcome remove(int row);
     void reread(qint64 rowid, Outcome& out);
+    void control(const char* key, const char* sql);
     QString unchangedSince() const;
-    int bindUnchanged(Statement& st, int first, int row) const;
-    void stepChanging(Statement& st);
+    int bindUnchanged(sqlite3_stmt* st, int first, int row) const;
+    void stepChanging(sqlite3_stmt* st);
     void apply(std::vector<Outcome>& outcomes);
 
     sqlite3* m_db;
     QString m_table;
-    std::vector<QString> m_columns;
+    const std::vector<QString>& m_columns;
     RowTable& m_rows;
-    bool m_outer = true; // the save runs its own transaction (else a savepoint in the caller's)
+    StatementCache& m_statements;
+    bool m_outer = true;  // the save runs its own transaction (else a savepoint in the caller's)
+    bool m_marked = true; // a transaction or savepoint was begun (a lone change in the caller's needs none)
 };
 
 } // namespace platform

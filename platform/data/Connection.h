@@ -52,7 +52,8 @@ QMap<QString, QString> parseConnectionString(const QString& text);
 // A connection to one database file (SQLite underneath). The file is the connection string's "Data Source";
 // its "Jet OLEDB:Database Password" must match the password kept in the file, else the open fails. Every opener
 // has its own connection; any number may share the file (busy waits up to the busy timeout). Always used through
-// a shared pointer: recordsets keep their connection alive until they let go.
+// a shared pointer: recordsets keep their connection alive until they let go. A connection is used by one thread
+// (the engine takes no lock of its own around each call).
 class Connection {
 public:
     Connection();

@@ -101,7 +101,7 @@ Field FieldCollection::Item(const Variant& index) const
 
 // ---- Recordset: opening ------------------------------------------------------------------------------------
 
-Recordset::Recordset(QObject* parent) : QObject(parent)
+Recordset::Recordset(QObject* parent) : QObject(parent), m_saveStatements(std::make_unique<StatementCache>())
 {
     unshareRows();
 }
@@ -176,6 +176,7 @@ void Recordset::Open(const QString& source, const ConnectionPtr& connection, Cur
 void Recordset::load()
 {
     sqlite3* db = database();
+    m_saveStatements->clear(); // the table and its columns are read anew
     const std::unique_ptr<Statement> st = prepareRows(db, translatedSource(db));
     const bool keyed = !m_baseTable.isEmpty();
     const int offset = keyed ? 1 : 0;
@@ -298,6 +299,7 @@ void Recordset::Close()
     if (!m_open)
         raiseClosed();
     m_open = false;
+    m_saveStatements->clear();
     if (m_rows.use_count() > 1)
         unshareRows();
     m_rows->reset({}, false);

@@ -18,6 +18,7 @@ struct Node;
 }
 class RowTable;
 class Statement;
+class StatementCache;
 
 enum EditModeEnum : qint32 { adEditNone = 0, adEditInProgress = 1, adEditAdd = 2, adEditDelete = 4 };
 enum BookmarkEnum : qint32 { adBookmarkCurrent = 0, adBookmarkFirst = 1, adBookmarkLast = 2 };
@@ -254,12 +255,14 @@ private:
     void unshareRows();
 
     std::shared_ptr<RowTable> m_rows; // every row read or added, as indexes 0..n-1
-    std::vector<int> m_view;          // the rows shown (filtered, sorted), as indexes into m_rows
-    int m_pos = 0;                    // position in m_view; -1 is BOF, m_view.size() EOF
-    int m_deletedCurrent = -1;        // a row deleted while current stays current until the next move
-    int m_beforeAddNew = -1;          // the row that was current when AddNew began
-    int m_firstId = 1;                // the bookmark of row 0; row i has m_firstId + i
-    int m_nextId = 1;                 // the bookmark of the next row read or added
+    // The statements that saved rows, kept for the next save while the same query's rows are held.
+    std::unique_ptr<StatementCache> m_saveStatements;
+    std::vector<int> m_view;   // the rows shown (filtered, sorted), as indexes into m_rows
+    int m_pos = 0;             // position in m_view; -1 is BOF, m_view.size() EOF
+    int m_deletedCurrent = -1; // a row deleted while current stays current until the next move
+    int m_beforeAddNew = -1;   // the row that was current when AddNew began
+    int m_firstId = 1;         // the bookmark of row 0; row i has m_firstId + i
+    int m_nextId = 1;          // the bookmark of the next row read or added
     QString m_filterText;
     std::shared_ptr<criteria::Node> m_filter;
     QString m_sortText;

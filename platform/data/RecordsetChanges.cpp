@@ -28,6 +28,12 @@ void Recordset::setFieldValue(int field, const Variant& value)
         if (r.status == adRecUnmodified)
             r.status = adRecModified;
         first = true;
+        if (r.values.empty()) {
+            // The values as saved, converted once for the edit and for the save's comparison.
+            r.values = r.beforeEdit;
+            if (r.saved.empty())
+                r.saved = r.beforeEdit;
+        }
     }
     m_rows->setValue(row, field, converted);
     if (first)
@@ -222,7 +228,7 @@ void Recordset::saveRows(const std::vector<int>& rowIndexes)
     std::vector<QString> columns;
     for (const FieldInfo& f : m_fields)
         columns.push_back(f.baseColumn);
-    BatchSave(database(), m_baseTable, std::move(columns), *m_rows).run(rowIndexes);
+    BatchSave(database(), m_baseTable, columns, *m_rows, *m_saveStatements).run(rowIndexes);
 }
 
 } // namespace platform

@@ -174,15 +174,20 @@ void RowStore::appendNulls()
     block.insert(block.end(), size_t(m_columns), Null);
 }
 
-void RowStore::replace(int row, qint64 rowid, const std::vector<StoredCell>& cells)
+void RowStore::replace(int row, qint64 rowid, const std::vector<char>& packed)
 {
-    // Packed apart first: the cells may point into the block that grows.
-    std::vector<char> packed;
-    for (const StoredCell& cell : cells)
-        put(packed, cell);
     std::vector<char>& block = m_blocks[size_t(row) >> kBlockShift];
-    m_offsets[size_t(row)] = quint32(block.size());
-    block.insert(block.end(), packed.begin(), packed.end());
+    const char* start = block.data() + m_offsets[size_t(row)];
+    const char* end = start;
+    for (int c = 0; c < m_columns; ++c)
+        read(end);
+    if (packed.size() <= size_t(end - start)) {
+        // The same values again, or as long: a save after a save does not grow the block.
+        std::memcpy(block.data() + m_offsets[size_t(row)], packed.data(), packed.size());
+    } else {
+        m_offsets[size_t(row)] = quint32(block.size());
+        block.insert(block.end(), packed.begin(), packed.end());
+    }
     setRowid(row, rowid);
 }
 
@@ -198,6 +203,16 @@ StoredCell RowStore::cell(int row, int column) const
     for (int c = 0; c < column; ++c)
         read(p);
     return read(p);
+}
+
+std::vector<StoredCell> RowStore::cells(int row) const
+{
+    const char* p = m_blocks[size_t(row) >> kBlockShift].data() + m_offsets[size_t(row)];
+    std::vector<StoredCell> out;
+    out.reserve(size_t(m_columns));
+    for (int c = 0; c < m_columns; ++c)
+        out.push_back(read(p));
+    return out;
 }
 
 } // namespace platform

@@ -34,10 +34,14 @@ public:
     void appendFrom(sqlite3_stmt* st, int first, qint64 rowid);
     // Appends a row of nulls (a new row not saved yet).
     void appendNulls();
-    // Gives a row new values (after a save); the cells may come from this store.
-    void replace(int row, qint64 rowid, const std::vector<StoredCell>& cells);
+    // Gives a row new values (after a save), packed by pack(): in its own place when they fit there.
+    void replace(int row, qint64 rowid, const std::vector<char>& packed);
+    // Appends one value to a row being packed apart from the store.
+    static void pack(std::vector<char>& out, const StoredCell& cell) { put(out, cell); }
 
     StoredCell cell(int row, int column) const;
+    // Every cell of a row, in one walk over it.
+    std::vector<StoredCell> cells(int row) const;
     qint64 rowid(int row) const { return m_rowids.empty() ? 0 : m_rowids[size_t(row)]; }
     void setRowid(int row, qint64 rowid);
 

@@ -30,6 +30,55 @@ int Statement::step()
     return rc;
 }
 
+StatementCache::Use::~Use()
+{
+    sqlite3_reset(m_st);
+    sqlite3_clear_bindings(m_st);
+}
+
+int StatementCache::Use::step()
+{
+    const int rc = sqlite3_step(m_st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        raiseEngineError(m_db, QString());
+    return rc;
+}
+
+StatementCache::~StatementCache()
+{
+    clear();
+}
+
+void StatementCache::clear()
+{
+    for (sqlite3_stmt* st : std::as_const(m_statements))
+        sqlite3_finalize(st);
+    m_statements.clear();
+    m_db = nullptr;
+}
+
+sqlite3_stmt* StatementCache::get(sqlite3* db, const QByteArray& key, const std::function<QString()>& sql)
+{
+    // A kept statement keeps its database open (a closed connection lingers until its statements are finalized),
+    // so another database never comes at the same address while statements of the first are kept.
+    if (db != m_db) {
+        clear();
+        m_db = db;
+    }
+    if (sqlite3_stmt* kept = m_statements.value(key))
+        return kept;
+    const QByteArray utf8 = sql().toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr) !=
+            SQLITE_OK ||
+        !st) {
+        sqlite3_finalize(st);
+        raiseEngineError(db, QString());
+    }
+    m_statements.insert(key, st);
+    return st;
+}
+
 void execute(sqlite3* db, const char* sql)
 {
     if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)

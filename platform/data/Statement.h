@@ -2,7 +2,11 @@
 
 #include "platform/data/Recordset.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
+
+#include <functional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -26,6 +30,43 @@ private:
     sqlite3* m_db;
     sqlite3_stmt* m_st = nullptr;
     int m_rc;
+};
+
+// Statements prepared once and run again and again on one database, each under a key its user chooses (a kind of
+// change and the columns it writes), so that a loop of saves parses no text. A statement handed out is reset and
+// its parameters cleared when its use ends; between uses it holds no lock. Everything is finalized when the
+// database changes, at clear() and at the end.
+class StatementCache {
+public:
+    // One use of a kept statement.
+    class Use {
+    public:
+        explicit Use(sqlite3* db, sqlite3_stmt* st) : m_db(db), m_st(st) {}
+        ~Use();
+        Use(const Use&) = delete;
+        Use& operator=(const Use&) = delete;
+        sqlite3_stmt* get() const { return m_st; }
+        // One step: SQLITE_ROW or SQLITE_DONE; raises the engine's failure for anything else.
+        int step();
+
+    private:
+        sqlite3* m_db;
+        sqlite3_stmt* m_st;
+    };
+
+    StatementCache() = default;
+    ~StatementCache();
+    StatementCache(const StatementCache&) = delete;
+    StatementCache& operator=(const StatementCache&) = delete;
+
+    // The statement kept under `key` for `db`, prepared from sql() the first time; raises the engine's failure when
+    // the text does not prepare.
+    sqlite3_stmt* get(sqlite3* db, const QByteArray& key, const std::function<QString()>& sql);
+    void clear();
+
+private:
+    sqlite3* m_db = nullptr;
+    QHash<QByteArray, sqlite3_stmt*> m_statements;
 };
 
 // Runs statements without rows; raises the engine's failure.

@@ -237,6 +237,21 @@ void clsRecovery::CancelChanges()
     m_pending.reset();
 }
 
+std::vector<PCStatus> clsRecovery::RecoveryStatuses(const std::vector<qint16>& Indexes)
+{
+    // Read as a change reads: [Status] once, when the first status is asked for; nothing is written.
+    const bool own = !m_pending;
+    if (own)
+        BeginChanges();
+    std::vector<PCStatus> statuses;
+    statuses.reserve(Indexes.size());
+    for (qint16 Index : Indexes)
+        statuses.push_back(RecoveryStatus(Index));
+    if (own)
+        CancelChanges();
+    return statuses;
+}
+
 // ---- the field lines ----
 
 QString clsRecovery::GetRecovery(qint16 Index, qint16 Column)

@@ -48,6 +48,8 @@ public:
     enum class BillField { Code, Description, CostPrice, SellingPrice, Unit };
 
     PCStatus RecoveryStatus(qint16 Index) { return PCStatus(readSession(SessionField::Status, Index).toLong()); }
+    // The statuses of several workstations in one read of the file, each as RecoveryStatus reads it.
+    std::vector<PCStatus> RecoveryStatuses(const std::vector<qint16>& Indexes);
     bool setRecoveryStatus(qint16 Index, PCStatus vData)
     {
         return writeSession(SessionField::Status, Index, qint32(vData));

@@ -81,8 +81,7 @@ bool clsWorkstation::rtnFindRow(const Variant& Index)
     const qint32 n = Index.toLong();
     if (m_rs->RecordCount() == 0 || n < 1 || n > m_rs->RecordCount())
         return false;
-    m_rs->MoveFirst();
-    m_rs->Move(n - 1);
+    m_rs->setAbsolutePosition(n);
     return !m_rs->isEOF() && !m_rs->isBOF();
 }
 
@@ -103,6 +102,13 @@ Variant clsWorkstation::GetData(const Variant& Index, qint16 Column)
 
 void clsWorkstation::SetData(const Variant& NewValue, const Variant& Index, qint16 Column)
 {
+    SetColumns({{Column, NewValue}}, Index);
+}
+
+void clsWorkstation::SetColumns(const std::vector<std::pair<qint16, Variant>>& Values, const Variant& Index)
+{
+    const Variant NewValue = Values.front().second;
+    const qint16 Column = Values.front().first;
     auto cancelPending = [&] {
         try {
             if (m_rs && m_rs->State() == platform::adStateOpen && m_rs->EditMode() != platform::adEditNone)
@@ -130,7 +136,8 @@ void clsWorkstation::SetData(const Variant& NewValue, const Variant& Index, qint
     try {
         if (!rtnFindRow(Index))
             m_rs->AddNew();
-        m_rs->Fields(Column).setValue(NewValue);
+        for (const auto& [column, value] : Values)
+            m_rs->Fields(column).setValue(value);
         m_rs->Update();
         LastDllError = 0; // a saved write says so: an older refusal must not look like this one's
     } catch (const platform::Error& e) {
@@ -309,6 +316,15 @@ void clsWorkstation::settOp(const Variant& Index, double vData)
 {
     common::trap(QStringLiteral("clsWorkstation.tOp(Index,vData)"), [&] { SetData(vData, Index, colTop); },
                  {Index, vData});
+}
+
+void clsWorkstation::setPlace(const Variant& Index, double Left, double Top)
+{
+    common::trap(QStringLiteral("clsWorkstation.setPlace(Index,Left,Top)"),
+                 [&] {
+                     SetColumns({{colLeft, Left}, {colTop, Top}}, Index);
+                 },
+                 {Index, Left, Top});
 }
 
 // ---- rows as a whole ----

@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 namespace marlbeck {
 
 // The table of configured workstations, [SETTING Workstation]: row n (in the order the rows were added) is
@@ -39,6 +42,8 @@ public:
     void setleft(const platform::Variant& Index, double vData);
     double tOp(const platform::Variant& Index);
     void settOp(const platform::Variant& Index, double vData);
+    // Both coordinates of the saved icon position in one save, as setleft and settOp would write them.
+    void setPlace(const platform::Variant& Index, double Left, double Top);
 
     // Caption, machine name and address of the row that Index names in one save: all three are saved or none.
     // False when the row is not there or the table refuses the change (LastDllError tells, as for one column;
@@ -62,6 +67,8 @@ public:
 private:
     platform::Variant GetData(const platform::Variant& Index, qint16 Column);
     void SetData(const platform::Variant& NewValue, const platform::Variant& Index, qint16 Column);
+    // Several columns of one row in one save; the trace names Column and NewValue of the first.
+    void SetColumns(const std::vector<std::pair<qint16, platform::Variant>>& Values, const platform::Variant& Index);
     // Makes the row that Index names the current one; false when there is none.
     bool rtnFindRow(const platform::Variant& Index);
 

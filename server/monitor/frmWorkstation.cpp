@@ -272,11 +272,10 @@ void frmWorkstation::BindingIconPosition()
         if (lvMain->View() != ListViewStyle::Icon || unplaced.size() == size_t(lvMain->ListItems().Count()))
             return;
         lvMain->placeInFreeCells(unplaced);
-        for (ListItem* icon : unplaced) {
-            const qint16 n = PCNumberOf(icon);
-            table.setleft(n, icon->Left());
-            table.settOp(n, icon->Top());
-        }
+        table.BeginBatch();
+        for (ListItem* icon : unplaced)
+            table.setPlace(PCNumberOf(icon), icon->Left(), icon->Top());
+        table.CommitBatch();
     });
 }
 
@@ -291,10 +290,9 @@ void frmWorkstation::UpdateIconPosition()
         for (const auto& icon : lvMain->ListItems()) {
             const qint16 n = PCNumberOf(icon.get());
             // A place that the table holds already is not written again.
-            if (table.left(n) != icon->Left())
-                table.setleft(n, icon->Left());
-            if (table.tOp(n) != icon->Top())
-                table.settOp(n, icon->Top());
+            const double left = icon->Left(), top = icon->Top();
+            if (table.left(n) != left || table.tOp(n) != top)
+                table.setPlace(n, left, top);
         }
         table.CommitBatch();
     });

@@ -164,11 +164,17 @@ void frmWorkstation::mnuDown_Click()
             table.setMarkAsDamaged(record->Index(), !record->MarkAsDamaged());
         if (!table.CommitBatch())
             return;
-        clsRecovery recovery;
+        // The sessions of the icons unmarked, read from the recovery file at once.
+        std::vector<qint16> unmarked;
+        for (const auto& [icon, record] : toggled)
+            if (record->MarkAsDamaged())
+                unmarked.push_back(record->Index());
+        const std::vector<PCStatus> sessions = clsRecovery().RecoveryStatuses(unmarked);
+        size_t next = 0;
         for (const auto& [icon, record] : toggled) {
             if (record->MarkAsDamaged()) {
                 record->setMarkAsDamaged(false);
-                record->setStatus(recovery.RecoveryStatus(record->Index()));
+                record->setStatus(sessions[next++]);
                 const qint16 picture = PictureOf(*record);
                 icon->setIcon(picture);
                 icon->setSmallIcon(picture);

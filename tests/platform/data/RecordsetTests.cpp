@@ -246,6 +246,57 @@ TEST_F(DataFixture, ImmediateUpdatesSaveEachRowAtOnce)
     EXPECT_EQ(stored("Select count(*) from Items where Code = 'A1'").toLong(), 0);
 }
 
+// Saves one after another on one recordset: each writes its own columns and reads back what it wrote, longer or
+// shorter than before; no save holds the file once it is over; a rule another connection adds in between is obeyed,
+// and a save it refuses inside a transaction takes nothing of the transaction with it; a recordset opened again on
+// other columns writes those.
+TEST_F(DataFixture, RepeatedSavesWriteTheirOwnColumnsAndHoldNothingBetween)
+{
+    auto cn = connect();
+    auto rs = open("Select * from Items Order by Code", adLockOptimistic, cn);
+    const QStringList names{"Name 1", "A much longer name than the first", "N3"};
+    cn->BeginTrans();
+    for (int round = 1; round <= 3; ++round) {
+        rs->MoveFirst();
+        rs->Fields("Name").setValue(names[round - 1]);
+        rs->Update();
+        EXPECT_EQ(rs->Fields("Name").Value().toString(), names[round - 1]);
+        EXPECT_EQ(rs->Fields("Code").Value().toString(), "A1");
+        rs->MoveNext();
+        rs->Fields("Qty").setValue(round);
+        rs->Fields("Ratio").setValue(round / 2.0);
+        rs->Update();
+    }
+    cn->CommitTrans();
+    EXPECT_EQ(stored("Select Name || '/' || Qty from Items where Code = 'A1'").toString(), "N3/5");
+    EXPECT_EQ(stored("Select Name || '/' || Qty || '/' || Ratio from Items where Code = 'B2'").toString(),
+              "Banana/3/1.5");
+
+    auto other = connect();
+    other->setBusyTimeout(0);
+    EXPECT_NO_THROW(other->Execute("UPDATE Items SET Qty = 7 WHERE Code = 'C3'"));
+    other->Execute("CREATE TRIGGER no_negative BEFORE UPDATE ON Items WHEN NEW.Qty < 0 "
+                   "BEGIN SELECT RAISE(ABORT, 'no negative stock'); END");
+    cn->BeginTrans();
+    rs->MoveLast();
+    rs->Fields("Qty").setValue(21);
+    rs->Update();
+    rs->MoveFirst();
+    rs->Fields("Qty").setValue(-1);
+    rs->Fields("Ratio").setValue(9.0);
+    EXPECT_ERROR(rs->Update(), DataErr::GeneralFailure);
+    rs->CancelUpdate();
+    cn->CommitTrans();
+    EXPECT_EQ(stored("Select Qty || '/' || Ratio from Items where Code = 'A1'").toString(), "5/0.5");
+    EXPECT_EQ(stored("Select Qty from Items where Code = 'E5'").toLong(), 21);
+
+    rs->Close();
+    rs->Open("Select ID, Name, Code from Items Order by Code", cn, adOpenStatic, adLockOptimistic);
+    rs->Fields("Code").setValue(QStringLiteral("Z9"));
+    rs->Update();
+    EXPECT_EQ(stored("Select Name || '/' || Code from Items where ID = 1").toString(), "N3/Z9");
+}
+
 TEST_F(DataFixture, SortOrdersByFieldsNullsFirst)
 {
     auto rs = open("Select * from Items");

@@ -158,14 +158,23 @@ TEST_F(Commands, TheDamagedMarkTogglesEverySelectedWorkstation)
 
 TEST_F(Commands, AWorkstationInUseMarkedAndUnmarkedOffersItsSessionsLogOutAgain)
 {
-    rows(1);
-    recovery("[Status]\r\n1=|2|12/12/2026 9:05:07 AM|12:00:00 AM|M-0042|0||\r\n");
+    rows(3);
+    recovery("[Status]\r\n1=|2|12/12/2026 9:05:07 AM|12:00:00 AM|M-0042|0||\r\n2=\r\n"
+             "3=|3|12/12/2026 9:10:00 AM|12:00:00 AM||0||\r\n");
     start();
-    command(1, "mnuDown");
-    EXPECT_EQ(record(1)->Status(), pcDamaged);
-    EXPECT_EQ(monitor().PCPicture(1), 2);
-    command(1, "mnuDown");
+    click(1);
+    click(2, Qt::LeftButton, Qt::ControlModifier);
+    click(3, Qt::LeftButton, Qt::ControlModifier);
+    command(3, "mnuDown");
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_EQ(record(n)->Status(), pcDamaged) << n;
+        EXPECT_EQ(monitor().PCPicture(qint16(n)), 2) << n;
+    }
+    command(3, "mnuDown");
+    // Each gets its own session back.
     EXPECT_EQ(record(1)->Status(), pcInUseMember);
+    EXPECT_EQ(record(2)->Status(), pcAvailable);
+    EXPECT_EQ(record(3)->Status(), pcInUseNonMember);
     EXPECT_EQ(monitor().PCPicture(1), 3);
     EXPECT_EQ(record(1)->MemberCode(), "M-0042");
     const Prepared p = openPanel(1);

@@ -73,11 +73,14 @@ TEST_F(WorkstationTableTest, RowsAreAddedEditedAndDeletedByNumberAndByCaption)
     table.setMarkAsDamaged("PC2", true);
     table.setleft(2, 600);
     table.settOp(2, 1500.5);
+    table.setPlace("PC3", 900, 1200.25);
     table.setPolicy(2, "Night");
     table.setCaption(1, "Counter side");
     EXPECT_TRUE(table.MarkAsDamaged(2));
     EXPECT_EQ(table.left("PC2"), 600);
     EXPECT_EQ(table.tOp(2), 1500.5);
+    EXPECT_EQ(table.left(3), 900);
+    EXPECT_EQ(table.tOp("pc3"), 1200.25);
     EXPECT_EQ(table.Caption(1), "Counter side");
     EXPECT_EQ(table.LastDllError, 0);
 
