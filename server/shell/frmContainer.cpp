@@ -321,6 +321,16 @@ void frmContainer::rtnRaiseOwnedWindows()
             form->raise();
 }
 
+void frmContainer::rtnRaiseWindowInForce()
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen") || !isLoaded() || isMinimized())
+        return; // no stacking to change
+    const MapEntry* entry = mapEntry(MenuState().SubMenuSelected());
+    Form* inForce = entry ? entry->loaded() : nullptr;
+    if (inForce && inForce != this && inForce->isVisible())
+        inForce->raise();
+}
+
 void frmContainer::rtnListen()
 {
     // A port taken by another program must not keep the operator from working: the failure is traced, told
@@ -581,6 +591,10 @@ void frmContainer::mnuExit_Click()
 void frmContainer::changeEvent(QEvent* event)
 {
     Form::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        QMetaObject::invokeMethod(this, &frmContainer::rtnRaiseWindowInForce, Qt::QueuedConnection);
+        return;
+    }
     if (event->type() != QEvent::WindowStateChange)
         return;
     if (isMinimized()) {
