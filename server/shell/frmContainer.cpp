@@ -595,8 +595,12 @@ void frmContainer::changeEvent(QEvent* event)
         QMetaObject::invokeMethod(this, &frmContainer::rtnRaiseWindowInForce, Qt::QueuedConnection);
         return;
     }
-    if (event->type() != QEvent::WindowStateChange)
-        return;
+    if (event->type() == QEvent::WindowStateChange)
+        QMetaObject::invokeMethod(this, &frmContainer::rtnFollowWindowState, Qt::QueuedConnection);
+}
+
+void frmContainer::rtnFollowWindowState()
+{
     if (isMinimized()) {
         // Its member register, catalogue, cashier or report would stay on the desktop without their owner.
         for (Form* form : Form::loadedForms()) {
@@ -610,10 +614,14 @@ void frmContainer::changeEvent(QEvent* event)
         }
         return;
     }
+    // A window manager may have minimised them with their owner before they were hidden: shown minimised, one of
+    // them would take its owner down again.
     const QList<QPointer<Form>> hidden = std::exchange(m_hiddenWhileMinimised, {});
     for (const QPointer<Form>& form : hidden)
-        if (form && form->isLoaded())
+        if (form && form->isLoaded()) {
+            form->QWidget::setWindowState(form->windowState() & ~Qt::WindowMinimized);
             form->show();
+        }
 }
 
 void frmContainer::Form_QueryUnload(int& cancel, int unloadMode)

@@ -128,6 +128,10 @@ private:
     // Puts the window of the sub-menu in force back in front: a window manager raises this window with the windows
     // it owns when it is clicked, the monitor over the others, and the menu would name a window hidden behind it.
     void rtnRaiseWindowInForce();
+    // Hides the windows it owns while it is minimised and shows them again once it is not. Taken from the state it
+    // has once the window manager's notices of one change have all been read: a window manager tells a minimising
+    // in several steps, and the state read between two of them would show the windows over a minimised owner.
+    void rtnFollowWindowState();
 
     WorkstationConnections* m_connections = nullptr;
     QPointer<cTray> m_tray;

@@ -134,10 +134,12 @@ TEST_F(WindowManagerRequests, MinimisingTheMainWindowTakesItsWindowsAlongAndRest
     for (const QString& title : titles)
         EXPECT_TRUE(x.waitForGone(title)) << title.toStdString() << " stayed on the desktop";
     pictureTheScreen(QStringLiteral("e2e-openbox-minimised.png"));
+    ASSERT_EQ(server.state(), QProcess::Running);
 
     // Restored, as a task bar restores it.
     constexpr long fromAPager = 2;
     x.askWindowManager(client, "_NET_ACTIVE_WINDOW", fromAPager);
+    ASSERT_TRUE(x.waitForWindow(MainTitle)) << "the main window did not come back";
     for (const QString& title : titles)
         EXPECT_TRUE(x.waitForWindow(title)) << title.toStdString() << " did not come back";
     pictureTheScreen(QStringLiteral("e2e-openbox-restored.png"));
