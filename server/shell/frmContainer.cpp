@@ -321,6 +321,16 @@ void frmContainer::rtnRaiseOwnedWindows()
             form->raise();
 }
 
+void frmContainer::rtnRaiseWindowInForce()
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen") || !isLoaded() || isMinimized())
+        return; // no stacking to change
+    const MapEntry* entry = mapEntry(MenuState().SubMenuSelected());
+    Form* inForce = entry ? entry->loaded() : nullptr;
+    if (inForce && inForce != this && inForce->isVisible())
+        inForce->raise();
+}
+
 void frmContainer::rtnListen()
 {
     // A port taken by another program must not keep the operator from working: the failure is traced, told
@@ -581,8 +591,16 @@ void frmContainer::mnuExit_Click()
 void frmContainer::changeEvent(QEvent* event)
 {
     Form::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange)
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        QMetaObject::invokeMethod(this, &frmContainer::rtnRaiseWindowInForce, Qt::QueuedConnection);
         return;
+    }
+    if (event->type() == QEvent::WindowStateChange)
+        QMetaObject::invokeMethod(this, &frmContainer::rtnFollowWindowState, Qt::QueuedConnection);
+}
+
+void frmContainer::rtnFollowWindowState()
+{
     if (isMinimized()) {
         // Its member register, catalogue, cashier or report would stay on the desktop without their owner.
         for (Form* form : Form::loadedForms()) {
@@ -596,10 +614,14 @@ void frmContainer::changeEvent(QEvent* event)
         }
         return;
     }
+    // A window manager may have minimised them with their owner before they were hidden: shown minimised, one of
+    // them would take its owner down again.
     const QList<QPointer<Form>> hidden = std::exchange(m_hiddenWhileMinimised, {});
     for (const QPointer<Form>& form : hidden)
-        if (form && form->isLoaded())
+        if (form && form->isLoaded()) {
+            form->QWidget::setWindowState(form->windowState() & ~Qt::WindowMinimized);
             form->show();
+        }
 }
 
 void frmContainer::Form_QueryUnload(int& cancel, int unloadMode)

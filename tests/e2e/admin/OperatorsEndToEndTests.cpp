@@ -7,6 +7,7 @@
 // Pictures of both tabs and of the rights panel go to <build>/screenshots/.
 #include "tests/support/e2e/MainToolbar.h"
 #include "tests/support/e2e/ServerTest.h"
+#include "tests/support/e2e/ServerWindows.h"
 
 #include "platform/data/Connection.h"
 #include "platform/data/Recordset.h"
@@ -21,38 +22,24 @@ namespace {
 using e2e::Wait;
 using platform::twipsToPixels;
 
-// The middle of a control placed in twips, in pixels of its window.
-constexpr QPoint middle(int left, int top, int width, int height)
-{
-    return {(left + width / 2) / 15, (top + height / 2) / 15};
-}
+using e2e::middleOf;
+using namespace e2e::operators;
 
-// Places in the operators and security levels window, in twips of the window: the two tabs of the strip (4710 down),
-// the buttons in a row, the boxes of the operators frame and the name box of the levels frame (both frames at 120,
-// 5100), the rights panel at its two places.
-constexpr QPoint UserTab = middle(55, 4725, 1335, 300), LevelTab = middle(1440, 4725, 1335, 300);
-constexpr QPoint NewButton = middle(6000, 5160, 840, 285), EnterButton = middle(7800, 5160, 840, 285);
-constexpr QPoint FullNameBox = middle(1980, 5190, 3600, 285), UserBox = middle(1980, 5550, 3600, 285);
-constexpr QPoint PasswordBox = middle(1980, 5910, 3600, 285), LevelBox = middle(1980, 6270, 3600, 315);
-constexpr QPoint LevelNameBox = middle(1740, 5190, 3600, 285);
+// Places in the operators and security levels window besides those of every road: the rights panel at its two
+// places.
 // The first row of the rights tree on the levels tab, right of its tick and picture.
 constexpr QPoint FirstNode{(5900 + 1500) / 15, (6150 + 135) / 15};
 // The rights panel on the operators tab (3000, 720): a point of its own face, below the tree and left of Apply.
-constexpr QPoint PanelFace = middle(3000 + 90, 720 + 3480, 1200, 285);
+constexpr QPoint PanelFace = middleOf(3000 + 90, 720 + 3480, 1200, 285);
 const QColor PanelColour(0xB5, 0xBE, 0xC6);
 
 const QString ClerkPassword = QStringLiteral("till42");
 
+using e2e::subMenuButton;
 using e2e::toolbarButton;
 
 class OperatorsRoad : public e2e::ServerTest {
 protected:
-    // A sub-menu button of the main window's column (0 the first), stacked edge to edge from 1380 down.
-    static QPoint subMenuButton(int i)
-    {
-        return {3 + twipsToPixels(240 + 1635 / 2), 3 + twipsToPixels(1380 + 435 * i + 217)};
-    }
-
     // Logs "clerk" in through the LOG IN window; the main window that comes.
     std::optional<Window> logInAsClerk()
     {

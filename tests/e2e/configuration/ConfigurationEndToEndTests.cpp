@@ -4,6 +4,7 @@
 // monitor and in the recovery file. An Auto Detect lists a simulated workstation that the table does not know.
 // Pictures of the list, the entry dialog and the new-workstation window go to <build>/screenshots/.
 #include "tests/support/e2e/ServerTest.h"
+#include "tests/support/e2e/ServerWindows.h"
 
 #include "platform/data/Connection.h"
 #include "platform/data/Recordset.h"
@@ -32,11 +33,12 @@ protected:
 
     // In the main window: the Setting button of the tool bar, and the second sub-menu button under it.
     static constexpr QPoint SettingButton{600, 15}, ConfigurationMenu{70, 138};
-    // In the configuration window: its first list row, Edit, Delete, Exit System and Auto Detect.
-    static constexpr QPoint FirstRow{60, 206}, EditButton{156, 480}, DeleteButton{252, 480}, ExitButton{594, 480},
-        AutoDetectButton{594, 130};
-    // In the entry dialog: Cancel; in the new-workstation window: Add.
-    static constexpr QPoint CancelButton{289, 204}, AddNewPC{345, 93};
+    // In the configuration window, its entry dialog and the new-workstation window.
+    static constexpr QPoint FirstRow = e2e::configuration::FirstRow, EditButton = e2e::configuration::EditButton,
+                            DeleteButton = e2e::configuration::DeleteButton,
+                            ExitButton = e2e::configuration::ExitButton,
+                            AutoDetectButton = e2e::configuration::AutoDetectButton,
+                            CancelButton = e2e::configuration::CancelButton, AddNewPC = e2e::configuration::AddNewPC;
     // The configuration window's title band (0x92592C).
     static inline const QColor Band{44, 89, 146};
 

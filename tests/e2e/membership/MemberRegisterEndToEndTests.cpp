@@ -4,6 +4,7 @@
 // Pictures of the register and the profile card go to <build>/screenshots/.
 #include "tests/support/e2e/MainToolbar.h"
 #include "tests/support/e2e/ServerTest.h"
+#include "tests/support/e2e/ServerWindows.h"
 
 #include "platform/data/Connection.h"
 #include "platform/data/Recordset.h"
@@ -18,8 +19,7 @@ namespace {
 
 using e2e::Wait;
 
-// Places in the register and the card, in pixels of their windows.
-constexpr QPoint NewButton{41, 505}, EnterButton{242, 505}, NameBox{188, 416}, CardOk{38, 261};
+using namespace e2e::members;
 
 using e2e::toolbarButton;
 

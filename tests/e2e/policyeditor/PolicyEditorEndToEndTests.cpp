@@ -3,6 +3,7 @@
 // of its rates; the files hold them, and after a restart the editor opens on Evening and applies to its file.
 // Pictures of the editor go to <build>/screenshots/.
 #include "tests/support/e2e/ServerTest.h"
+#include "tests/support/e2e/ServerWindows.h"
 
 #include "platform/ini/Profile.h"
 #include "tests/support/Screenshots.h"
@@ -19,8 +20,9 @@ protected:
     // Places in pixels: the "Setting" button of the main window's tool bar; in the editor, New with the name box
     // it opens, the two rate boxes and Apply.
     const QPoint setting{606, 16};
-    const QPoint newButton{47, 502}, nameBox{195, 422};
-    const QPoint nonMemberBox{161, 170}, memberBox{537, 170}, apply{515, 372};
+    const QPoint newButton = e2e::policy::NewButton, nameBox = e2e::policy::NameBox;
+    const QPoint nonMemberBox = e2e::policy::NonMemberBox, memberBox = e2e::policy::MemberBox,
+                 apply = e2e::policy::ApplyButton;
     const QColor titleStrip{0x2C, 0x59, 0x92};
 
     QString data(const QString& file, const QString& section, const QString& key) const

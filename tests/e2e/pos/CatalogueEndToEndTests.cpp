@@ -5,6 +5,7 @@
 // editor and the add-stock dialog go to <build>/screenshots/.
 #include "tests/support/e2e/MainToolbar.h"
 #include "tests/support/e2e/ServerTest.h"
+#include "tests/support/e2e/ServerWindows.h"
 
 #include "platform/data/Connection.h"
 #include "platform/data/Recordset.h"
@@ -17,11 +18,8 @@ namespace {
 
 using e2e::Wait;
 
-// Places in the catalogue, the editor and the cashier, in pixels of their windows.
-constexpr QPoint NewButton{56, 481}, EditButton{122, 481}, AddStockButton{89, 507};
-constexpr QPoint CodeBox{206, 73}, DescriptionBox{200, 99};
-constexpr QPoint CostBox{176, 215}, StockBox{430, 241}, EditorEnter{502, 99};
-constexpr QPoint CashierCodeBox{551, 384}, CashierSaleButton{588, 495};
+using namespace e2e::catalogue;
+constexpr QPoint CashierCodeBox = e2e::cashier::CodeBox, CashierSaleButton = e2e::cashier::SaleButton;
 
 using e2e::toolbarButton;
 

@@ -2,6 +2,7 @@
 // events. The report launcher opens from the main tool bar, a double-click on Today's band brings the preview.
 // Pictures of the launcher and the preview go to <build>/screenshots/.
 #include "tests/support/e2e/ServerTest.h"
+#include "tests/support/e2e/ServerWindows.h"
 
 #include "platform/data/Connection.h"
 #include "platform/data/Recordset.h"
@@ -21,7 +22,7 @@ using platform::Currency;
 using platform::Date;
 
 // The Report button of the main tool bar, in the main window; the preview's Close button, at its top right.
-constexpr QPoint ReportButton{520, 15}, PreviewClose{775, 24};
+constexpr QPoint ReportButton{520, 15}, PreviewClose = e2e::report::PreviewClose;
 
 class ReportRoad : public e2e::ServerTest {
 protected:
@@ -66,7 +67,7 @@ TEST_F(ReportRoad, TodaysBandOpensThePreviewWithTheCompanyName)
     EXPECT_TRUE(shown.save(testing_support::screenshotFolder() + "/e2e-report-launcher.png"));
 
     // A double-click on Today's band, left of its title text.
-    x.doubleClick(launcher->id, QPoint(8, 30));
+    x.doubleClick(launcher->id, e2e::report::TodaysBand);
     const auto preview = x.waitForWindow(QStringLiteral("Today's Report"));
     ASSERT_TRUE(preview) << "no preview";
     ASSERT_TRUE(x.captureSettled(shown, preview->geometry));
@@ -89,7 +90,7 @@ TEST_F(ReportRoad, TodaysBandOpensThePreviewWithTheCompanyName)
     EXPECT_TRUE(x.press(preview->id, QStringLiteral("Escape"), [&] {
         return !x.findWindow(QStringLiteral("Today's Report")).has_value();
     })) << "Escape left the preview open";
-    x.doubleClick(launcher->id, QPoint(8, 30));
+    x.doubleClick(launcher->id, e2e::report::TodaysBand);
     const auto again = x.waitForWindow(QStringLiteral("Today's Report"));
     ASSERT_TRUE(again) << "no preview the second time";
     EXPECT_TRUE(x.clickUntil(again->id, PreviewClose, [&] {
@@ -102,7 +103,8 @@ namespace {
 
 // The Setting button of the main tool bar, and the company details' sub-menu button (the fourth), in the main
 // window; the Phone No (2) box and Apply in the company details.
-constexpr QPoint SettingButton{600, 15}, CompanyMenu{70, 196}, PhoneBox2{340, 198}, ApplyButton{507, 501};
+constexpr QPoint SettingButton{600, 15}, CompanyMenu{70, 196}, PhoneBox2 = e2e::company::PhoneBox2,
+                                                               ApplyButton = e2e::company::ApplyButton;
 
 } // namespace
 

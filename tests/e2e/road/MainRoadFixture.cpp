@@ -37,7 +37,9 @@ void MainRoadFixture::SetUp()
     const QString name = common::WinHelper().MachineName();
     const QString address = common::WinHelper().MachineIP();
     ASSERT_FALSE(name.isEmpty()) << "this machine's name cannot be told";
-    ASSERT_TRUE(addThisMachineAndAnother(server, name, address));
+    if (seedsTheTable()) {
+        ASSERT_TRUE(addThisMachineAndAnother(server, name, address));
+    }
     ASSERT_TRUE(client.valid()) << "build Tallisk first";
     setThePasswords(client);
 }
@@ -86,6 +88,27 @@ bool MainRoadFixture::pc1InUse()
     // A click beside the icons takes the selection's tint off PC1 first.
     x.click(monitor->id, QPoint(400, 400));
     return QTest::qWaitFor([&] { return walkInPicture(x.colourAt(*monitor, PC1Screen)); }, Wait);
+}
+
+void MainRoadFixture::logOutAndPay(QPoint icon, const std::function<bool()>& paid)
+{
+    ASSERT_NO_FATAL_FAILURE(runAction(
+        "0", [&] { return x.findWindow(QStringLiteral("LOG OUT")).has_value(); }, icon));
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("LOG OUT")));
+    const std::optional<Window> cashier = x.waitForWindow(QStringLiteral("Cashier"));
+    ASSERT_TRUE(cashier) << "no settlement";
+    std::optional<Window> dialog;
+    ASSERT_TRUE(x.clickUntil(cashier->id, SettlementButton, [&] {
+        return (dialog = x.findWindow(QStringLiteral("TOTAL :"))).has_value();
+    })) << "no payment dialog";
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("TOTAL :")));
+    if (paid) {
+        ASSERT_TRUE(QTest::qWaitFor(paid, Wait)) << "not paid";
+    } else {
+        ASSERT_TRUE(waitLocked()) << "the payment did not lock the workstation";
+    }
+    x.click(cashier->id, SettlementButton);
+    ASSERT_TRUE(x.waitForGone(QStringLiteral("Cashier")));
 }
 
 void MainRoadFixture::startClient()

@@ -6,6 +6,7 @@
 // address, as this machine; the server's table knows this machine as PC1 and another as PC2 (OTHERPC).
 #include "tests/support/e2e/ClientProgram.h"
 #include "tests/support/e2e/ServerTest.h"
+#include "tests/support/e2e/ServerWindows.h"
 
 #include "client/clsInfo.h"
 #include "client/clsPassword.h"
@@ -43,7 +44,7 @@ inline const QColor ChatColour{198, 190, 181};  // &HB5BEC6
 
 // Places in the server's windows: the cashier's bottom-right button in a settlement; Reply (and Send) of the chat
 // window.
-inline const QPoint SettlementButton{588, 505};
+inline const QPoint SettlementButton = e2e::cashier::SettlementButton;
 inline const QPoint ChatReply{229, 229};
 
 // The command menu's entries, by the Down presses that reach them from a menu just shown.
@@ -53,6 +54,9 @@ enum class Command { Lock = 2, Unlock = 3, LogOff = 4, Restart = 5, ShutDown = 6
 class MainRoadFixture : public e2e::ServerTest {
 protected:
     void SetUp() override;
+    // Whether the set-up gives the server's table this machine as PC1 and OTHERPC as PC2 (a road that adds its
+    // workstations through the windows says no).
+    virtual bool seedsTheTable() const { return true; }
     void TearDown() override;
 
     // ---- The server.
@@ -61,6 +65,9 @@ protected:
     void command(QPoint icon, Command entry);
     // Whether PC1's icon shows a walk-in's session (orange).
     bool pc1InUse();
+    // LOG OUT on a workstation's panel, Yes, the settlement paid at once; `paid` tells when the payment is done
+    // (by default: the lock mode locks the workstation).
+    void logOutAndPay(QPoint icon = PC1, const std::function<bool()>& paid = {});
 
     // ---- The client.
     void startClient();

@@ -103,23 +103,6 @@ protected:
         ASSERT_TRUE(clientHides(ChatPanel, ChatColour));
     }
 
-    // LOG OUT, Yes, the settlement paid at once: the lock mode locks the workstation.
-    void logOutAndPay()
-    {
-        ASSERT_NO_FATAL_FAILURE(runAction("0", [&] { return x.findWindow(QStringLiteral("LOG OUT")).has_value(); }));
-        ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("LOG OUT")));
-        const std::optional<Window> cashier = x.waitForWindow(QStringLiteral("Cashier"));
-        ASSERT_TRUE(cashier) << "no settlement";
-        std::optional<Window> dialog;
-        ASSERT_TRUE(x.clickUntil(cashier->id, SettlementButton, [&] {
-            return (dialog = x.findWindow(QStringLiteral("TOTAL :"))).has_value();
-        })) << "no payment dialog";
-        ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("TOTAL :")));
-        ASSERT_TRUE(waitLocked()) << "the payment did not lock the workstation";
-        x.click(cashier->id, SettlementButton);
-        ASSERT_TRUE(x.waitForGone(QStringLiteral("Cashier")));
-    }
-
     // LogOff, ShutDown and Restart, each reported once by the dry run: an Unlock sent after them has been
     // carried out, so any second one would have been too.
     void everyEndOnce()

@@ -79,11 +79,13 @@ TEST_F(WindowManagerRequests, MinimisingTheMainWindowTakesItsWindowsAlongAndBrin
     ASSERT_TRUE(catalogue->isVisible() && members->isVisible());
 
     main.setWindowState(platform::WindowStateValue::Minimized);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(catalogue->isVisible());
     EXPECT_FALSE(members->isVisible());
     EXPECT_FALSE(forms::frmWorkstation().isVisible());
 
     main.setWindowState(platform::WindowStateValue::Normal);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(catalogue->isVisible());
     EXPECT_TRUE(members->isVisible());
     EXPECT_TRUE(forms::frmWorkstation().isVisible());

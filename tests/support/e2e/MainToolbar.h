@@ -3,6 +3,7 @@
 #include "controls/toolbar/FunctionBar.h"
 #include "controls/toolbar/advToolbar.h"
 #include "platform/ui/Twips.h"
+#include "tests/support/e2e/XSession.h"
 
 #include <QPoint>
 
@@ -17,6 +18,27 @@ inline QPoint toolbarButton(int index)
     bar.Load(controls::tbrFunctionProperties());
     return {3 + platform::twipsToPixels(int(bar.ButtonClientLeft(index) + bar.ButtonClientWidth(index) / 2)),
             3 + platform::twipsToPixels(int(bar.ButtonClientTop(index) + bar.ButtonClientHeight(index) / 2))};
+}
+
+// The middle of a sub-menu button of the main window's column (0 the first), stacked edge to edge from 1380 twips
+// down, on the main window's screen.
+inline QPoint subMenuButton(int index)
+{
+    return {3 + platform::twipsToPixels(240 + 1635 / 2), 3 + platform::twipsToPixels(1380 + 435 * index + 217)};
+}
+
+// The window of that title, opened from a button of the main window's tool bar and, where given, a sub-menu button
+// under it; nullopt when none came.
+inline std::optional<XSession::Window> openFromMenu(XSession& x, unsigned long mainWindow, int button,
+                                                    const QString& title, int subMenu = -1)
+{
+    std::optional<XSession::Window> w;
+    const auto shown = [&] { return (w = x.findWindow(title)).has_value(); };
+    if (subMenu < 0)
+        return x.clickUntil(mainWindow, toolbarButton(button), shown) ? w : std::nullopt;
+    // The tool bar's button opens its menu's first window: the sub-menu is there once its button is clicked.
+    x.click(mainWindow, toolbarButton(button));
+    return x.clickUntil(mainWindow, subMenuButton(subMenu), shown) ? w : std::nullopt;
 }
 
 } // namespace e2e
