@@ -25,6 +25,7 @@
 #include "server/foundation/clsDatabase.h"
 #include "server/shell/basMain.h"
 #include "server/shell/clsCore.h"
+#include "server/shell/DarkButton.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -81,18 +82,10 @@ void passwordTabs(QWidget* control)
     tabs->setTabCaption4(QString());
     tabs->setTabCaption5(QString());
 }
-void passwordButton(QWidget* control)
-{
-    auto* b = static_cast<controls::advCommandButton*>(control);
-    b->setBackColor(0x00CEDBDE);
-    b->setHighlightColor(0x00808080);
-    b->setFont(StdFont(QStringLiteral("Arial"), 8.25));
-    b->setAlignment(2);
-}
 // Enter and Cancel: silent, and disabled until a record is being entered.
 void passwordEntryButton(QWidget* control)
 {
-    passwordButton(control);
+    DataButtonSetting(control);
     static_cast<controls::advCommandButton*>(control)->setPlaySound(false);
     control->setEnabled(false);
 }
@@ -175,8 +168,8 @@ void frmSettingPassword::buildControls()
             {passwordStrip, "shpBorder", nullptr, 0, 0, 9795, 345},
             {kind<FlexGrid>, "grdPassword", nullptr, 0, 345, 9795, 4365, nullptr, passwordGrid},
             {kind<controls::advTapStrip>, "tbrPassword", nullptr, 0, 4710, 9750, 3210, nullptr, passwordTabs},
-            {kind<advCommandButton>, "cmdNew", "&New", 6000, 5160, 840, 285, nullptr, passwordButton},
-            {kind<advCommandButton>, "cmdEdit", "E&dit", 6900, 5160, 840, 285, nullptr, passwordButton},
+            {kind<advCommandButton>, "cmdNew", "&New", 6000, 5160, 840, 285, nullptr, DataButtonSetting},
+            {kind<advCommandButton>, "cmdEdit", "E&dit", 6900, 5160, 840, 285, nullptr, DataButtonSetting},
             {kind<advCommandButton>, "cmdEnter", "En&ter", 7800, 5160, 840, 285, nullptr, passwordEntryButton},
             {kind<advCommandButton>, "cmdCancel", "&Cancel", 8700, 5160, 840, 285, nullptr, passwordEntryButton},
             {passwordFrame, "fraPassword", "PASSWORD", 120, 5100, 5700, 2700, nullptr, passwordFrameColour},
@@ -200,7 +193,7 @@ void frmSettingPassword::buildControls()
             {kind<BoundTextBox>, "txtPassword_3", nullptr, 1860, 1530, 3600, 285, "fraPassword"},
             {kind<BoundCombo>, "cboLevel", nullptr, 1860, 1170, 3600, 315, "fraPassword"},
             {kind<advCommandButton>, "cmdShowAddress", "Address...", 1860, 1890, 1200, 285, "fraPassword",
-             passwordButton},
+             DataButtonSetting},
             {kind<ctlControlBox>, "ctlAddress", nullptr, 0, 0, 3600, 2700, nullptr, passwordHiddenPanel},
             {kind<QLabel>, "lblAddressTitle", "Address", 120, 90, 2000, 285, "ctlAddress", passwordBoldCaption},
             {kind<QLabel>, "lblAddress_0", "Street :", 120, 420, 800, 285, "ctlAddress", passwordCaption},
@@ -215,7 +208,7 @@ void frmSettingPassword::buildControls()
             {kind<BoundTextBox>, "txtPassword_8", nullptr, 960, 1710, 2520, 285, "ctlAddress", passwordAddressBox},
             {kind<QLabel>, "lblAddress_5", "Country :", 120, 2070, 800, 285, "ctlAddress", passwordCaption},
             {kind<BoundTextBox>, "txtPassword_9", nullptr, 960, 2040, 2520, 285, "ctlAddress", passwordAddressBox},
-            {kind<advCommandButton>, "cmdOK", "OK", 2460, 2360, 1020, 285, "ctlAddress", passwordButton},
+            {kind<advCommandButton>, "cmdOK", "OK", 2460, 2360, 1020, 285, "ctlAddress", DataButtonSetting},
             {kind<QLabel>, "lblSecurity_0", "Security Level :", 120, 120, 1500, 285, "fraSecurityLevel",
              passwordCaption},
             {kind<QLabel>, "lblSecurity_1", "Description :", 120, 480, 1500, 285, "fraSecurityLevel", passwordCaption},
@@ -227,7 +220,7 @@ void frmSettingPassword::buildControls()
             {kind<QLabel>, "lblPassword_11", "Custom :", 5100, 6150, 780, 285, nullptr, passwordCaption},
             {kind<ctlControlBox>, "ctlLevel", nullptr, 3000, 720, 3615, 3945, nullptr, passwordPanel},
             {kind<QLabel>, "lblTreeView", "Custom...", 120, 90, 2000, 285, "ctlLevel", passwordBoldCaption},
-            {kind<advCommandButton>, "cmdApply", "Apply", 2400, 3480, 1000, 285, "ctlLevel", passwordButton},
+            {kind<advCommandButton>, "cmdApply", "Apply", 2400, 3480, 1000, 285, "ctlLevel", DataButtonSetting},
             {kind<TreeView>, "tvAccess", nullptr, 90, 390, 3375, 3045, "ctlLevel", passwordTree},
         });
     findControls(table);

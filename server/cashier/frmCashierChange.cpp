@@ -10,6 +10,7 @@
 #include "server/cashier/CashierText.h"
 #include "server/cashier/frmCashier.h"
 #include "server/foundation/basEnhanceControl.h"
+#include "server/shell/DarkButton.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -63,10 +64,7 @@ controls::advCommandButton* button(QWidget* parent, const char* name, const QStr
     auto* b = new controls::advCommandButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setCaption(text);
-    b->setBackColor(0x00CEDBDE);
-    b->setHighlightColor(0x00808080);
-    b->setFont(StdFont(QStringLiteral("Arial"), 8.25, true));
-    b->setAlignment(2);
+    StyleDataButton(b, true);
     placeTwips(b, left, 4860, 1215, 375);
     return b;
 }

@@ -25,6 +25,7 @@
 #include "server/pos/frmSearch.h"
 #include "server/shell/ProgramForms.h"
 #include "server/shell/clsCore.h"
+#include "server/shell/DarkButton.h"
 
 #include <QGuiApplication>
 #include <QFrame>
@@ -158,29 +159,16 @@ void memberPanel(QWidget* control)
 {
     control->setStyleSheet(QStringLiteral("QFrame#fraMember { background: #f7f7ef; }"));
 }
-void memberButton(QWidget* control)
-{
-    auto* b = static_cast<controls::advCommandButton*>(control);
-    b->setBackColor(0x00CEDBDE);
-    b->setHighlightColor(0x00808080);
-    b->setFont(StdFont(QStringLiteral("Arial"), 8.25));
-    b->setAlignment(2);
-}
-void memberQuietButton(QWidget* control)
-{
-    memberButton(control);
-    static_cast<controls::advCommandButton*>(control)->setPlaySound(false);
-}
 void memberBarButton(QWidget* control)
 {
-    memberButton(control);
+    DataButtonSetting(control);
     static_cast<controls::advCommandButton*>(control)->setBackColor(Band);
     static_cast<controls::advCommandButton*>(control)->setForeColor(0x00FFFFFF);
 }
 // The drop-down arrow of the symbol font.
 void memberCalendarButton(QWidget* control)
 {
-    memberButton(control);
+    DataButtonSetting(control);
     static_cast<controls::advCommandButton*>(control)->setFont(StdFont(QStringLiteral("Webdings"), 8.25));
 }
 void memberBox(QWidget* control)
@@ -310,13 +298,14 @@ void frmMembership::buildPanel()
             {kind<advCommandButton>, "cmdShowCalendar_1", "6", 7035, 480, 255, 300, "fraMember", memberCalendarButton},
             {kind<MonthView>, "Calendar_1", nullptr, 0, 0, 2670, 2460, nullptr, memberHidden},
             {kind<advCommandButton>, "cmdShowAddress", "Address...", 5520, 1410, 2235, 330, "fraMember",
-             memberQuietButton},
-            {kind<advCommandButton>, "cmdNew", "&New", 120, 1830, 915, 285, "fraMember", memberButton},
-            {kind<advCommandButton>, "cmdRenew", "&Renew", 1080, 1830, 915, 285, "fraMember", memberButton},
-            {kind<advCommandButton>, "cmdEdit", "&Edit", 2040, 1830, 915, 285, "fraMember", memberButton},
-            {kind<advCommandButton>, "cmdEnter", "En&ter", 3120, 1830, 915, 285, "fraMember", memberQuietButton},
-            {kind<advCommandButton>, "cmdCancel", "&Cancel", 4080, 1830, 915, 285, "fraMember", memberQuietButton},
-            {kind<advCommandButton>, "cmdSearch", "    &Search...", 5280, 1830, 1335, 285, "fraMember", memberButton},
+             QuietDataButtonSetting},
+            {kind<advCommandButton>, "cmdNew", "&New", 120, 1830, 915, 285, "fraMember", DataButtonSetting},
+            {kind<advCommandButton>, "cmdRenew", "&Renew", 1080, 1830, 915, 285, "fraMember", DataButtonSetting},
+            {kind<advCommandButton>, "cmdEdit", "&Edit", 2040, 1830, 915, 285, "fraMember", DataButtonSetting},
+            {kind<advCommandButton>, "cmdEnter", "En&ter", 3120, 1830, 915, 285, "fraMember", QuietDataButtonSetting},
+            {kind<advCommandButton>, "cmdCancel", "&Cancel", 4080, 1830, 915, 285, "fraMember", QuietDataButtonSetting},
+            {kind<advCommandButton>, "cmdSearch", "    &Search...", 5280, 1830, 1335, 285, "fraMember",
+             DataButtonSetting},
             {kind<PictureBox>, "picSearch", nullptr, 5370, 1860, 285, 225, "fraMember"},
             {kind<QLineEdit>, "txtFocus", nullptr, 9360, 30, 330, 255, "tbrMember", memberUnderneath},
         });
@@ -367,7 +356,7 @@ void frmMembership::buildAddress()
                   {kind<BoundTextBox>, "txtState", nullptr, 1125, 1740, 1785, 300, "ctlAddress", memberBox},
                   {kind<QLabel>, "lblCountry", "Country :", 60, 2070, 1005, 300, "ctlAddress", memberCaption},
                   {kind<BoundTextBox>, "txtCountry", nullptr, 1125, 2070, 1785, 300, "ctlAddress", memberBox},
-                  {kind<advCommandButton>, "cmdOK", "OK", 3600, 2430, 855, 285, "ctlAddress", memberButton},
+                  {kind<advCommandButton>, "cmdOK", "OK", 3600, 2430, 855, 285, "ctlAddress", DataButtonSetting},
               });
     ctlAddress = table.get<controls::ctlControlBox>("ctlAddress");
     txtStreet = table.get<BoundTextBox>("txtStreet");

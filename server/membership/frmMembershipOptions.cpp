@@ -12,6 +12,7 @@
 #include "server/foundation/clsOptions.h"
 #include "server/membership/MemberRules.h"
 #include "server/shell/GlyphButton.h"
+#include "server/shell/DarkButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -79,15 +80,6 @@ void feesUnit(QWidget* control)
     unit->setEditable(true);
     unit->setInsertPolicy(QComboBox::NoInsert);
 }
-void feesButton(QWidget* control)
-{
-    auto* b = static_cast<controls::advCommandButton*>(control);
-    b->setBackColor(0x00CEDBDE);
-    b->setHighlightColor(0x00808080);
-    b->setFont(StdFont(QStringLiteral("Arial"), 8.25));
-    b->setAlignment(2);
-    b->setPlaySound(false);
-}
 } // namespace
 
 frmMembershipOptions::frmMembershipOptions()
@@ -100,22 +92,23 @@ frmMembershipOptions::frmMembershipOptions()
     resize(twipsToPixels(FormWidth), twipsToPixels(FormHeight));
 
     const ControlTable table(
-        this, {
-                  {feesStrip, "shpBorder", nullptr, 0, 0, 7795, 345},
-                  {feesCloseBox, "cmdExit", nullptr, 7390, 0, 375, 345},
-                  {kind<QLabel>, "lblBack", "OPTION", 3600, 4560, 3900, 720, nullptr, feesWatermark},
-                  {kind<QLabel>, "lblGroup", "MEMBER FEES", 600, 720, 3000, 300, nullptr, feesTitle},
-                  {kind<QCheckBox>, "chkMembership", "Enable Membership.", 840, 1140, 3000, 300, nullptr, feesTicked},
-                  {kind<QLabel>, "lblNew", "New Member Fee :", 840, 1620, 1800, 300, nullptr, feesFieldCaption},
-                  {kind<QLineEdit>, "txtNew", "0", 2760, 1620, 1500, 300, nullptr, feesNumber},
-                  {kind<QLabel>, "lblRenewal", "Renewal Fee :", 840, 2040, 1800, 300, nullptr, feesFieldCaption},
-                  {kind<QLineEdit>, "txtRenewal", "0", 2760, 2040, 1500, 300, nullptr, feesNumber},
-                  {kind<QLabel>, "lblDuration", "Duration :", 840, 2460, 1800, 300, nullptr, feesFieldCaption},
-                  {kind<QLineEdit>, "txtDuration", "0", 2760, 2460, 900, 300, nullptr, feesNumber},
-                  {kind<QComboBox>, "cboDurationUnit", nullptr, 3720, 2460, 1440, 300, nullptr, feesUnit},
-                  {kind<advCommandButton>, "cmdApply", "OK", 4920, 3480, 1095, 315, nullptr, feesButton},
-                  {kind<advCommandButton>, "cmdCancel", "Cancel", 6120, 3480, 1095, 315, nullptr, feesButton},
-              });
+        this,
+        {
+            {feesStrip, "shpBorder", nullptr, 0, 0, 7795, 345},
+            {feesCloseBox, "cmdExit", nullptr, 7390, 0, 375, 345},
+            {kind<QLabel>, "lblBack", "OPTION", 3600, 4560, 3900, 720, nullptr, feesWatermark},
+            {kind<QLabel>, "lblGroup", "MEMBER FEES", 600, 720, 3000, 300, nullptr, feesTitle},
+            {kind<QCheckBox>, "chkMembership", "Enable Membership.", 840, 1140, 3000, 300, nullptr, feesTicked},
+            {kind<QLabel>, "lblNew", "New Member Fee :", 840, 1620, 1800, 300, nullptr, feesFieldCaption},
+            {kind<QLineEdit>, "txtNew", "0", 2760, 1620, 1500, 300, nullptr, feesNumber},
+            {kind<QLabel>, "lblRenewal", "Renewal Fee :", 840, 2040, 1800, 300, nullptr, feesFieldCaption},
+            {kind<QLineEdit>, "txtRenewal", "0", 2760, 2040, 1500, 300, nullptr, feesNumber},
+            {kind<QLabel>, "lblDuration", "Duration :", 840, 2460, 1800, 300, nullptr, feesFieldCaption},
+            {kind<QLineEdit>, "txtDuration", "0", 2760, 2460, 900, 300, nullptr, feesNumber},
+            {kind<QComboBox>, "cboDurationUnit", nullptr, 3720, 2460, 1440, 300, nullptr, feesUnit},
+            {kind<advCommandButton>, "cmdApply", "OK", 4920, 3480, 1095, 315, nullptr, QuietDataButtonSetting},
+            {kind<advCommandButton>, "cmdCancel", "Cancel", 6120, 3480, 1095, 315, nullptr, QuietDataButtonSetting},
+        });
     shpBorder = table.get<Shape>("shpBorder");
     cmdExit = table.get<advCommandButton>("cmdExit");
     chkMembership = table.get<QCheckBox>("chkMembership");

@@ -18,6 +18,7 @@
 #include "server/membership/frmMembership.h"
 #include "server/shell/GlyphButton.h"
 #include "server/shell/ProgramForms.h"
+#include "server/shell/DarkButton.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -62,10 +63,7 @@ controls::advCommandButton* button(QWidget* parent, const char* name, const QStr
     auto* b = new controls::advCommandButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setCaption(caption);
-    b->setBackColor(0x00CEDBDE);
-    b->setHighlightColor(0x00808080);
-    b->setFont(StdFont(QStringLiteral("Arial"), 8.25));
-    b->setAlignment(2);
+    StyleDataButton(b);
     placeTwips(b, left, 3180, 915, 285);
     return b;
 }

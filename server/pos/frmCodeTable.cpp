@@ -15,6 +15,7 @@
 #include "server/foundation/clsDatabase.h"
 #include "server/pos/CodeIndexes.h"
 #include "server/shell/clsCore.h"
+#include "server/shell/DarkButton.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -33,10 +34,7 @@ controls::advCommandButton* button(QWidget* parent, const char* name, const QStr
     auto* b = new controls::advCommandButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setCaption(caption);
-    b->setBackColor(0x00CEDBDE);
-    b->setHighlightColor(0x00808080);
-    b->setFont(StdFont(QStringLiteral("Arial"), 8.25));
-    b->setAlignment(2);
+    StyleDataButton(b);
     placeTwips(b, left, top, 915, 285);
     return b;
 }

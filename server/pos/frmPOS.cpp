@@ -21,6 +21,7 @@
 #include "server/pos/frmSearch.h"
 #include "server/shell/ProgramForms.h"
 #include "server/shell/clsCore.h"
+#include "server/shell/DarkButton.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -85,11 +86,7 @@ void posSearchResult(QWidget* control)
 }
 void posButtonIn(QWidget* control, bool bold)
 {
-    auto* b = static_cast<controls::advCommandButton*>(control);
-    b->setBackColor(0x00CEDBDE);
-    b->setHighlightColor(0x00808080);
-    b->setFont(StdFont(QStringLiteral("Arial"), 8.25, bold));
-    b->setAlignment(2);
+    StyleDataButton(static_cast<controls::advCommandButton*>(control), bold);
 }
 void posButton(QWidget* control)
 {

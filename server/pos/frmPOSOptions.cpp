@@ -7,6 +7,7 @@
 #include "platform/ui/Twips.h"
 #include "server/foundation/clsOptions.h"
 #include "server/shell/GlyphButton.h"
+#include "server/shell/DarkButton.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -24,10 +25,7 @@ controls::advCommandButton* button(QWidget* parent, const char* name, const QStr
     auto* b = new controls::advCommandButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setCaption(caption);
-    b->setBackColor(0x00CEDBDE);
-    b->setHighlightColor(0x00808080);
-    b->setFont(StdFont(QStringLiteral("Arial"), 8.25));
-    b->setAlignment(2);
+    StyleDataButton(b);
     b->setPlaySound(false);
     placeTwips(b, left, 5400, 1095, 315);
     return b;

@@ -15,6 +15,7 @@
 #include "server/foundation/clsDatabase.h"
 #include "server/pos/frmPOS.h"
 #include "server/shell/ProgramForms.h"
+#include "server/shell/DarkButton.h"
 
 #include <QLabel>
 
@@ -64,15 +65,6 @@ void stockList(QWidget* control)
     control->setFont(stockArial());
     static_cast<BoundCombo*>(control)->setDeleteEmpties(true);
 }
-void stockButton(QWidget* control)
-{
-    auto* b = static_cast<controls::advCommandButton*>(control);
-    b->setBackColor(0x00CEDBDE);
-    b->setHighlightColor(0x00808080);
-    b->setFont(StdFont(QStringLiteral("Arial"), 8.25));
-    b->setAlignment(2);
-    b->setPlaySound(false);
-}
 void stockNote(QWidget* control)
 {
     auto* note = static_cast<QLabel*>(control);
@@ -111,37 +103,38 @@ void frmPOSStock::buildFields()
 {
     // The field captions stand right-aligned just left of their boxes, so each colon sits by its box.
     const ControlTable table(
-        this, {
-                  {kind<Shape>, "Shape1", nullptr, 150, 90, 9495, 5535, nullptr, stockFrame},
-                  {kind<QLabel>, "lblStock", "Product Code  :", 120, 960, 1800, 330, nullptr, stockCaption},
-                  {kind<QLabel>, "lblStock_1", "Product Description  :", 30, 1350, 1890, 330, nullptr, stockCaption},
-                  {kind<QLabel>, "lblStock_2", "Supplier  :", 120, 1920, 1800, 330, nullptr, stockCaption},
-                  {kind<QLabel>, "lblStock_3", "Department  :", 120, 2310, 1800, 330, nullptr, stockCaption},
-                  {kind<QLabel>, "lblStock_4", "Selling Price  :", 120, 3480, 1800, 330, nullptr, stockCaption},
-                  {kind<QLabel>, "lblStock_5", "Cost Price  :", 120, 3090, 1800, 330, nullptr, stockCaption},
-                  {kind<QLabel>, "lblStock_6", "Stock  :", 4290, 3480, 1440, 330, nullptr, stockBoldCaption},
-                  {kind<QLabel>, "lblStock_7", "Reminder  :", 4290, 3090, 1440, 330, nullptr, stockCaption},
-                  {kind<QLabel>, "lblStock_8", "Created Date  :", 6360, 270, 1440, 330, nullptr, stockCaption},
-                  {kind<QLabel>, "lblStock_9", "Updated Date  :", 6360, 570, 1440, 330, nullptr, stockCaption},
-                  {kind<BoundLabel>, "lblCreatedDate", nullptr, 7860, 270, 1335, 330, nullptr, stockDate},
-                  {kind<BoundLabel>, "lblUpdatedDate", nullptr, 7860, 570, 1335, 330, nullptr, stockDate},
-                  {kind<BoundTextBox>, "txtCode", nullptr, 1980, 930, 2235, 330, nullptr, stockFont},
-                  {kind<BoundTextBox>, "txtDescription", nullptr, 1980, 1320, 5010, 330, nullptr, stockFont},
-                  {kind<BoundTextBox>, "txtCost", nullptr, 1980, 3060, 1335, 330, nullptr, stockFont},
-                  {kind<BoundTextBox>, "txtSell", nullptr, 1980, 3450, 1335, 330, nullptr, stockFont},
-                  {kind<BoundTextBox>, "txtReminder", nullptr, 5790, 3060, 1335, 330, nullptr, stockFont},
-                  {kind<BoundTextBox>, "txtStock", nullptr, 5790, 3450, 1335, 330, nullptr, stockFont},
-                  {kind<BoundCombo>, "cboSupplier", nullptr, 1980, 1890, 3915, 330, nullptr, stockList},
-                  {kind<BoundCombo>, "cboDepartment", nullptr, 1980, 2280, 3915, 330, nullptr, stockList},
-                  {kind<advCommandButton>, "cmdEnter", "En&ter", 7080, 1350, 915, 285, nullptr, stockButton},
-                  {kind<advCommandButton>, "cmdCancel", "&Cancel", 8070, 1350, 915, 285, nullptr, stockButton},
-                  {kind<BoundCheckBox>, "chkServiceType", "Service Type", 660, 4290, 1335, 375, nullptr, stockFont},
-                  {kind<QLabel>, "lblServiceType",
-                   "Check this option if you are entering a product which work as serving type, such as Printing "
-                   "Service, Document Scanning or Hardware Repairing.",
-                   660, 4680, 6510, 735, nullptr, stockNote},
-                  {kind<QLabel>, "lblBack", "STOCK", 8130, 5010, 1215, 405, nullptr, stockWatermark},
-              });
+        this,
+        {
+            {kind<Shape>, "Shape1", nullptr, 150, 90, 9495, 5535, nullptr, stockFrame},
+            {kind<QLabel>, "lblStock", "Product Code  :", 120, 960, 1800, 330, nullptr, stockCaption},
+            {kind<QLabel>, "lblStock_1", "Product Description  :", 30, 1350, 1890, 330, nullptr, stockCaption},
+            {kind<QLabel>, "lblStock_2", "Supplier  :", 120, 1920, 1800, 330, nullptr, stockCaption},
+            {kind<QLabel>, "lblStock_3", "Department  :", 120, 2310, 1800, 330, nullptr, stockCaption},
+            {kind<QLabel>, "lblStock_4", "Selling Price  :", 120, 3480, 1800, 330, nullptr, stockCaption},
+            {kind<QLabel>, "lblStock_5", "Cost Price  :", 120, 3090, 1800, 330, nullptr, stockCaption},
+            {kind<QLabel>, "lblStock_6", "Stock  :", 4290, 3480, 1440, 330, nullptr, stockBoldCaption},
+            {kind<QLabel>, "lblStock_7", "Reminder  :", 4290, 3090, 1440, 330, nullptr, stockCaption},
+            {kind<QLabel>, "lblStock_8", "Created Date  :", 6360, 270, 1440, 330, nullptr, stockCaption},
+            {kind<QLabel>, "lblStock_9", "Updated Date  :", 6360, 570, 1440, 330, nullptr, stockCaption},
+            {kind<BoundLabel>, "lblCreatedDate", nullptr, 7860, 270, 1335, 330, nullptr, stockDate},
+            {kind<BoundLabel>, "lblUpdatedDate", nullptr, 7860, 570, 1335, 330, nullptr, stockDate},
+            {kind<BoundTextBox>, "txtCode", nullptr, 1980, 930, 2235, 330, nullptr, stockFont},
+            {kind<BoundTextBox>, "txtDescription", nullptr, 1980, 1320, 5010, 330, nullptr, stockFont},
+            {kind<BoundTextBox>, "txtCost", nullptr, 1980, 3060, 1335, 330, nullptr, stockFont},
+            {kind<BoundTextBox>, "txtSell", nullptr, 1980, 3450, 1335, 330, nullptr, stockFont},
+            {kind<BoundTextBox>, "txtReminder", nullptr, 5790, 3060, 1335, 330, nullptr, stockFont},
+            {kind<BoundTextBox>, "txtStock", nullptr, 5790, 3450, 1335, 330, nullptr, stockFont},
+            {kind<BoundCombo>, "cboSupplier", nullptr, 1980, 1890, 3915, 330, nullptr, stockList},
+            {kind<BoundCombo>, "cboDepartment", nullptr, 1980, 2280, 3915, 330, nullptr, stockList},
+            {kind<advCommandButton>, "cmdEnter", "En&ter", 7080, 1350, 915, 285, nullptr, QuietDataButtonSetting},
+            {kind<advCommandButton>, "cmdCancel", "&Cancel", 8070, 1350, 915, 285, nullptr, QuietDataButtonSetting},
+            {kind<BoundCheckBox>, "chkServiceType", "Service Type", 660, 4290, 1335, 375, nullptr, stockFont},
+            {kind<QLabel>, "lblServiceType",
+             "Check this option if you are entering a product which work as serving type, such as Printing "
+             "Service, Document Scanning or Hardware Repairing.",
+             660, 4680, 6510, 735, nullptr, stockNote},
+            {kind<QLabel>, "lblBack", "STOCK", 8130, 5010, 1215, 405, nullptr, stockWatermark},
+        });
     Shape1 = table.get<Shape>("Shape1");
     lblStock[0] = table.get<QLabel>("lblStock");
     for (size_t i = 1; i < lblStock.size(); ++i)

@@ -15,6 +15,7 @@
 #include "server/pos/StockTotal.h"
 #include "server/pos/frmPOS.h"
 #include "server/shell/ProgramForms.h"
+#include "server/shell/DarkButton.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -107,15 +108,6 @@ void totalBoldFigure(QWidget* control)
 {
     totalFigureIn(control, true, false);
 }
-void totalButton(QWidget* control)
-{
-    auto* b = static_cast<controls::advCommandButton*>(control);
-    b->setBackColor(0x00CEDBDE);
-    b->setHighlightColor(0x00808080);
-    b->setFont(StdFont(QStringLiteral("Arial"), 8.25));
-    b->setAlignment(2);
-    b->setPlaySound(false);
-}
 } // namespace
 
 frmPOSTotal::frmPOSTotal()
@@ -154,7 +146,7 @@ void frmPOSTotal::buildControls()
             {kind<Shape>, "Line1", nullptr, 1500, 2235, 1215, 15, nullptr, totalFrame},
             {kind<QLabel>, "lblTotal", "TOTAL  :", 30, 2370, 1425, 330, nullptr, totalBoldCaption},
             {kind<QLineEdit>, "txtTotal", nullptr, 1500, 2370, 1215, 330, nullptr, totalBoldFigure},
-            {kind<advCommandButton>, "cmdAdd", "En&ter", 960, 3090, 915, 285, nullptr, totalButton},
+            {kind<advCommandButton>, "cmdAdd", "En&ter", 960, 3090, 915, 285, nullptr, QuietDataButtonSetting},
         });
     picTitle = table.get<PictureBox>("picTitle");
     lblAction = table.get<QLabel>("lblAction");

@@ -21,4 +21,23 @@ controls::advCommandButton* DarkButton(QWidget* parent, const char* name, const 
     return b;
 }
 
+void StyleDataButton(controls::advCommandButton* button, bool bold)
+{
+    button->setBackColor(0x00CEDBDE);
+    button->setHighlightColor(0x00808080);
+    button->setFont(platform::StdFont(QStringLiteral("Arial"), 8.25, bold));
+    button->setAlignment(2); // centred
+}
+
+void DataButtonSetting(QWidget* control)
+{
+    StyleDataButton(static_cast<controls::advCommandButton*>(control));
+}
+
+void QuietDataButtonSetting(QWidget* control)
+{
+    DataButtonSetting(control);
+    static_cast<controls::advCommandButton*>(control)->setPlaySound(false);
+}
+
 } // namespace marlbeck
