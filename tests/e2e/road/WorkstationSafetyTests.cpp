@@ -86,21 +86,21 @@ TEST_F(WorkstationSafety, TheNetworkBoxStaysInFrontOfTheLockScreenUntilItIsAnswe
     ASSERT_TRUE(box) << "no Network box";
 
     // Watched over three ticks of the lock screen's keep-on-top: the box stays the window in front at its centre.
+    // A tick raises the lock screen and then its box, two requests that a look can fall between on a busy machine:
+    // the box covered counts only when it is not back in front before the next tick.
     const QPoint centre = box->geometry.center();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const std::optional<Window> top = xc.windowAt(centre);
-            return top && top->id == box->id;
-        },
-        Wait))
-        << "the box never came in front";
+    const auto boxInFront = [&] {
+        const std::optional<Window> top = xc.windowAt(centre);
+        return top && top->id == box->id;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(boxInFront, Wait)) << "the box never came in front";
     QElapsedTimer watched;
     watched.start();
     bool inFront = true;
     const bool watchedOut = QTest::qWaitFor(
         [&] {
             const std::optional<Window> top = xc.windowAt(centre);
-            inFront = inFront && top && top->id == box->id;
+            inFront = inFront && ((top && top->id == box->id) || QTest::qWaitFor(boxInFront, 1000));
             if (!inFront)
                 std::printf("in front at %.1f s: %s\n", watched.elapsed() / 1000.0,
                             top ? qPrintable(QStringLiteral("window %1 at %2,%3 %4 x %5 (the box is %6)")
