@@ -133,7 +133,7 @@ static ::Window framed(Display* d, ::Window window, QPoint* at = nullptr)
     return client;
 }
 
-void XSession::button(unsigned long frame, QPoint at, unsigned int button, bool press)
+void XSession::button(unsigned long frame, QPoint at, unsigned int button, bool press, unsigned long time)
 {
     Display* d = dpy(m_display);
     const ::Window window = framed(d, frame, &at);
@@ -146,7 +146,7 @@ void XSession::button(unsigned long frame, QPoint at, unsigned int button, bool 
     event.xbutton.window = window;
     event.xbutton.root = DefaultRootWindow(d);
     event.xbutton.subwindow = 0;
-    event.xbutton.time = stamp();
+    event.xbutton.time = time ? time : stamp();
     event.xbutton.x = at.x();
     event.xbutton.y = at.y();
     event.xbutton.x_root = rootX;
@@ -236,10 +236,16 @@ void XSession::doubleClick(unsigned long window, QPoint at)
 {
     waitForViewable(window);
     nextClickOfItsOwn();
-    for (int i = 0; i < 2; ++i) {
-        button(window, at, Button1, true);
-        button(window, at, Button1, false);
-    }
+    // The program tells a double click from two clicks by the events' times. Stamped one by one, a test paused
+    // between them on a loaded machine would send two clicks; so the four take consecutive milliseconds of one
+    // reading of the server's clock, sent once the clock has passed them all (a time ahead of the server's would
+    // make the program's request for the focus be ignored).
+    const unsigned long first = stamp();
+    while (serverTime() <= first + 3)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (unsigned long i = 0; i < 4; ++i)
+        button(window, at, Button1, i % 2 == 0, first + i);
+    m_time = first + 3;
     m_clickFree = m_time + 1000;
     flush();
 }

@@ -102,7 +102,8 @@ private:
     // The shown top-level windows with their titles, bottom first.
     std::vector<std::pair<Window, QString>> shownWindows();
     void flush();
-    void button(unsigned long window, QPoint at, unsigned int button, bool press);
+    // `time` 0 stamps the event with the server's time now.
+    void button(unsigned long window, QPoint at, unsigned int button, bool press, unsigned long time = 0);
     void keyEvent(unsigned long window, unsigned int keycode, bool press, unsigned int state);
     // Presses and releases the key of a keysym, with Shift when the keysym is on its key's shifted level.
     void keysym(unsigned long window, unsigned long sym);
