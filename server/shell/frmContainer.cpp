@@ -97,6 +97,12 @@ const MapEntry* mapEntry(qint32 menu)
     return nullptr;
 }
 
+bool isMenuWindow(const Form* form)
+{
+    return std::any_of(std::begin(kCommandMap), std::end(kCommandMap),
+                       [form](const MapEntry& e) { return e.loaded() == form; });
+}
+
 // The sub-menu buttons of each main menu, in order; button i stands for menu main x 10 + i + 1.
 QStringList subMenuCaptions(qint32 mainMenu)
 {
@@ -327,8 +333,13 @@ void frmContainer::rtnRaiseWindowInForce()
         return; // no stacking to change
     const MapEntry* entry = mapEntry(MenuState().SubMenuSelected());
     Form* inForce = entry ? entry->loaded() : nullptr;
-    if (inForce && inForce != this && inForce->isVisible())
-        inForce->raise();
+    if (!inForce || inForce == this || !inForce->isVisible())
+        return;
+    inForce->raise();
+    // The boxes this window owns over the data windows (the quick functions) stay over the one just raised.
+    for (Form* form : Form::loadedForms())
+        if (form != this && form->owner() == this && form->isVisible() && !isMenuWindow(form))
+            form->raise();
 }
 
 void frmContainer::rtnListen()

@@ -6,6 +6,7 @@
 #include "tests/support/Screenshots.h"
 
 #include <QTcpSocket>
+#include <QElapsedTimer>
 #include <QTest>
 
 namespace {
@@ -105,6 +106,28 @@ TEST_F(ServerStart, TheQuickFunctionBoxOpensCentredOverTheMainWindow)
     QImage screen;
     EXPECT_TRUE(x.captureSettled(screen));
     saveScreenshot(screen, QStringLiteral("e2e-quick-function.png"));
+    // The main window taken again (a click on its menu panel, or its activation arriving late on a busy machine)
+    // raises the window of the menu in force, the monitor here, and the box stays over it. Watched for a second and
+    // a half: a look between two raises that are sent together does not count as covered.
+    x.click(main->id, QPoint(70, 400));
+    ASSERT_TRUE(x.waitForFocus(main->id, Wait));
+    const QPoint centre = box->geometry.center();
+    const auto boxInFront = [&] {
+        const std::optional<Window> top = x.windowAt(centre);
+        return top && top->id == box->id;
+    };
+    QElapsedTimer watched;
+    watched.start();
+    bool inFront = true;
+    (void)QTest::qWaitFor(
+        [&] {
+            inFront = inFront && (boxInFront() || QTest::qWaitFor(boxInFront, 500));
+            return !inFront || watched.elapsed() > 1500;
+        },
+        Wait);
+    EXPECT_TRUE(inFront) << "the box went under the window of the menu in force";
+    // Clicked on its empty lower part, it takes the keyboard back; a key closes it.
+    ASSERT_TRUE(x.clickToFocus(box->id, QPoint(box->geometry.width() / 2, box->geometry.height() - 20)));
     EXPECT_TRUE(x.press(box->id, QStringLiteral("Escape"),
                         [&] { return !x.findWindow(QStringLiteral("Quick Function")).has_value(); }));
 }
