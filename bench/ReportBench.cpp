@@ -1,7 +1,7 @@
 // Times each of the five reports over a year of a big café's ledger (250,000 settlements, 1,000,000 goods lines,
 // 20,000 member fees by default): the report made, its preview built and shown (its window drawn once), and the
-// report saved as a PDF from the preview's pages (and, for comparison, every page of the preview drawn), beside a plain
-// sum over each whole income table measured in the same run. Prints the median of a few runs of each.
+// report saved as a PDF from the preview's pages (and, for comparison, every page of the preview drawn), beside the
+// year's sums asked by plain SQL in the same run. Prints the median of a few runs of each.
 //
 //   bench_report [settlements] [runs]
 #include "bench/BenchSupport.h"
@@ -74,10 +74,10 @@ double queriesMs(const std::shared_ptr<Connection>& cn, int runs, std::initializ
     });
 }
 
-const std::vector<int> reportBenchWidths{-22, 12, 12, 12, 12, 10};
+const std::vector<int> reportBenchWidths{-22, 12, 12, 12, 12, 10, 10};
 
-// One report made, previewed, every page drawn, and saved as PDF.
-void measureReport(const ReportEngine& engine, const char* file, int runs)
+// One report made, previewed, every page drawn, and saved as PDF; its making beside the plain sums.
+void measureReport(const ReportEngine& engine, const char* file, int runs, double plain)
 {
     const ReportDefinition def = ReportDefinition::load(marlbeck::DataPath() + QString::fromLatin1(file));
     ReportResult result;
@@ -106,8 +106,9 @@ void measureReport(const ReportEngine& engine, const char* file, int runs)
     QFile::remove(pdf);
     const qsizetype lines =
         result.periods.size() + result.settlements.size() + result.goods.size() + result.fees.size();
-    bench::printRow(reportBenchWidths, {def.title, bench::fixed(made, 2), bench::fixed(previewed, 2),
-                                        bench::fixed(drawn, 2), bench::fixed(laid, 2), QString::number(lines)});
+    bench::printRow(reportBenchWidths,
+                    {def.title, bench::fixed(made, 2), bench::fixed(previewed, 2), bench::fixed(drawn, 2),
+                     bench::fixed(laid, 2), QString::number(lines), bench::fixed(made / plain, 2) + u'x'});
 }
 
 } // namespace
@@ -127,13 +128,25 @@ int main(int argc, char** argv)
 
     std::printf("Reports over %d settlements, %d goods lines, %d fees (median of %d runs, ms)\n", settlements, goods,
                 fees, runs);
-    bench::printRow(reportBenchWidths, {"", "made", "preview", "all pages", "as PDF", "lines"});
-    // The baseline: one plain sum over each whole income table, the least a report could ask of the file.
-    const double plain = queriesMs(cn, runs,
-                                   {"SELECT SUM(Service) FROM [Profit Services]",
-                                    "SELECT SUM([Selling Price] * Unit) FROM [Profit Sales]",
-                                    "SELECT SUM(Amount) FROM [Profit Member]"});
-    bench::printRow(reportBenchWidths, {"plain sums (baseline)", bench::fixed(plain, 2), "", "", "", ""});
+    bench::printRow(reportBenchWidths, {"", "made", "preview", "all pages", "as PDF", "lines", "made/plain"});
+    // The baseline: the sums the reports give over the year's rows, each income table summed once by plain SQL,
+    // the least a report of the year could ask of the file: the same rows (those of the year), the same columns
+    // (the goods' cost beside their revenue, the fees split by type).
+    const double plain = queriesMs(
+        cn, runs,
+        {"SELECT SUM(Service) FROM [Profit Services] WHERE [End At] >= '2026-01-01' AND [End At] < '2027-01-01'",
+         "SELECT SUM([Selling Price] * Unit), SUM([Cost Price] * Unit) FROM [Profit Sales] "
+         "WHERE [Date] >= '2026-01-01' AND [Date] < '2027-01-01'",
+         "SELECT SUM(CASE WHEN Type = 0 THEN Amount ELSE 0 END), SUM(CASE WHEN Type = 1 THEN Amount ELSE 0 END) "
+         "FROM [Profit Member] WHERE [Date] >= '2026-01-01' AND [Date] < '2027-01-01'"});
+    bench::printRow(reportBenchWidths, {"plain sums (baseline)", bench::fixed(plain, 2), "", "", "", "", ""});
+    // Less than the reports' work, for comparison: one column summed over each whole table, with no span to keep
+    // to, no goods' cost and no fees told apart.
+    const double wholeTables = queriesMs(cn, runs,
+                                         {"SELECT SUM(Service) FROM [Profit Services]",
+                                          "SELECT SUM([Selling Price] * Unit) FROM [Profit Sales]",
+                                          "SELECT SUM(Amount) FROM [Profit Member]"});
+    bench::printRow(reportBenchWidths, {"one sum a whole table", bench::fixed(wholeTables, 2), "", "", "", "", ""});
     // And the same sums grouped by day, as a report cut by time must at least ask.
     const double grouped =
         queriesMs(cn, runs,
@@ -141,12 +154,12 @@ int main(int argc, char** argv)
                    "SELECT substr([Date], 1, 10), SUM([Selling Price] * Unit), SUM([Cost Price] * Unit) "
                    "FROM [Profit Sales] GROUP BY 1",
                    "SELECT substr([Date], 1, 10), SUM(Amount) FROM [Profit Member] GROUP BY 1"});
-    bench::printRow(reportBenchWidths, {"day sums (baseline)", bench::fixed(grouped, 2), "", "", "", ""});
+    bench::printRow(reportBenchWidths, {"day sums (baseline)", bench::fixed(grouped, 2), "", "", "", "", ""});
 
     const ReportEngine engine(marlbeck::DatabaseConnectionString(), marlbeck::DataPath());
     for (const char* file :
          {"Today Report.rpt", "Daily Report.rpt", "Weekly Report.rpt", "Monthly Report.rpt", "Yearly Report.rpt"})
-        measureReport(engine, file, runs);
+        measureReport(engine, file, runs, plain);
     Clock::install(nullptr);
     return 0;
 }
