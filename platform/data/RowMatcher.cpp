@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace platform {
 
 using criteria::Comparison;
@@ -16,7 +18,8 @@ struct RowMatcher::Step {
     bool textField = false;  // the field's stored texts read as strings as they stand
     bool asciiValue = false; // the compared value is a string of ASCII characters
     bool asciiPattern = false;
-    QByteArray bytes; // the value's or the pattern's characters
+    bool containsPattern = false; // the pattern is a text between wildcards: `bytes` holds that text, folded
+    QByteArray bytes;             // the value's or the pattern's characters
 };
 
 RowMatcher::RowMatcher(const criteria::Node& criteria, const RowTable& rows)
@@ -38,10 +41,26 @@ std::unique_ptr<RowMatcher::Step> RowMatcher::prepare(const criteria::Node& node
     const Comparison& c = node.compare;
     const DataTypeEnum type = m_rows.type(c.field);
     step->textField = type == adVarWChar || type == adEmpty;
-    if (c.op == Comparison::Op::Like)
+    if (c.op == Comparison::Op::Like) {
         step->asciiPattern = c.value.isString() && ascii::toAscii(c.value.toString(), step->bytes);
-    else
+        // A search for a text anywhere in a field ("*text*"): looked for as it stands, with no pattern walk.
+        const auto wild = [](char ch) { return ch == '*' || ch == '%'; };
+        QByteArray& p = step->bytes;
+        if (step->asciiPattern && p.size() >= 2 && wild(p.front()) && wild(p.back())) {
+            qsizetype from = 0, to = p.size();
+            while (from < to && wild(p[from]))
+                ++from;
+            while (to > from && wild(p[to - 1]))
+                --to;
+            const QByteArray inner = p.mid(from, to - from);
+            if (std::none_of(inner.cbegin(), inner.cend(), wild)) {
+                step->containsPattern = true;
+                p = inner.toLower();
+            }
+        }
+    } else {
         step->asciiValue = c.value.isString() && ascii::toAscii(c.value.toString(), step->bytes);
+    }
     return step;
 }
 
@@ -73,6 +92,8 @@ bool RowMatcher::compareStored(const Step& step, int row) const
     if (step.textField && cell.storage == SQLITE_TEXT && ascii::isAscii(cell.data, cell.size)) {
         if (c.value.isNull())
             return c.op != Comparison::Op::Eq;
+        if (step.containsPattern)
+            return ascii::containsNoCase(step.bytes.constData(), int(step.bytes.size()), cell.data, cell.size);
         if (step.asciiPattern)
             return ascii::like(step.bytes.constData(), int(step.bytes.size()), cell.data, cell.size);
         if (step.asciiValue)

@@ -132,9 +132,6 @@ frmSearch::frmSearch()
     setStyleSheet(QStringLiteral("QWidget#frmSearch { border: 1px solid #404040; }"));
 
     buildControls();
-    Calendar = new MonthView(this);
-    Calendar->setObjectName(QStringLiteral("Calendar"));
-    Calendar->hide();
 
     setSearchType(SearchKind::All);
 
@@ -143,7 +140,6 @@ frmSearch::frmSearch()
     connect(cmdExit, &advCommandButton::Click, this, &frmSearch::cmdExit_Click);
     // Only the click toggles the calendar: the button's taking the focus on the same press must not undo it.
     connect(cmdShowCalendar, &advCommandButton::Click, this, &frmSearch::cmdShowCalendar_Click);
-    connect(Calendar, &MonthView::DateClick, this, &frmSearch::Calendar_DateClick);
     connect(cboSearchBy, &QComboBox::currentIndexChanged, this, [this] { cboSearchBy_Click(); });
     connect(KeyEvents::of(cboSearchBy), &KeyEvents::KeyPress, this, [this](int& KeyAscii) {
         if (KeyAscii == 27)
@@ -379,9 +375,17 @@ void frmSearch::cmdExit_Click()
 void frmSearch::cmdShowCalendar_Click()
 {
     common::trap(QStringLiteral("frmSearch.cmdShowCalendar_Click"), [&] {
-        if (Calendar->isVisible()) {
+        if (Calendar && Calendar->isVisible()) {
             Calendar->hide();
             return;
+        }
+        // Made when first asked for: most searches are not by a date, and a month view takes longer to make than
+        // the rest of the dialog.
+        if (!Calendar) {
+            Calendar = new MonthView(this);
+            Calendar->setObjectName(QStringLiteral("Calendar"));
+            Calendar->hide();
+            connect(Calendar, &MonthView::DateClick, this, &frmSearch::Calendar_DateClick);
         }
         Calendar->ShowBy(txtSearch, MonthViewPlace::Below);
     });
@@ -391,7 +395,8 @@ void frmSearch::Calendar_DateClick(const Date& DateClicked)
 {
     common::trap(QStringLiteral("frmSearch.Calendar_DateClick(DateClicked)"), [&] {
         txtSearch->setText(Regional::current().shortDate(DateClicked));
-        Calendar->hide();
+        if (Calendar)
+            Calendar->hide();
     });
 }
 
@@ -413,7 +418,8 @@ void frmSearch::Form_Unload(int& cancel)
                  [&] {
                      m_closing = true;
                      UpdateLastSearch();
-                     Calendar->hide();
+                     if (Calendar)
+                         Calendar->hide();
                      Screen::setMousePointer(Pointer::Default);
                  },
                  {cancel});
