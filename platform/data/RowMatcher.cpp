@@ -18,6 +18,11 @@ struct RowMatcher::Step {
     bool textField = false;  // the field's stored texts read as strings as they stand
     bool asciiValue = false; // the compared value is a string of ASCII characters
     bool asciiPattern = false;
+    bool numberValue = false;   // the compared value is a number: `number`, and `currency` when it is money
+    bool currencyValue = false; // (a number field's stored integers are compared with it as they stand)
+    double number = 0;
+    qint64 currency = 0;
+    DataTypeEnum type = adEmpty;
     bool containsPattern = false; // the pattern is a text between wildcards: `bytes` holds that text, folded
     QByteArray bytes;             // the value's or the pattern's characters
 };
@@ -40,6 +45,7 @@ std::unique_ptr<RowMatcher::Step> RowMatcher::prepare(const criteria::Node& node
     }
     const Comparison& c = node.compare;
     const DataTypeEnum type = m_rows.type(c.field);
+    step->type = type;
     step->textField = type == adVarWChar || type == adEmpty;
     if (c.op == Comparison::Op::Like) {
         step->asciiPattern = c.value.isString() && ascii::toAscii(c.value.toString(), step->bytes);
@@ -60,6 +66,13 @@ std::unique_ptr<RowMatcher::Step> RowMatcher::prepare(const criteria::Node& node
         }
     } else {
         step->asciiValue = c.value.isString() && ascii::toAscii(c.value.toString(), step->bytes);
+        if (c.value.isNumber()) {
+            step->numberValue = true;
+            step->number = c.value.toDouble();
+            step->currencyValue = c.value.type() == Variant::Type::Currency;
+            if (step->currencyValue)
+                step->currency = c.value.toCurrency().raw();
+        }
     }
     return step;
 }
@@ -88,6 +101,16 @@ bool RowMatcher::compareStored(const Step& step, int row) const
 {
     const Comparison& c = step.node->compare;
     const StoredCell cell = m_rows.cell(row, c.field);
+    // A stored integer of a field of numbers or money against a number: money with money by their ten-thousandths,
+    // anything else by the numbers, as the field's value and the compared value compare.
+    if (step.numberValue && cell.storage == SQLITE_INTEGER && step.type != adBoolean && step.type != adDate &&
+        step.type != adVarWChar) {
+        if (step.type == adCurrency && step.currencyValue)
+            return holds(c.op, cell.i < step.currency ? -1 : (cell.i > step.currency ? 1 : 0));
+        const double d =
+            (step.type == adCurrency ? Currency::fromRaw(cell.i).toDouble() : double(cell.i)) - step.number;
+        return holds(c.op, d < 0 ? -1 : (d > 0 ? 1 : 0));
+    }
     // A text field's text reads as that very string: never null, compared ignoring case.
     if (step.textField && cell.storage == SQLITE_TEXT && ascii::isAscii(cell.data, cell.size)) {
         if (c.value.isNull())
