@@ -18,7 +18,7 @@ struct RowMatcher::Step {
     bool textField = false;  // the field's stored texts read as strings as they stand
     bool asciiValue = false; // the compared value is a string of ASCII characters
     bool asciiPattern = false;
-    bool numberValue = false;   // the compared value is a number: `number`, and `currency` when it is money
+    bool numberValue = false;   // the compared value is a number or a date: `number`, and `currency` for money
     bool currencyValue = false; // (a number field's stored integers are compared with it as they stand)
     double number = 0;
     qint64 currency = 0;
@@ -66,7 +66,7 @@ std::unique_ptr<RowMatcher::Step> RowMatcher::prepare(const criteria::Node& node
         }
     } else {
         step->asciiValue = c.value.isString() && ascii::toAscii(c.value.toString(), step->bytes);
-        if (c.value.isNumber()) {
+        if (c.value.isNumber() || c.value.isDate()) {
             step->numberValue = true;
             step->number = c.value.toDouble();
             step->currencyValue = c.value.type() == Variant::Type::Currency;
@@ -111,6 +111,12 @@ bool RowMatcher::compareStored(const Step& step, int row) const
             (step.type == adCurrency ? Currency::fromRaw(cell.i).toDouble() : double(cell.i)) - step.number;
         return holds(c.op, d < 0 ? -1 : (d > 0 ? 1 : 0));
     }
+    // A date field's date in its stored form against a date or a number: by the date's serial.
+    if (step.numberValue && step.type == adDate && cell.storage == SQLITE_TEXT)
+        if (const auto date = m_rows.reader().storedDate(cell.data, cell.size)) {
+            const double d = date->serial() - step.number;
+            return holds(c.op, d < 0 ? -1 : (d > 0 ? 1 : 0));
+        }
     // A text field's text reads as that very string: never null, compared ignoring case.
     if (step.textField && cell.storage == SQLITE_TEXT && ascii::isAscii(cell.data, cell.size)) {
         if (c.value.isNull())

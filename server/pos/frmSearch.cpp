@@ -265,8 +265,16 @@ void frmSearch::BindingLastSearch()
 
 void frmSearch::UpdateLastSearch()
 {
-    common::trap(QStringLiteral("frmSearch.UpdateLastSearch"),
-                 [&] { common::IniFile().WriteINI(SettingsFilePath(), Section, Key, txtSearch->text()); });
+    common::trap(QStringLiteral("frmSearch.UpdateLastSearch"), [&] {
+        // The settings file is written again only for another text: a search for the text the dialog offered (the
+        // last one) leaves the file as it is, with no wait on the disk. A newline is no text's: the file keeps
+        // none, so a key not there yet reads as one and is written.
+        const QString text = txtSearch->text();
+        const QString kept = common::IniFile().ReadINI(SettingsFilePath(), Section, Key, QStringLiteral("\n"));
+        if (kept == QString(text).replace(u'\r', u' ').replace(u'\n', u' '))
+            return;
+        common::IniFile().WriteINI(SettingsFilePath(), Section, Key, text);
+    });
 }
 
 void frmSearch::cboSearchBy_Click()

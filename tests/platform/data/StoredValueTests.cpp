@@ -168,6 +168,8 @@ protected:
                               "Made >= #1/15/2026#",
                               "Made LIKE '2026*'",
                               "Made = Null",
+                              "Made = #1/15/2026#",
+                              "Made <> #3/1/2026# AND Made > 1",
                               "Qty > 3",
                               "Qty <= 5",
                               "Ratio >= 2 OR ID > 16",
