@@ -2,7 +2,9 @@
 // applied to the catalogue and shown in its grid, and Show All bringing every product back. Beside them, in the
 // same run: the same rows read by a raw statement with the same conditions. Each step runs a few times, the
 // catalogue showing every product again before each search: the first run (the dialog made for the first time in
-// the program) and the median of all are printed, the raw statement's median beside them.
+// the program), the median of all (each for a text other than the one the dialog kept, so each writes the settings
+// file), and the median of the same search again (the text the dialog offers) are printed, the raw statement's
+// median beside them; the ratio is the new text's.
 //
 //   bench_search [products] [runs]        (default: 50000 products, 5 runs)
 #include "bench/BenchSupport.h"
@@ -37,6 +39,17 @@ void searchAll(marlbeck::frmPOS& catalogue, const QString& text)
     dialog.txtSearch->setText(text);
     dialog.cmdSearch_Click();
 }
+
+// Every product shown again, and another text left in the search dialog, which it offers next time: the next
+// search is for a new text, written to the settings file when the dialog closes.
+void showAllWithAnotherText(marlbeck::frmPOS& catalogue)
+{
+    catalogue.cmdShowAll_Click();
+    catalogue.cmdSearch_Click();
+    marlbeck::frmSearch& dialog = marlbeck::forms::frmSearch();
+    dialog.txtSearch->setText(dialog.txtSearch->text() + QStringLiteral(" before"));
+    dialog.cmdExit_Click();
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -57,7 +70,7 @@ int main(int argc, char** argv)
         const char* raw;
     };
     struct Result {
-        double first = 0, ms = 0, rawMs = 0;
+        double first = 0, ms = 0, again = 0, rawMs = 0;
         QString found;
         int rawRows = 0;
     };
@@ -74,10 +87,14 @@ int main(int argc, char** argv)
     for (int i = 0; i < 3; ++i) {
         const Step& step = steps[i];
         Result& result = results[i];
+        const QString text = QString::fromLatin1(step.text);
         const std::vector<double> times = bench::timeRuns(
-            runs, [&] { searchAll(catalogue, QString::fromLatin1(step.text)); }, [&] { catalogue.cmdShowAll_Click(); });
+            runs, [&] { searchAll(catalogue, text); }, [&] { showAllWithAnotherText(catalogue); });
         result.first = times.front();
         result.ms = bench::median(times);
+        // The same search again, for the text the dialog offers.
+        result.again = bench::medianMs(
+            runs, [&] { searchAll(catalogue, text); }, [&] { catalogue.cmdShowAll_Click(); });
         result.found = catalogue.txtRecordFound->text();
         result.rawMs = bench::medianMs(runs, [&] {
             Recordset raw;
@@ -98,15 +115,16 @@ int main(int argc, char** argv)
     });
 
     std::printf("%d products (%d runs of each step, ms)\n", all.RecordCount(), runs);
-    const std::vector<int> widths{-34, 8, 8, 8, 10, 28, 8};
-    bench::printRow(widths, {"step", "first", "median", "found", "raw rows", "baseline (median)", "ratio"});
+    const std::vector<int> widths{-34, 8, 10, 8, 8, 10, 28, 8};
+    bench::printRow(widths, {"step", "first", "new text", "again", "found", "raw rows", "baseline (median)", "ratio"});
     for (int i = 0; i < 3; ++i)
-        bench::printRow(widths, {QString::fromLatin1(steps[i].name), bench::fixed(results[i].first, 1),
-                                 bench::fixed(results[i].ms, 1), results[i].found, QString::number(results[i].rawRows),
-                                 bench::fixed(results[i].rawMs, 1) + " (raw select)",
-                                 bench::fixed(results[i].ms / results[i].rawMs, 2) + u'x'});
+        bench::printRow(widths,
+                        {QString::fromLatin1(steps[i].name), bench::fixed(results[i].first, 1),
+                         bench::fixed(results[i].ms, 1), bench::fixed(results[i].again, 1), results[i].found,
+                         QString::number(results[i].rawRows), bench::fixed(results[i].rawMs, 1) + " (raw select)",
+                         bench::fixed(results[i].ms / results[i].rawMs, 2) + u'x'});
     bench::printRow(widths,
-                    {"Show All", "", bench::fixed(showAllMs, 1), QString::number(catalogue.grdStock->Rows() - 1),
+                    {"Show All", "", bench::fixed(showAllMs, 1), "", QString::number(catalogue.grdStock->Rows() - 1),
                      QString::number(all.RecordCount()), bench::fixed(rawAllMs, 1) + " (raw recordset open)",
                      bench::fixed(showAllMs / rawAllMs, 2) + u'x'});
     catalogue.Unload();
