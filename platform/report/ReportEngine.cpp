@@ -284,8 +284,8 @@ private:
         QByteArray first = keyOf(Cut::Day, r.from).toUtf8();
         for (ReportPeriod& period : r.periods) {
             const QByteArray next = keyOf(Cut::Day, period.last.addDays(1)).toUtf8();
-            sqlite3_bind_text(st.get(), 1, first.constData(), int(first.size()), SQLITE_STATIC);
-            sqlite3_bind_text(st.get(), 2, next.constData(), int(next.size()), SQLITE_STATIC);
+            sqlite3_bind_text(st.get(), 1, first.constData(), int(first.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st.get(), 2, next.constData(), int(next.size()), SQLITE_TRANSIENT);
             if (st.step() == SQLITE_ROW)
                 income.take(period.totals, st.get(), 0);
             sqlite3_reset(st.get());
