@@ -1,7 +1,7 @@
 // Times each of the five reports over a year of a big café's ledger (250,000 settlements, 1,000,000 goods lines,
 // 20,000 member fees by default): the report made, its preview built and shown (its window drawn once), and the
-// report saved as a PDF from the preview's pages (and, for comparison, every page of the preview drawn), beside a plain
-// sum over each whole income table measured in the same run. Prints the median of a few runs of each.
+// report saved as a PDF from the preview's pages (and, for comparison, every page of the preview drawn), beside the
+// year's sums asked by plain SQL in the same run. Prints the median of a few runs of each.
 //
 //   bench_report [settlements] [runs]
 #include "bench/BenchSupport.h"
@@ -74,14 +74,41 @@ double queriesMs(const std::shared_ptr<Connection>& cn, int runs, std::initializ
     });
 }
 
-const std::vector<int> reportBenchWidths{-22, 12, 12, 12, 12, 10};
+// The year's sums by plain SQL, one statement an income table: the reports' columns over the year's rows.
+const char* const yearSums[] = {
+    "SELECT SUM(Service) FROM [Profit Services] WHERE [End At] >= '2026-01-01' AND [End At] < '2027-01-01'",
+    "SELECT SUM([Selling Price] * Unit), SUM([Cost Price] * Unit) FROM [Profit Sales] "
+    "WHERE [Date] >= '2026-01-01' AND [Date] < '2027-01-01'",
+    "SELECT SUM(CASE WHEN Type = 0 THEN Amount ELSE 0 END), SUM(CASE WHEN Type = 1 THEN Amount ELSE 0 END) "
+    "FROM [Profit Member] WHERE [Date] >= '2026-01-01' AND [Date] < '2027-01-01'",
+};
 
-// One report made, previewed, every page drawn, and saved as PDF.
-void measureReport(const ReportEngine& engine, const char* file, int runs)
+ReportTotals plainYearSums(const std::shared_ptr<Connection>& cn)
+{
+    std::vector<Currency> sums;
+    for (const char* sql : yearSums) {
+        Statement st(cn->handle(), QString::fromLatin1(sql));
+        if (st.step() == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(st.get()); ++c)
+                sums.push_back(Currency::fromRaw(sqlite3_column_int64(st.get(), c)));
+    }
+    return sums.size() == 5 ? ReportTotals{sums[0], sums[1], sums[2], sums[3], sums[4]} : ReportTotals();
+}
+
+const std::vector<int> reportBenchWidths{-22, 12, 12, 12, 12, 10, 12, 12};
+
+// One report made, previewed, every page drawn, and saved as PDF; its making beside the plain sums.
+void measureReport(const ReportEngine& engine, const char* file, int runs, const std::function<void()>& plainSums)
 {
     const ReportDefinition def = ReportDefinition::load(marlbeck::DataPath() + QString::fromLatin1(file));
     ReportResult result;
-    const double made = bench::medianMs(runs, [&] { result = engine.run(def); });
+    // Made in turn with the plain sums, run by run, so that both meet the machine as it is in the same minute.
+    std::vector<double> madeRuns, plainRuns;
+    for (int run = 0; run < runs; ++run) {
+        plainRuns.push_back(bench::timeOnce(plainSums));
+        madeRuns.push_back(bench::timeOnce([&] { result = engine.run(def); }));
+    }
+    const double made = bench::median(madeRuns), plain = bench::median(plainRuns);
     const double previewed = bench::medianMs(runs, [&] {
         auto* preview = new ReportPreview(result);
         preview->Show();
@@ -107,7 +134,8 @@ void measureReport(const ReportEngine& engine, const char* file, int runs)
     const qsizetype lines =
         result.periods.size() + result.settlements.size() + result.goods.size() + result.fees.size();
     bench::printRow(reportBenchWidths, {def.title, bench::fixed(made, 2), bench::fixed(previewed, 2),
-                                        bench::fixed(drawn, 2), bench::fixed(laid, 2), QString::number(lines)});
+                                        bench::fixed(drawn, 2), bench::fixed(laid, 2), QString::number(lines),
+                                        bench::fixed(plain, 2), bench::fixed(made / plain, 2) + u'x'});
 }
 
 } // namespace
@@ -127,13 +155,20 @@ int main(int argc, char** argv)
 
     std::printf("Reports over %d settlements, %d goods lines, %d fees (median of %d runs, ms)\n", settlements, goods,
                 fees, runs);
-    bench::printRow(reportBenchWidths, {"", "made", "preview", "all pages", "as PDF", "lines"});
-    // The baseline: one plain sum over each whole income table, the least a report could ask of the file.
-    const double plain = queriesMs(cn, runs,
-                                   {"SELECT SUM(Service) FROM [Profit Services]",
-                                    "SELECT SUM([Selling Price] * Unit) FROM [Profit Sales]",
-                                    "SELECT SUM(Amount) FROM [Profit Member]"});
-    bench::printRow(reportBenchWidths, {"plain sums (baseline)", bench::fixed(plain, 2), "", "", "", ""});
+    bench::printRow(reportBenchWidths,
+                    {"", "made", "preview", "all pages", "as PDF", "lines", "plain beside", "made/plain"});
+    // The baseline: the sums the reports give over the year's rows, each income table summed once by plain SQL,
+    // the least a report of the year could ask of the file: the same rows (those of the year), the same columns
+    // (the goods' cost beside their revenue, the fees split by type).
+    const double plain = queriesMs(cn, runs, {yearSums[0], yearSums[1], yearSums[2]});
+    bench::printRow(reportBenchWidths, {"plain sums (baseline)", bench::fixed(plain, 2), "", "", "", "", "", ""});
+    // Less than the reports' work, for comparison: one column summed over each whole table, with no span to keep
+    // to, no goods' cost and no fees told apart.
+    const double wholeTables = queriesMs(cn, runs,
+                                         {"SELECT SUM(Service) FROM [Profit Services]",
+                                          "SELECT SUM([Selling Price] * Unit) FROM [Profit Sales]",
+                                          "SELECT SUM(Amount) FROM [Profit Member]"});
+    bench::printRow(reportBenchWidths, {"one sum a whole table", bench::fixed(wholeTables, 2), "", "", "", "", "", ""});
     // And the same sums grouped by day, as a report cut by time must at least ask.
     const double grouped =
         queriesMs(cn, runs,
@@ -141,12 +176,25 @@ int main(int argc, char** argv)
                    "SELECT substr([Date], 1, 10), SUM([Selling Price] * Unit), SUM([Cost Price] * Unit) "
                    "FROM [Profit Sales] GROUP BY 1",
                    "SELECT substr([Date], 1, 10), SUM(Amount) FROM [Profit Member] GROUP BY 1"});
-    bench::printRow(reportBenchWidths, {"day sums (baseline)", bench::fixed(grouped, 2), "", "", "", ""});
+    bench::printRow(reportBenchWidths, {"day sums (baseline)", bench::fixed(grouped, 2), "", "", "", "", "", ""});
 
     const ReportEngine engine(marlbeck::DatabaseConnectionString(), marlbeck::DataPath());
     for (const char* file :
          {"Today Report.rpt", "Daily Report.rpt", "Weekly Report.rpt", "Monthly Report.rpt", "Yearly Report.rpt"})
-        measureReport(engine, file, runs);
+        measureReport(engine, file, runs, [&] { queriesMs(cn, 1, {yearSums[0], yearSums[1], yearSums[2]}); });
+
+    // The reports of the year give the plain sums to the ten-thousandth.
+    const ReportTotals expected = plainYearSums(cn);
+    for (const char* file : {"Weekly Report.rpt", "Monthly Report.rpt", "Yearly Report.rpt"}) {
+        const ReportResult r = engine.run(ReportDefinition::load(marlbeck::DataPath() + QString::fromLatin1(file)));
+        std::printf("%s: totals %s the plain sums (in ten-thousandths: usage %lld, goods %lld, cost %lld, fees %lld "
+                    "+ %lld)\n",
+                    qPrintable(r.title), r.totals == expected ? "equal to" : "DIFFERENT FROM",
+                    static_cast<long long>(r.totals.usage.raw()), static_cast<long long>(r.totals.goodsRevenue.raw()),
+                    static_cast<long long>(r.totals.goodsCost.raw()),
+                    static_cast<long long>(r.totals.joiningFees.raw()),
+                    static_cast<long long>(r.totals.renewalFees.raw()));
+    }
     Clock::install(nullptr);
     return 0;
 }

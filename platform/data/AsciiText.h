@@ -60,6 +60,25 @@ inline bool like(const char* p, int pn, const char* s, int sn)
     return pi == pn;
 }
 
+// Whether the text holds `needle` anywhere, ignoring letter case; the needle's letters are given in lower case.
+// The same answer as like() gives for the pattern of the needle between two runs of wildcards.
+inline bool containsNoCase(const char* needle, int nn, const char* s, int sn)
+{
+    if (nn == 0)
+        return true;
+    const auto first = static_cast<unsigned char>(needle[0]);
+    for (int k = 0; k + nn <= sn; ++k) {
+        if (fold(s[k]) != first)
+            continue;
+        int j = 1;
+        while (j < nn && fold(s[k + j]) == static_cast<unsigned char>(needle[j]))
+            ++j;
+        if (j == nn)
+            return true;
+    }
+    return false;
+}
+
 // The text's bytes when every character is ASCII; nothing otherwise.
 inline bool toAscii(const QString& text, QByteArray& out)
 {

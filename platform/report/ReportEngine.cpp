@@ -12,6 +12,7 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <utility>
 
 namespace platform {
@@ -81,20 +82,13 @@ Date nextStretch(Cut cut, Date day)
 
 class Query {
 public:
-    // The span's first day and the day after its last are bound as ?1 and ?2, unless the query takes its days
-    // from elsewhere.
-    Query(sqlite3* db, const QString& sql, Date from, Date to, bool unbound = false) : m_st(db, sql)
+    // The span's first day and the day after its last are bound as ?1 and ?2.
+    Query(sqlite3* db, const QString& sql, Date from, Date to) : m_st(db, sql)
     {
         if (!m_st.ok())
             raiseEngineError(db, QStringLiteral("report query"), ReportFailed);
-        if (unbound)
-            return;
         bind(1, stored(from));
         bind(2, stored(to.addDays(1)));
-    }
-    Query(sqlite3* db, const std::pair<QString, bool>& sql, Date from, Date to)
-        : Query(db, sql.first, from, to, sql.second)
-    {
     }
     bool next() { return m_st.step() == SQLITE_ROW; }
     sqlite3_stmt* get() const { return m_st.get(); }
@@ -211,102 +205,115 @@ private:
         return held >= columns;
     }
 
-    // The days of the span, one row each with the day after it, in order: a report cut by time joins each income
-    // table's date index to it, so that every day's sums are read from the index in the order of the days, with no
-    // sorting of the ledger's rows.
-    void fillDays(Date from, Date to) const
+    // One income table's share of the sums: the money it sums, by which date, and where each sum goes.
+    struct IncomeTable {
+        QString sums;
+        QString table;
+        QString date;
+        const char* index;
+        int indexColumns; // the columns a date index holds when it carries the money too
+        void (*take)(ReportTotals&, sqlite3_stmt*, int column);
+    };
+
+    static const std::array<IncomeTable, 3>& incomeTables()
     {
-        execute(m_db, "CREATE TEMP TABLE IF NOT EXISTS [Report Days] (Day TEXT PRIMARY KEY, Next TEXT) WITHOUT ROWID");
-        execute(m_db, "DELETE FROM temp.[Report Days]");
-        Statement insert(m_db, QStringLiteral("INSERT INTO temp.[Report Days] (Day, Next) VALUES (?1, ?2)"));
-        if (!insert.ok())
-            raiseEngineError(m_db, QStringLiteral("report days"), ReportFailed);
-        QByteArray day = keyOf(Cut::Day, from).toUtf8();
-        for (Date d = from; d <= to; d = d.addDays(1)) {
-            const QByteArray next = keyOf(Cut::Day, d.addDays(1)).toUtf8();
-            sqlite3_bind_text(insert.get(), 1, day.constData(), int(day.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(insert.get(), 2, next.constData(), int(next.size()), SQLITE_TRANSIENT);
-            if (insert.step() != SQLITE_DONE)
-                raiseEngineError(m_db, QStringLiteral("report days"), ReportFailed);
-            sqlite3_reset(insert.get());
-            day = next;
-        }
+        static const std::array<IncomeTable, 3> tables{{
+            {QStringLiteral("COALESCE(SUM(Service), 0)"), QStringLiteral("[Profit Services]"),
+             QStringLiteral("[End At]"), "Profit Services End At", 2,
+             [](ReportTotals& t, sqlite3_stmt* st, int c) { t.usage = moneyAt(st, c); }},
+            {QStringLiteral("COALESCE(SUM([Selling Price] * Unit), 0), COALESCE(SUM([Cost Price] * Unit), 0)"),
+             QStringLiteral("[Profit Sales]"), QStringLiteral("[Date]"), "Profit Sales Date", 4,
+             [](ReportTotals& t, sqlite3_stmt* st, int c) {
+                 t.goodsRevenue = moneyAt(st, c);
+                 t.goodsCost = moneyAt(st, c + 1);
+             }},
+            {QStringLiteral("COALESCE(SUM(CASE WHEN Type = 0 THEN Amount ELSE 0 END), 0), "
+                            "COALESCE(SUM(CASE WHEN Type = 1 THEN Amount ELSE 0 END), 0)"),
+             QStringLiteral("[Profit Member]"), QStringLiteral("[Date]"), "Profit Member Date", 3,
+             [](ReportTotals& t, sqlite3_stmt* st, int c) {
+                 t.joiningFees = moneyAt(st, c);
+                 t.renewalFees = moneyAt(st, c + 1);
+             }},
+        }};
+        return tables;
     }
 
     void sums(ReportResult& r) const
     {
         const Cut cut = m_def.lines;
-        // The database sums by day; the days are folded into weeks, months or years here, at most a few thousand
-        // of them. A report of settlements sums its one day at once.
-        const bool byDay = cut != Cut::Settlements;
-        if (byDay)
-            fillDays(r.from, r.to);
-        // Where a date index carries the money too, each day's sums are read from it through the days' table; a
-        // data folder made before the indexes did keeps the date alone, and its days are grouped from the table's
-        // rows (read straight through for a span of a year or more, which holds most of the ledger: "+" keeps the
-        // engine off the index).
-        const bool longSpan = m_def.period == Span::Year || m_def.period == Span::All;
-        const auto sql = [&](const QString& sums, const QString& table, const QString& date, const char* index,
-                             int columns) -> std::pair<QString, bool> {
-            if (!byDay)
-                return {QStringLiteral("SELECT '', %1 FROM %2 WHERE %3 >= ?1 AND %3 < ?2").arg(sums, table, date),
-                        false};
-            if (indexCovers(index, columns))
-                return {QStringLiteral("SELECT d.Day, %1 FROM temp.[Report Days] AS d CROSS JOIN %2 AS t "
-                                       "ON t.%3 >= d.Day AND t.%3 < d.Next GROUP BY d.Day")
-                            .arg(sums, table, date),
-                        true};
-            const QString scan = longSpan ? QStringLiteral("+") : QString();
-            return {QStringLiteral("SELECT substr(%3, 1, 10), %1 FROM %2 WHERE %4%3 >= ?1 AND %4%3 < ?2 GROUP BY 1")
-                        .arg(sums, table, date, scan),
-                    false};
-        };
-        QHash<QString, ReportTotals> byKey;
-        {
-            Query q(m_db,
-                    sql(QStringLiteral("COALESCE(SUM(Service), 0)"), QStringLiteral("[Profit Services]"),
-                        QStringLiteral("[End At]"), "Profit Services End At", 2),
-                    r.from, r.to);
-            while (q.next())
-                byKey[text(q.get(), 0)].usage = moneyAt(q.get(), 1);
-        }
-        {
-            Query q(
-                m_db,
-                sql(QStringLiteral("COALESCE(SUM([Selling Price] * Unit), 0), COALESCE(SUM([Cost Price] * Unit), 0)"),
-                    QStringLiteral("[Profit Sales]"), QStringLiteral("[Date]"), "Profit Sales Date", 4),
-                r.from, r.to);
-            while (q.next()) {
-                ReportTotals& t = byKey[text(q.get(), 0)];
-                t.goodsRevenue = moneyAt(q.get(), 1);
-                t.goodsCost = moneyAt(q.get(), 2);
+        // A report of settlements sums its one day at once.
+        if (cut == Cut::Settlements) {
+            for (const IncomeTable& income : incomeTables()) {
+                Query q(m_db,
+                        QStringLiteral("SELECT %1 FROM %2 WHERE %3 >= ?1 AND %3 < ?2")
+                            .arg(income.sums, income.table, income.date),
+                        r.from, r.to);
+                ReportTotals t;
+                if (q.next())
+                    income.take(t, q.get(), 0);
+                r.totals += t;
             }
-        }
-        {
-            Query q(m_db,
-                    sql(QStringLiteral("COALESCE(SUM(CASE WHEN Type = 0 THEN Amount ELSE 0 END), 0), "
-                                       "COALESCE(SUM(CASE WHEN Type = 1 THEN Amount ELSE 0 END), 0)"),
-                        QStringLiteral("[Profit Member]"), QStringLiteral("[Date]"), "Profit Member Date", 3),
-                    r.from, r.to);
-            while (q.next()) {
-                ReportTotals& t = byKey[text(q.get(), 0)];
-                t.joiningFees = moneyAt(q.get(), 1);
-                t.renewalFees = moneyAt(q.get(), 2);
-            }
-        }
-        QHash<QString, ReportTotals> byStretch;
-        for (auto it = byKey.cbegin(); it != byKey.cend(); ++it) {
-            const ReportTotals& t = it.value();
-            r.totals += t;
-            if (cut != Cut::Settlements)
-                if (const auto day = jet::dateFromStorage(it.key()))
-                    byStretch[keyOf(cut, *day)] += t;
-        }
-        if (cut == Cut::Settlements)
             return;
-        for (Date day = r.from; day <= r.to; day = nextStretch(cut, day)) {
-            const Date last = std::min(nextStretch(cut, day).addDays(-1), r.to);
-            r.periods.append(ReportPeriod{day, last, byStretch.value(keyOf(cut, day))});
+        }
+        for (Date day = r.from; day <= r.to; day = nextStretch(cut, day))
+            r.periods.append(ReportPeriod{day, std::min(nextStretch(cut, day).addDays(-1), r.to), ReportTotals()});
+        ReportTotals undated; // days that no stretch holds, in the totals all the same
+        for (const IncomeTable& income : incomeTables()) {
+            if (indexCovers(income.index, income.indexColumns))
+                sumEachStretch(r, income);
+            else
+                sumEachDay(r, income, undated);
+        }
+        for (const ReportPeriod& period : r.periods)
+            r.totals += period.totals;
+        r.totals += undated;
+    }
+
+    // Where the date index carries the money too, each stretch is summed by one range of the index, read from the
+    // index alone in the order of the days: one statement, run again for each stretch (a few dozen at most in a
+    // year). No sorting and no grouping of a year of ledger rows.
+    void sumEachStretch(ReportResult& r, const IncomeTable& income) const
+    {
+        Statement st(
+            m_db,
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 >= ?1 AND %3 < ?2").arg(income.sums, income.table, income.date));
+        if (!st.ok())
+            raiseEngineError(m_db, QStringLiteral("report query"), ReportFailed);
+        // A stretch runs from its first day to the day after its last, written as the day alone so that a row
+        // of any time of that day, or of none, falls within it.
+        QByteArray first = keyOf(Cut::Day, r.from).toUtf8();
+        for (ReportPeriod& period : r.periods) {
+            const QByteArray next = keyOf(Cut::Day, period.last.addDays(1)).toUtf8();
+            sqlite3_bind_text(st.get(), 1, first.constData(), int(first.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st.get(), 2, next.constData(), int(next.size()), SQLITE_TRANSIENT);
+            if (st.step() == SQLITE_ROW)
+                income.take(period.totals, st.get(), 0);
+            sqlite3_reset(st.get());
+            first = next;
+        }
+    }
+
+    // A data folder made before the date indexes carried the money keeps the date alone: its days are grouped
+    // from the table's rows (read straight through for a span of a year or more, which holds most of the ledger:
+    // "+" keeps the engine off the index) and each day is added to its stretch.
+    void sumEachDay(ReportResult& r, const IncomeTable& income, ReportTotals& undated) const
+    {
+        const Cut cut = m_def.lines;
+        const bool longSpan = m_def.period == Span::Year || m_def.period == Span::All;
+        const QString scan = longSpan ? QStringLiteral("+") : QString();
+        QHash<QString, qsizetype> stretchOf;
+        for (qsizetype i = 0; i < r.periods.size(); ++i)
+            stretchOf.insert(keyOf(cut, r.periods[i].first), i);
+        Query q(m_db,
+                QStringLiteral("SELECT substr(%3, 1, 10), %1 FROM %2 WHERE %4%3 >= ?1 AND %4%3 < ?2 GROUP BY 1")
+                    .arg(income.sums, income.table, income.date, scan),
+                r.from, r.to);
+        while (q.next()) {
+            ReportTotals day;
+            income.take(day, q.get(), 1);
+            const auto date = jet::dateFromStorage(text(q.get(), 0));
+            const qsizetype i = date ? stretchOf.value(keyOf(cut, *date), -1) : -1;
+            (i >= 0 ? r.periods[i].totals : undated) += day;
         }
     }
 

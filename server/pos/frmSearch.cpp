@@ -132,9 +132,6 @@ frmSearch::frmSearch()
     setStyleSheet(QStringLiteral("QWidget#frmSearch { border: 1px solid #404040; }"));
 
     buildControls();
-    Calendar = new MonthView(this);
-    Calendar->setObjectName(QStringLiteral("Calendar"));
-    Calendar->hide();
 
     setSearchType(SearchKind::All);
 
@@ -143,7 +140,6 @@ frmSearch::frmSearch()
     connect(cmdExit, &advCommandButton::Click, this, &frmSearch::cmdExit_Click);
     // Only the click toggles the calendar: the button's taking the focus on the same press must not undo it.
     connect(cmdShowCalendar, &advCommandButton::Click, this, &frmSearch::cmdShowCalendar_Click);
-    connect(Calendar, &MonthView::DateClick, this, &frmSearch::Calendar_DateClick);
     connect(cboSearchBy, &QComboBox::currentIndexChanged, this, [this] { cboSearchBy_Click(); });
     connect(KeyEvents::of(cboSearchBy), &KeyEvents::KeyPress, this, [this](int& KeyAscii) {
         if (KeyAscii == 27)
@@ -269,8 +265,16 @@ void frmSearch::BindingLastSearch()
 
 void frmSearch::UpdateLastSearch()
 {
-    common::trap(QStringLiteral("frmSearch.UpdateLastSearch"),
-                 [&] { common::IniFile().WriteINI(SettingsFilePath(), Section, Key, txtSearch->text()); });
+    common::trap(QStringLiteral("frmSearch.UpdateLastSearch"), [&] {
+        // The settings file is written again only for another text: a search for the text the dialog offered (the
+        // last one) leaves the file as it is, with no wait on the disk. A newline is no text's: the file keeps
+        // none, so a key not there yet reads as one and is written.
+        const QString text = txtSearch->text();
+        const QString kept = common::IniFile().ReadINI(SettingsFilePath(), Section, Key, QStringLiteral("\n"));
+        if (kept == QString(text).replace(u'\r', u' ').replace(u'\n', u' '))
+            return;
+        common::IniFile().WriteINI(SettingsFilePath(), Section, Key, text);
+    });
 }
 
 void frmSearch::cboSearchBy_Click()
@@ -379,9 +383,17 @@ void frmSearch::cmdExit_Click()
 void frmSearch::cmdShowCalendar_Click()
 {
     common::trap(QStringLiteral("frmSearch.cmdShowCalendar_Click"), [&] {
-        if (Calendar->isVisible()) {
+        if (Calendar && Calendar->isVisible()) {
             Calendar->hide();
             return;
+        }
+        // Made when first asked for: most searches are not by a date, and a month view takes longer to make than
+        // the rest of the dialog.
+        if (!Calendar) {
+            Calendar = new MonthView(this);
+            Calendar->setObjectName(QStringLiteral("Calendar"));
+            Calendar->hide();
+            connect(Calendar, &MonthView::DateClick, this, &frmSearch::Calendar_DateClick);
         }
         Calendar->ShowBy(txtSearch, MonthViewPlace::Below);
     });
@@ -391,7 +403,8 @@ void frmSearch::Calendar_DateClick(const Date& DateClicked)
 {
     common::trap(QStringLiteral("frmSearch.Calendar_DateClick(DateClicked)"), [&] {
         txtSearch->setText(Regional::current().shortDate(DateClicked));
-        Calendar->hide();
+        if (Calendar)
+            Calendar->hide();
     });
 }
 
@@ -413,7 +426,8 @@ void frmSearch::Form_Unload(int& cancel)
                  [&] {
                      m_closing = true;
                      UpdateLastSearch();
-                     Calendar->hide();
+                     if (Calendar)
+                         Calendar->hide();
                      Screen::setMousePointer(Pointer::Default);
                  },
                  {cancel});

@@ -57,7 +57,7 @@ public:
     controls::advCommandButton* cmdExit = nullptr;
     QLineEdit* txtSearch = nullptr;
     controls::advCommandButton* cmdShowCalendar = nullptr;
-    platform::MonthView* Calendar = nullptr;
+    platform::MonthView* Calendar = nullptr; // made by the first click of cmdShowCalendar
     QComboBox* cboSearchBy = nullptr;
     QFrame* fraCriteria = nullptr;
     std::array<QRadioButton*, 3> optCritiria{};

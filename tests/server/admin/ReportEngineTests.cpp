@@ -22,6 +22,16 @@ protected:
         return ReportEngine(marlbeck::DatabaseConnectionString(), data.dataPath())
             .run(ReportDefinition::load(data.dataPath() + file));
     }
+    // The date indexes as a data folder made before they carried the money has them: the date alone.
+    void useNarrowDateIndexes()
+    {
+        data.exec("DROP INDEX [Profit Services End At]");
+        data.exec("DROP INDEX [Profit Sales Date]");
+        data.exec("DROP INDEX [Profit Member Date]");
+        data.exec("CREATE INDEX [Profit Services End At] ON [Profit Services] ([End At])");
+        data.exec("CREATE INDEX [Profit Sales Date] ON [Profit Sales] ([Date])");
+        data.exec("CREATE INDEX [Profit Member Date] ON [Profit Member] ([Date])");
+    }
 };
 
 ReportTotals totals(qint64 usage, qint64 revenue, qint64 cost, qint64 joining, qint64 renewal)
@@ -96,12 +106,7 @@ TEST_F(ReportEngineTest, ADataFolderWhoseDateIndexesHoldTheDateAloneSumsTheSame)
 {
     const ReportResult weekly = run("Weekly Report.rpt"), yearly = run("Yearly Report.rpt");
     const ReportResult daily = run("Daily Report.rpt");
-    data.exec("DROP INDEX [Profit Services End At]");
-    data.exec("DROP INDEX [Profit Sales Date]");
-    data.exec("DROP INDEX [Profit Member Date]");
-    data.exec("CREATE INDEX [Profit Services End At] ON [Profit Services] ([End At])");
-    data.exec("CREATE INDEX [Profit Sales Date] ON [Profit Sales] ([Date])");
-    data.exec("CREATE INDEX [Profit Member Date] ON [Profit Member] ([Date])");
+    useNarrowDateIndexes();
     for (const auto& [file, before] : {std::pair{"Weekly Report.rpt", &weekly}, std::pair{"Yearly Report.rpt", &yearly},
                                        std::pair{"Daily Report.rpt", &daily}}) {
         const ReportResult after = run(file);
@@ -109,6 +114,27 @@ TEST_F(ReportEngineTest, ADataFolderWhoseDateIndexesHoldTheDateAloneSumsTheSame)
         for (qsizetype i = 0; i < after.periods.size(); ++i)
             EXPECT_EQ(after.periods[i].totals, before->periods[i].totals) << file << " " << i;
         EXPECT_EQ(after.totals, before->totals) << file;
+    }
+}
+
+// The last second of a week, the first of the next, and a date written as its day alone each count in their own
+// week, whichever date indexes the folder has.
+TEST_F(ReportEngineTest, ARowAtTheEdgeOfAWeekCountsInItsOwnWeek)
+{
+    data.exec("INSERT INTO [Profit Sales] ([Product Code], [Product Description], [Cost Price], [Selling Price], "
+              "Unit, [Date]) VALUES ('E1', 'Edge', 1000, 2000, 1, '2026-01-04 23:59:59'), "
+              "('E2', 'Edge', 1000, 3000, 1, '2026-01-05 00:00:00')");
+    data.exec("INSERT INTO [Profit Member] (Membercode, Amount, Type, [Date]) VALUES ('M009', 7000, 0, '2026-01-12')");
+    for (const bool narrow : {false, true}) {
+        if (narrow)
+            useNarrowDateIndexes();
+        const ReportResult weekly = run("Weekly Report.rpt");
+        ASSERT_EQ(weekly.periods.size(), 53);
+        EXPECT_EQ(weekly.periods[0].totals.goodsRevenue, money(45000 + 2000)) << narrow; // 1 to 4 January
+        EXPECT_EQ(weekly.periods[1].totals.goodsRevenue, money(3000)) << narrow;         // 5 to 11 January
+        EXPECT_EQ(weekly.periods[1].totals.joiningFees, Currency()) << narrow;
+        EXPECT_EQ(weekly.periods[2].totals.joiningFees, money(7000)) << narrow; // 12 to 18 January
+        EXPECT_EQ(weekly.totals.goodsRevenue, money(45000 + 5000)) << narrow;
     }
 }
 

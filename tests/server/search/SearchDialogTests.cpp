@@ -6,6 +6,7 @@
 #include "platform/runtime/Regional.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MonthView.h"
+#include "server/foundation/ProgramPaths.h"
 #include "server/foundation/clsDatabase.h"
 #include "server/pos/SearchOwner.h"
 #include "server/pos/frmSearch.h"
@@ -15,6 +16,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -197,6 +201,26 @@ TEST_F(SearchDialog, KeepsTheLastTextCutAsTheSettingsFileReadsIt)
     EXPECT_FALSE(again.isLoaded());
     EXPECT_EQ(open(stock, " POS").txtSearch->text(), QString(254, u'x'));
     EXPECT_EQ(stock.shown(), 3); // Escape searched nothing
+}
+
+// A search again for the text the dialog offered leaves the settings file untouched; another text is written.
+TEST_F(SearchDialog, WritesTheLastTextOnlyWhenItChanged)
+{
+    FakeOwner stock("frmPOS", "Stock");
+    open(stock, " POS").txtSearch->setText("cola");
+    forms::frmSearch().cmdExit_Click();
+    QFile settings(SettingsFilePath());
+    const QDateTime old = QDateTime::currentDateTime().addDays(-1);
+    const auto modified = [&] { return QFileInfo(settings.fileName()).lastModified(); };
+    ASSERT_TRUE(settings.open(QIODevice::ReadWrite) && settings.setFileTime(old, QFileDevice::FileModificationTime));
+    settings.close();
+    const QDateTime before = modified();
+    open(stock, " POS").cmdExit_Click();
+    EXPECT_EQ(modified(), before);
+    open(stock, " POS").txtSearch->setText("cola light");
+    forms::frmSearch().cmdExit_Click();
+    EXPECT_NE(modified(), before);
+    EXPECT_EQ(open(stock, " POS").txtSearch->text(), "cola light");
 }
 
 TEST_F(SearchDialog, OneClickOpensTheCalendarAndADateFillsTheText)
