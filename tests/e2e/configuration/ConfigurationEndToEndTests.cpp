@@ -150,9 +150,9 @@ protected:
             << "row " << n << " is not selected";
     }
 
-    // Delete on the selected row and Yes to the question (after Yes to the restart question, when it is asked); the
-    // message box that follows it, if any.
-    std::optional<Window> deleteSelectedRow()
+    // Delete on the selected row and Yes to the question (after Yes to the restart question, when it is asked); with
+    // `refused`, the message box that must follow it.
+    std::optional<Window> deleteSelectedRow(bool refused)
     {
         EXPECT_TRUE(x.clickUntil(config->id, DeleteButton, [&] {
             return x.findWindow(QStringLiteral("Delete")) || x.findWindow(QStringLiteral("Configuration"));
@@ -169,8 +169,8 @@ protected:
             next = x.findWindow(QStringLiteral("Delete"));
             if (next && next->id == question->id)
                 next.reset();
-            return next || !x.findWindow(QStringLiteral("Delete"));
-        })) << "Enter did not answer the question";
+            return refused ? next.has_value() : !x.findWindow(QStringLiteral("Delete")).has_value();
+        })) << (refused ? "no message after the question" : "Enter did not answer the question");
         return next;
     }
 
@@ -344,8 +344,7 @@ TEST_F(ConfigurationRoad, ARemovalWaitsForTheCashierOfAnotherWorkstation)
 
     ASSERT_NO_FATAL_FAILURE(openConfiguration());
     ASSERT_NO_FATAL_FAILURE(selectRow(2));
-    std::optional<Window> refusal = deleteSelectedRow();
-    ASSERT_TRUE(refusal) << "PC2 was removed under the cashier of PC3";
+    ASSERT_TRUE(deleteSelectedRow(true)) << "PC2 was removed under the cashier of PC3";
     ASSERT_NO_FATAL_FAILURE(pictureTheBox(QStringLiteral("Delete"), "e2e-config-removal-refused-for-the-cashier.png"));
     ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Delete")));
     EXPECT_EQ(savedCaptions(), (QStringList{"PC1", "PC2", "PC3"}));
@@ -357,7 +356,7 @@ TEST_F(ConfigurationRoad, ARemovalWaitsForTheCashierOfAnotherWorkstation)
     x.click(cashier->id, e2e::cashier::SaleButton);
     ASSERT_TRUE(x.waitForGone(QStringLiteral("Cashier")));
     ASSERT_NO_FATAL_FAILURE(selectRow(2));
-    EXPECT_FALSE(deleteSelectedRow().has_value()) << "a message after the removal";
+    deleteSelectedRow(false);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return savedCaptions() == QStringList{"PC1", "PC3"};
