@@ -4,6 +4,10 @@
 
 #include <QStringList>
 
+#include <cmath>
+#include <cstring>
+#include <map>
+
 #include <sqlite3.h>
 
 namespace platform {
@@ -20,30 +24,6 @@ bool sameValue(const Variant& a, const Variant& b)
     if (a.isString())
         return a.toString() == b.toString();
     return a == b;
-}
-
-// The bytes stay in the rows' store, untouched, until the statement is reset.
-void bindStored(sqlite3_stmt* st, int index, const StoredCell& cell)
-{
-    // An empty text or blob is bound as one, never as null.
-    const char* bytes = cell.data ? cell.data : "";
-    switch (cell.storage) {
-    case SQLITE_INTEGER:
-        sqlite3_bind_int64(st, index, cell.i);
-        break;
-    case SQLITE_FLOAT:
-        sqlite3_bind_double(st, index, cell.d);
-        break;
-    case SQLITE_TEXT:
-        sqlite3_bind_text(st, index, bytes, cell.size, SQLITE_STATIC);
-        break;
-    case SQLITE_BLOB:
-        sqlite3_bind_blob(st, index, bytes, cell.size, SQLITE_STATIC);
-        break;
-    default:
-        sqlite3_bind_null(st, index);
-        break;
-    }
 }
 
 // The key a kept statement goes by: its kind and the fields it names.
@@ -67,7 +47,7 @@ QByteArray statementKey(char kind, const std::vector<int>& fields)
 
 BatchSave::BatchSave(sqlite3* db, const QString& table, const std::vector<QString>& baseColumns, RowTable& rows,
                      StatementCache& statements)
-    : m_db(db), m_table(bracket(table)), m_columns(baseColumns), m_rows(rows), m_statements(statements)
+    : m_db(db), m_table(table), m_columns(baseColumns), m_rows(rows), m_statements(statements)
 {
 }
 
@@ -152,13 +132,14 @@ BatchSave::Outcome BatchSave::insert(int row)
             set.push_back(c);
     StatementCache::Use st(m_db, m_statements.get(m_db, statementKey('I', set), [&] {
         if (set.empty())
-            return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table);
+            return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(bracket(m_table));
         QStringList cols, marks;
         for (int c : set) {
             cols << bracket(m_columns[size_t(c)]);
             marks << QStringLiteral("?");
         }
-        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m_table, cols.join(u','), marks.join(u','));
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(bracket(m_table), cols.join(u','), marks.join(u','));
     }));
     for (int k = 0; k < int(set.size()); ++k)
         bindForType(st.get(), k + 1, values[size_t(set[size_t(k)])], m_rows.type(set[size_t(k)]));
@@ -173,8 +154,13 @@ BatchSave::Outcome BatchSave::insert(int row)
 
 BatchSave::Outcome BatchSave::update(int row)
 {
-    const std::vector<Variant> values = m_rows.values(row);
-    const std::vector<Variant> saved = m_rows.savedValues(row);
+    // The row's values as shown and as saved, read from the store only where its state does not hold them.
+    const RowTable::State* state = m_rows.state(row);
+    std::vector<Variant> valuesRead, savedRead;
+    const std::vector<Variant>& values =
+        state && !state->values.empty() ? state->values : (valuesRead = m_rows.values(row));
+    const std::vector<Variant>& saved =
+        state && !state->saved.empty() ? state->saved : (savedRead = m_rows.savedValues(row));
     std::vector<int> changed;
     for (int c = 0; c < int(m_columns.size()); ++c)
         if (!m_columns[size_t(c)].isEmpty() && !sameValue(values[size_t(c)], saved[size_t(c)]))
@@ -182,30 +168,148 @@ BatchSave::Outcome BatchSave::update(int row)
     Outcome out;
     out.row = row;
     out.rowid = m_rows.rowid(row);
-    out.values = values;
-    if (changed.empty())
+    if (changed.empty()) {
+        out.values = values;
         return out; // nothing to write: the values shown are the values saved
-    StatementCache::Use st(m_db, m_statements.get(m_db, statementKey('U', changed), [&] {
+    }
+    const QByteArray key = statementKey('U', changed);
+    StatementCache::Use st(m_db, m_statements.get(m_db, key, [&] {
         QStringList sets;
         for (int c : changed)
             sets << bracket(m_columns[size_t(c)]) + QStringLiteral(" = ?");
-        return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table, sets.join(u','), unchangedSince());
+        return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(bracket(m_table), sets.join(u','), unchangedSince());
     }));
+    // The row as read, for the check that it is unchanged, and the row as it will be stored.
+    const std::vector<StoredCell> read = m_rows.store().cells(row);
+    std::vector<StoredCell> written = read;
+    std::vector<QByteArray> texts(changed.size());
     int p = 1;
-    for (int c : changed)
-        bindForType(st.get(), p++, values[size_t(c)], m_rows.type(c));
-    bindUnchanged(st.get(), p, row);
+    for (size_t k = 0; k < changed.size(); ++k) {
+        const int c = changed[k];
+        written[size_t(c)] = cellForType(values[size_t(c)], m_rows.type(c), texts[k]);
+        bindCell(st.get(), p++, written[size_t(c)], false);
+    }
+    bindUnchanged(st.get(), p, row, read);
     stepChanging(st.get());
-    reread(out.rowid, out);
+    // The table keeps a value as it was bound unless the column's kind converts it (a number written as text, say)
+    // or the table changes the row by itself: only then is the row read back.
+    const QByteArray& facts = tableFacts(key, st.get());
+    bool asBound = !facts.isEmpty();
+    for (size_t k = 0; asBound && k < changed.size(); ++k)
+        asBound = keptAsBound(facts[changed[k]], written[size_t(changed[k])]);
+    if (!asBound) {
+        out.values = values;
+        reread(out.rowid, out);
+        return out;
+    }
+    out.reread = true;
+    out.stored.reserve(256);
+    for (const StoredCell& cell : written)
+        RowStore::pack(out.stored, cell);
     return out;
+}
+
+// How the table keeps a value bound for each column, in the order of the fields: the column's kind ('I' integer,
+// 'T' text, 'B' none, 'R' real, 'N' numeric) or '-' where the engine may store another value (a key, whose change
+// moves the row). Empty when any value may change on its way in: the table has triggers, generated columns or
+// foreign keys, or its file keeps texts in another encoding. Learnt once and again after a change of the schema.
+const QByteArray& BatchSave::tableFacts(const QByteArray& key, sqlite3_stmt* update)
+{
+    StatementCache::Note& note = m_statements.note(key);
+    const int prepared = sqlite3_stmt_status(update, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (note.preparedAgain == prepared)
+        return note.facts;
+    note.preparedAgain = prepared;
+    note.facts.clear();
+    auto rows = [&](const QString& sql) {
+        Statement query(m_db, sql);
+        if (!query.ok())
+            return -1;
+        int count = 0;
+        while (sqlite3_step(query.get()) == SQLITE_ROW)
+            ++count;
+        return count;
+    };
+    QString quoted = m_table;
+    quoted.replace(u'\'', QStringLiteral("''"));
+    if (rows(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND tbl_name = '%1' COLLATE NOCASE "
+                            "UNION ALL SELECT 1 FROM sqlite_temp_master WHERE type = 'trigger' AND tbl_name = '%1' "
+                            "COLLATE NOCASE UNION ALL SELECT 1 FROM pragma_foreign_key_list('%1') "
+                            "UNION ALL SELECT 1 FROM pragma_encoding WHERE encoding <> 'UTF-8'")
+                 .arg(quoted)) != 0)
+        return note.facts;
+    Statement columns(m_db, QStringLiteral("SELECT name, type, pk, hidden FROM pragma_table_xinfo('%1')").arg(quoted));
+    if (!columns.ok())
+        return note.facts;
+    std::map<QString, char> kinds; // column (lower case) -> its kind
+    while (sqlite3_step(columns.get()) == SQLITE_ROW) {
+        if (sqlite3_column_int(columns.get(), 3) != 0 && sqlite3_column_int(columns.get(), 3) != 1)
+            return note.facts; // a generated column
+        const QString column =
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 0))).toLower();
+        const QByteArray type =
+            QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 1))).toUpper();
+        char kind = 'N';
+        if (sqlite3_column_int(columns.get(), 2) != 0)
+            kind = '-';
+        else if (type.contains("INT"))
+            kind = 'I';
+        else if (type.contains("CHAR") || type.contains("CLOB") || type.contains("TEXT"))
+            kind = 'T';
+        else if (type.contains("BLOB") || type.isEmpty())
+            kind = 'B';
+        else if (type.contains("REAL") || type.contains("FLOA") || type.contains("DOUB"))
+            kind = 'R';
+        kinds[column] = kind;
+    }
+    QByteArray facts(qsizetype(m_columns.size()), '-');
+    for (size_t c = 0; c < m_columns.size(); ++c)
+        if (const auto it = kinds.find(m_columns[c].toLower()); it != kinds.end())
+            facts[qsizetype(c)] = it->second;
+    note.facts = facts;
+    return note.facts;
+}
+
+// Whether a column of the kind keeps the bound value as it is: a number of its own kind, a text that cannot be read
+// as a number, a blob or null.
+bool BatchSave::keptAsBound(char kind, const StoredCell& cell)
+{
+    switch (cell.storage) {
+    case SQLITE_INTEGER:
+        return kind == 'I' || kind == 'N' || kind == 'B';
+    case SQLITE_FLOAT:
+        return (kind == 'R' || kind == 'B') && !std::isnan(cell.d); // not a number is stored as null
+    case SQLITE_TEXT: {
+        if (kind == 'T' || kind == 'B')
+            return true;
+        if (kind == '-')
+            return false;
+        // A number's text holds digits and nothing but signs, points, exponents and spaces besides.
+        bool digit = false;
+        for (int i = 0; i < cell.size; ++i) {
+            const char ch = cell.data[i];
+            if (ch == 0)
+                return false; // the engine may read up to it
+            if (ch >= '0' && ch <= '9')
+                digit = true;
+            else if (!std::strchr("+-.eE \t\n\r\f\v", ch))
+                return true;
+        }
+        return !digit;
+    }
+    case SQLITE_BLOB:
+        return kind != '-';
+    default:
+        return kind != '-';
+    }
 }
 
 BatchSave::Outcome BatchSave::remove(int row)
 {
     StatementCache::Use st(m_db, m_statements.get(m_db, QByteArrayLiteral("D"), [&] {
-        return QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table, unchangedSince());
+        return QStringLiteral("DELETE FROM %1 WHERE %2").arg(bracket(m_table), unchangedSince());
     }));
-    bindUnchanged(st.get(), 1, row);
+    bindUnchanged(st.get(), 1, row, m_rows.store().cells(row));
     stepChanging(st.get());
     Outcome out;
     out.row = row;
@@ -231,14 +335,13 @@ QString BatchSave::unchangedSince() const
     return where;
 }
 
-int BatchSave::bindUnchanged(sqlite3_stmt* st, int first, int row) const
+int BatchSave::bindUnchanged(sqlite3_stmt* st, int first, int row, const std::vector<StoredCell>& cells) const
 {
     int p = first;
     sqlite3_bind_int64(st, p++, m_rows.rowid(row));
-    const std::vector<StoredCell> cells = m_rows.store().cells(row);
     for (int c = 0; c < int(m_columns.size()); ++c)
         if (!m_columns[size_t(c)].isEmpty())
-            bindStored(st, p++, cells[size_t(c)]);
+            bindCell(st, p++, cells[size_t(c)], false);
     return p;
 }
 
@@ -250,7 +353,7 @@ void BatchSave::reread(qint64 rowid, Outcome& out)
         QStringList cols;
         for (const QString& column : m_columns)
             cols << (column.isEmpty() ? QStringLiteral("NULL") : bracket(column));
-        return QStringLiteral("SELECT %1 FROM %2 WHERE _ROWID_ = ?").arg(cols.join(u','), m_table);
+        return QStringLiteral("SELECT %1 FROM %2 WHERE _ROWID_ = ?").arg(cols.join(u','), bracket(m_table));
     }));
     sqlite3_bind_int64(st.get(), 1, rowid);
     // Without a savepoint of its own the change cannot be undone any more: a row that cannot be read back keeps

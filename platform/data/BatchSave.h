@@ -33,7 +33,7 @@ private:
         int row = 0;
         qint64 rowid = 0;
         bool removed = false;
-        bool reread = false;         // `stored` holds the row as the table now has it
+        bool reread = false;         // `stored` holds the row as the table now has it (read back or known)
         std::vector<char> stored;    // when reread: packed as the rows' store packs a row
         std::vector<Variant> values; // when not reread: the values saved
     };
@@ -47,12 +47,14 @@ private:
     void reread(qint64 rowid, Outcome& out);
     void control(const char* key, const char* sql);
     QString unchangedSince() const;
-    int bindUnchanged(sqlite3_stmt* st, int first, int row) const;
+    int bindUnchanged(sqlite3_stmt* st, int first, int row, const std::vector<StoredCell>& cells) const;
+    const QByteArray& tableFacts(const QByteArray& key, sqlite3_stmt* update);
+    static bool keptAsBound(char kind, const StoredCell& cell);
     void stepChanging(sqlite3_stmt* st);
     void apply(std::vector<Outcome>& outcomes);
 
     sqlite3* m_db;
-    QString m_table;
+    const QString& m_table;
     const std::vector<QString>& m_columns;
     RowTable& m_rows;
     StatementCache& m_statements;

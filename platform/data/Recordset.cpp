@@ -253,6 +253,7 @@ std::unique_ptr<Statement> Recordset::prepareRows(sqlite3* db, const QString& sq
 void Recordset::describeFields(Statement& st, int offset, bool keyed)
 {
     m_fields.clear();
+    m_baseColumns.clear();
     std::vector<DataTypeEnum> types;
     const int n = sqlite3_column_count(st.get()) - offset;
     for (int c = 0; c < n; ++c) {
@@ -265,6 +266,7 @@ void Recordset::describeFields(Statement& st, int offset, bool keyed)
         if (keyed && origin)
             f.baseColumn = QString::fromUtf8(origin);
         m_fields.push_back(f);
+        m_baseColumns.push_back(f.baseColumn);
         types.push_back(f.type);
     }
     if (m_rows.use_count() > 1)
@@ -305,6 +307,7 @@ void Recordset::Close()
     m_rows->reset({}, false);
     m_view.clear();
     m_fields.clear();
+    m_baseColumns.clear();
     m_pos = 0;
     m_deletedCurrent = -1;
     m_filter.reset();

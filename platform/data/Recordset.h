@@ -251,6 +251,7 @@ private:
     bool m_open = false;
     QString m_baseTable; // the one table the rows are saved to; empty when the rows cannot be saved
     std::vector<FieldInfo> m_fields;
+    std::vector<QString> m_baseColumns; // each field's baseColumn, as a save names them
     // A table of rows of its own when the one held is also held by a reader of visibleRows.
     void unshareRows();
 

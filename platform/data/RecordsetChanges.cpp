@@ -225,10 +225,7 @@ void Recordset::CancelBatch(AffectEnum affect)
 void Recordset::saveRows(const std::vector<int>& rowIndexes)
 {
     ensureUpdatable();
-    std::vector<QString> columns;
-    for (const FieldInfo& f : m_fields)
-        columns.push_back(f.baseColumn);
-    BatchSave(database(), m_baseTable, columns, *m_rows, *m_saveStatements).run(rowIndexes);
+    BatchSave(database(), m_baseTable, m_baseColumns, *m_rows, *m_saveStatements).run(rowIndexes);
 }
 
 } // namespace platform

@@ -96,10 +96,12 @@ std::vector<Variant> RowTable::savedValues(int row) const
     const State* s = state(row);
     if (s && !s->saved.empty())
         return s->saved;
+    // The row's cells in one walk over it, then each converted.
+    const std::vector<StoredCell> cells = m_store.cells(row);
     std::vector<Variant> out;
     out.reserve(m_types.size());
     for (int f = 0; f < fieldCount(); ++f)
-        out.push_back(storedValue(cell(row, f), f));
+        out.push_back(storedValue(cells[size_t(f)], f));
     return out;
 }
 

@@ -54,6 +54,7 @@ void StatementCache::clear()
     for (sqlite3_stmt* st : std::as_const(m_statements))
         sqlite3_finalize(st);
     m_statements.clear();
+    m_notes.clear();
     m_db = nullptr;
 }
 
@@ -87,70 +88,105 @@ void execute(sqlite3* db, const char* sql)
 
 namespace {
 
-void bindText(sqlite3_stmt* st, int index, const QString& s)
+StoredCell textCell(const QString& s, QByteArray& bytes)
 {
-    const QByteArray b = s.toUtf8();
-    sqlite3_bind_text(st, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    bytes = s.toUtf8();
+    StoredCell cell;
+    cell.storage = SQLITE_TEXT;
+    cell.data = bytes.constData();
+    cell.size = int(bytes.size());
+    return cell;
+}
+
+StoredCell integerCell(qint64 i)
+{
+    StoredCell cell;
+    cell.storage = SQLITE_INTEGER;
+    cell.i = i;
+    return cell;
 }
 
 // A value of an expression without a declared type, in the form of its own kind.
-void bindByKind(sqlite3_stmt* st, int index, const Variant& v)
+StoredCell cellByKind(const Variant& v, QByteArray& bytes)
 {
     switch (v.type()) {
     case Variant::Type::Boolean:
-        sqlite3_bind_int(st, index, v.toBool() ? 1 : 0);
-        break;
+        return integerCell(v.toBool() ? 1 : 0);
     case Variant::Type::Integer:
     case Variant::Type::Long:
-        sqlite3_bind_int64(st, index, v.toLong());
-        break;
-    case Variant::Type::Double:
-        sqlite3_bind_double(st, index, v.toDouble());
-        break;
+        return integerCell(v.toLong());
+    case Variant::Type::Double: {
+        StoredCell cell;
+        cell.storage = SQLITE_FLOAT;
+        cell.d = v.toDouble();
+        return cell;
+    }
     case Variant::Type::Currency:
-        sqlite3_bind_int64(st, index, v.toCurrency().raw());
-        break;
+        return integerCell(v.toCurrency().raw());
     case Variant::Type::Date:
-        bindText(st, index, jet::dateToStorage(v.toDate()));
-        break;
+        return textCell(jet::dateToStorage(v.toDate()), bytes);
     default:
-        bindText(st, index, v.toString());
-        break;
+        return textCell(v.toString(), bytes);
     }
 }
 
 } // namespace
 
-void bindForType(sqlite3_stmt* st, int index, const Variant& v, DataTypeEnum type)
+StoredCell cellForType(const Variant& v, DataTypeEnum type, QByteArray& bytes)
 {
-    if (v.isNull() || v.isEmpty()) {
-        sqlite3_bind_null(st, index);
-        return;
-    }
+    if (v.isNull() || v.isEmpty())
+        return StoredCell();
     switch (type) {
     case adCurrency:
-        sqlite3_bind_int64(st, index, v.toCurrency().raw());
-        return;
+        return integerCell(v.toCurrency().raw());
     case adDate:
-        bindText(st, index, jet::dateToStorage(v.toDate()));
-        return;
+        return textCell(jet::dateToStorage(v.toDate()), bytes);
     case adBoolean:
-        sqlite3_bind_int(st, index, v.toBool() ? 1 : 0);
-        return;
+        return integerCell(v.toBool() ? 1 : 0);
     case adSmallInt:
     case adInteger:
-        sqlite3_bind_int64(st, index, v.toLong());
-        return;
-    case adDouble:
-        sqlite3_bind_double(st, index, v.toDouble());
-        return;
+        return integerCell(v.toLong());
+    case adDouble: {
+        StoredCell cell;
+        cell.storage = SQLITE_FLOAT;
+        cell.d = v.toDouble();
+        return cell;
+    }
     case adVarWChar:
-        bindText(st, index, v.toString());
-        return;
+        return textCell(v.toString(), bytes);
     case adEmpty:
         break;
     }
-    bindByKind(st, index, v);
+    return cellByKind(v, bytes);
+}
+
+void bindCell(sqlite3_stmt* st, int index, const StoredCell& cell, bool copy)
+{
+    // An empty text or blob is bound as one, never as null.
+    const char* data = cell.data ? cell.data : "";
+    switch (cell.storage) {
+    case SQLITE_INTEGER:
+        sqlite3_bind_int64(st, index, cell.i);
+        break;
+    case SQLITE_FLOAT:
+        sqlite3_bind_double(st, index, cell.d);
+        break;
+    case SQLITE_TEXT:
+        sqlite3_bind_text(st, index, data, cell.size, copy ? SQLITE_TRANSIENT : SQLITE_STATIC);
+        break;
+    case SQLITE_BLOB:
+        sqlite3_bind_blob(st, index, data, cell.size, copy ? SQLITE_TRANSIENT : SQLITE_STATIC);
+        break;
+    default:
+        sqlite3_bind_null(st, index);
+        break;
+    }
+}
+
+void bindForType(sqlite3_stmt* st, int index, const Variant& v, DataTypeEnum type)
+{
+    QByteArray bytes;
+    bindCell(st, index, cellForType(v, type, bytes), true);
 }
 
 void raiseRecordsetError(long number, const QString& description)

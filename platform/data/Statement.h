@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data/Recordset.h"
+#include "platform/data/RowStore.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -64,9 +65,18 @@ public:
     sqlite3_stmt* get(sqlite3* db, const QByteArray& key, const std::function<QString()>& sql);
     void clear();
 
+    // What the user of the statement under `key` learnt of its table, kept until the statements are cleared, with
+    // the statement's count of preparations when it was learnt: a change of the schema prepares the statement anew.
+    struct Note {
+        int preparedAgain = -1;
+        QByteArray facts;
+    };
+    Note& note(const QByteArray& key) { return m_notes[key]; }
+
 private:
     sqlite3* m_db = nullptr;
     QHash<QByteArray, sqlite3_stmt*> m_statements;
+    QHash<QByteArray, Note> m_notes;
 };
 
 // Runs statements without rows; raises the engine's failure.
@@ -74,6 +84,10 @@ void execute(sqlite3* db, const char* sql);
 
 // Binds a parameter value in the form the engine stores for a column of the type.
 void bindForType(sqlite3_stmt* st, int index, const Variant& v, DataTypeEnum type);
+// The value bindForType binds, as a cell; a text's bytes are kept in `bytes`, which must outlive the cell.
+StoredCell cellForType(const Variant& v, DataTypeEnum type, QByteArray& bytes);
+// Binds a cell: its bytes copied, or taken as they stand until the statement is reset (`copy` false).
+void bindCell(sqlite3_stmt* st, int index, const StoredCell& cell, bool copy);
 
 // A name as the engine reads it: [name].
 inline QString bracket(const QString& name)

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <array>
 #include <iterator>
 #include <limits>
 
@@ -397,9 +398,16 @@ bool clsRecovery::setTOTAL(qint16 PCIndex, Currency vData)
 Variant clsRecovery::readSession(SessionField Field, qint16 Index)
 {
     const FieldEntry& e = kSessionFields[int(Field)];
+    // The procedure texts made once: a status is read for every workstation at once when many are unmarked.
+    static const std::array<QString, std::size(kSessionFields)> procedures = [] {
+        std::array<QString, std::size(kSessionFields)> texts;
+        for (size_t f = 0; f < texts.size(); ++f)
+            texts[f] = QStringLiteral("clsRecovery.%1(Index)").arg(QLatin1String(kSessionFields[f].name));
+        return texts;
+    }();
     Variant result = emptyValue(e.kind);
-    common::trap(QStringLiteral("clsRecovery.%1(Index)").arg(QLatin1String(e.name)),
-                 [&] { result = valueOfField(e.kind, GetRecovery(Index, e.column)); }, {Index});
+    common::trap(procedures[size_t(Field)], [&] { result = valueOfField(e.kind, GetRecovery(Index, e.column)); },
+                 {Index});
     return result;
 }
 

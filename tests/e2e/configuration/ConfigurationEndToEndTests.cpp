@@ -1,7 +1,8 @@
 // The workstation configuration as the operator works it: the real Marlbeck on a virtual display of its own, driven
 // through X events. Workstation 1 is removed from the configuration list while sessions run on workstations 2 and 3,
 // the program is left through "Exit System" and started again: the sessions are on the same captions, in the
-// monitor and in the recovery file. An Auto Detect lists a simulated workstation that the table does not know.
+// monitor and in the recovery file. An Auto Detect lists a simulated workstation that the table does not know. A
+// removal asked while a cashier serves another workstation by its number is refused, and goes on once it is closed.
 // Pictures of the list, the entry dialog and the new-workstation window go to <build>/screenshots/.
 #include "tests/support/e2e/ServerTest.h"
 #include "tests/support/e2e/ServerWindows.h"
@@ -128,6 +129,49 @@ protected:
         EXPECT_TRUE(front && front->id == question->id) << "the question is not in front";
         EXPECT_LE((question->geometry.center() - config->geometry.center()).manhattanLength(), tolerance)
             << "the question is not centred over the list";
+    }
+
+    // Selects the list's n-th row (rows as high as the first one's highlight).
+    void selectRow(int n)
+    {
+        const QColor highlight(10, 36, 106);
+        ASSERT_TRUE(x.clickUntil(config->id, FirstRow, [&] {
+            return x.colourAt(*config, QPoint(39, 200)) == highlight;
+        })) << "the first row is not selected";
+        const QImage shown = x.capture(config->id);
+        int height = 0;
+        while (shown.pixelColor(39, FirstRow.y() + height) == highlight)
+            ++height;
+        for (int up = 1; shown.pixelColor(39, FirstRow.y() - up) == highlight; ++up)
+            ++height;
+        const QPoint row = FirstRow + QPoint(0, height * (n - 1));
+        ASSERT_TRUE(
+            x.clickUntil(config->id, row, [&] { return x.colourAt(*config, QPoint(39, row.y())) == highlight; }))
+            << "row " << n << " is not selected";
+    }
+
+    // Delete on the selected row and Yes to the question (after Yes to the restart question, when it is asked); with
+    // `refused`, the message box that must follow it.
+    std::optional<Window> deleteSelectedRow(bool refused)
+    {
+        EXPECT_TRUE(x.clickUntil(config->id, DeleteButton, [&] {
+            return x.findWindow(QStringLiteral("Delete")) || x.findWindow(QStringLiteral("Configuration"));
+        })) << "no removal question";
+        if (x.findWindow(QStringLiteral("Configuration"))) {
+            EXPECT_TRUE(x.answer(QStringLiteral("Configuration")));
+        }
+        const std::optional<Window> question = x.waitForWindow(QStringLiteral("Delete"));
+        EXPECT_TRUE(question) << "no removal question";
+        if (!question)
+            return {};
+        std::optional<Window> next;
+        EXPECT_TRUE(x.press(question->id, QStringLiteral("Return"), [&] {
+            next = x.findWindow(QStringLiteral("Delete"));
+            if (next && next->id == question->id)
+                next.reset();
+            return refused ? next.has_value() : !x.findWindow(QStringLiteral("Delete")).has_value();
+        })) << (refused ? "no message after the question" : "Enter did not answer the question");
+        return next;
     }
 
     std::optional<Window> config;
@@ -281,6 +325,50 @@ TEST_F(ConfigurationRoad, TheRemovalQuestionStaysInFrontOfTheListUnderAWindowMan
     })) << "Esc did not answer the question";
     EXPECT_EQ(savedCaptions(), (QStringList{"PC1", "PC2"}));
     EXPECT_EQ(server.state(), QProcess::Running);
+}
+
+// The cashier opened by Add Billing serves PC3 by its number: PC2 is not removed while it is open, and the operator is
+// told which window holds it; closed, the removal goes on and PC3's session and bill move with it to number 2.
+TEST_F(ConfigurationRoad, ARemovalWaitsForTheCashierOfAnotherWorkstation)
+{
+    for (int n = 1; n <= 3; ++n)
+        server.addWorkstation(n, QStringLiteral("WS%1").arg(n), QStringLiteral("10.0.0.%1").arg(n));
+    ASSERT_TRUE(server.writeRecovery(
+        ("[Status]\r\n2=" + kMember + "\r\n3=" + kWalkIn + "\r\n[3]\r\n1=" + kBillLine + "\r\nTotal=1.5\r\n")
+            .toLatin1()));
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(logIn(freePicture));
+    std::optional<Window> cashier;
+    ASSERT_NO_FATAL_FAILURE(runAction(
+        "1", [&] { return (cashier = x.findWindow(QStringLiteral("Cashier"))).has_value(); }, PC2 + QPoint(80, 0)));
+
+    ASSERT_NO_FATAL_FAILURE(openConfiguration());
+    ASSERT_NO_FATAL_FAILURE(selectRow(2));
+    ASSERT_TRUE(deleteSelectedRow(true)) << "PC2 was removed under the cashier of PC3";
+    ASSERT_NO_FATAL_FAILURE(pictureTheBox(QStringLiteral("Delete"), "e2e-config-removal-refused-for-the-cashier.png"));
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Delete")));
+    EXPECT_EQ(savedCaptions(), (QStringList{"PC1", "PC2", "PC3"}));
+    EXPECT_EQ(recovery("Status", "3"), kWalkIn);
+    EXPECT_EQ(recovery("3", "1"), kBillLine);
+    EXPECT_TRUE(x.findWindow(QStringLiteral("Cashier")).has_value()) << "the cashier did not stay";
+
+    // The cashier closed: the removal goes on.
+    x.click(cashier->id, e2e::cashier::SaleButton);
+    ASSERT_TRUE(x.waitForGone(QStringLiteral("Cashier")));
+    ASSERT_NO_FATAL_FAILURE(selectRow(2));
+    deleteSelectedRow(false);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return savedCaptions() == QStringList{"PC1", "PC3"};
+        },
+        Wait))
+        << savedCaptions().join(',').toStdString();
+    EXPECT_EQ(recovery("Status", "2"), kWalkIn);
+    EXPECT_EQ(recovery("2", "1"), kBillLine);
+    EXPECT_TRUE(QStringList({"", "(none)"}).contains(recovery("Status", "3"))) << "a session left on number 3";
+    QImage shown;
+    ASSERT_TRUE(x.captureSettled(shown, config->geometry));
+    saveScreenshot(shown, "e2e-config-list-after-the-cashier-closed.png");
 }
 
 } // namespace

@@ -320,3 +320,40 @@ TEST(CellReader, ReadsStoredDatesAsTheGeneralConversionDoes)
         qunsetenv("TZ");
     tzset();
 }
+
+// A save keeps each row as the table holds it after the write: values the table keeps as written, values its
+// columns' kinds convert (a number into a numeric column, digits into one of no known kind), and a row a trigger
+// changes, the trigger added by another connection while the recordset is open. The rows shown are then the rows
+// read afresh, and the next save of each row is not taken for a conflict.
+TEST_F(DataFixture, SavedRowsAreWhatTheTableHolds)
+{
+    connect()->Execute(
+        QStringLiteral("ALTER TABLE Items ADD COLUMN Amount NUMERIC; ALTER TABLE Items ADD COLUMN Note MEMO"));
+    auto cn = connect();
+    auto rs = open(QStringLiteral("Select * from Items Order by Code"), adLockOptimistic, cn);
+    auto saveEveryRow = [&](int round, bool converted) {
+        cn->BeginTrans();
+        for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext()) {
+            rs->Fields("Name").setValue(QStringLiteral(" name %1 ").arg(round));
+            rs->Fields("Qty").setValue(round);
+            rs->Fields("Ratio").setValue(round / 4.0);
+            rs->Fields("Service").setValue(round % 2 == 0);
+            if (converted) {
+                rs->Fields("Amount").setValue(round % 2 ? 3.0 : 2.5);
+                rs->Fields("Note").setValue(QString::number(round * 100));
+            }
+            rs->Update();
+        }
+        cn->CommitTrans();
+        EXPECT_EQ(rowsShown(*rs), rowsShown(*open())) << "round " << round;
+    };
+    saveEveryRow(1, true);
+    saveEveryRow(2, true);
+    saveEveryRow(3, false);
+    connect()->Execute(QStringLiteral("CREATE TRIGGER tidy AFTER UPDATE ON Items "
+                                      "BEGIN UPDATE Items SET Name = trim(NEW.Name) WHERE ID = NEW.ID; END"));
+    saveEveryRow(4, false);
+    EXPECT_EQ(stored(QStringLiteral("Select Name from Items where Code = 'A1'")).toString(), "name 4");
+    EXPECT_NO_THROW(saveEveryRow(5, false));
+    EXPECT_EQ(stored(QStringLiteral("Select group_concat(Qty) from Items")).toString(), "5,5,5,5,5");
+}

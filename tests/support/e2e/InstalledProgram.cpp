@@ -43,7 +43,7 @@ bool InstalledProgram::start(const QString& display)
     return m_process.waitForStarted(Wait);
 }
 
-void InstalledProgram::startIn(QProcess& process, const QString& display) const
+void InstalledProgram::startIn(QProcess& process, const QString& display, const QProcessEnvironment& overrides) const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (display.isEmpty()) {
@@ -59,6 +59,7 @@ void InstalledProgram::startIn(QProcess& process, const QString& display) const
     // No session bus of the person running the tests: on a desktop whose panel takes tray icons over the bus, the
     // program's icon would go to that panel instead of the test display's tray.
     env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + filePath(QStringLiteral("run/no-bus")));
+    env.insert(overrides);
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(m_channels);
     endWithTheTest(process);

@@ -22,8 +22,10 @@ public:
 
     // Starts the program on an X display, or offscreen for an empty display name; false when it did not start.
     bool start(const QString& display);
-    // Another start of the same installation, in a process of the caller's.
-    void startIn(QProcess& process, const QString& display) const;
+    // Another start of the same installation, in a process of the caller's; `overrides` replace variables of the
+    // environment it is given (another TMPDIR, say).
+    void startIn(QProcess& process, const QString& display,
+                 const QProcessEnvironment& overrides = QProcessEnvironment()) const;
     // Asks the program to end, then kills it if it will not.
     void stop();
     // Kills it at once (SIGKILL: nothing is closed) and waits for it to be gone.

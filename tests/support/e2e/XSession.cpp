@@ -95,6 +95,15 @@ std::optional<XSession::Window> XSession::findWindow(const QString& title)
     return std::nullopt;
 }
 
+std::vector<XSession::Window> XSession::windowsTitled(const QString& title)
+{
+    std::vector<Window> out;
+    for (const auto& [window, name] : shownWindows())
+        if (name == title)
+            out.push_back(window);
+    return out;
+}
+
 std::optional<XSession::Window> XSession::windowAt(QPoint at)
 {
     const std::vector<std::pair<Window, QString>> shown = shownWindows();

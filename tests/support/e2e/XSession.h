@@ -32,6 +32,8 @@ public:
     };
     // A shown top-level window with that title.
     std::optional<Window> findWindow(const QString& title);
+    // Every shown top-level window with that title, bottom first.
+    std::vector<Window> windowsTitled(const QString& title);
     // The same, once it has appeared.
     std::optional<Window> waitForWindow(const QString& title, int timeoutMs = Wait);
     // A shown window with that title whose pixel at `at` has the colour: drawn, not just mapped.
