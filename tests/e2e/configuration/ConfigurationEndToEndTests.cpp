@@ -83,16 +83,7 @@ protected:
     {
         const std::optional<Window> box = x.waitForWindow(title);
         ASSERT_TRUE(box) << "no message " << title.toStdString();
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                const QImage shown = x.captureArea(box->geometry);
-                int dark = 0;
-                for (int py = 0; py < shown.height(); ++py)
-                    for (int px = 0; px < shown.width(); ++px)
-                        dark += qGray(shown.pixel(px, py)) < 80;
-                return dark > 50;
-            },
-            Wait))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return x.showsText(box->geometry); }, Wait))
             << "the message " << title.toStdString() << " is not drawn";
         saveScreenshot(x.capture(), name);
     }

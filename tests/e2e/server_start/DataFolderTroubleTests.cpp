@@ -32,14 +32,7 @@ protected:
                 for (const Window& w : x.windowsTitled(title))
                     if (w.id != apart)
                         box = w;
-                if (!box)
-                    return false;
-                const QImage shown = x.captureArea(box->geometry);
-                int dark = 0;
-                for (int py = 0; py < shown.height(); ++py)
-                    for (int px = 0; px < shown.width(); ++px)
-                        dark += qGray(shown.pixel(px, py)) < 80;
-                return dark > 50;
+                return box && x.showsText(box->geometry);
             },
             Wait);
         EXPECT_TRUE(drawn) << "no message " << title.toStdString();
@@ -160,10 +153,8 @@ TEST_F(DataFolderTrouble, ASettingTheFileRefusesIsToldOnce)
 
     const std::optional<Window> main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
     ASSERT_TRUE(main);
-    std::optional<Window> box;
-    ASSERT_TRUE(x.clickUntil(main->id, QPoint(765, 35), [&] {
-        return (box = x.findWindow(QStringLiteral("Quick Function"))).has_value();
-    })) << "the quick-functions button opened nothing";
+    const std::optional<Window> box = openQuickFunctions(*main);
+    ASSERT_TRUE(box);
     // The switches' buttons: 705 twips apart from 180, 600 down, 405 square.
     const auto switchAt = [](int i) { return e2e::middleOf(180 + 705 * i, 600, 405, 405); };
     x.click(box->id, switchAt(0));

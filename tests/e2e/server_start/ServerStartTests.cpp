@@ -6,7 +6,6 @@
 #include "tests/support/Screenshots.h"
 
 #include <QTcpSocket>
-#include <QElapsedTimer>
 #include <QTest>
 
 namespace {
@@ -95,10 +94,8 @@ TEST_F(ServerStart, TheQuickFunctionBoxOpensCentredOverTheMainWindow)
     ASSERT_NO_FATAL_FAILURE(logIn());
     const std::optional<Window> main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
     ASSERT_TRUE(main);
-    std::optional<Window> box;
-    ASSERT_TRUE(x.clickUntil(main->id, QPoint(765, 35), [&] {
-        return (box = x.findWindow(QStringLiteral("Quick Function"))).has_value();
-    })) << "the quick-functions button opened nothing";
+    const std::optional<Window> box = openQuickFunctions(*main);
+    ASSERT_TRUE(box);
     EXPECT_LE((box->geometry.center() - main->geometry.center()).manhattanLength(), 2)
         << box->geometry.x() << "," << box->geometry.y();
     // Drawn (its dark title strip), then the whole screen for a person to look at.
@@ -107,25 +104,10 @@ TEST_F(ServerStart, TheQuickFunctionBoxOpensCentredOverTheMainWindow)
     EXPECT_TRUE(x.captureSettled(screen));
     saveScreenshot(screen, QStringLiteral("e2e-quick-function.png"));
     // The main window taken again (a click on its menu panel, or its activation arriving late on a busy machine)
-    // raises the window of the menu in force, the monitor here, and the box stays over it. Watched for a second and
-    // a half: a look between two raises that are sent together does not count as covered.
+    // raises the window of the menu in force, the monitor here, and the box stays over it.
     x.click(main->id, QPoint(70, 400));
     ASSERT_TRUE(x.waitForFocus(main->id, Wait));
-    const QPoint centre = box->geometry.center();
-    const auto boxInFront = [&] {
-        const std::optional<Window> top = x.windowAt(centre);
-        return top && top->id == box->id;
-    };
-    QElapsedTimer watched;
-    watched.start();
-    bool inFront = true;
-    (void)QTest::qWaitFor(
-        [&] {
-            inFront = inFront && (boxInFront() || QTest::qWaitFor(boxInFront, 500));
-            return !inFront || watched.elapsed() > 1500;
-        },
-        Wait);
-    EXPECT_TRUE(inFront) << "the box went under the window of the menu in force";
+    EXPECT_TRUE(x.staysInFront(*box, 1500)) << "the box went under the window of the menu in force";
     // Clicked on its empty lower part, it takes the keyboard back; a key closes it.
     ASSERT_TRUE(x.clickToFocus(box->id, QPoint(box->geometry.width() / 2, box->geometry.height() - 20)));
     EXPECT_TRUE(x.press(box->id, QStringLiteral("Escape"),

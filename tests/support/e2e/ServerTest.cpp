@@ -79,6 +79,15 @@ void ServerTest::answer(const QString& title)
     ASSERT_TRUE(x.answer(title)) << "no message " << title.toStdString() << ", or Enter did not answer it";
 }
 
+std::optional<ServerTest::Window> ServerTest::openQuickFunctions(const Window& main)
+{
+    std::optional<Window> box;
+    EXPECT_TRUE(x.clickUntil(main.id, QPoint(765, 35), [&] {
+        return (box = x.findWindow(QStringLiteral("Quick Function"))).has_value();
+    })) << "the quick-functions button opened nothing";
+    return box;
+}
+
 void ServerTest::saveScreenshot(const QImage& picture, const QString& name)
 {
     EXPECT_TRUE(picture.save(testing_support::screenshotFolder() + "/" + name));

@@ -52,6 +52,8 @@ protected:
     void openWalkIn(QPoint icon = PC1);
     // Answers the message box of that title with its first button.
     void answer(const QString& title);
+    // The quick-function box, from the main window's button at its top right.
+    std::optional<Window> openQuickFunctions(const Window& main);
 
     // A picture saved in the screenshots' folder under that name; what the window shows once it has settled.
     static void saveScreenshot(const QImage& picture, const QString& name);

@@ -1,5 +1,6 @@
 #include "tests/support/e2e/XSession.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <chrono>
@@ -308,6 +309,25 @@ void XSession::keysym(unsigned long window, unsigned long sym)
     keyEvent(window, code, false, state);
 }
 
+bool XSession::staysInFront(const Window& w, int watchMs)
+{
+    const QPoint centre = w.geometry.center();
+    const auto inFront = [&] {
+        const std::optional<Window> top = windowAt(centre);
+        return top && top->id == w.id;
+    };
+    QElapsedTimer watched;
+    watched.start();
+    bool stayed = true;
+    (void)QTest::qWaitFor(
+        [&] {
+            stayed = stayed && (inFront() || QTest::qWaitFor(inFront, 500));
+            return !stayed || watched.elapsed() > watchMs;
+        },
+        watchMs + Wait);
+    return stayed;
+}
+
 unsigned long XSession::focusedWindow()
 {
     if (!m_display)
@@ -421,6 +441,16 @@ QColor XSession::colourAt(const Window& w, QPoint at)
 {
     const QImage pixel = captureArea(QRect(w.geometry.topLeft() + at, QSize(1, 1)));
     return pixel.isNull() ? QColor() : pixel.pixelColor(0, 0);
+}
+
+bool XSession::showsText(const QRect& area)
+{
+    const QImage shown = captureArea(area);
+    int dark = 0;
+    for (int py = 0; py < shown.height(); ++py)
+        for (int px = 0; px < shown.width(); ++px)
+            dark += qGray(shown.pixel(px, py)) < 80;
+    return dark > 50;
 }
 
 bool XSession::captureSettled(QImage& shown, const QRect& area, int timeoutMs)

@@ -41,6 +41,9 @@ public:
     bool waitForGone(const QString& title, int timeoutMs = Wait);
     // The topmost shown top-level window at a point of the screen, titled or not (a menu that has popped up).
     std::optional<Window> windowAt(QPoint at);
+    // Whether the window stays the one in front at its centre while watched for that long. A look that falls between
+    // two raises sent together does not count: covered means not back in front within half a second.
+    bool staysInFront(const Window& w, int watchMs);
     // A click at a point of the window, in its pixels: button 1 left, 3 right, once the window is shown. Clicks are
     // far enough apart in time that two of them never make a double click.
     void click(unsigned long window, QPoint at, unsigned int button = 1);
@@ -64,6 +67,8 @@ public:
     QImage captureArea(const QRect& area);
     // The colour at a point of a window, as the screen shows it.
     QColor colourAt(const Window& w, QPoint at);
+    // Whether the screen shows text over an area: more than a few dozen dark pixels (a message box's text drawn).
+    bool showsText(const QRect& area);
     // The screen, or an area of it, once it has settled: two captures alike. `shown` holds the last capture even
     // when it never settled.
     bool captureSettled(QImage& shown, const QRect& area = QRect(), int timeoutMs = Wait);
