@@ -36,6 +36,9 @@ void ServerTest::logIn(const std::function<bool(const QColor&)>& pc1Is)
         Wait);
     ASSERT_TRUE(monitor) << "no monitor after the log-in";
     ASSERT_TRUE(shown) << "PC1's icon does not show what it should";
+    // The log-in window goes at the very end of its Enter, after the main window and its monitor have loaded and
+    // shown themselves: until then the program is still in that handler, and the monitor may be drawn already.
+    ASSERT_TRUE(x.waitForGone(QStringLiteral("LOG IN"), Wait)) << "the log-in window stays";
 }
 
 void ServerTest::openPanel(QPoint icon)
