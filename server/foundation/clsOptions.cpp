@@ -84,6 +84,7 @@ const OptionEntry kOptions[] = {
     {"WSTLockMode", WST, "LockMode", "0", Kind::Digits, 3, false},
     {"POSReminderAlert", "POS Options", "ReminderAlert", "False", Kind::Boolean},
     {"STGAutoDetect", "Setting Options", "AutoDetect", "True", Kind::Boolean},
+    {"POSLastSearchText", "LastValue", "SearchText", "", Kind::Text},
 };
 
 constinit platform::ProgramObject<clsOptions> optionsObject{"AppOptions"};
@@ -168,6 +169,14 @@ bool clsOptions::writeText(Opt o, const QString& vData)
     common::trap(QStringLiteral("clsOptions.%1(vData)").arg(e.name),
                  [&] { written = m_ini.WriteINI(SettingsFilePath(), e.section, e.key, vData); }, {vData});
     return toldIfRefused(written);
+}
+
+bool clsOptions::setPOSLastSearchText(const QString& vData)
+{
+    // The file keeps a text on one line.
+    if (readStored(Opt::POSLastSearchText) == QString(vData).replace(u'\r', u' ').replace(u'\n', u' '))
+        return true;
+    return writeText(Opt::POSLastSearchText, vData);
 }
 
 bool clsOptions::writeBoolean(Opt o, bool vData)

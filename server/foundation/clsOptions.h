@@ -94,6 +94,10 @@ public:
     bool setPOSReminderAlert(bool vData) { return writeBoolean(Opt::POSReminderAlert, vData); }
     bool STGAutoDetect() { return readBoolean(Opt::STGAutoDetect); }
     bool setSTGAutoDetect(bool vData) { return writeBoolean(Opt::STGAutoDetect, vData); }
+    // The search dialog's last text. The file is written only for another text: a search for the text the dialog
+    // offered leaves it as it is, with no wait on the disk.
+    QString POSLastSearchText() { return readText(Opt::POSLastSearchText); }
+    bool setPOSLastSearchText(const QString& vData);
 
 private:
     // One entry of the option table in clsOptions.cpp, in the order of the properties.
@@ -126,6 +130,7 @@ private:
         WSTLockMode,
         POSReminderAlert,
         STGAutoDetect,
+        POSLastSearchText,
     };
 
     QString readStored(Opt o);

@@ -1,7 +1,6 @@
 #include "server/pos/frmSearch.h"
 
 #include "common/Trap.h"
-#include "common/clsINI.h"
 #include "controls/advCommandButton.h"
 #include "platform/data/Recordset.h"
 #include "platform/runtime/Prompts.h"
@@ -12,8 +11,8 @@
 #include "platform/ui/KeyEvents.h"
 #include "platform/ui/MonthView.h"
 #include "platform/ui/Twips.h"
-#include "server/foundation/ProgramPaths.h"
 #include "server/foundation/clsDatabase.h"
+#include "server/foundation/clsOptions.h"
 #include "server/pos/SearchOwner.h"
 #include "server/shell/ProgramForms.h"
 #include "server/shell/frmContainer.h"
@@ -32,8 +31,6 @@ using namespace platform;
 namespace {
 constexpr int FormWidth = 5280, FormHeight = 3540;
 constexpr OleColor Back = 0x00EFF7F7, Band = 0x00435567;
-const QString Section = QStringLiteral("LastValue");
-const QString Key = QStringLiteral("SearchText");
 
 QFont searchArial(double size = 8.25, bool bold = false)
 {
@@ -260,21 +257,13 @@ void frmSearch::BindingComboBox()
 void frmSearch::BindingLastSearch()
 {
     common::trap(QStringLiteral("frmSearch.BindingLastSearch"),
-                 [&] { txtSearch->setText(common::IniFile().ReadINI(SettingsFilePath(), Section, Key, QString())); });
+                 [&] { txtSearch->setText(AppOptions().POSLastSearchText()); });
 }
 
 void frmSearch::UpdateLastSearch()
 {
-    common::trap(QStringLiteral("frmSearch.UpdateLastSearch"), [&] {
-        // The settings file is written again only for another text: a search for the text the dialog offered (the
-        // last one) leaves the file as it is, with no wait on the disk. A newline is no text's: the file keeps
-        // none, so a key not there yet reads as one and is written.
-        const QString text = txtSearch->text();
-        const QString kept = common::IniFile().ReadINI(SettingsFilePath(), Section, Key, QStringLiteral("\n"));
-        if (kept == QString(text).replace(u'\r', u' ').replace(u'\n', u' '))
-            return;
-        common::IniFile().WriteINI(SettingsFilePath(), Section, Key, text);
-    });
+    common::trap(QStringLiteral("frmSearch.UpdateLastSearch"),
+                 [&] { AppOptions().setPOSLastSearchText(txtSearch->text()); });
 }
 
 void frmSearch::cboSearchBy_Click()
