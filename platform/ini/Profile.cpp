@@ -319,6 +319,41 @@ QList<std::pair<QString, QString>> readSection(const QString& file, const QStrin
     return entries;
 }
 
+QList<Section> readSections(const QString& file)
+{
+    QList<Section> sections;
+    readAndScan(file, [&](const QByteArray& bytes, bool complete) {
+        if (!complete)
+            return false;
+        const char* const end = bytes.constData() + bytes.size();
+        for (const char* b = nextSection(bytes.constData(), end); b;) {
+            const char* e = lineEnd(b, end);
+            const Span name = sectionName(b, e);
+            Section& section = sections.emplace_back(fromAnsi(QByteArray(name.begin, name.end - name.begin)),
+                                                     QList<std::pair<QString, QString>>());
+            // The key lines up to the next section, as scanSection walks them.
+            const char* p = nextLine(e, end);
+            for (; p < end; p = nextLine(e, end)) {
+                e = lineEnd(p, end);
+                const Span line = trimmed(Span{p, e});
+                if (!line.empty() && *line.begin == '[')
+                    break;
+                const char* eq = static_cast<const char*>(std::memchr(p, '=', size_t(e - p)));
+                if (!eq)
+                    continue;
+                const Span key = trimmed(Span{p, eq});
+                if (key.empty() || *key.begin == ';')
+                    continue;
+                section.second.append(
+                    {fromAnsi(QByteArray(key.begin, key.end - key.begin)), valueText(Span{eq + 1, e})});
+            }
+            b = p < end ? nextSection(p, end) : nullptr;
+        }
+        return true;
+    });
+    return sections;
+}
+
 WriteResult writeString(const QString& file, const QString& section, const QString& key,
                         const std::optional<QString>& value)
 {

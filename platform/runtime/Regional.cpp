@@ -1,6 +1,5 @@
 #include "platform/runtime/Regional.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <cmath>
@@ -96,6 +95,31 @@ QString groupDigits(const QString& intDigits, const QString& sep)
     return out;
 }
 
+// Whether a text is a run of digits (at least one when `digitsNeeded`), then, where `exponent` allows it, an
+// exponent (e or E, a sign perhaps, digits); a line feed may end it. Read a character at a time: numbers are read
+// by the ten thousand where a file is read.
+bool isDigitsWithExponent(QStringView t, bool digitsNeeded, bool exponent = true)
+{
+    if (t.endsWith(u'\n'))
+        t.chop(1);
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    qsizetype i = 0;
+    while (i < t.size() && digit(t[i]))
+        ++i;
+    if (digitsNeeded && i == 0)
+        return false;
+    if (i == t.size())
+        return true;
+    if (!exponent || (t[i] != u'e' && t[i] != u'E'))
+        return false;
+    if (++i < t.size() && (t[i] == u'-' || t[i] == u'+'))
+        ++i;
+    const qsizetype first = i;
+    while (i < t.size() && digit(t[i]))
+        ++i;
+    return i > first && i == t.size();
+}
+
 // Turns the profile's number text into the C form ("-1234.5"); empty when it is no number.
 QString normalizeNumber(const Regional& r, QString t, bool allowSymbol)
 {
@@ -128,13 +152,10 @@ QString normalizeNumber(const Regional& r, QString t, bool allowSymbol)
     QString frac = dec < 0 ? QString() : t.mid(dec + r.decimalSeparator.size());
     if (!r.thousandSeparator.isEmpty())
         whole.remove(r.thousandSeparator);
-    static const QRegularExpression wholeRe(QStringLiteral("^[0-9]*$"));
-    static const QRegularExpression fracRe(QStringLiteral("^[0-9]*([eE][-+]?[0-9]+)?$"));
     if (dec < 0) {
-        static const QRegularExpression expRe(QStringLiteral("^[0-9]+([eE][-+]?[0-9]+)?$"));
-        if (!expRe.match(whole).hasMatch())
+        if (!isDigitsWithExponent(whole, true))
             return {};
-    } else if (!wholeRe.match(whole).hasMatch() || !fracRe.match(frac).hasMatch() ||
+    } else if (!isDigitsWithExponent(whole, false, false) || !isDigitsWithExponent(frac, false) ||
                (whole.isEmpty() && frac.isEmpty()))
         return {};
     QString c = (negative ? QStringLiteral("-") : QString()) + (whole.isEmpty() ? QStringLiteral("0") : whole);

@@ -14,6 +14,8 @@
 
 namespace marlbeck {
 
+class clsRecovery;
+
 // The runtime record of one workstation: its identity from the workstation table, its connection, the running
 // session and the goods billed to it. The record never writes the file: its bill (clsBill) writes each change of
 // the session and the lines to the recovery file first, then to the record.
@@ -21,9 +23,11 @@ class clsPC {
 public:
     using BillingList = std::vector<std::shared_ptr<clsBilling>>;
 
-    // The PC number whose bill lines the record holds; setting it loads them afresh from the recovery file.
+    // The PC number whose bill lines the record holds; setting it loads them afresh from the recovery file (read by
+    // `Recovery` where one is given).
     qint16 ActivePC() const { return m_activePC; }
     void setActivePC(qint16 vData);
+    void setActivePC(qint16 vData, clsRecovery& Recovery);
     qint16 Index() const { return m_index; }
     void setIndex(qint16 vData) { m_index = vData; }
     QString MachineName() const { return m_machineName; }

@@ -37,14 +37,16 @@ void rtnAsReset(clsPC& record)
 
 clsPCs::clsPCs()
 {
-    rtnCompleteRemoval();
+    // Every record from one reading of the file, read again only after a repair or a completion has written it.
+    clsRecovery recovery(clsRecovery::Reading::Once);
+    rtnCompleteRemoval(recovery);
     // The counter entry always takes position 0, an empty table included, so that no workstation takes its
     // place.
     const qint16 count = WorkstationList().Count();
     const platform::Date serverStart = platform::Clock::current().now();
     for (qint16 n = 0; n <= count; ++n) {
-        rtnRepairAtStart(n, serverStart);
-        std::shared_ptr<clsPC> record = rtnBuildRecord(n);
+        rtnRepairAtStart(n, serverStart, recovery);
+        std::shared_ptr<clsPC> record = rtnBuildRecord(n, recovery);
         const QString key = rtnKeyOf(record->Caption());
         const bool keyed = !m_keys.contains(key);
         if (!keyed) {
@@ -60,9 +62,8 @@ clsPCs::clsPCs()
     }
 }
 
-void clsPCs::rtnCompleteRemoval()
+void clsPCs::rtnCompleteRemoval(clsRecovery& recovery)
 {
-    clsRecovery recovery;
     const std::optional<clsRecovery::RemovalMarkValue> mark = recovery.RemovalMark();
     if (!mark)
         return;
@@ -87,9 +88,9 @@ void clsPCs::rtnCompleteRemoval()
     m_startReport << found;
 }
 
-void clsPCs::rtnRepairAtStart(qint16 PCNumber, platform::Date ServerStart)
+void clsPCs::rtnRepairAtStart(qint16 PCNumber, platform::Date ServerStart, clsRecovery& Recovery)
 {
-    const clsRecovery::StartRepair repair = clsRecovery().RepairAtStart(PCNumber, ServerStart);
+    const clsRecovery::StartRepair repair = Recovery.RepairAtStart(PCNumber, ServerStart);
     if (!repair.Damaged())
         return;
     const QString name = PCNumber == 0 ? QStringLiteral("Counter") : WorkstationList().Caption(PCNumber);
@@ -111,15 +112,14 @@ void clsPCs::rtnRepairAtStart(qint16 PCNumber, platform::Date ServerStart)
     m_startReport << found;
 }
 
-std::shared_ptr<clsPC> clsPCs::rtnBuildRecord(qint16 PCNumber) const
+std::shared_ptr<clsPC> clsPCs::rtnBuildRecord(qint16 PCNumber, clsRecovery& recovery) const
 {
     clsWorkstation& table = WorkstationList();
-    clsRecovery recovery;
     // A settlement that a stop of the server cut short and that was booked: the record is built as reset, so the
     // session never comes back to be paid twice.
     const bool paid = recovery.CompleteSettlement(PCNumber);
     auto record = std::make_shared<clsPC>();
-    record->setActivePC(PCNumber);
+    record->setActivePC(PCNumber, recovery);
     record->setIndex(PCNumber);
     record->setCaption(table.Caption(PCNumber));
     record->setMachineIP(table.MachineIP(PCNumber));
@@ -146,7 +146,8 @@ std::shared_ptr<clsPC> clsPCs::rtnBuildRecord(qint16 PCNumber) const
 
 void clsPCs::Add(qint16 PCNumber)
 {
-    std::shared_ptr<clsPC> record = rtnBuildRecord(PCNumber);
+    clsRecovery recovery;
+    std::shared_ptr<clsPC> record = rtnBuildRecord(PCNumber, recovery);
     const QString key = rtnKeyOf(record->Caption());
     if (m_keys.contains(key))
         platform::Error::raise(kKeyInUse, QStringLiteral("clsPCs"), kKeyInUseText);

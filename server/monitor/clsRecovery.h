@@ -30,6 +30,12 @@ namespace marlbeck {
 // them.
 class clsRecovery {
 public:
+    // How the object reads the file: anew at each read, or whole once and then from that reading for as long as the
+    // file stays the one read (no write through this object since, and the same file, size and time of change), so
+    // that a run of many reads (the start's rebuild of every record) reads the file once, not once a field.
+    enum class Reading { EachTime, Once };
+    explicit clsRecovery(Reading How = Reading::EachTime) : m_reading(How) {}
+
     // Starts collecting a change of several keys; a change already begun is dropped.
     void BeginChanges();
     // Writes every key collected since BeginChanges in one replacement of the file and ends the change. False
@@ -170,8 +176,10 @@ public:
         bool Damaged() const { return StartUnreadable || !DroppedLines.isEmpty(); }
     };
     StartRepair RepairAtStart(qint16 PCIndex, platform::Date ServerStart);
-    // A bill line that can be read whole: a code and a description of printable characters, amounts and a count.
+    // A bill line that can be read whole: a code and a description of printable characters, amounts and a count;
+    // and its fields as Code, Description, CostPrice, SellingPrice and Unit read them (nothing when it cannot).
     static bool BillLineReadable(const QString& line);
+    static std::optional<clsBilling> ReadBillLine(const QString& line);
 
     // The keys of workstations From to To: each one's [Status] line and the whole of its own section (bill lines,
     // total, settlement mark), as the file holds them.
@@ -234,8 +242,28 @@ private:
     };
     QHash<QString, QString>& rtnPendingSection(const QString& Section);
 
+    // The keys of a section as the file holds them: read now, or taken from the reading kept (Reading::Once).
+    QHash<QString, QString> rtnFileSection(const QString& Section);
+    // What the file holds has been written: a reading kept is no longer the file.
+    void rtnFileWritten() { m_read.reset(); }
+
+    // The file as read whole once: the first section of each name (folded) with the first value of each of its
+    // keys (folded), and what tells that file from a later one.
+    struct FileRead {
+        struct Stamp {
+            bool exists = false;
+            quint64 device = 0, inode = 0;
+            qint64 size = 0, changedNs = 0;
+            bool operator==(const Stamp&) const = default;
+        } stamp;
+        QHash<QString, QHash<QString, QString>> sections;
+    };
+    const FileRead& rtnFileRead();
+
     common::clsINI m_ini;
     std::optional<Pending> m_pending;
+    Reading m_reading;
+    std::optional<FileRead> m_read;
 };
 
 } // namespace marlbeck

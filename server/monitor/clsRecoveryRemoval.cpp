@@ -94,7 +94,8 @@ std::optional<clsRecovery::RemovalMarkValue> clsRecovery::RemovalMark()
 {
     std::optional<RemovalMarkValue> mark;
     common::trap(QStringLiteral("clsRecovery.RemovalMark"), [&] {
-        const QString text = platform::Profile::getString(RecoveryFilePath(), kRemovalSection, kRemovalKey, QString());
+        // Cut as a read of the settings file cuts it.
+        const QString text = rtnReadValue(kRemovalSection, kRemovalKey).left(254);
         const QStringList parts = text.split(QLatin1Char('|'));
         if (parts.size() < 3)
             return;

@@ -164,11 +164,17 @@ TEST(Regional, ParsesNumbersAndMoneyByProfile)
     };
     const Regional us = Regional::enUS(), eu = Regional::dayMonthComma();
     const Case cases[] = {
-        {us, "12.5", 12.5},          {us, " -3 ", -3},       {us, "1,234.5", 1234.5},
-        {us, "$7.25", 7.25},         {us, "(2)", -2},        {us, "5-", -5},
-        {us, "1e3", 1000},           {us, "", std::nullopt}, {us, "abc", std::nullopt},
-        {us, "1.2.3", std::nullopt}, {us, ".5", 0.5},        {eu, "12,5", 12.5},
-        {eu, "1.234,5", 1234.5},     {eu, "12.5", 125},      {eu, "3,5 €", 3.5},
+        {us, "12.5", 12.5},        {us, " -3 ", -3},
+        {us, "1,234.5", 1234.5},   {us, "$7.25", 7.25},
+        {us, "(2)", -2},           {us, "5-", -5},
+        {us, "1e3", 1000},         {us, "", std::nullopt},
+        {us, "abc", std::nullopt}, {us, "1.2.3", std::nullopt},
+        {us, ".5", 0.5},           {eu, "12,5", 12.5},
+        {eu, "1.234,5", 1234.5},   {eu, "12.5", 125},
+        {eu, "3,5 €", 3.5},        {us, "1.5e-2", 0.015},
+        {us, "12.", 12},           {us, "1e", std::nullopt},
+        {us, "1e+", std::nullopt}, {us, "e5", std::nullopt},
+        {us, "1.e5", 100000},      {us, QString::fromUtf8("\u0661\u0662"), std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.profile.parseNumber(c.text), c.number) << c.text.toStdString();
@@ -183,6 +189,10 @@ TEST(Regional, ParsesNumbersAndMoneyByProfile)
     EXPECT_FALSE(us.parseCurrency("922337203685477.5808").has_value());
     EXPECT_FALSE(us.parseCurrency("999999999999999").has_value());
     EXPECT_FALSE(Currency::fromDecimal("922337203685477.58075").has_value());
+    EXPECT_EQ(Currency::fromDecimal("-0012.34560")->raw(), -123456);
+    EXPECT_EQ(Currency::fromDecimal(".5")->raw(), 5000);
+    for (const char* notAnAmount : {"-", ".", "1.2.3", "+1", "1,5", " 1", "--1"})
+        EXPECT_FALSE(Currency::fromDecimal(QString::fromLatin1(notAnAmount)).has_value()) << notAnAmount;
     EXPECT_NE(errorOf([] { Variant("999999999999999").toCurrency(); }), 0);
 }
 
