@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -476,6 +477,19 @@ std::optional<double> Regional::parseNumber(const QString& text) const
 
 std::optional<Currency> Regional::parseCurrency(const QString& text) const
 {
+    // A plain amount (a minus perhaps, digits and the decimal separator, nothing else) reads as the general reading
+    // below reads it, without the copies that reading makes: files hold amounts by the ten thousand.
+    if (decimalSeparator.size() == 1 && !text.isEmpty()) {
+        const QChar point = decimalSeparator[0];
+        const bool plain = std::all_of(text.begin(), text.end(),
+                                       [&](QChar c) { return (c >= u'0' && c <= u'9') || c == point || c == u'-'; });
+        if (plain && text.lastIndexOf(u'-') <= 0 && text.count(point) <= 1 && !thousandSeparator.contains(point) &&
+            !currencySymbol.startsWith(u'-') && !currencySymbol.endsWith(u'-')) {
+            QString c = text;
+            c.replace(point, u'.');
+            return Currency::fromDecimal(c);
+        }
+    }
     const QString c = normalizeNumber(*this, text, true);
     if (c.isEmpty())
         return std::nullopt;

@@ -184,6 +184,11 @@ TEST(Regional, ParsesNumbersAndMoneyByProfile)
     EXPECT_EQ(us.parseCurrency("0.123451")->raw(), 1235);
     EXPECT_EQ(us.parseCurrency("-1,000.10")->raw(), -10001000);
     EXPECT_FALSE(us.parseCurrency("").has_value());
+    EXPECT_FALSE(us.parseCurrency("-").has_value());
+    EXPECT_EQ(us.parseCurrency(".5")->raw(), 5000);
+    EXPECT_EQ(us.parseCurrency("1-")->raw(), -10000);
+    EXPECT_EQ(eu.parseCurrency("-12,5")->raw(), -125000);
+    EXPECT_EQ(eu.parseCurrency("1.234,5")->raw(), 12345000);
     // Money beyond the currency's range is refused, never wrapped round to another amount.
     EXPECT_EQ(us.parseCurrency("922337203685477.5807")->raw(), INT64_MAX);
     EXPECT_FALSE(us.parseCurrency("922337203685477.5808").has_value());
