@@ -36,13 +36,15 @@ const std::vector<Member>& answeredMembers()
     static const std::vector<Member> members{
         {"MemberAll", kMemberColumns + QStringLiteral("from Membership Order by MemberID"), adOpenStatic,
          adLockBatchOptimistic, Group::Primary},
+        // Today as the stored form of a date begins, compared with the expiry as it is stored: an expiry with or
+        // without its time of day compares as its day, and the column is read as it stands, an index's order kept.
         {"MemberActive",
          kMemberColumns +
-             QStringLiteral("from Membership where CDate(ExpiredDate)>= Format(Now,'Short Date')  Order by MemberID"),
+             QStringLiteral("from Membership where ExpiredDate>= Format(Now,'yyyy-mm-dd')  Order by MemberID"),
          adOpenStatic, adLockBatchOptimistic, Group::Primary},
         {"MemberExpired",
          kMemberColumns +
-             QStringLiteral("from Membership where CDate(ExpiredDate)< Format(Now, 'Short Date')  Order by MemberID"),
+             QStringLiteral("from Membership where ExpiredDate< Format(Now, 'yyyy-mm-dd')  Order by MemberID"),
          adOpenStatic, adLockBatchOptimistic, Group::Primary},
         {"MajorPOS",
          QStringLiteral("Select Code,Description, SellingPrice as [Selling Price], CostPrice as [Cost Price] from POS "

@@ -545,27 +545,35 @@ void frmMembership::rtnBindingGrid()
         grdMember->setDataSource(CoreCLS.get());
         rtnSetGridEffect();
         txtMemberCount->setText(CoreCLS->RecordCount().toString());
-        // Painting waits for the whole pass, and comes back however the pass ends.
-        const Date today = Clock::current().today();
-        grdMember->setRedraw(false);
-        struct Resume {
-            FlexGrid* grid;
-            ~Resume() { grid->setRedraw(true); }
-        } resume{grdMember};
-        // The colour comes from the stored expiry date of the row's record, not from reading its shown text again.
-        const RecordsetPtr rows = grdMember->boundRecordset();
-        const int expiryField = rows ? rows->fieldIndex(QStringLiteral("Expired Date")) : -1;
-        for (int row = 1; row < grdMember->Rows(); ++row) {
-            grdMember->setRow(row);
-            grdMember->setCol(4);
-            const std::optional<OleColor> colour =
-                expiryField >= 0 ? StoredExpiryColour(today, rows->valueAt(row - grdMember->FixedRows(), expiryField))
-                                 : ExpiryColour(today, grdMember->TextMatrix(row, 4));
-            if (!colour)
-                Error::raise(ErrNo::TypeMismatch);
-            grdMember->setCellForeColor(*colour);
-        }
+        // Each expiry takes its colour from the stored date of its row's record when the grid draws it or is asked
+        // for it: the rows a hundred thousand members fill are coloured as far as they are seen.
+        m_colourToday = Clock::current().today();
+        m_expiriesRead = 0;
+        m_firstUnreadableExpiry = -1;
+        if (grdMember->Cols() > 4)
+            grdMember->setColForeColor(4, [this](int row) { return rtnExpiryColour(row); });
     });
+}
+
+std::optional<OleColor> frmMembership::rtnExpiryColour(int row)
+{
+    const RecordsetPtr rows = grdMember->boundRecordset();
+    const int expiryField = rows ? rows->fieldIndex(QStringLiteral("Expired Date")) : -1;
+    const int record = row - grdMember->FixedRows();
+    if (expiryField < 0 || record < 0 || record >= rows->RecordCount())
+        return std::nullopt;
+    while (m_firstUnreadableExpiry < 0 && m_expiriesRead <= record) {
+        if (StoredExpiryColour(m_colourToday, rows->valueAt(m_expiriesRead, expiryField))) {
+            ++m_expiriesRead;
+            continue;
+        }
+        // The colouring ends at this row, traced once, as the binding traces a pass that ends there.
+        m_firstUnreadableExpiry = m_expiriesRead;
+        common::trap(QStringLiteral("frmMembership.rtnBindingGrid"), [] { Error::raise(ErrNo::TypeMismatch); });
+    }
+    if (m_firstUnreadableExpiry >= 0 && record >= m_firstUnreadableExpiry)
+        return std::nullopt;
+    return StoredExpiryColour(m_colourToday, rows->valueAt(record, expiryField));
 }
 
 void frmMembership::rtnSetGridEffect()
