@@ -395,6 +395,25 @@ QString plainValue(const QString& file, const QString& sql)
     return value;
 }
 
+int plainRecoveryRead(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    int lines = 0;
+    double sink = 0;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const qsizetype eq = line.indexOf('=');
+        if (eq < 0)
+            continue;
+        ++lines;
+        const QList<QByteArray> fields = line.mid(eq + 1).split('|');
+        if (fields.size() > 5)
+            sink += fields[3].toDouble() + fields[4].toDouble() + fields[5].toInt();
+    }
+    return sink == 0.5 ? 0 : lines;
+}
+
 void plainIconList(int items)
 {
     QListWidget list;
@@ -422,7 +441,7 @@ std::vector<Round> timeRounds(int rounds, const std::function<double()>& figure,
 }
 
 namespace {
-const std::vector<int> kRoundWidths{-44, 5, 10, 11, 7, -1};
+const std::vector<int> kRoundWidths{-52, 5, 10, 11, 7, -1};
 } // namespace
 
 void printRoundsHeader()
@@ -437,6 +456,28 @@ void printRounds(const QString& step, const std::vector<Round>& rounds, const QS
                  {r == 0 ? step : QString(), QString::number(r + 1), fixed(rounds[r].figure, 1),
                   fixed(rounds[r].baseline, 1), fixed(rounds[r].figure / std::max(rounds[r].baseline, 1e-6), 2) + u'x',
                   r == 0 ? baseline : QStringLiteral("\"")});
+}
+
+void RoundTable::add(const QString& step, double figure, double baseline, const QString& baselineName)
+{
+    auto it = std::find_if(m_steps.begin(), m_steps.end(), [&](const Step& s) { return s.name == step; });
+    if (it == m_steps.end())
+        it = m_steps.insert(m_steps.end(), Step{step, baselineName, {}});
+    it->rounds.push_back({figure, baseline});
+}
+
+void RoundTable::time(const QString& step, const std::function<void()>& body, const std::function<void()>& plain,
+                      const QString& baselineName)
+{
+    const double figure = timeOnce(body);
+    add(step, figure, timeOnce(plain), baselineName);
+}
+
+void RoundTable::print() const
+{
+    printRoundsHeader();
+    for (const Step& step : m_steps)
+        printRounds(step.name, step.rounds, step.baseline);
 }
 
 void printRow(const std::vector<int>& widths, const QStringList& cells)

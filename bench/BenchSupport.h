@@ -150,6 +150,9 @@ int plainRead(const QString& file, const QString& sql);
 double plainReadMs(const QString& file, const QString& sql, int* rows = nullptr);
 // The first column of the first row of `sql` as text, read the same way.
 QString plainValue(const QString& file, const QString& sql);
+// The plain reading of a recovery file: read whole once, each line cut at "=" and its value into its fields at
+// "|", each amount and count converted; the lines read.
+int plainRecoveryRead(const QString& path);
 // `items` items with a picture put into a plain Qt list in icon mode of the monitor's size, laid out and drawn
 // once: what showing as many workstations takes Qt alone.
 void plainIconList(int items);
@@ -169,6 +172,24 @@ inline constexpr int DefaultRounds = 3;
 // ratio and what the baseline is.
 void printRoundsHeader();
 void printRounds(const QString& step, const std::vector<Round>& rounds, const QString& baseline);
+
+// The rounds of several steps taken in turn, a round of each step after the other: kept as they come and printed
+// step by step, in the order the steps first came.
+class RoundTable {
+public:
+    void add(const QString& step, double figure, double baseline, const QString& baselineName);
+    // The figure of `body` beside that of `plain`, each timed once, now.
+    void time(const QString& step, const std::function<void()>& body, const std::function<void()>& plain,
+              const QString& baselineName);
+    void print() const;
+
+private:
+    struct Step {
+        QString name, baseline;
+        std::vector<Round> rounds;
+    };
+    std::vector<Step> m_steps;
+};
 
 // ---- Printing.
 

@@ -81,6 +81,8 @@ double untilFilled(XSession& x, const QString& title, const QRect& area, const Q
         const QImage now = x.captureArea(area.isNull() ? w->geometry : area.translated(w->geometry.topLeft()));
         const double at = double(clock.nsecsElapsed()) / 1e6;
         if (now != last) {
+            if (qEnvironmentVariableIsSet("I64DEBUG"))
+                std::printf("  change at %.1f (%s)\n", at, qPrintable(title));
             last = now;
             since = now != before && (!ready || ready(now)) ? at : -1;
         } else if (since >= 0 && at - since >= Settle) {

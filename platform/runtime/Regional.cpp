@@ -485,6 +485,8 @@ std::optional<Currency> Regional::parseCurrency(const QString& text) const
                                        [&](QChar c) { return (c >= u'0' && c <= u'9') || c == point || c == u'-'; });
         if (plain && text.lastIndexOf(u'-') <= 0 && text.count(point) <= 1 && !thousandSeparator.contains(point) &&
             !currencySymbol.startsWith(u'-') && !currencySymbol.endsWith(u'-')) {
+            if (point == u'.')
+                return Currency::fromDecimal(text);
             QString c = text;
             c.replace(point, u'.');
             return Currency::fromDecimal(c);

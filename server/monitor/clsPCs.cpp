@@ -44,9 +44,10 @@ clsPCs::clsPCs()
     // place.
     const qint16 count = WorkstationList().Count();
     const platform::Date serverStart = platform::Clock::current().now();
+    const PayMethodEnum payMethod = clsPolicy().PayMethod();
     for (qint16 n = 0; n <= count; ++n) {
         rtnRepairAtStart(n, serverStart, recovery);
-        std::shared_ptr<clsPC> record = rtnBuildRecord(n, recovery);
+        std::shared_ptr<clsPC> record = rtnBuildRecord(n, recovery, payMethod);
         const QString key = rtnKeyOf(record->Caption());
         const bool keyed = !m_keys.contains(key);
         if (!keyed) {
@@ -112,7 +113,7 @@ void clsPCs::rtnRepairAtStart(qint16 PCNumber, platform::Date ServerStart, clsRe
     m_startReport << found;
 }
 
-std::shared_ptr<clsPC> clsPCs::rtnBuildRecord(qint16 PCNumber, clsRecovery& recovery) const
+std::shared_ptr<clsPC> clsPCs::rtnBuildRecord(qint16 PCNumber, clsRecovery& recovery, PayMethodEnum PayMethod) const
 {
     clsWorkstation& table = WorkstationList();
     // A settlement that a stop of the server cut short and that was booked: the record is built as reset, so the
@@ -131,7 +132,7 @@ std::shared_ptr<clsPC> clsPCs::rtnBuildRecord(qint16 PCNumber, clsRecovery& reco
     for (qint32 k = 1; k <= record->BillingCount(); ++k)
         goods += record->PurchasedItem(k)->SellingPrice() * qint64(record->PurchasedItem(k)->Unit());
     record->setTotalPurchased(goods);
-    record->setPayMethod(clsPolicy().PayMethod());
+    record->setPayMethod(PayMethod);
     // The damaged mark of the table wins over a session in the file; the session's other fields still load.
     record->setStatus(record->MarkAsDamaged() ? pcDamaged : recovery.RecoveryStatus(PCNumber));
     record->setMemberCode(recovery.RecoveryMemberCode(PCNumber));
@@ -147,7 +148,7 @@ std::shared_ptr<clsPC> clsPCs::rtnBuildRecord(qint16 PCNumber, clsRecovery& reco
 void clsPCs::Add(qint16 PCNumber)
 {
     clsRecovery recovery;
-    std::shared_ptr<clsPC> record = rtnBuildRecord(PCNumber, recovery);
+    std::shared_ptr<clsPC> record = rtnBuildRecord(PCNumber, recovery, clsPolicy().PayMethod());
     const QString key = rtnKeyOf(record->Caption());
     if (m_keys.contains(key))
         platform::Error::raise(kKeyInUse, QStringLiteral("clsPCs"), kKeyInUseText);

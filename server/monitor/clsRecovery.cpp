@@ -9,11 +9,8 @@
 #include "platform/runtime/Regional.h"
 #include "platform/runtime/Variant.h"
 
-#include <QFile>
 #include <QHash>
 #include <QStringList>
-
-#include <sys/stat.h>
 
 #include <array>
 #include <iterator>
@@ -180,14 +177,8 @@ QString textOfField(Kind kind, const Variant& v)
 
 const clsRecovery::FileRead& clsRecovery::rtnFileRead()
 {
-    FileRead::Stamp stamp;
-    struct stat status {};
-    if (::stat(QFile::encodeName(RecoveryFilePath()).constData(), &status) == 0)
-        stamp = {true, quint64(status.st_dev), quint64(status.st_ino), qint64(status.st_size),
-                 qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
-    if (!m_read || !(m_read->stamp == stamp)) {
+    if (!m_read) {
         m_read.emplace();
-        m_read->stamp = stamp;
         for (const auto& [name, lines] : platform::Profile::readSections(RecoveryFilePath()))
             if (const QString section = name.toCaseFolded(); !m_read->sections.contains(section))
                 m_read->sections.insert(section, keysOf(lines));
@@ -326,6 +317,11 @@ QString clsRecovery::GetBilling(qint16 PCIndex, qint16 BillingIndex, qint16 Colu
 std::vector<clsBilling> clsRecovery::Billings(qint16 PCIndex)
 {
     std::vector<clsBilling> lines;
+    if (!m_pending && m_reading == Reading::Once) {
+        const FileRead& read = rtnFileRead();
+        if (const auto kept = read.bills.constFind(QString::number(PCIndex)); kept != read.bills.cend())
+            return *kept;
+    }
     const QHash<QString, QString> values = rtnSectionValues(QString::number(PCIndex));
     // A line that cannot be read whole is never taken as a sale: the start of the server drops it from the file.
     for (qint32 k = 1; k <= std::numeric_limits<qint16>::max(); ++k) {

@@ -30,9 +30,10 @@ namespace marlbeck {
 // them.
 class clsRecovery {
 public:
-    // How the object reads the file: anew at each read, or whole once and then from that reading for as long as the
-    // file stays the one read (no write through this object since, and the same file, size and time of change), so
-    // that a run of many reads (the start's rebuild of every record) reads the file once, not once a field.
+    // How the object reads the file: anew at each read, or whole at its first read and then from that reading until
+    // it writes the file itself (the next read takes the file whole again): for a run of many reads that no other
+    // writer of the file interrupts, such as the start's rebuild of every record, which then reads the file once, not
+    // once a field.
     enum class Reading { EachTime, Once };
     explicit clsRecovery(Reading How = Reading::EachTime) : m_reading(How) {}
 
@@ -239,6 +240,8 @@ private:
     struct Pending {
         platform::Profile::KeyChanges changes;
         QHash<QString, QHash<QString, QString>> sections;
+        // The bills a start's repair found whole, by section (folded): what Billings reads from the same lines.
+        QHash<QString, std::vector<clsBilling>> bills;
     };
     QHash<QString, QString>& rtnPendingSection(const QString& Section);
 
@@ -248,15 +251,11 @@ private:
     void rtnFileWritten() { m_read.reset(); }
 
     // The file as read whole once: the first section of each name (folded) with the first value of each of its
-    // keys (folded), and what tells that file from a later one.
+    // keys (folded).
     struct FileRead {
-        struct Stamp {
-            bool exists = false;
-            quint64 device = 0, inode = 0;
-            qint64 size = 0, changedNs = 0;
-            bool operator==(const Stamp&) const = default;
-        } stamp;
         QHash<QString, QHash<QString, QString>> sections;
+        // The bills a start's repair found whole, by section (folded): what Billings reads from the same lines.
+        QHash<QString, std::vector<clsBilling>> bills;
     };
     const FileRead& rtnFileRead();
 

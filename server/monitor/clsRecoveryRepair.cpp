@@ -89,6 +89,7 @@ clsRecovery::StartRepair clsRecovery::RepairAtStart(qint16 PCIndex, Date ServerS
                      const QString section = QString::number(PCIndex);
                      const QHash<QString, QString> values = rtnSectionValues(section);
                      QStringList kept;
+                     std::vector<clsBilling> bill;
                      Currency total;
                      qint32 last = 0;
                      for (qint32 k = 1; k <= std::numeric_limits<qint16>::max(); ++k) {
@@ -103,6 +104,7 @@ clsRecovery::StartRepair clsRecovery::RepairAtStart(qint16 PCIndex, Date ServerS
                          }
                          kept.append(line);
                          total += read->SellingPrice() * qint64(read->Unit());
+                         bill.push_back(*read);
                      }
                      bool totalReadable = true;
                      Currency stored;
@@ -119,10 +121,14 @@ clsRecovery::StartRepair clsRecovery::RepairAtStart(qint16 PCIndex, Date ServerS
                          setTOTAL(PCIndex, total);
                          changed = true;
                      }
-                     if (changed)
+                     if (changed) {
                          repair.Written = CommitChanges();
-                     else
+                     } else {
                          CancelChanges();
+                         // Nothing to repair: the bill as read here is the one the record reads next.
+                         if (m_reading == Reading::Once && m_read)
+                             m_read->bills.insert(section.toCaseFolded(), std::move(bill));
+                     }
                  },
                  {PCIndex, ServerStart});
     if (InChanges())

@@ -286,9 +286,9 @@ TEST_F(RecoveryTest, ARefusedWriteIsTracedToldAndChangesNothing)
     }
 }
 
-// An object that reads the file once answers from that reading only while nothing has written the file since: its
-// own writes and those of any other object are read back.
-TEST_F(RecoveryTest, AnObjectThatReadsTheFileOnceSeesEveryWriteSince)
+// An object that reads the file once answers from that reading until it writes the file itself: what it wrote is
+// read back, and so is what others wrote before.
+TEST_F(RecoveryTest, AnObjectThatReadsTheFileOnceReadsItAgainAfterItsOwnWrite)
 {
     writeFile("[Status]\r\n1=|2|12/12/2026 9:05:07 AM|12:00:00 AM|M-1|0||\r\n[1]\r\n1=|P1|Cola|0.4|1.25|2||\r\n");
     clsRecovery once(clsRecovery::Reading::Once);
@@ -296,14 +296,13 @@ TEST_F(RecoveryTest, AnObjectThatReadsTheFileOnceSeesEveryWriteSince)
     EXPECT_EQ(once.Billings(1).size(), 1u);
 
     clsRecovery other;
-    ASSERT_TRUE(other.setRecoveryStatus(1, pcInUseNonMember));
     ASSERT_TRUE(other.setCode(1, 2, QStringLiteral("P2")));
     ASSERT_TRUE(other.setUnit(1, 2, 1));
-    EXPECT_EQ(once.RecoveryStatus(1), pcInUseNonMember);
-    EXPECT_EQ(once.Billings(1).size(), 2u);
+    EXPECT_EQ(once.Billings(1).size(), 1u); // its reading, until it writes
 
     ASSERT_TRUE(once.setRecoveryMemberCode(1, QStringLiteral("M-2")));
     EXPECT_EQ(once.RecoveryMemberCode(1), "M-2");
+    EXPECT_EQ(once.Billings(1).size(), 2u);
     ASSERT_TRUE(once.ResetSession(1, 2));
     EXPECT_EQ(once.RecoveryStatus(1), pcAvailable);
     EXPECT_TRUE(once.Billings(1).empty());
