@@ -30,7 +30,6 @@
 
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <optional>
 
 namespace {
@@ -110,31 +109,18 @@ public:
         return walked;
     }
 
-    void print() const
-    {
-        bench::printRoundsHeader();
-        for (const auto& [order, step] : m_steps)
-            bench::printRounds(step.name, step.rounds, step.baseline);
-    }
+    void print() const { m_table.print(); }
 
 private:
-    struct Step {
-        QString name, baseline;
-        std::vector<bench::Round> rounds;
-    };
-
-    // A figure of a step (-1: it did not come) beside its baseline, timed now.
-    bool record(int order, const QString& name, double figure, double baseline, const QString& baselineName)
+    // A figure of a step (-1: it did not come) beside its baseline.
+    bool record(const QString& name, double figure, double baseline, const QString& baselineName)
     {
         if (figure < 0 || baseline < 0) {
             std::printf("%s: %s was not filled within %d s\n", qPrintable(name),
                         figure < 0 ? "the window" : "the baseline's window", Timeout / 1000);
             return false;
         }
-        Step& step = m_steps[order];
-        step.name = name;
-        step.baseline = baselineName;
-        step.rounds.push_back({figure, baseline});
+        m_table.add(name, figure, baseline, baselineName);
         return true;
     }
 
@@ -163,9 +149,9 @@ private:
         return clickToFilled(*plain, QPoint(plainqt::buttonX(button), plainqt::ButtonY), rows, QRect(), ready);
     }
 
-    bool plainRows(int order, const QString& name, double figure, plainqt::Button button, const QString& sql)
+    bool plainRows(const QString& name, double figure, plainqt::Button button, const QString& sql)
     {
-        return record(order, name, figure, figure < 0 ? 0 : plainStep(button, sql),
+        return record(name, figure, figure < 0 ? 0 : plainStep(button, sql),
                       button == plainqt::Button::Open
                           ? QStringLiteral("plain Qt: the rows by a plain loop, a new table view shown")
                           : QStringLiteral("plain Qt: the rows by a plain loop, shown in the table view"));
@@ -198,7 +184,7 @@ private:
         };
         const double ms =
             clickToFilled(*window, QPoint(170, 182), QStringLiteral("Workstation"), MonitorList, iconDrawn);
-        return record(0, QStringLiteral("log-in to the monitor"), ms,
+        return record(QStringLiteral("log-in to the monitor"), ms,
                       ms < 0 ? 0 : plainStep(plainqt::Button::LogIn, QString()),
                       QStringLiteral("plain Qt: the password checked, the table read by a plain loop, Recovery.log "
                                      "read once, as many items in a new icon list shown"));
@@ -211,7 +197,7 @@ private:
             "SELECT MemberID, MemberName, MemberIC, RegisteredDate, ExpiredDate, MemberAddStreet, MemberAddArea, "
             "MemberAddPoscode, MemberAddCity, MemberAddState, MemberAddCountry FROM Membership ");
         const QString today = QDate::currentDate().toString(Qt::ISODate);
-        if (!plainRows(1, QStringLiteral("member register opened (all members)"),
+        if (!plainRows(QStringLiteral("member register opened (all members)"),
                        clickToFilled(*m_main, e2e::toolbarButton(5), member, MemberGrid, showsSelection),
                        plainqt::Button::Open, columns + "ORDER BY MemberID"))
             return false;
@@ -223,9 +209,8 @@ private:
         } tabs[] = {{1, "tab Active", "WHERE ExpiredDate >= '" + today + "' "},
                     {2, "tab Expired", "WHERE ExpiredDate < '" + today + "' "},
                     {0, "tab All Member", QString()}};
-        int order = 2;
         for (const auto& t : tabs)
-            if (!m_register || !plainRows(order++, QString::fromLatin1(t.name),
+            if (!m_register || !plainRows(QString::fromLatin1(t.name),
                                           clickToFilled(*m_register, memberTab(t.tab), member, MemberGrid),
                                           plainqt::Button::Refresh, columns + t.where + "ORDER BY MemberID"))
                 return false;
@@ -257,7 +242,7 @@ private:
                                    "MemberAddPoscode", "MemberAddCity", "MemberAddState", "MemberAddCountry"})
             likes << QString::fromLatin1(column) + " LIKE '%number 4242%'";
         return plainRows(
-            5, QStringLiteral("member search, ALL for \"number 4242\""),
+            QStringLiteral("member search, ALL for \"number 4242\""),
             search(*m_register, MemberSearch, QStringLiteral("Member"), MemberGrid, QStringLiteral("number 4242")),
             plainqt::Button::Refresh, sql + likes.join(QStringLiteral(" OR ")) + " ORDER BY MemberID");
     }
@@ -267,12 +252,12 @@ private:
         const QString stock = QStringLiteral("Stock");
         const QString columns = QStringLiteral("SELECT Code, Description, CostPrice, SellingPrice, Stock, Supplier, "
                                                "Department, Reminder, CreatedDate, UpdatedDate, ServiceType FROM POS ");
-        if (!plainRows(6, QStringLiteral("catalogue opened"),
+        if (!plainRows(QStringLiteral("catalogue opened"),
                        clickToFilled(*m_main, e2e::toolbarButton(4), stock, CatalogueGrid, showsSelection),
                        plainqt::Button::Open, columns + "ORDER BY Code"))
             return false;
         const std::optional<Window> w = m_x.findWindow(stock);
-        return w && plainRows(7, QStringLiteral("catalogue search, ALL for the number 150"),
+        return w && plainRows(QStringLiteral("catalogue search, ALL for the number 150"),
                               search(*w, CatalogueSearch, stock, CatalogueGrid, QStringLiteral("150")),
                               plainqt::Button::Refresh,
                               columns + "WHERE CostPrice = 1500000 OR SellingPrice = 1500000 OR Stock = 150 OR "
@@ -290,7 +275,7 @@ private:
         const double ms = untilFilled(m_x, QStringLiteral("Today's Report"), QRect(), clock);
         const QString day = QDate::currentDate().toString(Qt::ISODate);
         const QString next = QDate::currentDate().addDays(1).toString(Qt::ISODate);
-        const bool shown = plainRows(8, QStringLiteral("Today's report previewed"), ms, plainqt::Button::Open,
+        const bool shown = plainRows(QStringLiteral("Today's report previewed"), ms, plainqt::Button::Open,
                                      QStringLiteral("SELECT * FROM [Profit Sales] WHERE [Date] >= '%1' AND [Date] < "
                                                     "'%2' ORDER BY [Date]")
                                          .arg(day, next));
@@ -306,7 +291,7 @@ private:
     e2e::ServerProgram& m_server;
     QProcess& m_plain;
     std::optional<Window> m_main, m_register;
-    std::map<int, Step> m_steps;
+    bench::RoundTable m_table;
 };
 
 } // namespace

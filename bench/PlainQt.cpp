@@ -84,6 +84,10 @@ public:
         m_view = new QTableView(this);
         m_view->setModel(&m_model);
         m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        // Rows of one height, as a grid of records has: the view lays out a hundred thousand rows at once.
+        m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 4);
+        m_view->verticalHeader()->hide();
         QPalette p = m_view->palette();
         p.setColor(QPalette::Highlight, QColor(10, 36, 106));
         p.setColor(QPalette::Inactive, QPalette::Highlight, QColor(10, 36, 106));
