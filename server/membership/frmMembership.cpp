@@ -567,9 +567,15 @@ std::optional<OleColor> frmMembership::rtnExpiryColour(int row)
             ++m_expiriesRead;
             continue;
         }
-        // The colouring ends at this row, traced once, as the binding traces a pass that ends there.
+        // The colouring ends at this row, traced once, as the binding traces a pass that ends there: after the
+        // grid has drawn, since a trace may show a message and the colour is asked for while the grid paints.
         m_firstUnreadableExpiry = m_expiriesRead;
-        common::trap(QStringLiteral("frmMembership.rtnBindingGrid"), [] { Error::raise(ErrNo::TypeMismatch); });
+        QMetaObject::invokeMethod(
+            this,
+            [] {
+                common::trap(QStringLiteral("frmMembership.rtnBindingGrid"), [] { Error::raise(ErrNo::TypeMismatch); });
+            },
+            Qt::QueuedConnection);
     }
     if (m_firstUnreadableExpiry >= 0 && record >= m_firstUnreadableExpiry)
         return std::nullopt;

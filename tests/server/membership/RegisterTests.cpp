@@ -58,6 +58,11 @@ TEST_F(Register, AnEmptyExpiryEndsTheColouringButPaintingResumes)
     frmMembership& w = openRegister();
     EXPECT_TRUE(w.grdMember->Redraw());
     EXPECT_NE(expiryColour(w, 2), ExpiredColour); // the pass ended at row 1
+    EXPECT_NE(expiryColour(w, 1), ActiveColour);
+    // Traced once, after the grid has drawn or been asked.
+    w.grdMember->grab();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(errorLog().count("frmMembership.rtnBindingGrid"), 1);
 }
 
 TEST_F(Register, ANewMemberTakesTheNextIDTodayAndItsFeeOnce)
