@@ -10,6 +10,7 @@
 #include "server/shell/clsServerProtocol.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMouseEvent>
 #include <QFrame>
@@ -259,6 +260,21 @@ TEST_F(Sessions, ASecondClickThatLandsOnTheListAfterADialogClosedOpensNoPanel)
     QApplication::sendEvent(list().viewport(), &stray);
     EXPECT_TRUE(panels.shown().isEmpty());
     // Both clicks on the list: the panel.
+    withPanel([](frmWorkstationMenu&) {});
+    doubleClick(1);
+    EXPECT_EQ(panels.shown().size(), 1);
+}
+
+TEST_F(Sessions, ADoubleClickOpensThePanelHoweverLongTheProgramTakesOverItsPress)
+{
+    // A busy machine: each press keeps the program longer than the double-click time before the next event.
+    const int busy = QApplication::doubleClickInterval() + 100;
+    QObject::connect(&list(), &platform::ListView::MouseDown, &list(), [busy] {
+        QElapsedTimer held;
+        held.start();
+        while (held.elapsed() <= busy) {
+        }
+    });
     withPanel([](frmWorkstationMenu&) {});
     doubleClick(1);
     EXPECT_EQ(panels.shown().size(), 1);
