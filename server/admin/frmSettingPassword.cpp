@@ -215,7 +215,8 @@ void frmSettingPassword::buildControls()
             {kind<QLabel>, "lblLevel_0", nullptr, 1620, 120, 3600, 285, "fraSecurityLevel", passwordCaption},
             {kind<QLabel>, "lblLevel_1", nullptr, 1620, 480, 4000, 1200, "fraSecurityLevel", passwordCaption},
             {kind<BoundTextBox>, "txtLevel_0", nullptr, 1620, 90, 3600, 285, "fraSecurityLevel"},
-            {kind<BoundTextArea>, "txtLevel_1", nullptr, 1620, 450, 4000, 1200, "fraSecurityLevel"},
+            // Several lines, ending before the rights tree's caption that edit mode shows beside it.
+            {kind<BoundTextArea>, "txtLevel_1", nullptr, 1620, 450, 3300, 1200, "fraSecurityLevel"},
             {kind<BoundTextBox>, "txtLevel_2", nullptr, 1620, 810, 4000, 285, "fraSecurityLevel", passwordHidden},
             {kind<QLabel>, "lblPassword_11", "Custom :", 5100, 6150, 780, 285, nullptr, passwordCaption},
             {kind<ctlControlBox>, "ctlLevel", nullptr, 3000, 720, 3615, 3945, nullptr, passwordPanel},
