@@ -50,6 +50,15 @@ bool Recordset::hasPendingChanges() const
     return false;
 }
 
+QList<Variant> Recordset::pendingBookmarks() const
+{
+    QList<Variant> marks;
+    for (const auto& [row, r] : m_rows->states())
+        if (!r.hidden && (r.status == adRecNew || r.status == adRecModified) && positionOf(row) >= 0)
+            marks << Variant(double(m_firstId + row));
+    return marks;
+}
+
 void Recordset::AddNew()
 {
     ensureUpdatable();
