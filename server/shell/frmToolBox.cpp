@@ -21,6 +21,7 @@ namespace {
 constexpr int FormWidth = 2175, FormHeight = 3555;
 constexpr int SwitchSize = 405;
 constexpr OleColor StripColor = RGB(0, 0, 0);
+constexpr OleColor SwitchColor = RGB(64, 64, 64), GreyedColor = RGB(176, 176, 176);
 
 // One switch: its glyphs (Webdings) and texts on and off, its tool tip, and the menu whose window keeps the same
 // setting: an operator switches here only what that window would let him change.
@@ -59,7 +60,7 @@ bool optionOf(int i)
 
 advCommandButton* switchButton(QWidget* parent, const char* glyph, const char* toolTip)
 {
-    auto* b = glyphButton(parent, "", QString::fromLatin1(glyph), 15.75, RGB(64, 64, 64), RGB(255, 255, 0));
+    auto* b = glyphButton(parent, "", QString::fromLatin1(glyph), 15.75, SwitchColor, RGB(255, 255, 0));
     b->setToolTipText(QString::fromLatin1(toolTip));
     return b;
 }
@@ -127,8 +128,10 @@ void frmToolBox::Form_Load()
             rtnShowState(i, optionOf(i));
             // A setting that is not the operator's shows its state greyed.
             const bool mine = mayChange(i);
-            cmdTrue(i).setEnabled(mine);
-            cmdFalse(i).setEnabled(mine);
+            for (advCommandButton* b : {&cmdTrue(i), &cmdFalse(i)}) {
+                b->setEnabled(mine);
+                b->setBackColor(mine ? SwitchColor : GreyedColor);
+            }
             lblTrue(i).setEnabled(mine);
             lblFalse(i).setEnabled(mine);
         }

@@ -279,23 +279,38 @@ TEST_F(MailTest, AServerTextWithALoginInItOrAnotherSchemeIsNeverSentKeptOrShown)
         {"file://%2hunter2-%1", notSmtp},
         {"127.0.0.1:%1 x", notSmtp},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.server);
-        QFile::remove(SendMail::storeFile());
-        FakeSmtpServer server(true);
+    for (const auto encryption : {FakeSmtpServer::NoTls, FakeSmtpServer::StartTls})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.server << ", TLS " << encryption);
+            QFile::remove(SendMail::storeFile());
+            FakeSmtpServer server(true, encryption);
+            SendMail mail;
+            mail.setPersistentSettings(true);
+            fill(mail, server.port());
+            mail.set(SendMail::Login, false);
+            mail.set(SendMail::SMTPHost,
+                     QString::fromLatin1(c.server).replace("%2", data.dataPath()).arg(server.port()));
+            QStringList statuses;
+            QObject::connect(&mail, &SendMail::Status, [&](const QString& status) { statuses << status; });
+            EXPECT_EQ(outcome(mail), QStringList{"failed: " + c.reason});
+            server.stop();
+            EXPECT_FALSE(server.connected);
+            EXPECT_FALSE(statuses.join('|').contains("hunter2")) << statuses.join('|').toStdString();
+            EXPECT_FALSE(data.read("Data/SendMail.ini").contains("hunter2"));
+            EXPECT_FALSE(QFile::exists(data.dataPath() + "hunter2-" + QString::number(server.port())));
+        }
+
+    // The SMTP scheme itself is welcome, and kept.
+    {
+        FakeSmtpServer server(true, FakeSmtpServer::StartTls);
         SendMail mail;
         mail.setPersistentSettings(true);
         fill(mail, server.port());
-        mail.set(SendMail::Login, false);
-        mail.set(SendMail::SMTPHost, QString::fromLatin1(c.server).replace("%2", data.dataPath()).arg(server.port()));
-        QStringList statuses;
-        QObject::connect(&mail, &SendMail::Status, [&](const QString& status) { statuses << status; });
-        EXPECT_EQ(outcome(mail), QStringList{"failed: " + c.reason});
+        mail.set(SendMail::SMTPHost, QStringLiteral("smtp://127.0.0.1:%1").arg(server.port()));
+        EXPECT_EQ(outcome(mail), QStringList{"success"});
         server.stop();
-        EXPECT_FALSE(server.connected);
-        EXPECT_FALSE(statuses.join('|').contains("hunter2")) << statuses.join('|').toStdString();
-        EXPECT_FALSE(data.read("Data/SendMail.ini").contains("hunter2"));
-        EXPECT_FALSE(QFile::exists(data.dataPath() + "hunter2-" + QString::number(server.port())));
+        EXPECT_TRUE(server.encrypted);
+        EXPECT_TRUE(data.read("Data/SendMail.ini").contains("smtp://127.0.0.1:"));
     }
 
     // A server text kept by an older version with a login in it is neither shown nor kept any longer.

@@ -199,7 +199,7 @@ TEST_F(RightsAtEveryDoor, NothingOpensWithoutTheRightAndTheWindowOpensWithIt)
                      std::initializer_list<QWidget*>{forms::Loaded<frmToolBox>(), forms::Loaded<frmDetect>()})
                     if (w && !right) {
                         EXPECT_TRUE(w->grab().save(testing_support::screenshotFolder() + "/rights-greyed-" +
-                                                   w->objectName() + ".png"));
+                                                   w->objectName() + QString("-%1.png").arg(door.menu)));
                     }
             }
             EXPECT_EQ(door.opened(), right);
