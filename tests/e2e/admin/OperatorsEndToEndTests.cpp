@@ -41,6 +41,22 @@ using e2e::toolbarButton;
 
 class OperatorsRoad : public e2e::ServerTest {
 protected:
+    // A level "Counter" with every menu but those given, and its clerk as an older version stored him: the password
+    // as typed.
+    void addCounterClerk(std::initializer_list<int> forbidden)
+    {
+        QString rights(70, u'1');
+        for (int p : forbidden)
+            rights[p - 1] = u'0';
+        platform::Connection db;
+        db.Open(server.databaseConnection());
+        db.Execute("INSERT INTO [(Security Level)] (Level, Description, SecurityString) VALUES ('Counter', '', ?)",
+                   {rights});
+        db.Execute("INSERT INTO [SETTING Password] (FullName, UserName, Password, LevelID) SELECT 'Counter Clerk', "
+                   "'clerk', ?, LevelID FROM [(Security Level)] WHERE Level = 'Counter'",
+                   {ClerkPassword});
+    }
+
     // Logs "clerk" in through the LOG IN window; the main window that comes.
     std::optional<Window> logInAsClerk()
     {
@@ -217,20 +233,8 @@ TEST_F(OperatorsRoad, AClerkOfAReportsLevelLogsInWithTheReportsOnly)
 
 TEST_F(OperatorsRoad, AClerkWithoutThePolicyTheMembersAndTheCashierReachesNoneOfThemByAnyDoor)
 {
-    // A level that keeps every menu but the rate policy editor, the member register and the cashier, and its clerk
-    // as an older version stored him: the password as typed.
-    QString rights(70, u'1');
-    for (int p : {22, 41, 61})
-        rights[p - 1] = u'0';
-    {
-        platform::Connection db;
-        db.Open(server.databaseConnection());
-        db.Execute("INSERT INTO [(Security Level)] (Level, Description, SecurityString) VALUES ('Counter', '', ?)",
-                   {rights});
-        db.Execute("INSERT INTO [SETTING Password] (FullName, UserName, Password, LevelID) SELECT 'Counter Clerk', "
-                   "'clerk', ?, LevelID FROM [(Security Level)] WHERE Level = 'Counter'",
-                   {ClerkPassword});
-    }
+    // A level that keeps every menu but the rate policy editor, the member register and the cashier.
+    addCounterClerk({22, 41, 61});
     ASSERT_NO_FATAL_FAILURE(startServer());
     const std::optional<Window> main = logInAsClerk();
     ASSERT_TRUE(main) << "clerk did not log in";
@@ -262,18 +266,7 @@ TEST_F(OperatorsRoad, AClerkWithoutThePolicyTheMembersAndTheCashierReachesNoneOf
 // panel tells him the cashier is not his, and the quick-function box's detection switch, greyed, holds.
 TEST_F(OperatorsRoad, AClerkWithoutTheCashierAndTheConfigurationGetsNeitherTheCompactCashierNorTheDetectionSwitch)
 {
-    QString rights(70, u'1');
-    for (int p : {22, 62})
-        rights[p - 1] = u'0';
-    {
-        platform::Connection db;
-        db.Open(server.databaseConnection());
-        db.Execute("INSERT INTO [(Security Level)] (Level, Description, SecurityString) VALUES ('Counter', '', ?)",
-                   {rights});
-        db.Execute("INSERT INTO [SETTING Password] (FullName, UserName, Password, LevelID) SELECT 'Counter Clerk', "
-                   "'clerk', ?, LevelID FROM [(Security Level)] WHERE Level = 'Counter'",
-                   {ClerkPassword});
-    }
+    addCounterClerk({22, 62});
     server.addWorkstation(1, QStringLiteral("WS1"), QStringLiteral("10.0.0.1"));
     ASSERT_TRUE(server.setOption(QStringLiteral("Workstation Options"), QStringLiteral("CashierMenu"), "0"));
     ASSERT_TRUE(server.writeRecovery("[Status]\r\n1=|3|12/12/2026 9:05:07 AM|12:00:00 AM||0||\r\n"));
