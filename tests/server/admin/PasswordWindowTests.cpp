@@ -119,6 +119,25 @@ TEST_F(PasswordWindow, EnterStopsOnABlankNameAndStoresTheHashOfTheTypedPassword)
     EXPECT_EQ(prompts.messages().last().prompt, QStringLiteral("You must enter a Name for the Security Level !"));
 }
 
+TEST_F(PasswordWindow, AnOlderClearPasswordIsAHashOnceTheServerStartedAndAnEditWithAnEmptyBoxKeepsIt)
+{
+    addOperators(); // Bea's password stored as typed, "x"
+    frmSettingPassword& w = open();
+    const QString hashed = storedPassword(QStringLiteral("bea"));
+    EXPECT_TRUE(marlbeck::IsPasswordHash(hashed)) << hashed.toStdString();
+    EXPECT_TRUE(marlbeck::PasswordMatches(hashed, false, QStringLiteral("x")));
+
+    clickRow(w, 2);
+    ShellFixture::click(w.cmdEdit);
+    EXPECT_TRUE(w.txtPassword[2]->text().isEmpty());
+    w.txtPassword[3]->setText(QStringLiteral("0113 496 0000"));
+    ShellFixture::click(w.cmdEnter);
+    EXPECT_FALSE(w.cmdEnter->isEnabled());
+    EXPECT_EQ(data.scalar("SELECT Telephone FROM [SETTING Password] WHERE UserName = 'bea'").toString(),
+              QStringLiteral("0113 496 0000"));
+    EXPECT_EQ(storedPassword(QStringLiteral("bea")), hashed);
+}
+
 TEST_F(PasswordWindow, AFailedSaveOrARefusalKeepsEditModeWithTheTypedValues)
 {
     addOperators();
