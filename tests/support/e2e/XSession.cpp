@@ -96,6 +96,16 @@ std::optional<XSession::Window> XSession::findWindow(const QString& title)
     return std::nullopt;
 }
 
+QString XSession::describe()
+{
+    QStringList titles;
+    for (const auto& [window, name] : shownWindows())
+        titles << QStringLiteral("\"%1\"").arg(name);
+    return QStringLiteral("shown, bottom first: %1; focus on %2")
+        .arg(titles.join(QStringLiteral(", ")))
+        .arg(focusedWindow());
+}
+
 std::vector<XSession::Window> XSession::windowsTitled(const QString& title)
 {
     std::vector<Window> out;

@@ -102,6 +102,9 @@ public:
     // A request to the window manager about a window, as its own menu would make it (_NET_WM_STATE, ...).
     void askWindowManager(unsigned long window, const char* message, long l0, long l1 = 0, long l2 = 0);
     long atom(const char* name);
+    // What the display shows, for a failure's message: the shown top-level windows' titles, bottom first, and the
+    // window with the focus.
+    QString describe();
     // The window of that title in a top-level window (itself, or the client in a window manager's frame).
     unsigned long clientOf(unsigned long topLevel, const QString& title);
 
