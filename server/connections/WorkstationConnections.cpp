@@ -7,6 +7,7 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Text.h"
+#include "platform/runtime/Turns.h"
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsWorkstation.h"
 #include "server/shell/clsServerProtocol.h"
@@ -83,8 +84,7 @@ WorkstationConnections::WorkstationConnections(QObject* parent) : QObject(parent
     connect(tcpServer, &WinsockArray::DataArrival, this, [this](qint32 Index, qint32 bytesTotal) {
         common::guarded([&] { tcpServer_DataArrival(Index, bytesTotal); });
     });
-    connect(tcpServer, &WinsockArray::CloseEvent, this,
-            [this](qint32 Index) { common::guarded([&] { tcpServer_Close(Index); }); });
+    connect(tcpServer, &WinsockArray::CloseEvent, this, [this](qint32 Index) { tcpServer_Close(Index); });
 }
 
 WorkstationConnections::~WorkstationConnections() = default;
@@ -196,16 +196,24 @@ void WorkstationConnections::tcpServer_DataArrival(qint32 Index, qint32 bytesTot
 
 void WorkstationConnections::tcpServer_Close(qint32 Index)
 {
-    common::trap(QStringLiteral("frmContainer.tcpServer_Close(Index)"),
-                 [&] {
-                     // The connection that closed, taken before events run: a detection meanwhile may renumber
-                     // the elements and give this index to another workstation's new connection.
-                     const WinsockPtr closed = (*tcpServer)(Index);
-                     Clock::current().doEvents();
-                     // The element stays loaded, closed; the records bound to it keep it.
-                     closed->Close();
-                 },
-                 {Index});
+    // The connection that closed, taken as its close arrives: a detection before its turn may renumber the elements
+    // and give this index to another workstation's new connection.
+    const WinsockPtr closed = tcpServer->Exists(Index) ? (*tcpServer)(Index) : nullptr;
+    // Each close lets events run, and a storm of connections brings the next close among them: it waits its turn
+    // instead of running inside this one, so no burst of closes can grow the stack without bound.
+    m_closes.run([this, Index, closed] {
+        common::guarded([&] {
+            common::trap(QStringLiteral("frmContainer.tcpServer_Close(Index)"),
+                         [&] {
+                             // An element that is not loaded fails as the array tells it.
+                             const WinsockPtr element = closed ? closed : (*tcpServer)(Index);
+                             Clock::current().doEvents();
+                             // The element stays loaded, closed; the records bound to it keep it.
+                             element->Close();
+                         },
+                         {Index});
+        });
+    });
 }
 
 void WorkstationConnections::ClientSide_MachineInfoArrival(const QString& MachineName, const QString& MachineIP)

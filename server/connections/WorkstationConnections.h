@@ -2,6 +2,7 @@
 
 #include "platform/net/Winsock.h"
 #include "platform/net/WinsockArray.h"
+#include "platform/runtime/Turns.h"
 
 #include <QObject>
 #include <QString>
@@ -75,6 +76,8 @@ private:
     bool rtnBind(const QString& MachineName, const platform::WinsockPtr& connection);
 
     std::unique_ptr<clsServerProtocol> m_clientSide;
+    // The closes, one at a time: each lets events run, in which the next may arrive.
+    platform::Turns m_closes;
     qint32 m_activeSocket = 0;
     qint32 m_lastSenderIndex = 0;
 };

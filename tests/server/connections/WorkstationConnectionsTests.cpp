@@ -5,6 +5,7 @@
 
 #include "common/Protocol.h"
 #include "common/clsError.h"
+#include "platform/runtime/Clock.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/ProgramWide.h"
 #include "server/monitor/clsPCs.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -233,6 +235,52 @@ TEST_F(ConnectionTable, AFloodOfFramesWithAnIdentificationAmongThem)
     EXPECT_EQ(raised, (QStringList{"id ALPHA 10.0.0.7 @1 known", "chat need help @1", "id ALPHA 10.0.0.1 @1 known"}));
     EXPECT_EQ(table->LastSenderIndex(), 1);
     EXPECT_TRUE(alpha.received().isEmpty()); // nothing was answered
+}
+
+// The real clock, telling how deep the handlers' DoEvents ran inside one another.
+class NestingClock : public platform::Clock {
+public:
+    NestingClock() { platform::Clock::install(this); }
+    ~NestingClock() override { platform::Clock::install(nullptr); }
+    int deepest = 0;
+
+protected:
+    void processPendingEvents() override
+    {
+        deepest = std::max(deepest, ++m_depth);
+        platform::Clock::processPendingEvents();
+        --m_depth;
+    }
+
+private:
+    int m_depth = 0;
+};
+
+// A storm of connections closing together: each close lets events run once, and a close that arrives meanwhile
+// waits its turn instead of running inside it, so the server's stack does not grow with the storm. The server is
+// alive afterwards and asks the next connection for its identity.
+TEST_F(ConnectionTable, ClosesArrivingTogetherTakeTheirTurnsInsteadOfNesting)
+{
+    listen();
+    NestingClock clock;
+    constexpr int Storm = 40;
+    wsim::Fleet fleet(Storm);
+    fleet.connectAll(QStringLiteral("127.0.0.1"), table->Port());
+    ASSERT_TRUE(identified(2 * Storm));
+    fleet.closeAll();
+    ASSERT_TRUE(waitFor([&] {
+        for (qint32 e = 1; e <= Storm; ++e)
+            if (element(e)->State() != sck::Closed)
+                return false;
+        return true;
+    }));
+    EXPECT_EQ(clock.deepest, 1);
+
+    wsim::Workstation& next = connectStation("NEXT");
+    ASSERT_TRUE(identified(2 * Storm + 2));
+    EXPECT_EQ(next.identityRequests(), 1);
+    EXPECT_EQ(table->ActiveSocket(), Storm + 1);
+    EXPECT_EQ(errorLog(), QString());
 }
 
 TEST_F(ConnectionTable, RemovingTheAcceptedConnectionsNumbersTheReconnectionsFromOne)
