@@ -11,6 +11,7 @@
 
 namespace marlbeck {
 
+class clsPC;
 class clsServerProtocol;
 
 // The workstations' connections: the socket array whose element 0 listens and whose further elements each hold
@@ -74,6 +75,10 @@ signals:
 
 private:
     bool rtnBind(const QString& MachineName, const platform::WinsockPtr& connection);
+    // A workstation bound again gets the state the counter last left it in: unlocked again, and its session status
+    // StatusWait milliseconds later, when it was left unlocked; nothing when it was locked.
+    void rtnHandBack(const std::shared_ptr<clsPC>& record, const platform::WinsockPtr& connection);
+    static constexpr int StatusWait = 1000;
 
     std::unique_ptr<clsServerProtocol> m_clientSide;
     // The closes, one at a time: each lets events run, in which the next may arrive.

@@ -32,6 +32,7 @@ void rtnAsReset(clsPC& record)
     record.setStartTime(platform::Date());
     record.setEndTime(platform::Date());
     record.setPrepaidedCredit(platform::Currency());
+    record.setLocked(true);
 }
 } // namespace
 
@@ -139,6 +140,7 @@ std::shared_ptr<clsPC> clsPCs::rtnBuildRecord(qint16 PCNumber) const
     record->setStartTime(recovery.RecoveryStartTime(PCNumber));
     record->setEndTime(recovery.RecoveryEndTime(PCNumber));
     record->setPrepaidedCredit(recovery.RecoveryPrepaidedCredit(PCNumber));
+    record->setLocked(recovery.RecoveryLocked(PCNumber));
     if (paid)
         rtnAsReset(*record);
     return record;

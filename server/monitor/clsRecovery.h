@@ -44,7 +44,7 @@ public:
 
     // The fields of a session line in [Status] and of a bill line in the PC's section, each read and written as the
     // field tables in clsRecovery.cpp say.
-    enum class SessionField { Status, StartTime, EndTime, MemberCode, PrepaidedCredit };
+    enum class SessionField { Status, StartTime, EndTime, MemberCode, PrepaidedCredit, LockCommand };
     enum class BillField { Code, Description, CostPrice, SellingPrice, Unit };
 
     PCStatus RecoveryStatus(qint16 Index) { return PCStatus(readSession(SessionField::Status, Index).toLong()); }
@@ -77,6 +77,12 @@ public:
     {
         return writeSession(SessionField::PrepaidedCredit, Index, vData);
     }
+    // Whether the workstation is to be locked, as the operator last commanded it. The line's status says it (a
+    // running session unlocked, any other workstation locked) unless field 6 holds "lock" or "unlock", which is
+    // written only where the command differs from what the status says: a line written before the command was kept
+    // reads as its status says, and one without a command reads the same to a reader that does not know the field.
+    bool RecoveryLocked(qint16 Index);
+    bool setRecoveryLocked(qint16 Index, bool vData);
 
     // Empties one bill line; the later lines stay where they are.
     bool DeleteBilling(qint16 PCIndex, qint16 BillingIndex);

@@ -155,6 +155,7 @@ TEST_F(ConnectionTable, ASecondIdentificationOfTheSameMachine)
     listen();
     record(1)->setStatus(pcInUseMember);
     record(1)->setMemberCode("M001");
+    record(1)->setLocked(false); // as its opening left it
 
     wsim::Workstation& alpha = connectStation("ALPHA");
     ASSERT_TRUE(identified(2));
