@@ -32,9 +32,15 @@ bool CommandLock(clsPC& R, bool Lock)
     // The file refusing the command is traced there; the workstation is still sent it.
     clsRecovery().setRecoveryLocked(R.Index(), Lock);
     R.setLocked(Lock);
+    return SendLocked(R);
+}
+
+bool SendLocked(const clsPC& R)
+{
     const WinsockPtr connection = R.ActiveWinsock();
     clsServerProtocol& sender = ProtocolSender();
-    return toldWhenNotSent(Lock ? sender.Locking(connection) : sender.Unlocking(connection), connection, Lock);
+    return toldWhenNotSent(R.Locked() ? sender.Locking(connection) : sender.Unlocking(connection), connection,
+                           R.Locked());
 }
 
 bool UnlockSession(const std::shared_ptr<clsPC>& R, const std::function<void()>& Sent)

@@ -16,6 +16,9 @@ class clsPC;
 // of every workstation. Kept, then sent; true once sent. A workstation that is not connected, or whose connection
 // has closed, is not sent anything and the operator is told to act by hand.
 bool CommandLock(clsPC& R, bool Lock);
+// Sends R's workstation the state R keeps (a moved session's source, locked by the move); true once sent, the operator
+// told as above when not.
+bool SendLocked(const clsPC& R);
 
 // The unlock of a session opened on R or moved onto it: the unlock, and once it was sent, Sent (the caller's own
 // step, such as hiding its window), pending events let run once, a second's wait, sound 17 and the session status as R

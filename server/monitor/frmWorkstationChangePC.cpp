@@ -10,6 +10,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/Twips.h"
 #include "server/cashier/CashierText.h"
+#include "server/monitor/WorkstationLock.h"
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsBill.h"
 #include "server/monitor/clsRecovery.h"
@@ -215,6 +216,9 @@ void frmWorkstationChangePC::ChangePC()
         }
         monitor.SetPCPicture(t, monitor.PCPicture(s));
         monitor.SetPCPicture(s, 1);
+        // Both clients are told, as an opening tells one: the source locked, the target unlocked with its status.
+        SendLocked(*source);
+        UnlockSession(target);
         MsgBox(sourceIcon->Text().toUpper() + QStringLiteral(" has successfully changed to ") +
                    targetIcon->Text().toUpper() + QStringLiteral(" !"),
                Msg::Information | Msg::OKOnly, QStringLiteral("PC Changed"));

@@ -7,6 +7,7 @@
 #include "platform/ini/Profile.h"
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsRecovery.h"
+#include "server/shell/clsServerProtocol.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/server/Money.h"
 
@@ -129,8 +130,12 @@ TEST_F(ChangePC, TheSessionWithItsBillMovesInMemoryFileAndIcons)
     const platform::WinsockPtr sourceLink = before->ActiveWinsock();
 
     moveTo(dialog, 5);
-    EXPECT_EQ(messageTexts(), QStringList({"PC Changed: PC2 has successfully changed to BACK ROOM !"}));
-    EXPECT_EQ(prompts.messages().first().style, platform::Msg::Information);
+    // Neither client is connected: the operator is told to lock and unlock them by hand, then of the move.
+    EXPECT_EQ(messageTexts(),
+              QStringList({"Network: PC is NOT currently connected to Server.\r\nYou must lock PC manually.",
+                           "Network: PC is NOT currently connected to Server.\r\nYou must unlock PC manually.",
+                           "PC Changed: PC2 has successfully changed to BACK ROOM !"}));
+    EXPECT_EQ(prompts.messages().last().style, platform::Msg::Information);
     EXPECT_FALSE(dialogLoaded());
 
     const std::shared_ptr<clsPC> t = record(5), s = record(2);
@@ -172,6 +177,45 @@ TEST_F(ChangePC, TheSessionWithItsBillMovesInMemoryFileAndIcons)
     EXPECT_EQ(record(2)->Status(), pcAvailable);
     EXPECT_EQ(record(2)->BillingCount(), 0);
     EXPECT_EQ(monitor().PCPicture(5), 4);
+}
+
+// The move tells both workstations, as an opening tells one: the source's client is locked, the target's unlocked and
+// sent the session's status after the opening's second, each on its own connection; and each stays so when it comes
+// back on a new connection.
+TEST_F(ChangePC, TheSourceIsLockedAndTheTargetUnlockedAndToldTheSession)
+{
+    wsim::Workstation& source = connectStation("WS2");
+    wsim::Workstation& target = connectStation("WS5");
+    ASSERT_TRUE(waitFor([&] { return source.statuses().size() == 1 && record(5)->ActiveWinsock() != nullptr; }));
+    source.clearReceived();
+    target.clearReceived();
+
+    moveTo(open(2), 5);
+    EXPECT_EQ(messageTexts(), QStringList({"PC Changed: PC2 has successfully changed to BACK ROOM !"}));
+    ASSERT_TRUE(waitFor([&] { return !source.commands().isEmpty() && target.statuses().size() == 1; }))
+        << source.received().join(" ").toStdString() << " / " << target.received().join(" ").toStdString();
+    EXPECT_EQ(source.commands(), QStringList({"lock"}));
+    EXPECT_TRUE(source.statuses().isEmpty());
+    EXPECT_EQ(target.commands(), QStringList({"unlock"}));
+    const wsim::Workstation::Status told = target.statuses().first();
+    EXPECT_EQ(QStringList({told.status, told.startTime, told.memberCode}),
+              QStringList({"3", "12/12/2026 9:30:00 AM", ""}));
+    EXPECT_EQ(clock.slept(), QList<int>({1000}));
+
+    const platform::WinsockPtr sourceBefore = record(2)->ActiveWinsock();
+    source.clearReceived();
+    target.clearReceived();
+    source.close();
+    target.close();
+    source.connectTo(QStringLiteral("127.0.0.1"), 3114);
+    target.connectTo(QStringLiteral("127.0.0.1"), 3114);
+    ASSERT_TRUE(waitFor([&] { return target.statuses().size() == 1 && record(2)->ActiveWinsock() != sourceBefore; }));
+    EXPECT_EQ(target.commands(), QStringList({"unlock"}));
+    // Anything sent to the source on its new connection arrives before what is asked of it now.
+    const int asked = source.identityRequests();
+    ProtocolSender().DemandMachineIdentity(record(2)->ActiveWinsock());
+    ASSERT_TRUE(waitFor([&] { return source.identityRequests() > asked; }));
+    EXPECT_TRUE(source.commands().isEmpty());
 }
 
 TEST_F(ChangePC, ATargetFreedOfABookedSettlementWhoseResetTheFileRefusedKeepsOnlyTheMovedSession)
