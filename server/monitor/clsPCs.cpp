@@ -77,8 +77,11 @@ void clsPCs::rtnCompleteRemoval()
         recovery.RemoveRemovalMark();
         found = mark->Caption + QStringLiteral(": its removal, cut short by the stop of the server, was finished.");
     } else if (recovery.UndoRemoval(*mark)) {
-        found = mark->Caption + QStringLiteral(": its removal, cut short by the stop of the server, could not be "
-                                               "finished and was undone; its session was not kept.");
+        // A mark of an older server kept no keys of the removed workstation, which comes back empty.
+        found = mark->Caption +
+                QStringLiteral(": its removal, cut short by the stop of the server, could not be "
+                               "finished and was undone") +
+                (mark->KeysKept ? QStringLiteral(".") : QStringLiteral("; its session was not kept."));
     } else {
         return; // traced by the recovery file
     }

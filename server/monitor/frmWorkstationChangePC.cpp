@@ -18,6 +18,7 @@
 #include "server/shell/ProgramForms.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 
 namespace marlbeck {
 
@@ -179,6 +180,12 @@ void frmWorkstationChangePC::lvChangePC_KeyPress(int& KeyAscii)
 // list; both are found by their PC numbers, whatever order the monitor's list is sorted in.
 void frmWorkstationChangePC::ChangePC()
 {
+    // Whatever ends the move (done, refused or failed), the dialog goes: left loaded and hidden, it would hold the
+    // workstations of its list where nobody sees them.
+    const auto unload = qScopeGuard([this] {
+        if (isLoaded())
+            Unload();
+    });
     common::trap(QStringLiteral("frmWorkstationChangePC.ChangePC"), [&] {
         Hide();
         frmWorkstation& monitor = forms::frmWorkstation();

@@ -236,7 +236,9 @@ TEST_F(ChangePC, ATargetFreedOfABookedSettlementWhoseResetTheFileRefusedKeepsOnl
     EXPECT_EQ(rebuilt->BillingCount(), 3);
 }
 
-TEST_F(ChangePC, ATargetThatIsNotFreeIsRefusedAndTheListStaysAsLoaded)
+// A refused move unloads the dialog, as a finished one does: nothing of it stays behind, hidden, to hold the
+// workstations of its list.
+TEST_F(ChangePC, ATargetThatIsNotFreeIsRefusedAndTheDialogGoes)
 {
     const QByteArray file = data.read("Data/Recovery.log");
     for (int target : {2, 3, 4}) { // the source itself, one in use, one marked as damaged
@@ -244,23 +246,22 @@ TEST_F(ChangePC, ATargetThatIsNotFreeIsRefusedAndTheListStaysAsLoaded)
         prompts.clear();
         moveTo(dialog, target);
         EXPECT_EQ(messageTexts(), QStringList({"Change PC: This PC is NOT Available !"})) << target;
-        EXPECT_TRUE(dialogLoaded());
-        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_FALSE(dialogLoaded());
     }
     EXPECT_EQ(data.read("Data/Recovery.log"), file);
     EXPECT_EQ(record(2)->Status(), pcInUseNonMember);
     EXPECT_EQ(record(2)->BillingCount(), 3);
     EXPECT_EQ(pictures(2), QList<int>({4, 4}));
 
-    // A session opened on PC 1 meanwhile: the list, loaded once, still shows it free; the move checks it live.
-    data.write("Data/Recovery.log", file); // unchanged
-    record(1)->setStatus(pcInUseMember);
+    // A session opened on PC 1 while the dialog is open: its list, loaded at the opening, still shows it free; the
+    // move checks it live.
     frmWorkstationChangePC& dialog = open(2);
-    EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(item(dialog, 1)->Icon().toInt(), 1);
+    record(1)->setStatus(pcInUseMember);
     prompts.clear();
     moveTo(dialog, 1);
     EXPECT_EQ(messageTexts(), QStringList({"Change PC: This PC is NOT Available !"}));
+    EXPECT_FALSE(dialogLoaded());
 }
 
 TEST_F(ChangePC, ASessionWithoutLinesTouchesNoBillLine)
@@ -331,6 +332,7 @@ TEST_F(ChangePC, ASourceWithoutARunningSessionIsRefused)
     click(6); // a free workstation selected meanwhile
     moveTo(dialog, 5);
     EXPECT_EQ(messageTexts(), QStringList({"Log In: You must LOG IN before you can use this functions."}));
+    EXPECT_FALSE(dialogLoaded());
     EXPECT_EQ(data.read("Data/Recovery.log"), file);
     EXPECT_EQ(record(5)->Status(), pcAvailable);
     EXPECT_EQ(record(6)->Status(), pcAvailable);
