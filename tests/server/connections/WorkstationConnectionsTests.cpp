@@ -5,12 +5,12 @@
 
 #include "common/Protocol.h"
 #include "common/clsError.h"
-#include "platform/runtime/Clock.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/ProgramWide.h"
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsWorkstation.h"
 #include "server/shell/clsServerProtocol.h"
+#include "tests/support/NestingClock.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/server/DataFolder.h"
 #include "tools/wsim/Workstation.h"
@@ -21,7 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -238,32 +237,13 @@ TEST_F(ConnectionTable, AFloodOfFramesWithAnIdentificationAmongThem)
     EXPECT_TRUE(alpha.received().isEmpty()); // nothing was answered
 }
 
-// The real clock, telling how deep the handlers' DoEvents ran inside one another.
-class NestingClock : public platform::Clock {
-public:
-    NestingClock() { platform::Clock::install(this); }
-    ~NestingClock() override { platform::Clock::install(nullptr); }
-    int deepest = 0;
-
-protected:
-    void processPendingEvents() override
-    {
-        deepest = std::max(deepest, ++m_depth);
-        platform::Clock::processPendingEvents();
-        --m_depth;
-    }
-
-private:
-    int m_depth = 0;
-};
-
 // A storm of connections closing together: each close lets events run once, and a close that arrives meanwhile
 // waits its turn instead of running inside it, so the server's stack does not grow with the storm. The server is
 // alive afterwards and asks the next connection for its identity.
 TEST_F(ConnectionTable, ClosesArrivingTogetherTakeTheirTurnsInsteadOfNesting)
 {
     listen();
-    NestingClock clock;
+    testing_support::NestingClock clock;
     constexpr int Storm = 40;
     wsim::Fleet fleet(Storm);
     fleet.connectAll(QStringLiteral("127.0.0.1"), table->Port());
@@ -275,7 +255,7 @@ TEST_F(ConnectionTable, ClosesArrivingTogetherTakeTheirTurnsInsteadOfNesting)
                 return false;
         return true;
     }));
-    EXPECT_EQ(clock.deepest, 1);
+    EXPECT_EQ(clock.deepest(), 1);
 
     wsim::Workstation& next = connectStation("NEXT");
     ASSERT_TRUE(identified(2 * Storm + 2));
