@@ -214,7 +214,8 @@ TEST_F(Workstations, AStormOfConnectionsLeavesTheServerAliveAndAsking)
     ASSERT_TRUE(waitFor([&] {
         const qint32 accepted = main().Connections().ActiveSocket();
         return accepted == opened && (accepted == 0 || element(accepted)->State() == platform::sck::Closed);
-    })) << main().Connections().ActiveSocket() << " of " << opened.load() << " accepted";
+    })) << main().Connections().ActiveSocket()
+        << " of " << opened.load() << " accepted";
     std::printf("[          ] %d connections opened and closed by %d senders; DoEvents %d deep at most\n",
                 opened.load(), Senders, clock.deepest());
     // Each close let events run once, and no close ran inside another.

@@ -130,6 +130,16 @@ TEST_F(Commands, ALockStandsAcrossAReconnectionAndARestartOfTheServer)
     EXPECT_EQ(again.statuses().first().status, "3");
     for (const QString& read : again.reads())
         EXPECT_FALSE(read.contains("~#unlock#~") && read.contains("(CurrentInfo)")) << read.toStdString();
+
+    // A free workstation the operator unlocked is unlocked again when it comes back.
+    wsim::Workstation& free = connectStation("WS2");
+    ASSERT_TRUE(waitFor([&] { return record(2)->ActiveWinsock() != nullptr; }));
+    command(2, "mnuUnlock");
+    ASSERT_TRUE(waitFor([&] { return free.commands() == QStringList{"unlock"}; }));
+    free.clearReceived();
+    free.close();
+    free.connectTo(QStringLiteral("127.0.0.1"), 3114);
+    ASSERT_TRUE(waitFor([&] { return free.commands() == QStringList{"unlock"}; }));
 }
 
 TEST_F(Commands, WithoutAConnectionOrOnAClosedOneTheOperatorIsTold)

@@ -181,28 +181,9 @@ TEST_F(SettingConfig, RemovingAfterASortActsOnTheRowsWorkstationAndEverySessionS
     EXPECT_EQ(iconsWithNumbers(), (QStringList{"PC1=1", "PC3=2", "PC4=3", "PC5=4"}));
 }
 
-// A workstation in use is not removed: its unpaid session and bill would go with it, and its client stay unlocked.
-TEST_F(SettingConfig, AWorkstationInUseIsNotRemoved)
-{
-    seed();
-    start();
-    ConfigState().Confirmed = true;
-    frmSettingConfig& config = open();
-    const QStringList before = sessions();
-    const QStringList rows = rowsOf(config);
-    const QByteArray file = data.read("Data/Recovery.log");
-    remove(config, "PC3");
-    EXPECT_EQ(messageTexts(), (QStringList{"Delete: Are you sure to delete PC3 from the list ?",
-                                           "Delete: The PC could not be removed while it is in use: log its session "
-                                           "out and settle its bill first. Nothing has changed."}));
-    EXPECT_EQ(prompts.messages().last().style, platform::Msg::Exclamation);
-    EXPECT_EQ(data.read("Data/Recovery.log"), file);
-    EXPECT_EQ(sessions(), before);
-    EXPECT_EQ(rowsOf(config), rows);
-    EXPECT_EQ(WorkstationList().Count(), 5);
-}
-
-TEST_F(SettingConfig, ADeletionTheTableRefusesPutsTheFileBackAndSaysSo)
+// A refused removal changes nothing, and says why: a workstation in use (its unpaid session and bill would go with it,
+// and its client stay unlocked), a deletion the workstation table refuses (the file is put back).
+TEST_F(SettingConfig, ARefusedRemovalChangesNothingAndSaysWhy)
 {
     seed();
     start();
@@ -212,22 +193,37 @@ TEST_F(SettingConfig, ADeletionTheTableRefusesPutsTheFileBackAndSaysSo)
     const QStringList rows = rowsOf(config);
     const QStringList icons = iconsWithNumbers();
     const clsRecovery::WorkstationKeys keys = clsRecovery().ReadWorkstations(1, 5);
-    data.exec("CREATE TRIGGER keep_workstations BEFORE DELETE ON [SETTING Workstation] "
-              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-
-    remove(config, "PC2");
-
-    EXPECT_EQ(messageTexts(), (QStringList{"Delete: Are you sure to delete PC2 from the list ?",
-                                           "Delete: The PC could not be removed from the workstation table. Nothing "
-                                           "has changed."}));
-    EXPECT_EQ(clsRecovery().ReadWorkstations(1, 5).Status, keys.Status);
-    EXPECT_EQ(clsRecovery().ReadWorkstations(1, 5).Sections, keys.Sections);
-    EXPECT_FALSE(clsRecovery().RemovalMark().has_value());
-    EXPECT_EQ(sessions(), before);
-    EXPECT_EQ(rowsOf(config), rows);
-    EXPECT_EQ(iconsWithNumbers(), icons);
-    EXPECT_EQ(WorkstationList().Count(), 5);
-    EXPECT_EQ(WorkstationList().Caption(2), "PC2");
+    const struct {
+        const char* caption;
+        bool tableRefuses;
+        const char* why;
+    } cases[] = {
+        {"PC3", false,
+         "The PC could not be removed while it is in use: log its session out and settle its bill first. Nothing has "
+         "changed."},
+        {"PC2", true, "The PC could not be removed from the workstation table. Nothing has changed."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        if (c.tableRefuses)
+            data.exec("CREATE TRIGGER keep_workstations BEFORE DELETE ON [SETTING Workstation] "
+                      "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        prompts.clear();
+        remove(config, c.caption);
+        EXPECT_EQ(messageTexts(),
+                  (QStringList{
+                      QStringLiteral("Delete: Are you sure to delete %1 from the list ?").arg(QLatin1String(c.caption)),
+                      QStringLiteral("Delete: ") + QLatin1String(c.why)}));
+        EXPECT_EQ(prompts.messages().last().style, platform::Msg::Exclamation);
+        EXPECT_EQ(clsRecovery().ReadWorkstations(1, 5).Status, keys.Status);
+        EXPECT_EQ(clsRecovery().ReadWorkstations(1, 5).Sections, keys.Sections);
+        EXPECT_FALSE(clsRecovery().RemovalMark().has_value());
+        EXPECT_EQ(sessions(), before);
+        EXPECT_EQ(rowsOf(config), rows);
+        EXPECT_EQ(iconsWithNumbers(), icons);
+        EXPECT_EQ(WorkstationList().Count(), 5);
+        EXPECT_EQ(WorkstationList().Caption(2), "PC2");
+    }
 
     // Table and file still agree: the restart finds every session where it was.
     restart();
