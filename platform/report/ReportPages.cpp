@@ -99,9 +99,13 @@ void ReportPages::settlementsTable(const ReportResult& r)
     Currency usage, goods;
     for (const ReportSettlement& s : r.settlements) {
         if (s.counter)
-            rows << QStringList{
-                QStringLiteral("Counter"), QStringLiteral("Counter sales"), QString(), QString(), QString(), QString(),
-                reportMoney(s.goods)};
+            rows << QStringList{QStringLiteral("Counter"),
+                                QStringLiteral("Counter sales"),
+                                QString(),
+                                QString(),
+                                QString(),
+                                s.usage == Currency() ? QString() : reportMoney(s.usage),
+                                reportMoney(s.goods)};
         else
             rows << QStringList{QString::number(s.pc),
                                 s.member,

@@ -1,11 +1,15 @@
 #include "server/foundation/clsDBFunction.h"
 
+#include "platform/data/Statement.h"
+#include "platform/runtime/Clock.h"
 #include "platform/runtime/ProgramWide.h"
 #include "common/Trap.h"
 #include "platform/runtime/Format.h"
 #include "server/foundation/clsDatabase.h"
 
 #include <QRandomGenerator>
+
+#include <sqlite3.h>
 
 #include <memory>
 
@@ -30,6 +34,34 @@ constexpr int LookupBusyWait = 250;
 const QString kTokens = QStringLiteral("[Settlement Tokens]");
 const QString kCreateTokens =
     QStringLiteral("CREATE TABLE IF NOT EXISTS [Settlement Tokens] ([Token] TEXT(16) PRIMARY KEY)");
+
+bool hasColumn(sqlite3* db, const char* table, const QString& column)
+{
+    Statement st(db, QStringLiteral("PRAGMA table_info('%1')").arg(QString::fromLatin1(table)));
+    while (st.ok() && st.step() == SQLITE_ROW)
+        if (QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1))) == column)
+            return true;
+    return false;
+}
+
+// A data folder made before the services rows carried their payment gets the column at first use, each row
+// paid at its log-out as the reports dated it until then, and the index the reports sum the days by.
+void addPaymentTimes(Connection& cn)
+{
+    if (hasColumn(cn.handle(), "Profit Services", QStringLiteral("Paid At")))
+        return;
+    cn.BeginTrans();
+    try {
+        cn.Execute(QStringLiteral("ALTER TABLE [Profit Services] ADD COLUMN [Paid At] DATETIME"));
+        cn.Execute(QStringLiteral("UPDATE [Profit Services] SET [Paid At] = [End At]"));
+        cn.Execute(QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS [Profit Services Paid At] ON [Profit Services] ([Paid At], [Service])"));
+        cn.CommitTrans();
+    } catch (...) {
+        cn.RollbackTrans();
+        throw;
+    }
+}
 
 QString drawToken()
 {
@@ -60,10 +92,12 @@ clsDBFunction::clsDBFunction()
         m_rs->setLockType(adLockOptimistic);
         m_rs->setActiveConnection(m_connection);
     });
-    // A database that cannot take the table (read-only) books no settlement either: nothing to report here.
+    // A database that cannot take the changes (read-only) books no settlement either: nothing to report here.
     try {
-        if (m_connection && m_connection->State() == adStateOpen)
+        if (m_connection && m_connection->State() == adStateOpen) {
             m_connection->Execute(kCreateTokens);
+            addPaymentTimes(*m_connection);
+        }
     } catch (const std::exception&) {
     }
 }
@@ -189,6 +223,7 @@ bool clsDBFunction::DBAddService(qint16 Workstation, Date StartAt, Date EndAt, c
                                  const QString& MemberCode, Currency TotalService, Currency TotalPurchase)
 {
     bool saved = false;
+    const Date paid = m_inSettlement ? m_moment : Clock::current().now();
     common::trap(QStringLiteral("clsDBFunction.DBAddService(Workstation,StartAt,EndAt,Policy,MemberCode,TotalService,"
                                 "TotalPurchase)"),
                  [&] {
@@ -198,7 +233,8 @@ bool clsDBFunction::DBAddService(qint16 Workstation, Date StartAt, Date EndAt, c
                                                                     {"Start At", StartAt},
                                                                     {"End At", EndAt},
                                                                     {"Service", TotalService},
-                                                                    {"Purchase", TotalPurchase}});
+                                                                    {"Purchase", TotalPurchase},
+                                                                    {"Paid At", paid}});
                      saved = true;
                  },
                  {Workstation, StartAt, EndAt, Policy, MemberCode, TotalService, TotalPurchase});
@@ -239,6 +275,7 @@ bool clsDBFunction::BeginSettlement()
         m_inSettlement = true;
         m_settlementFailed = false;
         m_token = drawToken();
+        m_moment = Clock::current().now();
         begun = true;
     });
     return begun;
@@ -270,6 +307,7 @@ bool clsDBFunction::CommitSettlement()
     m_inSettlement = false;
     m_settlementFailed = false;
     m_token.clear();
+    m_moment = Date();
     return committed;
 }
 
@@ -279,6 +317,7 @@ void clsDBFunction::CancelSettlement()
         m_inSettlement = false;
         m_settlementFailed = false;
         m_token.clear();
+        m_moment = Date();
         closeWorking();
         if (m_connection && m_connection->InTransaction())
             m_connection->RollbackTrans();

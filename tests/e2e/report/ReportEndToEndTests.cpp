@@ -32,9 +32,10 @@ protected:
         cn->Open(server.databaseConnection());
         cn->Execute("UPDATE [SETTING Info] SET Company1 = 'Harbour Lane Cafe', Address = '12 Quay Street'");
         const Date now = Date::fromDateTime(QDateTime::currentDateTime());
-        cn->Execute("INSERT INTO [Profit Services] ([PC ID], Policy, Member, [Start At], [End At], Service, Purchase) "
-                    "VALUES (1, 'Default', 'M001', ?, ?, ?, ?)",
-                    {now.addMinutes(-1), now.addMinutes(-1), Currency::fromRaw(25000), Currency::fromRaw(30000)});
+        cn->Execute("INSERT INTO [Profit Services] ([PC ID], Policy, Member, [Start At], [End At], Service, Purchase, "
+                    "[Paid At]) VALUES (1, 'Default', 'M001', ?, ?, ?, ?, ?)",
+                    {now.addMinutes(-1), now.addMinutes(-1), Currency::fromRaw(25000), Currency::fromRaw(30000),
+                     now.addMinutes(-1)});
         cn->Execute("INSERT INTO [Profit Sales] ([Product Code], [Product Description], [Cost Price], "
                     "[Selling Price], Unit, [Date]) VALUES ('C1', 'Cola', ?, ?, 2, ?)",
                     {Currency::fromRaw(8000), Currency::fromRaw(15000), now.addMinutes(-1)});

@@ -4,16 +4,26 @@
 #include "platform/report/ReportEngine.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Regional.h"
+#include "server/foundation/clsDBFunction.h"
 #include "server/foundation/clsDatabase.h"
 #include "tests/support/Screenshots.h"
 
 #include <QImage>
 #include <QPainter>
 
+#include <map>
+
 using namespace platform;
 using namespace admin_tests;
 
 namespace {
+
+// One goods line of a settlement: code, cost price and selling price of its one unit.
+struct Sold {
+    const char* code;
+    qint64 cost;
+    qint64 price;
+};
 
 class ReportEngineTest : public ReportFixture {
 protected:
@@ -22,13 +32,28 @@ protected:
         return ReportEngine(marlbeck::DatabaseConnectionString(), data.dataPath())
             .run(ReportDefinition::load(data.dataPath() + file));
     }
+    // A settlement booked as the cashier books it, the clock at the payment: its services row, then its goods lines.
+    void settle(Date paid, int pc, Date start, Date end, qint64 usage, const QList<Sold>& goods)
+    {
+        clock.set(paid);
+        marlbeck::clsDBFunction ledger;
+        Currency purchase;
+        for (const Sold& g : goods)
+            purchase += money(g.price);
+        ASSERT_TRUE(ledger.BeginSettlement());
+        ledger.DBAddService(qint16(pc), start, end, QStringLiteral("Default"), QString(), money(usage), purchase);
+        for (const Sold& g : goods)
+            ledger.DBAddSale(QString::fromLatin1(g.code), QStringLiteral("Item"), money(g.cost), money(g.price), 1,
+                             Clock::current().now());
+        ASSERT_TRUE(ledger.CommitSettlement());
+    }
     // The date indexes as a data folder made before they carried the money has them: the date alone.
     void useNarrowDateIndexes()
     {
-        data.exec("DROP INDEX [Profit Services End At]");
+        data.exec("DROP INDEX [Profit Services Paid At]");
         data.exec("DROP INDEX [Profit Sales Date]");
         data.exec("DROP INDEX [Profit Member Date]");
-        data.exec("CREATE INDEX [Profit Services End At] ON [Profit Services] ([End At])");
+        data.exec("CREATE INDEX [Profit Services Paid At] ON [Profit Services] ([Paid At])");
         data.exec("CREATE INDEX [Profit Sales Date] ON [Profit Sales] ([Date])");
         data.exec("CREATE INDEX [Profit Member Date] ON [Profit Member] ([Date])");
     }
@@ -41,31 +66,105 @@ ReportTotals totals(qint64 usage, qint64 revenue, qint64 cost, qint64 joining, q
 
 } // namespace
 
-TEST_F(ReportEngineTest, TodayListsTheSettlementsGoodsAndFeesThatEndedToday)
+TEST_F(ReportEngineTest, TodayListsTheSettlementsGoodsAndFeesPaidToday)
 {
+    // Logged out at 23:59:30 yesterday and paid at 00:00:40 today with its biscuits.
+    settle(Date::fromDate(2026, 1, 2, 0, 0, 40), 4, Date::fromDate(2026, 1, 1, 23, 0, 0),
+           Date::fromDate(2026, 1, 1, 23, 59, 30), 30000, {{"BIS", 9000, 25000}});
+    clock.set(Date::fromDate(2026, 1, 2, 14, 30, 0));
     const ReportResult r = run("Today Report.rpt");
     EXPECT_EQ(r.title, "Today's Report");
     EXPECT_EQ(r.company, (QStringList{"Harbour Lane Cafe", "Tel: 555-0101"}));
-    // The session across midnight counts today; the counter sale has no times: the counter's line after the
-    // sessions carries the goods no session holds, so that the table's goods agree with the goods lines.
-    ASSERT_EQ(r.settlements.size(), 2);
-    EXPECT_FALSE(r.settlements[0].counter);
-    EXPECT_TRUE(r.settlements[1].counter);
-    EXPECT_EQ(r.settlements[1].goods, money(15000));
-    EXPECT_EQ(r.settlements[0].goods + r.settlements[1].goods, r.totals.goodsRevenue);
-    EXPECT_EQ(r.settlements[0].pc, 3);
-    EXPECT_EQ(r.settlements[0].member, "M001");
-    EXPECT_EQ(r.settlements[0].start, Date::fromDate(2026, 1, 1, 23, 0, 0));
-    EXPECT_EQ(r.settlements[0].goods, money(30000));
-    ASSERT_EQ(r.goods.size(), 2);
-    EXPECT_EQ(r.goods[1].code, "B3"); // the counter sale's goods line
-    EXPECT_EQ(r.goods[0].revenue, money(30000));
-    EXPECT_EQ(r.goods[0].cost, money(16000));
+    // The sessions paid today in the order of their payment, each with its own goods, then the counter's line with
+    // the counter sale's: together the goods lines of the day.
+    ASSERT_EQ(r.settlements.size(), 3);
+    EXPECT_EQ(r.settlements[0].pc, 4);
+    EXPECT_EQ(r.settlements[0].end, Date::fromDate(2026, 1, 1, 23, 59, 30));
+    EXPECT_EQ(r.settlements[0].goods, money(25000));
+    EXPECT_EQ(r.settlements[1].pc, 3);
+    EXPECT_EQ(r.settlements[1].member, "M001");
+    EXPECT_EQ(r.settlements[1].start, Date::fromDate(2026, 1, 1, 23, 0, 0));
+    EXPECT_EQ(r.settlements[1].goods, money(30000));
+    EXPECT_TRUE(r.settlements[2].counter);
+    EXPECT_EQ(r.settlements[2].goods, money(15000));
+    EXPECT_EQ(r.settlements[0].goods + r.settlements[1].goods + r.settlements[2].goods, r.totals.goodsRevenue);
+    ASSERT_EQ(r.goods.size(), 3);
+    EXPECT_EQ(r.goods[0].code, "BIS");
+    EXPECT_EQ(r.goods[2].code, "B3"); // the counter sale's goods line
+    EXPECT_EQ(r.goods[1].revenue, money(30000));
+    EXPECT_EQ(r.goods[1].cost, money(16000));
     ASSERT_EQ(r.fees.size(), 2);
-    EXPECT_EQ(r.totals, totals(25000, 45000, 21000, 100000, 50000));
-    EXPECT_EQ(r.totals.goodsProfit(), money(24000));
-    // Goods once: the settlements' own goods column (45000 with the counter sale) is not added again.
-    EXPECT_EQ(r.totals.grandTotal(), money(25000 + 45000 + 150000));
+    EXPECT_EQ(r.totals, totals(55000, 70000, 30000, 100000, 50000));
+    EXPECT_EQ(r.totals.goodsProfit(), money(40000));
+    // Goods once: the settlements' own goods column is not added again.
+    EXPECT_EQ(r.totals.grandTotal(), money(55000 + 70000 + 150000));
+}
+
+// A session logged out just before midnight and paid just after, as a day, a month and a year end: every report
+// counts it on one day, its usage with its own goods, and Today's report of that day lists it; the counter's line
+// holds the counter sales themselves. Each day's Today's report agrees with the line of each report cut by time.
+TEST_F(ReportEngineTest, ASettlementPaidAfterMidnightCountsOnOneDayWithItsGoodsInEveryReport)
+{
+    const struct {
+        const char* boundary;
+        Date loggedOut;
+    } cases[] = {
+        {"day", Date::fromDate(2026, 3, 10, 23, 59, 30)},
+        {"month", Date::fromDate(2026, 3, 31, 23, 59, 30)},
+        {"year", Date::fromDate(2026, 12, 31, 23, 59, 30)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.boundary);
+        for (const char* table : {"[Profit Services]", "[Profit Sales]", "[Profit Member]"})
+            data.exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
+        const Date day1 = c.loggedOut.datePart();
+        const Date day2 = day1.addDays(1);
+        // Settled on the day it ended: a session with a cola, and a counter sale.
+        settle(day1.addMinutes(22 * 60 + 1), 2, day1.addMinutes(20 * 60), day1.addMinutes(22 * 60), 15000,
+               {{"C1", 8000, 10000}});
+        settle(day1.addMinutes(9 * 60), 0, Date(), Date(), 0, {{"B3", 5000, 20000}});
+        // Logged out at 23:59:30, paid at 00:00:40 with its biscuits: $2.50.
+        settle(day2.addSeconds(40), 4, day1.addMinutes(23 * 60), c.loggedOut, 30000, {{"BIS", 9000, 25000}});
+        // The next day's counter sale: $3.60.
+        settle(day2.addMinutes(10 * 60), 0, Date(), Date(), 0, {{"TEA", 12000, 36000}});
+
+        std::map<QDate, ReportTotals> todays;
+        for (const Date day : {day1, day2}) {
+            clock.set(day.addMinutes(23 * 60 + 59));
+            const ReportResult today = run("Today Report.rpt");
+            todays[day.date()] = today.totals;
+            Currency listed;
+            for (const ReportSettlement& s : today.settlements)
+                listed += s.goods;
+            EXPECT_EQ(listed, today.totals.goodsRevenue) << "the settlements' goods are the day's goods lines";
+            ASSERT_EQ(today.settlements.size(), 2);
+            EXPECT_FALSE(today.settlements[0].counter);
+            EXPECT_TRUE(today.settlements[1].counter);
+            if (day == day2) {
+                EXPECT_EQ(today.settlements[0].pc, 4);
+                EXPECT_EQ(today.settlements[0].end, c.loggedOut);
+                EXPECT_EQ(today.settlements[0].goods, money(25000));
+                EXPECT_EQ(today.settlements[1].goods, money(36000)) << "Counter sales";
+                EXPECT_EQ(today.totals, totals(30000, 61000, 21000, 0, 0));
+            } else {
+                EXPECT_EQ(today.settlements[0].pc, 2);
+                EXPECT_EQ(today.settlements[1].goods, money(20000)) << "Counter sales";
+                EXPECT_EQ(today.totals, totals(15000, 30000, 13000, 0, 0));
+            }
+        }
+        // Each line of a report cut by time holds what the Today's reports of its days hold.
+        clock.set(day2.addMinutes(12 * 60));
+        for (const char* file : {"Daily Report.rpt", "Weekly Report.rpt", "Monthly Report.rpt", "Yearly Report.rpt"}) {
+            const ReportResult r = run(file);
+            for (const ReportPeriod& p : r.periods) {
+                ReportTotals expected;
+                for (const auto& [day, t] : todays)
+                    if (p.first.date() <= day && day <= p.last.date())
+                        expected += t;
+                EXPECT_EQ(p.totals, expected) << file << " " << qPrintable(p.first.date().toString(Qt::ISODate));
+            }
+        }
+    }
 }
 
 TEST_F(ReportEngineTest, EachReportCutsItsSpanIntoItsLines)
@@ -115,6 +214,34 @@ TEST_F(ReportEngineTest, ADataFolderWhoseDateIndexesHoldTheDateAloneSumsTheSame)
             EXPECT_EQ(after.periods[i].totals, before->periods[i].totals) << file << " " << i;
         EXPECT_EQ(after.totals, before->totals) << file;
     }
+}
+
+// A data folder made before the services rows carried their payment: its reports date each settlement by its
+// log-out, and when its ledger is first used the rows are given that moment as their payment, so the reports read
+// the same; the settlements paid from then on are dated by their payment.
+TEST_F(ReportEngineTest, AnOlderDataFolderDatesItsSettlementsByTheirLogOutUntilItsLedgerPaysThemThen)
+{
+    data.exec("DROP INDEX [Profit Services Paid At]");
+    data.exec("ALTER TABLE [Profit Services] DROP COLUMN [Paid At]");
+    data.exec("CREATE INDEX [Profit Services End At] ON [Profit Services] ([End At], [Service])");
+    const ReportResult today = run("Today Report.rpt"), yearly = run("Yearly Report.rpt");
+    EXPECT_EQ(today.totals, totals(25000, 45000, 21000, 100000, 50000));
+    ASSERT_EQ(today.settlements.size(), 1); // the counter sale has no time of its own
+    EXPECT_EQ(today.settlements[0].pc, 3);
+
+    settle(Date::fromDate(2026, 1, 2, 0, 0, 40), 4, Date::fromDate(2026, 1, 1, 23, 0, 0),
+           Date::fromDate(2026, 1, 1, 23, 59, 30), 30000, {{"BIS", 9000, 25000}});
+    EXPECT_EQ(data.scalar("SELECT COUNT(*) FROM [Profit Services] WHERE [Paid At] = [End At]").toLong(), 4);
+    clock.set(Date::fromDate(2026, 1, 2, 14, 30, 0));
+    const ReportResult after = run("Yearly Report.rpt");
+    ASSERT_EQ(after.periods.size(), yearly.periods.size());
+    EXPECT_EQ(after.periods[0].totals, yearly.periods[0].totals);
+    ReportTotals withTheLateOne = yearly.periods[1].totals;
+    withTheLateOne += totals(30000, 25000, 9000, 0, 0);
+    EXPECT_EQ(after.periods[1].totals, withTheLateOne);
+    const ReportResult todayAfter = run("Today Report.rpt");
+    ASSERT_EQ(todayAfter.settlements.size(), 2);
+    EXPECT_EQ(todayAfter.settlements[0].pc, 4);
 }
 
 // The last second of a week, the first of the next, and a date written as its day alone each count in their own
