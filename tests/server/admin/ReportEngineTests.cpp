@@ -9,6 +9,7 @@
 #include "tests/support/Screenshots.h"
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <map>
@@ -24,6 +25,119 @@ struct Sold {
     qint64 cost;
     qint64 price;
 };
+
+// A page as it is drawn: every text the painter draws, as it draws it, and where, on an A4 page of points.
+class DrawnTexts : public QPaintDevice {
+public:
+    QStringList texts;
+    QList<QRectF> places;  // each text's box on the page
+    QList<QLineF> borders; // the upright lines drawn: the cells' sides
+
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth:
+            return int(ReportPages::PageWidth);
+        case PdmHeight:
+            return int(ReportPages::PageHeight);
+        case PdmWidthMM:
+            return 210;
+        case PdmHeightMM:
+            return 297;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 72;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 1;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        Engine(QStringList& texts, QList<QRectF>& places, QList<QLineF>& borders)
+            : QPaintEngine(AllFeatures), m_texts(texts), m_places(places), m_borders(borders)
+        {
+        }
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawLines(const QLineF* lines, int count) override
+        {
+            for (int i = 0; i < count; ++i)
+                upright(lines[i]);
+        }
+        void drawRects(const QRectF* rects, int count) override
+        {
+            for (int i = 0; i < count; ++i) {
+                upright(QLineF(rects[i].topLeft(), rects[i].bottomLeft()));
+                upright(QLineF(rects[i].topRight(), rects[i].bottomRight()));
+            }
+        }
+        void drawPath(const QPainterPath&) override {}
+        void drawTextItem(const QPointF& at, const QTextItem& item) override
+        {
+            m_texts << item.text();
+            m_places << painter()->transform().mapRect(
+                QRectF(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent()));
+        }
+        Type type() const override { return User; }
+
+    private:
+        void upright(const QLineF& line)
+        {
+            const QLineF onPage = painter()->transform().map(line);
+            if (onPage.dx() == 0)
+                m_borders << onPage;
+        }
+        QStringList& m_texts;
+        QList<QRectF>& m_places;
+        QList<QLineF>& m_borders;
+    };
+    mutable Engine m_engine{texts, places, borders};
+};
+
+// Every text drawn on the pages of a report. Texts on one page never overlap, no cell's side crosses one, and each
+// stays within the margins.
+QStringList drawnTexts(const ReportPages& pages)
+{
+    QStringList texts;
+    for (int p = 0; p < pages.pageCount(); ++p) {
+        DrawnTexts device;
+        {
+            QPainter painter(&device);
+            pages.paintPage(painter, p);
+        }
+        const QRectF within(ReportPages::Margin - 0.5, 0, ReportPages::PageWidth - 2 * ReportPages::Margin + 1,
+                            ReportPages::PageHeight);
+        for (qsizetype i = 0; i < device.places.size(); ++i) {
+            EXPECT_TRUE(within.contains(device.places[i])) << "page " << p + 1 << ": " << qPrintable(device.texts[i]);
+            for (qsizetype j = 0; j < i; ++j)
+                EXPECT_FALSE(device.places[i].intersects(device.places[j]))
+                    << "page " << p + 1 << ": " << qPrintable(device.texts[i]) << " over "
+                    << qPrintable(device.texts[j]);
+            const QRectF& box = device.places[i];
+            for (const QLineF& side : device.borders)
+                EXPECT_FALSE(box.left() < side.x1() && side.x1() < box.right() &&
+                             std::min(side.y1(), side.y2()) < box.center().y() &&
+                             box.center().y() < std::max(side.y1(), side.y2()))
+                    << "page " << p + 1 << ": " << qPrintable(device.texts[i]) << " crosses its cell's side";
+        }
+        texts << device.texts;
+    }
+    return texts;
+}
 
 class ReportEngineTest : public ReportFixture {
 protected:
@@ -213,6 +327,66 @@ TEST_F(ReportEngineTest, ADataFolderWhoseDateIndexesHoldTheDateAloneSumsTheSame)
         for (qsizetype i = 0; i < after.periods.size(); ++i)
             EXPECT_EQ(after.periods[i].totals, before->periods[i].totals) << file << " " << i;
         EXPECT_EQ(after.totals, before->totals) << file;
+    }
+}
+
+// A big café's ledger: amounts of millions in every stretch, long member codes, policy names and descriptions. Every
+// amount, date, code and heading of the five reports is drawn whole; only a description or a policy's name that the
+// page has no room for is cut short. The PDFs are saved for a person to look at.
+TEST_F(ReportEngineTest, EveryFigureAndHeadingOfTheFiveReportsIsDrawnWhole)
+{
+    const QString member = QStringLiteral("MEMBERCODE0001234567");
+    const QString policy = QStringLiteral("Evenings and weekends for members with a loyalty card");
+    const QString description = QStringLiteral("Large hot chocolate with whipped cream, marshmallows and a biscuit");
+    for (int month = 1; month <= 12; ++month) {
+        const Date day = Date::fromDate(2026, month, 2, 18, 0, 0);
+        data.exec("INSERT INTO [Profit Services] ([PC ID], Policy, Member, [Start At], [End At], Service, Purchase, "
+                  "[Paid At]) VALUES (12, ?, ?, ?, ?, 99999999900, 99999990000, ?)",
+                  {policy, member, day.addMinutes(-600), day, day});
+        data.exec("INSERT INTO [Profit Sales] ([Product Code], [Product Description], [Cost Price], "
+                  "[Selling Price], Unit, [Date]) VALUES ('HOTCHOCOLATE-LARGE01', ?, 555555500, 999999900, 100, ?)",
+                  {description, day});
+        data.exec("INSERT INTO [Profit Member] (Membercode, Amount, Type, [Date]) VALUES (?, 11234445500, 0, ?), "
+                  "(?, 99999999900, 1, ?)",
+                  {member, day, member, day});
+    }
+    for (const char* file :
+         {"Today Report.rpt", "Daily Report.rpt", "Weekly Report.rpt", "Monthly Report.rpt", "Yearly Report.rpt"}) {
+        SCOPED_TRACE(file);
+        const ReportResult r = run(file);
+        const ReportPages pages(r);
+        const QStringList drawn = drawnTexts(pages);
+        QStringList whole{"Usage", "Goods", "Total"};
+        const auto figures = [&](const ReportTotals& t) {
+            for (Currency c :
+                 {t.usage, t.goodsRevenue, t.goodsCost, t.goodsProfit(), t.joiningFees, t.renewalFees, t.grandTotal()})
+                whole << Regional::current().currencyText(c);
+        };
+        figures(r.totals);
+        if (r.settlements.isEmpty()) {
+            whole << "Period"
+                  << "Joining fees"
+                  << "Renewal fees";
+            for (const ReportPeriod& p : r.periods)
+                figures(p.totals);
+        } else {
+            whole << member << "HOTCHOCOLATE-LARGE01"
+                  << "Description"
+                  << "Member fees";
+            for (const ReportSettlement& s : r.settlements)
+                whole << Regional::current().currencyText(s.goods)
+                      << (s.counter ? QStringLiteral("Counter sales") : Regional::current().currencyText(s.usage));
+        }
+        for (const QString& text : whole)
+            EXPECT_TRUE(drawn.contains(text)) << qPrintable(text);
+        for (const QString& text : drawn) {
+            if (text.endsWith(QChar(0x2026))) {
+                EXPECT_TRUE(description.startsWith(text.chopped(1)) || policy.startsWith(text.chopped(1)))
+                    << qPrintable(text);
+            }
+        }
+        EXPECT_TRUE(pages.savePdf(testing_support::screenshotFolder() + "/report-big-" +
+                                  QString::fromLatin1(file).section(' ', 0, 0).toLower() + ".pdf"));
     }
 }
 
