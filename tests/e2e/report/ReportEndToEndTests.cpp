@@ -267,3 +267,64 @@ TEST_F(ReportRoad, SavingABigDayAsPdfShowsItsWaitAtOnceAndCanBeCancelled)
     EXPECT_FALSE(QFile::exists(cancelled)) << "a cancelled save left its file";
     EXPECT_FALSE(QFile::exists(server.dataPath() + "/Error.log"));
 }
+
+namespace {
+
+// The memory a process holds (its resident set), in kB.
+long residentKb(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+} // namespace
+
+// A preview closed gives back what it took: nine Weekly previews opened and closed, by Escape and by Close, leave
+// the program holding less than a quarter of what one open preview takes, each.
+TEST_F(ReportRoad, APreviewClosedGivesBackWhatItTook)
+{
+    seedLedger();
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(logIn());
+    const auto main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
+    ASSERT_TRUE(main);
+    std::optional<Window> launcher;
+    ASSERT_TRUE(x.clickUntil(main->id, ReportButton, [&] {
+        return (launcher = x.findWindow(QStringLiteral("Report"))).has_value();
+    })) << "no report launcher";
+    const qint64 pid = server.process().processId();
+    // The Weekly band's preview opened and drawn, then closed.
+    const auto open = [&] {
+        x.doubleClick(launcher->id, e2e::report::WeeklyBand);
+        const auto preview = x.waitForWindow(QStringLiteral("Weekly Report"));
+        QImage shown;
+        EXPECT_TRUE(preview && x.captureSettled(shown, preview->geometry)) << "no Weekly preview";
+        return preview;
+    };
+    const auto close = [&](const Window& preview, bool escape) {
+        const auto gone = [&] { return !x.findWindow(QStringLiteral("Weekly Report")).has_value(); };
+        EXPECT_TRUE(escape ? x.press(preview.id, QStringLiteral("Escape"), gone)
+                           : x.clickUntil(preview.id, PreviewClose, gone));
+    };
+    const long before = residentKb(pid);
+    auto preview = open();
+    ASSERT_TRUE(preview);
+    const long onePreview = residentKb(pid) - before;
+    close(*preview, true);
+    const long afterOne = residentKb(pid);
+    const int more = 8;
+    for (int i = 0; i < more; ++i) {
+        preview = open();
+        ASSERT_TRUE(preview);
+        close(*preview, i % 2 == 0);
+    }
+    const long kept = residentKb(pid) - afterOne;
+    ASSERT_GT(onePreview, 0);
+    EXPECT_LT(double(kept) / more / double(onePreview), 0.25)
+        << "each closed preview keeps " << kept / more << " kB of the " << onePreview << " kB an open one takes";
+}
