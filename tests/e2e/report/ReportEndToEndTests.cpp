@@ -41,6 +41,19 @@ protected:
                     "[Selling Price], Unit, [Date]) VALUES ('C1', 'Cola', ?, ?, 2, ?)",
                     {Currency::fromRaw(8000), Currency::fromRaw(15000), now.addMinutes(-1)});
     }
+    // The server started, the operator logged in and the report launcher opened from the main tool bar.
+    void openLauncher()
+    {
+        ASSERT_NO_FATAL_FAILURE(startServer());
+        ASSERT_NO_FATAL_FAILURE(logIn());
+        const auto main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
+        ASSERT_TRUE(main);
+        ASSERT_TRUE(x.clickUntil(main->id, ReportButton, [&] {
+            return (launcher = x.findWindow(QStringLiteral("Report"))).has_value();
+        })) << "no report launcher";
+    }
+
+    std::optional<Window> launcher;
 };
 
 } // namespace
@@ -52,7 +65,6 @@ TEST_F(ReportRoad, TodaysBandOpensThePreviewWithTheCompanyName)
     ASSERT_NO_FATAL_FAILURE(logIn());
     const auto main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
     ASSERT_TRUE(main);
-    std::optional<Window> launcher;
     // The main window drawn, its menu head in the monitor's colour.
     QImage whole;
     ASSERT_TRUE(QTest::qWaitFor(
@@ -187,14 +199,7 @@ TEST_F(ReportRoad, SavingABigDayAsPdfShowsItsWaitAtOnceAndCanBeCancelled)
                         .arg(goods));
     };
     busyDay(700, 2780);
-    ASSERT_NO_FATAL_FAILURE(startServer());
-    ASSERT_NO_FATAL_FAILURE(logIn());
-    const auto main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
-    ASSERT_TRUE(main);
-    std::optional<Window> launcher;
-    ASSERT_TRUE(x.clickUntil(main->id, ReportButton, [&] {
-        return (launcher = x.findWindow(QStringLiteral("Report"))).has_value();
-    })) << "no report launcher";
+    ASSERT_NO_FATAL_FAILURE(openLauncher());
 
     std::optional<Window> preview;
     QImage arrow;
@@ -289,14 +294,7 @@ long residentKb(qint64 pid)
 TEST_F(ReportRoad, APreviewClosedGivesBackWhatItTook)
 {
     seedLedger();
-    ASSERT_NO_FATAL_FAILURE(startServer());
-    ASSERT_NO_FATAL_FAILURE(logIn());
-    const auto main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
-    ASSERT_TRUE(main);
-    std::optional<Window> launcher;
-    ASSERT_TRUE(x.clickUntil(main->id, ReportButton, [&] {
-        return (launcher = x.findWindow(QStringLiteral("Report"))).has_value();
-    })) << "no report launcher";
+    ASSERT_NO_FATAL_FAILURE(openLauncher());
     const qint64 pid = server.process().processId();
     // The Weekly band's preview opened and drawn, then closed.
     const auto open = [&] {
