@@ -105,7 +105,8 @@ private:
 class Maker {
 public:
     Maker(sqlite3* db, const ReportDefinition& def, QString dataFolder)
-        : m_db(db), m_def(def), m_dataFolder(std::move(dataFolder)), m_incomeTables(incomeTables(paidAtKept(db)))
+        : m_db(db), m_def(def), m_dataFolder(std::move(dataFolder)),
+          m_incomeTables(incomeTables(hasColumn(db, QStringLiteral("Profit Services"), QStringLiteral("Paid At"))))
     {
     }
 
@@ -211,18 +212,9 @@ private:
         void (*take)(ReportTotals&, sqlite3_stmt*, int column);
     };
 
-    // Whether the services rows carry their payment: a data folder whose ledger has not booked since they do dates
-    // each settlement by its log-out, as the ledger does when it first gives the rows their payment.
-    static bool paidAtKept(sqlite3* db)
-    {
-        Statement st(db, QStringLiteral("PRAGMA table_info('Profit Services')"));
-        while (st.ok() && st.step() == SQLITE_ROW)
-            if (text(st.get(), 1) == u"Paid At")
-                return true;
-        return false;
-    }
-
     // Every income is dated by its payment: a settlement's usage with its goods lines, so that they fall on one day.
+    // A data folder whose ledger has not booked since the services rows carry their payment dates each settlement
+    // by its log-out, as the ledger does when it first gives the rows their payment.
     static std::array<IncomeTable, 3> incomeTables(bool paidAt)
     {
         return {{

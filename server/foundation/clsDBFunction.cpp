@@ -9,8 +9,6 @@
 
 #include <QRandomGenerator>
 
-#include <sqlite3.h>
-
 #include <memory>
 
 namespace marlbeck {
@@ -35,20 +33,11 @@ const QString kTokens = QStringLiteral("[Settlement Tokens]");
 const QString kCreateTokens =
     QStringLiteral("CREATE TABLE IF NOT EXISTS [Settlement Tokens] ([Token] TEXT(16) PRIMARY KEY)");
 
-bool hasColumn(sqlite3* db, const char* table, const QString& column)
-{
-    Statement st(db, QStringLiteral("PRAGMA table_info('%1')").arg(QString::fromLatin1(table)));
-    while (st.ok() && st.step() == SQLITE_ROW)
-        if (QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1))) == column)
-            return true;
-    return false;
-}
-
 // A data folder made before the services rows carried their payment gets the column at first use, each row
 // paid at its log-out as the reports dated it until then, and the index the reports sum the days by.
 void addPaymentTimes(Connection& cn)
 {
-    if (hasColumn(cn.handle(), "Profit Services", QStringLiteral("Paid At")))
+    if (hasColumn(cn.handle(), QStringLiteral("Profit Services"), QStringLiteral("Paid At")))
         return;
     cn.BeginTrans();
     try {
