@@ -32,7 +32,8 @@ public:
     Date now() const override { return Date::fromDate(2026, 12, 12, 18, 0, 0); }
 };
 
-// A year of ledger, spread evenly over 2026: the settlements, four goods lines for each, and the member fees.
+// A year of ledger, spread evenly over 2026: the settlements (each paid at its log-out), four goods lines for each,
+// and the member fees.
 void fillYearOfLedger(const std::shared_ptr<Connection>& cn, int settlements, int goods, int fees)
 {
     const QString year = QStringLiteral("'2026-01-01'");
@@ -42,7 +43,9 @@ void fillYearOfLedger(const std::shared_ptr<Connection>& cn, int settlements, in
                                            "CASE WHEN i % 3 = 0 THEN 'M' || (i % 900) ELSE '' END, "
                                            "strftime('%Y-%m-%d %H:%M:%S', %1, '+' || (i * %2 / %3 - 3600) || "
                                            "' seconds'), strftime('%Y-%m-%d %H:%M:%S', %1, '+' || (i * %2 / %3) || "
-                                           "' seconds'), 10000 + (i % 50) * 500, (i % 4) * 12500 FROM n")
+                                           "' seconds'), 10000 + (i % 50) * 500, (i % 4) * 12500, "
+                                           "strftime('%Y-%m-%d %H:%M:%S', %1, '+' || (i * %2 / %3) || ' seconds') "
+                                           "FROM n")
                                 .arg(year)
                                 .arg(span)
                                 .arg(settlements));
@@ -76,7 +79,7 @@ double queriesMs(const std::shared_ptr<Connection>& cn, int runs, std::initializ
 
 // The year's sums by plain SQL, one statement an income table: the reports' columns over the year's rows.
 const char* const yearSums[] = {
-    "SELECT SUM(Service) FROM [Profit Services] WHERE [End At] >= '2026-01-01' AND [End At] < '2027-01-01'",
+    "SELECT SUM(Service) FROM [Profit Services] WHERE [Paid At] >= '2026-01-01' AND [Paid At] < '2027-01-01'",
     "SELECT SUM([Selling Price] * Unit), SUM([Cost Price] * Unit) FROM [Profit Sales] "
     "WHERE [Date] >= '2026-01-01' AND [Date] < '2027-01-01'",
     "SELECT SUM(CASE WHEN Type = 0 THEN Amount ELSE 0 END), SUM(CASE WHEN Type = 1 THEN Amount ELSE 0 END) "
@@ -172,7 +175,7 @@ int main(int argc, char** argv)
     // And the same sums grouped by day, as a report cut by time must at least ask.
     const double grouped =
         queriesMs(cn, runs,
-                  {"SELECT substr([End At], 1, 10), SUM(Service) FROM [Profit Services] GROUP BY 1",
+                  {"SELECT substr([Paid At], 1, 10), SUM(Service) FROM [Profit Services] GROUP BY 1",
                    "SELECT substr([Date], 1, 10), SUM([Selling Price] * Unit), SUM([Cost Price] * Unit) "
                    "FROM [Profit Sales] GROUP BY 1",
                    "SELECT substr([Date], 1, 10), SUM(Amount) FROM [Profit Member] GROUP BY 1"});

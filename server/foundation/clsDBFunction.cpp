@@ -1,5 +1,7 @@
 #include "server/foundation/clsDBFunction.h"
 
+#include "platform/data/Statement.h"
+#include "platform/runtime/Clock.h"
 #include "platform/runtime/ProgramWide.h"
 #include "common/Trap.h"
 #include "platform/runtime/Format.h"
@@ -31,6 +33,25 @@ const QString kTokens = QStringLiteral("[Settlement Tokens]");
 const QString kCreateTokens =
     QStringLiteral("CREATE TABLE IF NOT EXISTS [Settlement Tokens] ([Token] TEXT(16) PRIMARY KEY)");
 
+// A data folder made before the services rows carried their payment gets the column at first use, each row
+// paid at its log-out as the reports dated it until then, and the index the reports sum the days by.
+void addPaymentTimes(Connection& cn)
+{
+    if (hasColumn(cn.handle(), QStringLiteral("Profit Services"), QStringLiteral("Paid At")))
+        return;
+    cn.BeginTrans();
+    try {
+        cn.Execute(QStringLiteral("ALTER TABLE [Profit Services] ADD COLUMN [Paid At] DATETIME"));
+        cn.Execute(QStringLiteral("UPDATE [Profit Services] SET [Paid At] = [End At]"));
+        cn.Execute(QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS [Profit Services Paid At] ON [Profit Services] ([Paid At], [Service])"));
+        cn.CommitTrans();
+    } catch (...) {
+        cn.RollbackTrans();
+        throw;
+    }
+}
+
 QString drawToken()
 {
     return QStringLiteral("%1").arg(QRandomGenerator::system()->generate64(), 16, 16, QChar('0')).toUpper();
@@ -60,10 +81,12 @@ clsDBFunction::clsDBFunction()
         m_rs->setLockType(adLockOptimistic);
         m_rs->setActiveConnection(m_connection);
     });
-    // A database that cannot take the table (read-only) books no settlement either: nothing to report here.
+    // A database that cannot take the changes (read-only) books no settlement either: nothing to report here.
     try {
-        if (m_connection && m_connection->State() == adStateOpen)
+        if (m_connection && m_connection->State() == adStateOpen) {
             m_connection->Execute(kCreateTokens);
+            addPaymentTimes(*m_connection);
+        }
     } catch (const std::exception&) {
     }
 }
@@ -189,6 +212,7 @@ bool clsDBFunction::DBAddService(qint16 Workstation, Date StartAt, Date EndAt, c
                                  const QString& MemberCode, Currency TotalService, Currency TotalPurchase)
 {
     bool saved = false;
+    const Date paid = m_inSettlement ? m_moment : Clock::current().now();
     common::trap(QStringLiteral("clsDBFunction.DBAddService(Workstation,StartAt,EndAt,Policy,MemberCode,TotalService,"
                                 "TotalPurchase)"),
                  [&] {
@@ -198,7 +222,8 @@ bool clsDBFunction::DBAddService(qint16 Workstation, Date StartAt, Date EndAt, c
                                                                     {"Start At", StartAt},
                                                                     {"End At", EndAt},
                                                                     {"Service", TotalService},
-                                                                    {"Purchase", TotalPurchase}});
+                                                                    {"Purchase", TotalPurchase},
+                                                                    {"Paid At", paid}});
                      saved = true;
                  },
                  {Workstation, StartAt, EndAt, Policy, MemberCode, TotalService, TotalPurchase});
@@ -239,6 +264,7 @@ bool clsDBFunction::BeginSettlement()
         m_inSettlement = true;
         m_settlementFailed = false;
         m_token = drawToken();
+        m_moment = Clock::current().now();
         begun = true;
     });
     return begun;
@@ -270,6 +296,7 @@ bool clsDBFunction::CommitSettlement()
     m_inSettlement = false;
     m_settlementFailed = false;
     m_token.clear();
+    m_moment = Date();
     return committed;
 }
 
@@ -279,6 +306,7 @@ void clsDBFunction::CancelSettlement()
         m_inSettlement = false;
         m_settlementFailed = false;
         m_token.clear();
+        m_moment = Date();
         closeWorking();
         if (m_connection && m_connection->InTransaction())
             m_connection->RollbackTrans();

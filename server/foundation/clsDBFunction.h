@@ -48,7 +48,8 @@ public:
     platform::RecordsetPtr FindProduct(const QString& ProductCode, const QString& ProductDescription);
 
     // The ledger writers: each appends one row and saves it, without reading the rows already there; true when the
-    // row was saved. A failed row is dropped and traced, so that later writes go on working.
+    // row was saved. A failed row is dropped and traced, so that later writes go on working. A services row also
+    // carries the moment it was paid ([Paid At]): the settlement's moment, or the clock's outside a settlement.
     bool DBAddSale(const QString& ProductCode, const QString& ProductDescription, platform::Currency CostPrice,
                    platform::Currency SellingPrice, qint32 Unit, platform::Date SellingDate);
     bool DBAddService(qint16 Workstation, platform::Date StartAt, platform::Date EndAt, const QString& Policy,
@@ -67,6 +68,9 @@ public:
     // with its rows. The recovery file names it in the workstation's mark before the commit, so that a start of the
     // server can tell a settlement that was booked from one that was not. Empty outside a settlement.
     QString SettlementToken() const { return m_token; }
+    // The moment of the settlement begun, taken by BeginSettlement: its services row is paid at it and its goods
+    // lines are dated with it, so that the reports never find midnight between them.
+    platform::Date SettlementMoment() const { return m_moment; }
     // Whether the settlement of that token was booked: one look-up of the key. Nothing when the database cannot
     // tell (traced).
     std::optional<bool> SettlementCommitted(const QString& Token);
@@ -85,6 +89,7 @@ private:
     bool m_inSettlement = false;
     bool m_settlementFailed = false;
     QString m_token;
+    platform::Date m_moment;
 };
 
 // The program-wide ledger object, created at first use; it lives until the process ends (tests release it).

@@ -11,6 +11,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 
 namespace e2e {
 
@@ -461,6 +462,21 @@ bool XSession::showsText(const QRect& area)
         for (int px = 0; px < shown.width(); ++px)
             dark += qGray(shown.pixel(px, py)) < 80;
     return dark > 50;
+}
+
+QImage XSession::pointer()
+{
+    if (!m_display)
+        return {};
+    XFixesCursorImage* cursor = XFixesGetCursorImage(dpy(m_display));
+    if (!cursor)
+        return {};
+    QImage out(cursor->width, cursor->height, QImage::Format_ARGB32);
+    for (int y = 0; y < cursor->height; ++y)
+        for (int x = 0; x < cursor->width; ++x)
+            out.setPixel(x, y, QRgb(cursor->pixels[y * cursor->width + x] & 0xFFFFFFFFul));
+    XFree(cursor);
+    return out;
 }
 
 bool XSession::captureSettled(QImage& shown, const QRect& area, int timeoutMs)

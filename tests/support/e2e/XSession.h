@@ -69,6 +69,9 @@ public:
     QColor colourAt(const Window& w, QPoint at);
     // Whether the screen shows text over an area: more than a few dozen dark pixels (a message box's text drawn).
     bool showsText(const QRect& area);
+    // The pointer's picture as the screen shows it now (null where the display cannot tell): the hourglass of a
+    // program at work, say, in place of the arrow.
+    QImage pointer();
     // The screen, or an area of it, once it has settled: two captures alike. `shown` holds the last capture even
     // when it never settled.
     bool captureSettled(QImage& shown, const QRect& area = QRect(), int timeoutMs = Wait);
