@@ -9,6 +9,16 @@
 
 namespace common {
 
+template <typename Body>
+bool clsINI::trap(const QString& procedure, Body&& body, std::initializer_list<platform::Variant> parameters)
+{
+    if (!m_traceMode)
+        return common::trap(procedure, std::forward<Body>(body), parameters);
+    clsError tracer;
+    tracer.setTraceMode(*m_traceMode);
+    return common::trap(tracer, procedure, std::forward<Body>(body), parameters);
+}
+
 QString clsINI::ReadINI(const QString& sINIFilePath, const QString& sSection, const QString& sKey,
                         const QString& sDefault)
 {
