@@ -75,11 +75,17 @@ public:
     ObjectStateEnum State() const { return m_db ? adStateOpen : adStateClosed; }
     bool isReadOnly() const;
 
-    // One transaction around several saves; nesting is not supported (the general failure).
+    // One transaction around several saves; nesting is not supported (the general failure). A write that fails
+    // inside it (a full disk) can make the engine undo the whole transaction at once: it still counts as running
+    // until RollbackTrans ends it, its commit fails, and every save tried on the connection meanwhile is refused,
+    // so that no part of it is saved on its own.
     void BeginTrans();
     void CommitTrans();
     void RollbackTrans();
     bool InTransaction() const;
+    // Raises the general failure when a save on this connection now would land outside the transaction it belongs
+    // to (see above), and error 3704 when the connection is closed.
+    void requireWritable() const;
 
     // Runs a statement that returns no rows, in the engine's dialect (see JetSql.h); "?" marks a parameter.
     // Returns the number of rows changed. A refused change raises the general failure.
@@ -101,6 +107,8 @@ public:
     static void CreateDatabase(const QString& file, const QString& password);
 
 private:
+    bool transactionLost() const;
+
     QString m_connectionString;
     CursorLocationEnum m_cursorLocation = adUseServer;
     QString m_file;

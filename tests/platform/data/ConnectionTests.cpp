@@ -3,6 +3,7 @@
 #include "platform/data/JetSql.h"
 #include "platform/runtime/Regional.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -184,6 +185,44 @@ TEST_F(DataFixture, TransactionsCommitOrDropTogether)
     cn->Execute("DELETE FROM Items WHERE Code = 'A1'");
     cn->CommitTrans();
     EXPECT_EQ(stored("Select count(*) from Items").toLong(), 4);
+}
+
+// A full disk fails a write inside the transaction, and the engine may undo the whole transaction at once. The
+// transaction still counts until the caller ends it: nothing saved meanwhile lands outside it, its commit fails, and
+// after its rollback the next one commits.
+TEST_F(DataFixture, ATransactionTheEngineUndidAfterAFullDiskIsEndedByItsRollbackAndNothingOfItIsSaved)
+{
+    auto cn = connect();
+    cn->Execute("CREATE TABLE Other (X INTEGER)"); // a page of its own, which the journal has yet to take
+    auto rs = open("Select * from Items Order by Code", adLockOptimistic, cn);
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "commit" : "rollback");
+        cn->BeginTrans();
+        cn->Execute("DELETE FROM Items WHERE Code = 'A1'");
+        {
+            const testing_support::FileSizeLimit full(512);
+            EXPECT_ERROR(cn->Execute("INSERT INTO Other VALUES (1)"), DataErr::GeneralFailure);
+        }
+        EXPECT_TRUE(cn->InTransaction());
+        EXPECT_ERROR(cn->BeginTrans(), DataErr::GeneralFailure);
+        EXPECT_ERROR(cn->Execute("DELETE FROM Items WHERE Code = 'B2'"), DataErr::GeneralFailure);
+        rs->MoveFirst();
+        rs->Fields("Qty").setValue(Variant(99));
+        EXPECT_ERROR(rs->Update(), DataErr::GeneralFailure);
+        rs->CancelUpdate();
+        if (commit)
+            EXPECT_ERROR(cn->CommitTrans(), DataErr::GeneralFailure);
+        else
+            cn->RollbackTrans();
+        EXPECT_FALSE(cn->InTransaction());
+        EXPECT_EQ(stored("Select count(*) from Items").toLong(), 5);
+        EXPECT_EQ(stored("Select Qty from Items where Code = 'A1'").toLong(), 5);
+    }
+    cn->BeginTrans();
+    cn->Execute("DELETE FROM Items WHERE Code = 'A1'");
+    cn->CommitTrans();
+    EXPECT_EQ(stored("Select count(*) from Items").toLong(), 4);
+    EXPECT_ERROR(cn->RollbackTrans(), DataErr::GeneralFailure);
 }
 
 TEST(JetSql, StoresDatesAsIsoTextToTheSecond)
