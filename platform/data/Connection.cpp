@@ -163,7 +163,9 @@ void Connection::Open(const QString& connectionString, const QString&, const QSt
         fail(QStringLiteral("Could not open file '%1' (%2).").arg(file, message));
     }
     sqlite3_extended_result_codes(db, 1);
-    m_busyTimeout = defaultBusyTimeout();
+    // A wait set before the open (a busy wait scope around it) is the open's own; else the default of this moment.
+    if (m_busyTimeout < 0)
+        m_busyTimeout = defaultBusyTimeout();
     sqlite3_busy_timeout(db, m_busyTimeout);
 
     // Reading the password proves the file is a database that nobody holds locked, and checks the password.

@@ -95,8 +95,8 @@ public:
     sqlite3* handle() const { return m_db; }
 
     // How long this connection waits for a file that another connection holds, in milliseconds: the default at
-    // its open.
-    int BusyTimeout() const { return m_busyTimeout; }
+    // its open, unless one was set before it (which the open then waits itself).
+    int BusyTimeout() const { return m_busyTimeout < 0 ? defaultBusyTimeout() : m_busyTimeout; }
     void setBusyTimeout(int milliseconds);
 
     // How long a new connection waits for a file that another connection is writing, in milliseconds.
@@ -114,14 +114,14 @@ private:
     QString m_file;
     sqlite3* m_db = nullptr;
     int m_transactions = 0;
-    int m_busyTimeout = 0;
+    int m_busyTimeout = -1; // the default, until the open or a setter fixes it
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;
 
-// A busy wait of at most `milliseconds` for the operations of one scope on a connection; the connection's own
-// wait comes back at the end of the scope, also when an operation in it fails. An operator's look-up learns at once
-// that another program holds the file, while the writers outside the scope still ride over a brief lock.
+// A busy wait of at most `milliseconds` for the operations of one scope on a connection (its open included); the
+// connection's own wait comes back at the end of the scope, also when an operation in it fails. An operator's look-up
+// learns at once that another program holds the file, while the writers outside the scope still ride over a brief lock.
 class BusyWaitScope {
 public:
     BusyWaitScope(Connection& connection, int milliseconds);

@@ -33,6 +33,16 @@ QString ElapsedText(qint32 hours, qint32 minutes)
     return QStringLiteral("%1:%2").arg(hours, 2, 10, QChar('0')).arg(minutes, 2, 10, QChar('0'));
 }
 
+QString DatabaseBusyText(const QString& undone)
+{
+    return QStringLiteral("The database is busy or locked by another program.\r\n") + undone;
+}
+
+QString NothingAddedText()
+{
+    return QStringLiteral("Nothing has been added to the bill; please try again.");
+}
+
 QString RecoveryRefusedText()
 {
     return QStringLiteral("Can not update recovery file ! \r\nNothing has been changed.");

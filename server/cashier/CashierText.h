@@ -27,6 +27,10 @@ platform::Currency AmountOfText(const QString& text);
 // nothing was booked.
 QString RecoveryRefusedText();
 
+// What the operator is told when another program holds the database: that, and what was left undone.
+QString DatabaseBusyText(const QString& undone);
+QString NothingAddedText();
+
 // The elapsed time of a usage line: the hours with at least two digits, ":", the minutes with two.
 QString ElapsedText(qint32 hours, qint32 minutes);
 

@@ -45,19 +45,29 @@ TEST_F(DataFixture, OpenChecksFileAndPassword)
     EXPECT_FALSE(QFile::exists(dir.filePath("none.mdb"))); // the open never creates a file
 }
 
-TEST_F(DataFixture, OpenFailsOnAFileLockedByAnotherProgram)
+TEST_F(DataFixture, OpenFailsOnAFileLockedByAnotherProgramAfterTheWaitSetBeforeIt)
 {
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    const int before = Connection::defaultBusyTimeout();
-    Connection::setDefaultBusyTimeout(0);
+    const QString text = "Jet OLEDB:Database Password='pw';Data Source=" + file;
     Connection cn;
-    EXPECT_ERROR(cn.Open("Jet OLEDB:Database Password='pw';Data Source=" + file), DataErr::GeneralFailure);
-    Connection::setDefaultBusyTimeout(before);
+    cn.setBusyTimeout(600);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_ERROR(cn.Open(text), DataErr::GeneralFailure);
+    const qint64 ownWait = timer.restart();
+    {
+        const BusyWaitScope scope(cn, 0);
+        EXPECT_ERROR(cn.Open(text), DataErr::GeneralFailure);
+    }
+    const qint64 scopedWait = timer.elapsed();
+    EXPECT_LT(scopedWait * 4, ownWait) << scopedWait << " ms in the scope, " << ownWait << " ms outside";
+    EXPECT_EQ(cn.BusyTimeout(), 600);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    EXPECT_NO_THROW(cn.Open("Jet OLEDB:Database Password='pw';Data Source=" + file));
+    EXPECT_NO_THROW(cn.Open(text));
+    EXPECT_EQ(cn.BusyTimeout(), 600);
 }
 
 TEST_F(DataFixture, ABusyWaitScopeShortensTheWaitForItsOperationsOnly)
