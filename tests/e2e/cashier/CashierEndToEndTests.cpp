@@ -12,7 +12,10 @@
 #include "tests/support/Screenshots.h"
 #include "tools/wsim/Workstation.h"
 
+#include <QFile>
 #include <QTest>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -50,6 +53,14 @@ protected:
         x.key(cashier.id, QStringLiteral("Return"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return recovery(pc, QString::number(line)).startsWith("|" + code); }, Wait))
             << "line " << line << " was not billed";
+    }
+
+    // The whole screen once it has settled.
+    void screen(const char* name)
+    {
+        QImage shown;
+        EXPECT_TRUE(x.captureSettled(shown));
+        saveScreenshot(shown, QString::fromLatin1(name));
     }
 
     QString recovery(const QString& section, const QString& key)
@@ -173,6 +184,83 @@ TEST_F(CashierEndToEnd, ACounterSalePaidWithAnEmptyCashBoxBooksWhatWasPaidOnce)
     EXPECT_EQ(rows("SELECT [Product Code], Unit, [Selling Price] FROM [Profit Sales]"), QStringList{"A1|2|1.5"});
     EXPECT_EQ(recovery("0", "1"), "|||||||");
     EXPECT_EQ(recovery("0", "2"), "<none>");
+    EXPECT_EQ(server.state(), QProcess::Running);
+}
+
+// Another program holds Corda.mdb in an exclusive transaction while goods are billed to PC1 and while its session is
+// paid: each refusal is told in front of the cashier, nothing is billed or booked, and the same keys work once the
+// hold has ended.
+TEST_F(CashierEndToEnd, ADatabaseHeldByAnotherProgramIsToldAndTheSameKeysWorkAfterTheHold)
+{
+    ASSERT_TRUE(addPC1AndTwoGoods(server));
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(logIn());
+    wsim::Workstation ws(QStringLiteral("WS1"), QStringLiteral("10.0.0.1"));
+    ws.connectTo(QStringLiteral("127.0.0.1"), e2e::ServerProgram::Port);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ws.identityRequests() >= 1 && ws.identificationsSent() >= 2; }, Wait));
+    ASSERT_NO_FATAL_FAILURE(openWalkIn());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ws.statuses().size() == 1; }, Wait)) << "the session did not open";
+
+    sqlite3* other = nullptr;
+    const auto hold = [&] {
+        return sqlite3_open(QFile::encodeName(server.dataPath() + "/Corda.mdb").constData(), &other) == SQLITE_OK &&
+               sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    };
+    const auto release = [&] {
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        other = nullptr;
+    };
+    const QString busy = QStringLiteral("Database");
+
+    // Add Billing during the hold: the cashier says it cannot show its product list, and a code adds nothing.
+    ASSERT_TRUE(hold());
+    ASSERT_NO_FATAL_FAILURE(runAction("1", [&] { return x.findWindow(busy).has_value(); }));
+    screen("e2e-cashier-held-list.png");
+    ASSERT_NO_FATAL_FAILURE(answer(busy));
+    std::optional<e2e::XSession::Window> cashier = x.waitForWindow(QStringLiteral("Cashier"));
+    ASSERT_TRUE(cashier) << "no cashier";
+    EXPECT_FALSE(x.findWindow(busy)) << "told again after the answer";
+    ASSERT_TRUE(x.waitForFocus(cashier->id, Wait));
+    x.type(cashier->id, QStringLiteral("B2"));
+    ASSERT_TRUE(x.press(cashier->id, QStringLiteral("Return"), [&] { return x.findWindow(busy).has_value(); }));
+    screen("e2e-cashier-held-code.png");
+    ASSERT_NO_FATAL_FAILURE(answer(busy));
+    EXPECT_EQ(recovery("1", "1"), "<none>");
+
+    // The hold ended: Enter on the code still selected, two units, and the line is billed.
+    release();
+    ASSERT_TRUE(x.waitForFocus(cashier->id, Wait));
+    x.key(cashier->id, QStringLiteral("Return"));
+    x.type(cashier->id, QStringLiteral("2"));
+    x.key(cashier->id, QStringLiteral("Return"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return recovery("1", "1").startsWith("|B2|Chips"); }, Wait))
+        << "the code was not billed after the hold";
+    x.click(cashier->id, saleButton);
+    ASSERT_TRUE(x.waitForGone(QStringLiteral("Cashier")));
+
+    // LOG OUT during a hold: the settlement shows the bill; its payment is refused and told, and taken after.
+    ASSERT_TRUE(hold());
+    ASSERT_NO_FATAL_FAILURE(runAction("0", [&] { return x.findWindow(QStringLiteral("LOG OUT")).has_value(); }));
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("LOG OUT")));
+    cashier = x.waitForWindow(QStringLiteral("Cashier"));
+    ASSERT_TRUE(cashier) << "no settlement";
+    picture(*cashier, "e2e-cashier-held-settlement.png");
+    std::optional<e2e::XSession::Window> dialog;
+    x.click(cashier->id, settlementButton);
+    ASSERT_TRUE((dialog = x.waitForWindow(QStringLiteral("TOTAL :")))) << "no payment dialog";
+    ASSERT_TRUE(x.waitForFocus(dialog->id, Wait));
+    x.type(dialog->id, QStringLiteral("20"));
+    ASSERT_TRUE(x.press(dialog->id, QStringLiteral("Return"),
+                        [&] { return x.findWindow(QStringLiteral("Update")).has_value(); }));
+    screen("e2e-cashier-held-payment.png");
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Update")));
+    release();
+    EXPECT_TRUE(rows("SELECT [PC ID] FROM [Profit Services]").isEmpty());
+    ASSERT_TRUE(x.waitForFocus(dialog->id, Wait)) << "the payment dialog lost the keyboard";
+    x.key(dialog->id, QStringLiteral("Return"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ws.commands().contains("lock"); }, Wait)) << "not booked after the hold";
+    EXPECT_EQ(rows("SELECT [PC ID], Purchase FROM [Profit Services]"), QStringList{"1|7"});
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 
