@@ -1,5 +1,6 @@
 #include "server/cashier/CashierText.h"
 
+#include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Regional.h"
 #include "platform/runtime/Variant.h"
@@ -26,6 +27,15 @@ Currency RoundedAsShown(Currency amount)
 Currency AmountOfText(const QString& text)
 {
     return platform::Variant(text).toCurrency();
+}
+
+std::optional<Currency> TypedAmount(const QString& text)
+{
+    try {
+        return AmountOfText(text);
+    } catch (const platform::Error&) {
+        return std::nullopt;
+    }
 }
 
 QString ElapsedText(qint32 hours, qint32 minutes)
