@@ -5,6 +5,7 @@
 // with an empty cash box: a line typed after it and a lost and regained activation change nothing, and Close books
 // what was paid, once. Pictures of every step go to <build>/screenshots/.
 #include "tests/support/e2e/ServerTest.h"
+#include "tests/support/e2e/VirtualDisplay.h"
 
 #include "platform/data/Connection.h"
 #include "platform/data/Recordset.h"
@@ -261,6 +262,71 @@ TEST_F(CashierEndToEnd, ADatabaseHeldByAnotherProgramIsToldAndTheSameKeysWorkAft
     x.key(dialog->id, QStringLiteral("Return"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return ws.commands().contains("lock"); }, Wait)) << "not booked after the hold";
     EXPECT_EQ(rows("SELECT [PC ID], Purchase FROM [Profit Services]"), QStringList{"1|7"});
+    EXPECT_EQ(server.state(), QProcess::Running);
+}
+
+// Under a window manager, as the café runs it: a deposit and then cash that are no amount of money are told in front
+// of their dialog, which stays with the text selected for the next keys; Return in the deposit's box adds it, and an
+// empty cash box takes the payment with the cashier in front, to be booked by its Close button.
+TEST_F(CashierEndToEnd, AmountsThatAreNoMoneyAreToldAndTheNextKeysReplaceThem)
+{
+    e2e::WindowManager wm{display.name()};
+    if (!wm.running())
+        GTEST_SKIP() << "openbox is not installed";
+    ASSERT_TRUE(addPC1AndTwoGoods(server));
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(logIn());
+    wsim::Workstation ws(QStringLiteral("WS1"), QStringLiteral("10.0.0.1"));
+    ws.connectTo(QStringLiteral("127.0.0.1"), e2e::ServerProgram::Port);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ws.identityRequests() >= 1 && ws.identificationsSent() >= 2; }, Wait));
+    ASSERT_NO_FATAL_FAILURE(openWalkIn());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ws.statuses().size() == 1; }, Wait)) << "the session did not open";
+    const QString invalid = QStringLiteral("Invalid");
+
+    // Add Deposit: letters and Return are told; 5 typed over them and Return add 5.00 to the credit.
+    std::optional<e2e::XSession::Window> deposit;
+    ASSERT_NO_FATAL_FAILURE(
+        runAction("2", [&] { return (deposit = x.findWindow(QStringLiteral("Add Deposit"))).has_value(); }));
+    ASSERT_TRUE(x.waitForFocus(deposit->id, Wait));
+    x.type(deposit->id, QStringLiteral("abc"));
+    ASSERT_TRUE(x.press(deposit->id, QStringLiteral("Return"), [&] { return x.findWindow(invalid).has_value(); }));
+    screen("e2e-deposit-invalid.png");
+    ASSERT_NO_FATAL_FAILURE(answer(invalid));
+    ASSERT_TRUE(x.waitForFocus(deposit->id, Wait)) << "the deposit dialog lost the keyboard";
+    x.type(deposit->id, QStringLiteral("5"));
+    ASSERT_TRUE(x.press(deposit->id, QStringLiteral("Return"), [&] {
+        return !x.findWindow(QStringLiteral("Add Deposit")).has_value();
+    })) << "Return did not add the deposit";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return recovery("Status", "1").contains("||5||"); }, Wait))
+        << recovery("Status", "1").toStdString();
+
+    // LOG OUT and the payment dialog: letters are told, the dialog stays with them selected.
+    ASSERT_NO_FATAL_FAILURE(runAction("0", [&] { return x.findWindow(QStringLiteral("LOG OUT")).has_value(); }));
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("LOG OUT")));
+    std::optional<e2e::XSession::Window> cashier = x.waitForWindow(QStringLiteral("Cashier"));
+    ASSERT_TRUE(cashier) << "no settlement";
+    std::optional<e2e::XSession::Window> dialog;
+    ASSERT_TRUE(x.clickUntil(cashier->id, settlementButton,
+                             [&] { return (dialog = x.findWindow(QStringLiteral("TOTAL :"))).has_value(); }));
+    ASSERT_TRUE(x.waitForFocus(dialog->id, Wait));
+    x.type(dialog->id, QStringLiteral("abc"));
+    ASSERT_TRUE(x.press(dialog->id, QStringLiteral("Return"), [&] { return x.findWindow(invalid).has_value(); }));
+    screen("e2e-cash-invalid.png");
+    ASSERT_NO_FATAL_FAILURE(answer(invalid));
+    ASSERT_TRUE(x.waitForFocus(dialog->id, Wait)) << "the payment dialog lost the keyboard";
+    EXPECT_TRUE(x.findWindow(QStringLiteral("TOTAL :")));
+
+    // The box emptied (the letters stand selected) and Enter: the payment is taken, the cashier in front.
+    x.key(dialog->id, QStringLiteral("BackSpace"));
+    ASSERT_TRUE(x.press(dialog->id, QStringLiteral("Return"),
+                        [&] { return !x.findWindow(QStringLiteral("TOTAL :")).has_value(); }));
+    EXPECT_TRUE(x.waitForFocus(cashier->id, Wait)) << "the paid cashier does not hold the keyboard";
+    EXPECT_TRUE(x.staysInFront(*cashier, 1000)) << "the paid cashier went out of sight";
+    screen("e2e-cash-empty-paid.png");
+    x.click(cashier->id, settlementButton);
+    ASSERT_TRUE(x.waitForGone(QStringLiteral("Cashier"))) << "Close did not book the paid settlement";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ws.commands().contains("lock"); }, Wait)) << "no lock command";
+    EXPECT_EQ(rows("SELECT [PC ID] FROM [Profit Services]"), QStringList{"1"});
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 
