@@ -207,15 +207,25 @@ void frmCashierChange::ShowChange()
                 rtnRetype();
                 return;
             }
-            Unload();
+            rtnClose();
             cashier->rtnShowChange(*change);
             common::SoundPlayer().PlaySound(common::SoundEnum::CashReg);
         } else {
-            Unload();
+            rtnClose();
         }
         if (cashier)
             cashier->rtnShowPaidState();
     });
+}
+
+void frmCashierChange::rtnClose()
+{
+    const QPointer<frmCashier> cashier = m_cashier;
+    Unload();
+    // The keyboard goes back to the cashier: else it would go nowhere, or to whatever window the window manager
+    // picks, and the cashier out of sight.
+    if (cashier && cashier->isLoaded())
+        cashier->Show();
 }
 
 void frmCashierChange::rtnRetype()
@@ -234,7 +244,7 @@ void frmCashierChange::txtCash_KeyPress(int& KeyAscii)
                          ShowChange();
                      } else if (KeyAscii == 27) {
                          KeyAscii = 0;
-                         Unload();
+                         rtnClose();
                      }
                  },
                  {KeyAscii});
@@ -242,7 +252,7 @@ void frmCashierChange::txtCash_KeyPress(int& KeyAscii)
 
 void frmCashierChange::cmdCancel_Click()
 {
-    common::trap(QStringLiteral("frmCashierChange.cmdCancel_Click"), [&] { Unload(); });
+    common::trap(QStringLiteral("frmCashierChange.cmdCancel_Click"), [&] { rtnClose(); });
 }
 
 } // namespace marlbeck

@@ -57,6 +57,8 @@ protected:
 private:
     // The amount boxes: goods, usage, the credit as a deduction, their total and the pay amount.
     void rtnShowAmounts(platform::Currency billing, platform::Currency usage, platform::Currency prepaid);
+    // Closes the dialog and gives the cashier the keyboard again.
+    void rtnClose();
     // The cash box with the focus and its whole text selected.
     void rtnRetype();
     void txtCash_KeyPress(int& KeyAscii);

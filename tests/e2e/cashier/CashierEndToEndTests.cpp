@@ -5,18 +5,16 @@
 // with an empty cash box: a line typed after it and a lost and regained activation change nothing, and Close books
 // what was paid, once. Pictures of every step go to <build>/screenshots/.
 #include "tests/support/e2e/ServerTest.h"
-#include "tests/support/e2e/VirtualDisplay.h"
 
 #include "platform/data/Connection.h"
 #include "platform/data/Recordset.h"
 #include "platform/runtime/Currency.h"
+#include "tests/support/DatabaseHold.h"
 #include "tests/support/Screenshots.h"
 #include "tools/wsim/Workstation.h"
 
 #include <QFile>
 #include <QTest>
-
-#include <sqlite3.h>
 
 namespace {
 
@@ -40,6 +38,8 @@ protected:
     const QPoint codeBox{551, 384};
     const QPoint saleButton{588, 495};
     const QPoint settlementButton{588, 505};
+    // PC1's workstation, connected by the tests that open a session on it.
+    wsim::Workstation ws{QStringLiteral("WS1"), QStringLiteral("10.0.0.1")};
 
     // One line sold: the code and Enter, the units and Enter; done when the line stands in the recovery file,
     // so that the next line starts on a settled window.
@@ -64,6 +64,19 @@ protected:
         saveScreenshot(shown, QString::fromLatin1(name));
     }
 
+    // PC1 and two goods, the server started and logged in, PC1's workstation connected and a walk-in's session
+    // opened on it.
+    void startWithAWalkInOnPC1()
+    {
+        ASSERT_TRUE(addPC1AndTwoGoods(server));
+        ASSERT_NO_FATAL_FAILURE(startServer());
+        ASSERT_NO_FATAL_FAILURE(logIn());
+        ws.connectTo(QStringLiteral("127.0.0.1"), e2e::ServerProgram::Port);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ws.identityRequests() >= 1 && ws.identificationsSent() >= 2; }, Wait));
+        ASSERT_NO_FATAL_FAILURE(openWalkIn());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ws.statuses().size() == 1; }, Wait)) << "the session did not open";
+    }
+
     QString recovery(const QString& section, const QString& key)
     {
         return server.recovery(section, key, QStringLiteral("<none>"));
@@ -72,16 +85,8 @@ protected:
 
 TEST_F(CashierEndToEnd, ASessionWithGoodsPaidThenACounterSaleBySpace)
 {
-    ASSERT_TRUE(addPC1AndTwoGoods(server));
-    ASSERT_NO_FATAL_FAILURE(startServer());
-    ASSERT_NO_FATAL_FAILURE(logIn());
-    wsim::Workstation ws(QStringLiteral("WS1"), QStringLiteral("10.0.0.1"));
-    ws.connectTo(QStringLiteral("127.0.0.1"), e2e::ServerProgram::Port);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ws.identityRequests() >= 1 && ws.identificationsSent() >= 2; }, Wait));
-
     // A walk-in on PC1.
-    ASSERT_NO_FATAL_FAILURE(openWalkIn());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ws.statuses().size() == 1; }, Wait)) << "the session did not open";
+    ASSERT_NO_FATAL_FAILURE(startWithAWalkInOnPC1());
 
     // Add Billing: two goods on PC1's bill, then Close.
     std::optional<e2e::XSession::Window> cashier;
@@ -193,29 +198,14 @@ TEST_F(CashierEndToEnd, ACounterSalePaidWithAnEmptyCashBoxBooksWhatWasPaidOnce)
 // hold has ended.
 TEST_F(CashierEndToEnd, ADatabaseHeldByAnotherProgramIsToldAndTheSameKeysWorkAfterTheHold)
 {
-    ASSERT_TRUE(addPC1AndTwoGoods(server));
-    ASSERT_NO_FATAL_FAILURE(startServer());
-    ASSERT_NO_FATAL_FAILURE(logIn());
-    wsim::Workstation ws(QStringLiteral("WS1"), QStringLiteral("10.0.0.1"));
-    ws.connectTo(QStringLiteral("127.0.0.1"), e2e::ServerProgram::Port);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ws.identityRequests() >= 1 && ws.identificationsSent() >= 2; }, Wait));
-    ASSERT_NO_FATAL_FAILURE(openWalkIn());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ws.statuses().size() == 1; }, Wait)) << "the session did not open";
+    ASSERT_NO_FATAL_FAILURE(startWithAWalkInOnPC1());
 
-    sqlite3* other = nullptr;
-    const auto hold = [&] {
-        return sqlite3_open(QFile::encodeName(server.dataPath() + "/Corda.mdb").constData(), &other) == SQLITE_OK &&
-               sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    };
-    const auto release = [&] {
-        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(other);
-        other = nullptr;
-    };
+    const QString database = server.dataPath() + QStringLiteral("/Corda.mdb");
+    std::optional<testing_support::DatabaseHold> hold;
     const QString busy = QStringLiteral("Database");
 
     // Add Billing during the hold: the cashier says it cannot show its product list, and a code adds nothing.
-    ASSERT_TRUE(hold());
+    ASSERT_TRUE(hold.emplace(database).holding());
     ASSERT_NO_FATAL_FAILURE(runAction("1", [&] { return x.findWindow(busy).has_value(); }));
     screen("e2e-cashier-held-list.png");
     ASSERT_NO_FATAL_FAILURE(answer(busy));
@@ -230,7 +220,7 @@ TEST_F(CashierEndToEnd, ADatabaseHeldByAnotherProgramIsToldAndTheSameKeysWorkAft
     EXPECT_EQ(recovery("1", "1"), "<none>");
 
     // The hold ended: Enter on the code still selected, two units, and the line is billed.
-    release();
+    hold.reset();
     ASSERT_TRUE(x.waitForFocus(cashier->id, Wait));
     x.key(cashier->id, QStringLiteral("Return"));
     x.type(cashier->id, QStringLiteral("2"));
@@ -241,7 +231,7 @@ TEST_F(CashierEndToEnd, ADatabaseHeldByAnotherProgramIsToldAndTheSameKeysWorkAft
     ASSERT_TRUE(x.waitForGone(QStringLiteral("Cashier")));
 
     // LOG OUT during a hold: the settlement shows the bill; its payment is refused and told, and taken after.
-    ASSERT_TRUE(hold());
+    ASSERT_TRUE(hold.emplace(database).holding());
     ASSERT_NO_FATAL_FAILURE(runAction("0", [&] { return x.findWindow(QStringLiteral("LOG OUT")).has_value(); }));
     ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("LOG OUT")));
     cashier = x.waitForWindow(QStringLiteral("Cashier"));
@@ -256,7 +246,7 @@ TEST_F(CashierEndToEnd, ADatabaseHeldByAnotherProgramIsToldAndTheSameKeysWorkAft
                         [&] { return x.findWindow(QStringLiteral("Update")).has_value(); }));
     screen("e2e-cashier-held-payment.png");
     ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Update")));
-    release();
+    hold.reset();
     EXPECT_TRUE(rows("SELECT [PC ID] FROM [Profit Services]").isEmpty());
     ASSERT_TRUE(x.waitForFocus(dialog->id, Wait)) << "the payment dialog lost the keyboard";
     x.key(dialog->id, QStringLiteral("Return"));
@@ -265,22 +255,12 @@ TEST_F(CashierEndToEnd, ADatabaseHeldByAnotherProgramIsToldAndTheSameKeysWorkAft
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 
-// Under a window manager, as the café runs it: a deposit and then cash that are no amount of money are told in front
-// of their dialog, which stays with the text selected for the next keys; Return in the deposit's box adds it, and an
-// empty cash box takes the payment with the cashier in front, to be booked by its Close button.
+// A deposit and then cash that are no amount of money are told in front of their dialog, which stays with the text
+// selected for the next keys; Return in the deposit's box adds it, and an empty cash box takes the payment with the
+// cashier in front, to be booked by its Close button.
 TEST_F(CashierEndToEnd, AmountsThatAreNoMoneyAreToldAndTheNextKeysReplaceThem)
 {
-    e2e::WindowManager wm{display.name()};
-    if (!wm.running())
-        GTEST_SKIP() << "openbox is not installed";
-    ASSERT_TRUE(addPC1AndTwoGoods(server));
-    ASSERT_NO_FATAL_FAILURE(startServer());
-    ASSERT_NO_FATAL_FAILURE(logIn());
-    wsim::Workstation ws(QStringLiteral("WS1"), QStringLiteral("10.0.0.1"));
-    ws.connectTo(QStringLiteral("127.0.0.1"), e2e::ServerProgram::Port);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ws.identityRequests() >= 1 && ws.identificationsSent() >= 2; }, Wait));
-    ASSERT_NO_FATAL_FAILURE(openWalkIn());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ws.statuses().size() == 1; }, Wait)) << "the session did not open";
+    ASSERT_NO_FATAL_FAILURE(startWithAWalkInOnPC1());
     const QString invalid = QStringLiteral("Invalid");
 
     // Add Deposit: letters and Return are told; 5 typed over them and Return add 5.00 to the credit.

@@ -8,14 +8,13 @@
 
 #include "server/foundation/DefaultData.h"
 #include "server/shell/basMain.h"
+#include "tests/support/DatabaseHold.h"
 #include "tests/support/Screenshots.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <sqlite3.h>
 
 namespace {
 
@@ -185,9 +184,8 @@ TEST_F(DataFolderTrouble, AnErrorTheErrorLogCannotTakeIsShownOnce)
     ASSERT_TRUE(QDir(server.dataPath()).mkdir(QStringLiteral("Error.log")));
     ASSERT_NO_FATAL_FAILURE(startServer());
     ASSERT_NO_FATAL_FAILURE(logIn());
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(server.dataPath() + "/Corda.mdb").constData(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const testing_support::DatabaseHold hold(server.dataPath() + QStringLiteral("/Corda.mdb"));
+    ASSERT_TRUE(hold.holding());
 
     // Space in the monitor: the cashier's data source cannot open.
     x.click(monitor->id, QPoint(400, 400));
@@ -209,8 +207,6 @@ TEST_F(DataFolderTrouble, AnErrorTheErrorLogCannotTakeIsShownOnce)
     EXPECT_FALSE(x.findWindow(QStringLiteral("Error Log")).has_value()) << "told twice";
     ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Database")));
     EXPECT_FALSE(x.findWindow(QStringLiteral("Error Log")).has_value()) << "told twice";
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 

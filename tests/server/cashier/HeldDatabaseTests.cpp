@@ -5,7 +5,8 @@
 
 #include "platform/data/Connection.h"
 #include "server/foundation/clsDBFunction.h"
-#include "tests/support/server/DatabaseHold.h"
+#include "server/foundation/ProgramPaths.h"
+#include "tests/support/DatabaseHold.h"
 
 using namespace marlbeck;
 using namespace cashier_tests;
@@ -33,7 +34,7 @@ TEST_F(HeldDatabase, ACashierOpenedDuringTheHoldSaysSoAndSellsFromItsListOnceThe
     startCafe();
     openSession(1, 30);
     ReleaseDbHelper(); // the ledger's first use comes during the hold, as early in a run
-    testing_support::DatabaseHold hold;
+    testing_support::DatabaseHold hold(DatabasePath());
     ASSERT_TRUE(hold.holding());
     frmCashier& w = openAddBilling(1);
     EXPECT_EQ(messages(), QStringList{kListHeld});
@@ -64,7 +65,7 @@ TEST_F(HeldDatabase, ASettlementOpenedDuringTheHoldShowsWhatIsDueAndIsBookedOnce
     openSession(1, 40);
     addByCode(openAddBilling(1), "B2", "2");
     ReleaseDbHelper();
-    testing_support::DatabaseHold hold;
+    testing_support::DatabaseHold hold(DatabasePath());
     ASSERT_TRUE(hold.holding());
     frmCashier& w = openLogOut(1);
     expectBill(w, 1, {chips}, true);

@@ -11,7 +11,8 @@
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsRecovery.h"
 #include "tests/support/Screenshots.h"
-#include "tests/support/server/DatabaseHold.h"
+#include "server/foundation/ProgramPaths.h"
+#include "tests/support/DatabaseHold.h"
 #include "tests/support/server/Money.h"
 
 #include <QApplication>
@@ -236,7 +237,7 @@ TEST_F(CompactCashier, ADatabaseHeldByAnotherProgramIsToldAndTheSameCodeBillsOnc
     const QString held = "Database: The database is busy or locked by another program.\r\nNothing has been added "
                          "to the bill; please try again.";
     cashier([&](frmWorkstationMenu& panel) {
-        testing_support::DatabaseHold hold;
+        testing_support::DatabaseHold hold(DatabasePath());
         ASSERT_TRUE(hold.holding());
         enter(panel.txtProduct); // the whole catalogue
         QTest::keyClicks(panel.txtProduct, "B2");

@@ -1,20 +1,19 @@
 #pragma once
 
-#include "server/foundation/ProgramPaths.h"
-
 #include <QFile>
+#include <QString>
 
 #include <sqlite3.h>
 
 namespace testing_support {
 
-// Another program holding the server's database in an exclusive transaction, until `release` or the end of the
-// object: nothing can read or write it meanwhile.
+// Another program holding a database file in an exclusive transaction, until `release` or the end of the object:
+// nothing can read or write it meanwhile.
 class DatabaseHold {
 public:
-    DatabaseHold()
+    explicit DatabaseHold(const QString& file)
     {
-        if (sqlite3_open(QFile::encodeName(marlbeck::DatabasePath()).constData(), &m_other) != SQLITE_OK ||
+        if (sqlite3_open(QFile::encodeName(file).constData(), &m_other) != SQLITE_OK ||
             sqlite3_exec(m_other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
             release();
     }
