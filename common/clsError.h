@@ -37,7 +37,8 @@ public:
 private:
     void LogError(const platform::Error& oErr, const QString& sFunction);
     void LogAndShowError(const platform::Error& oErr, const QString& sFunction);
-    void AppendLogLine(const QString& text);
+    // False when the line could not be written.
+    bool AppendLogLine(const QString& text);
 
     qint32 m_traceMode = ReRaise;
 };

@@ -234,7 +234,9 @@ void Recordset::CancelBatch(AffectEnum affect)
 void Recordset::saveRows(const std::vector<int>& rowIndexes)
 {
     ensureUpdatable();
-    BatchSave(database(), m_baseTable, m_baseColumns, *m_rows, *m_saveStatements).run(rowIndexes);
+    sqlite3* db = database();
+    m_connection->requireWritable();
+    BatchSave(db, m_baseTable, m_baseColumns, *m_rows, *m_saveStatements).run(rowIndexes);
 }
 
 } // namespace platform

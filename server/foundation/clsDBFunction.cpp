@@ -23,11 +23,6 @@ const QString kLookup = QStringLiteral(
 
 constinit platform::ProgramObject<clsDBFunction> helper{"DbHelper"};
 
-// How long an operator's product look-up waits for a database that another program holds before the window says
-// so. A write of this program or another holds the file for far less; the ledger's writers keep the connection's
-// own, longer wait.
-constexpr int LookupBusyWait = 250;
-
 // The tokens of the settlements booked, one key each; a data folder made before it existed gets it at first use.
 const QString kTokens = QStringLiteral("[Settlement Tokens]");
 const QString kCreateTokens =
@@ -76,19 +71,34 @@ clsDBFunction::clsDBFunction()
         m_connection = std::make_shared<Connection>();
         m_rs = std::make_shared<Recordset>();
         m_connection->setCursorLocation(adUseClient);
-        m_connection->Open(m_connectionString, QString(), QString());
         m_rs->setCursorType(adOpenKeyset);
         m_rs->setLockType(adLockOptimistic);
         m_rs->setActiveConnection(m_connection);
+        // Created for an operator's request, it learns at once that another program holds the database; the
+        // next use opens it again, a ledger writer with the connection's own wait.
+        const BusyWaitScope wait(*m_connection, OperatorBusyWait);
+        openConnection();
     });
+}
+
+void clsDBFunction::openConnection()
+{
+    m_connection->Open(m_connectionString, QString(), QString());
     // A database that cannot take the changes (read-only) books no settlement either: nothing to report here.
     try {
-        if (m_connection && m_connection->State() == adStateOpen) {
-            m_connection->Execute(kCreateTokens);
-            addPaymentTimes(*m_connection);
-        }
+        m_connection->Execute(kCreateTokens);
+        addPaymentTimes(*m_connection);
     } catch (const std::exception&) {
     }
+}
+
+Connection& clsDBFunction::connection()
+{
+    if (!m_rs || !m_connection)
+        Error::raise(ErrNo::ObjectVariableNotSet);
+    if (m_connection->State() != adStateOpen)
+        openConnection();
+    return *m_connection;
 }
 
 clsDBFunction::~clsDBFunction()
@@ -109,8 +119,7 @@ void clsDBFunction::closeWorking()
 void clsDBFunction::CStrSecurityLevel(const GridAccess& objMSHFlexgrid)
 {
     common::trap(QStringLiteral("clsDBFunction.CStrSecurityLevel(objMSHFlexgrid)"), [&] {
-        if (!m_rs)
-            Error::raise(ErrNo::ObjectVariableNotSet);
+        connection();
         closeWorking();
         m_rs->Open(QStringLiteral("Select * FROM [(Security Level)]"));
         objMSHFlexgrid.setRedraw(false);
@@ -155,7 +164,8 @@ RecordsetPtr clsDBFunction::FindProduct(const QString& ProductCode, const QStrin
                      if (!m_rs || !m_connection)
                          Error::raise(ErrNo::ObjectVariableNotSet);
                      closeWorking();
-                     const BusyWaitScope wait(*m_connection, LookupBusyWait);
+                     const BusyWaitScope wait(*m_connection, OperatorBusyWait);
+                     connection();
                      m_rs->Open(query, m_connection, adOpenStatic, adLockReadOnly, parameters);
                      result = m_rs;
                  },
@@ -165,8 +175,7 @@ RecordsetPtr clsDBFunction::FindProduct(const QString& ProductCode, const QStrin
 
 void clsDBFunction::writeRow(const QString& table, const std::vector<std::pair<const char*, Variant>>& values)
 {
-    if (!m_rs)
-        Error::raise(ErrNo::ObjectVariableNotSet);
+    connection();
     closeWorking();
     // The new row is appended to an empty selection of its table: nothing of the table is read, so a row takes
     // the same time in a ledger of a year as in an empty one.
@@ -256,11 +265,9 @@ bool clsDBFunction::BeginSettlement()
 {
     bool begun = false;
     common::trap(QStringLiteral("clsDBFunction.BeginSettlement"), [&] {
-        if (!m_connection)
-            Error::raise(ErrNo::ObjectVariableNotSet);
         if (m_inSettlement)
             CancelSettlement();
-        m_connection->BeginTrans();
+        connection().BeginTrans();
         m_inSettlement = true;
         m_settlementFailed = false;
         m_token = drawToken();
@@ -318,8 +325,7 @@ std::optional<bool> clsDBFunction::SettlementCommitted(const QString& Token)
     std::optional<bool> committed;
     common::trap(QStringLiteral("clsDBFunction.SettlementCommitted(Token)"),
                  [&] {
-                     if (!m_connection)
-                         Error::raise(ErrNo::ObjectVariableNotSet);
+                     connection();
                      // A recordset of its own: the working one may be the product list a cashier shows.
                      Recordset rs;
                      rs.Open(QStringLiteral("SELECT [Token] FROM ") + kTokens + QStringLiteral(" WHERE [Token] = ?"),

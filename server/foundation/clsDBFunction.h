@@ -17,7 +17,8 @@ enum MemberPaymentEnum : qint32 {
 };
 
 // The server's database work outside the data windows: the income-ledger writers, the product lookup and the
-// level names of an operator grid. One connection and one working recordset per instance.
+// level names of an operator grid. One connection and one working recordset per instance; a connection that could
+// not be opened is opened again at the next use.
 class clsDBFunction {
 public:
     clsDBFunction();  // Class_Initialize
@@ -79,6 +80,10 @@ public:
     platform::RecordsetPtr workingRecordset() const { return m_rs; }
 
 private:
+    // Opens the connection and gives the database the table of the settlements' tokens.
+    void openConnection();
+    // The open connection: one whose last open failed (the database held by another program then) is opened again.
+    platform::Connection& connection();
     // Appends one row to the ledger table (a bracketed name) and saves it.
     void writeRow(const QString& table, const std::vector<std::pair<const char*, platform::Variant>>& values);
     void closeWorking();

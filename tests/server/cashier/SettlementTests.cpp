@@ -182,6 +182,27 @@ TEST_F(Settlement, AnEmptyCashBoxTakesTheMoneyAndTheCloseButtonBooksOnce)
     expectReset(1, 3);
 }
 
+// However the payment dialog closes, the cashier it served is the active window again, with the keyboard.
+TEST_F(Settlement, TheCashierHoldsTheKeyboardAgainWhenItsPaymentDialogCloses)
+{
+    startCafe();
+    sessionWithGoods(1, 30);
+    frmCashier& w = openLogOut(1);
+    const std::pair<const char*, std::function<void(frmCashierChange&)>> closes[] = {
+        {"Cancel", [](frmCashierChange& d) { click(d.cmdCancel); }},
+        {"Esc", [](frmCashierChange& d) { QTest::keyClick(d.txtCash, Qt::Key_Escape); }},
+        {"an empty cash box", [](frmCashierChange& d) { pay(d, ""); }},
+    };
+    for (const auto& [what, close] : closes) {
+        SCOPED_TRACE(what);
+        frmCashierChange& dialog = openPayment(w);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return platform::Form::activeForm() == &dialog; }, Wait));
+        close(dialog);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return platform::Form::activeForm() == &w; }, Wait));
+    }
+    EXPECT_EQ(w.CashierStatus(), csPaid);
+}
+
 TEST_F(Settlement, TheLockModeCommandReachesTheWorkstation)
 {
     addWorkstation(1, "PC-01", "WS1");
