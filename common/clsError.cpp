@@ -85,7 +85,7 @@ void clsError::LogError(const platform::Error& oErr, const QString& sFunction)
 {
     if (AppendLogLine(QString::number(oErr.number()) + '\t' + oErr.source() + '\t' + sFunction + '\t' +
                       oErr.description()) ||
-        logRefusal().told)
+        !m_tellsARefusedLog || logRefusal().told)
         return;
     // The first line lost (a full disk, a read-only file or folder) is shown instead, so it is not lost to everyone.
     logRefusal().told = true;
