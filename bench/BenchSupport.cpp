@@ -212,7 +212,8 @@ void addYearOfLedger(const platform::ConnectionPtr& cn, int settlements, int goo
                                     "CASE WHEN i % 3 = 0 THEN 'M' || (i % 900) ELSE '' END, "
                                     "strftime('%Y-%m-%d %H:%M:%S', %1, '+' || (i * %2 / %3 - 3600) || "
                                     "' seconds'), strftime('%Y-%m-%d %H:%M:%S', %1, '+' || (i * %2 / %3) || "
-                                    "' seconds'), 10000 + (i % 50) * 500, (i % 4) * 12500 FROM n")
+                                    "' seconds'), 10000 + (i % 50) * 500, (i % 4) * 12500, "
+                                    "strftime('%Y-%m-%d %H:%M:%S', %1, '+' || (i * %2 / %3) || ' seconds') FROM n")
                          .arg(year)
                          .arg(span)
                          .arg(settlements));

@@ -108,7 +108,8 @@ void addMembers(const platform::ConnectionPtr& cn, int count);
 // A big café's products, "P000001" on, with prices, stock, supplier and department codes, reminders, the dates
 // they were created and updated through 2026 and no services.
 void addProducts(const platform::ConnectionPtr& cn, int count);
-// A year of ledger spread evenly over 2026: the settlements, the goods lines and the member fees.
+// A year of ledger spread evenly over 2026: the settlements (each paid at its log-out), the goods lines and the
+// member fees.
 void addYearOfLedger(const platform::ConnectionPtr& cn, int settlements, int goods, int fees);
 // Recovery.log as the server writes it for `workstations` running sessions (members on the even numbers, walk-ins
 // on the odd ones, each with some prepaid credit), each with a bill of `lines` goods lines and its total.

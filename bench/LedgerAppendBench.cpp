@@ -48,9 +48,9 @@ const Writer kWriters[] = {
      }},
     {"DBAddService", "[Profit Services]",
      "INSERT INTO [Profit Services] SELECT 1 + i % 50, 'Default', '', '2026-01-01 09:00:00', '2026-01-01 "
-     "10:00:00', 30000, 12500 FROM n",
+     "10:00:00', 30000, 12500, '2026-01-01 10:01:00' FROM n",
      "INSERT INTO [Profit Services] VALUES (7, 'Default', 'M1', '2026-12-12 09:00:00', '2026-12-12 10:00:00', 30000, "
-     "12500)",
+     "12500, '2026-12-12 10:01:00')",
      [](clsDBFunction& db, int i) {
          return db.DBAddService(qint16(1 + i % 50), kDay.addMinutes(-60), kDay, QStringLiteral("Default"),
                                 QStringLiteral("M1"), Currency::fromUnits(3), Currency::fromRaw(12500));

@@ -46,7 +46,7 @@ double queriesMs(const std::shared_ptr<Connection>& cn, int runs, std::initializ
 
 // The year's sums by plain SQL, one statement an income table: the reports' columns over the year's rows.
 const char* const yearSums[] = {
-    "SELECT SUM(Service) FROM [Profit Services] WHERE [End At] >= '2026-01-01' AND [End At] < '2027-01-01'",
+    "SELECT SUM(Service) FROM [Profit Services] WHERE [Paid At] >= '2026-01-01' AND [Paid At] < '2027-01-01'",
     "SELECT SUM([Selling Price] * Unit), SUM([Cost Price] * Unit) FROM [Profit Sales] "
     "WHERE [Date] >= '2026-01-01' AND [Date] < '2027-01-01'",
     "SELECT SUM(CASE WHEN Type = 0 THEN Amount ELSE 0 END), SUM(CASE WHEN Type = 1 THEN Amount ELSE 0 END) "
@@ -142,7 +142,7 @@ int main(int argc, char** argv)
     // And the same sums grouped by day, as a report cut by time must at least ask.
     const double grouped =
         queriesMs(cn, runs,
-                  {"SELECT substr([End At], 1, 10), SUM(Service) FROM [Profit Services] GROUP BY 1",
+                  {"SELECT substr([Paid At], 1, 10), SUM(Service) FROM [Profit Services] GROUP BY 1",
                    "SELECT substr([Date], 1, 10), SUM([Selling Price] * Unit), SUM([Cost Price] * Unit) "
                    "FROM [Profit Sales] GROUP BY 1",
                    "SELECT substr([Date], 1, 10), SUM(Amount) FROM [Profit Member] GROUP BY 1"});

@@ -38,7 +38,8 @@ const QString kServices = QStringLiteral("[Profit Services]");
 const QString kFillSales = QStringLiteral("INSERT INTO [Profit Sales] SELECT 'P' || (i % 500), 'Snack number ' || "
                                           "(i % 500), 4567, 12500, 1 + i % 3, '2026-01-01 10:00:00' FROM n");
 const QString kFillServices = QStringLiteral("INSERT INTO [Profit Services] SELECT 1 + i % 50, 'Default', '', "
-                                             "'2026-01-01 09:00:00', '2026-01-01 10:00:00', 30000, 12500 FROM n");
+                                             "'2026-01-01 09:00:00', '2026-01-01 10:00:00', 30000, 12500, "
+                                             "'2026-01-01 10:01:00' FROM n");
 const std::pair<qint64, qint64> kSizes[] = {{0, 0}, {1000000, 500000}};
 
 // Fills the two income tables up to the given sizes.
@@ -87,7 +88,7 @@ double plainSettlement(const QString& file)
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_exec(db,
                      "INSERT INTO [Profit Services] VALUES (1, 'Default', '', '2026-12-12 09:00:00', "
-                     "'2026-12-12 10:35:00', 47000, 250000)",
+                     "'2026-12-12 10:35:00', 47000, 250000, '2026-12-12 10:36:00')",
                      nullptr, nullptr, nullptr);
         sqlite3_stmt* sale = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO [Profit Sales] VALUES (?, 'Snack number', 4567, 12500, 2, ?)", -1, &sale,

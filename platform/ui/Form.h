@@ -97,6 +97,9 @@ public:
     void setMousePointer(int pointer);
     // Dragging this label (a press and a move with the left button) moves the window.
     void dragBy(QWidget* titleLabel);
+    // A control that takes Enter as a key of its own (a data window's grid, whose Enter edits): with the focus it
+    // hears the key before the window's default button, which then gets it only if the control passes it on.
+    static void setTakesEnter(QWidget* control, bool on);
 
     // A control of this window by its name (the first element of a control array).
     QWidget* control(const QString& name) const;

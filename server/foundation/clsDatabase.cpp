@@ -112,10 +112,19 @@ clsDatabase::clsDatabase(QObject* parent) : DataSource(parent)
     common::trap(QStringLiteral("clsDatabase.Class_Initialize"), [&] {
         m_connection = std::make_shared<Connection>();
         m_connection->setCursorLocation(adUseClient);
+        openConnection();
+    });
+}
+
+void clsDatabase::openConnection()
+{
+    {
+        const BusyWaitScope wait(*m_connection, OperatorBusyWait);
         m_connection->Open(DatabaseConnectionString(), QString(), QString());
+    }
+    if (DataMembers().isEmpty())
         for (const char* name : kAdvertised)
             addDataMember(QString::fromLatin1(name));
-    });
 }
 
 clsDatabase::~clsDatabase()
@@ -139,6 +148,10 @@ RecordsetPtr clsDatabase::GetDataMember(const QString& DataMember)
                                                   [&](const Member& m) { return DataMember == QLatin1String(m.name); });
                      if (it == members.end())
                          return;
+                     if (!m_connection)
+                         Error::raise(ErrNo::ObjectVariableNotSet);
+                     if (m_connection->State() != adStateOpen)
+                         openConnection();
                      auto recordset = std::make_shared<Recordset>();
                      // The new object replaces the held one at once; a consumer of the old one keeps it.
                      const RecordsetPtr previous = adoPrimaryRS;

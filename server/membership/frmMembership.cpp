@@ -32,10 +32,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
-#include <QPainter>
-
-#include <functional>
 
 namespace marlbeck {
 
@@ -193,29 +189,6 @@ void memberUnderneath(QWidget* control)
     control->lower();
 }
 
-// The magnifier over the Search button's left end.
-class SearchGlass : public QWidget {
-public:
-    using QWidget::QWidget;
-    std::function<void()> clicked;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && clicked)
-            clicked();
-    }
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(54, 91, 116), 2));
-        const int d = std::min(width(), height()) - 6;
-        p.drawEllipse(QRectF(2, 1, d, d));
-        p.drawLine(QPointF(2 + d * 0.85, 1 + d * 0.85), QPointF(width() - 2, height() - 2));
-    }
-};
-
 } // namespace
 
 frmMembership::frmMembership()
@@ -293,9 +266,9 @@ void frmMembership::buildPanel()
             {kind<BoundTextBox>, "txtNRIC", nullptr, 1560, 840, 2040, 300, "fraMember", memberBox},
             {kind<BoundTextBox>, "txtRegDate", nullptr, 5520, 120, 1500, 300, "fraMember", memberDateBox},
             {kind<BoundTextBox>, "txtExpiredDate", nullptr, 5520, 480, 1500, 300, "fraMember", memberDateBox},
-            {kind<advCommandButton>, "cmdShowCalendar_0", "6", 7035, 120, 255, 300, "fraMember", memberCalendarButton},
+            {kind<advCommandButton>, "cmdShowCalendar_0", "6", 7035, 120, 255, 320, "fraMember", memberCalendarButton},
             {kind<MonthView>, "Calendar_0", nullptr, 0, 0, 2670, 2460, nullptr, memberHidden},
-            {kind<advCommandButton>, "cmdShowCalendar_1", "6", 7035, 480, 255, 300, "fraMember", memberCalendarButton},
+            {kind<advCommandButton>, "cmdShowCalendar_1", "6", 7035, 480, 255, 320, "fraMember", memberCalendarButton},
             {kind<MonthView>, "Calendar_1", nullptr, 0, 0, 2670, 2460, nullptr, memberHidden},
             {kind<advCommandButton>, "cmdShowAddress", "Address...", 5520, 1410, 2235, 330, "fraMember",
              QuietDataButtonSetting},
@@ -333,7 +306,7 @@ void frmMembership::buildPanel()
     picSearch = table.get<PictureBox>("picSearch");
     txtFocus = table.get<QLineEdit>("txtFocus");
     // The magnifier over the Search button's left end.
-    auto* glass = new SearchGlass(picSearch);
+    auto* glass = new SearchGlass(picSearch, QColor(54, 91, 116));
     glass->clicked = [this] { cmdSearch_Click(); };
     placeTwips(glass, 0, 0, 285, 225);
 }

@@ -59,6 +59,11 @@ public:
     // Zero while the session runs.
     platform::Date EndTime() const { return m_endTime; }
     void setEndTime(platform::Date vData) { m_endTime = vData; }
+    // Whether the workstation is to be locked, as the counter last told it: a workstation starts locked, an opened
+    // session or the operator's Unlock unlocks it, the operator's Lock and the reset after payment lock it. A client
+    // that comes back on a new connection gets this state again.
+    bool Locked() const { return m_locked; }
+    void setLocked(bool vData) { m_locked = vData; }
 
     // Minutes used so far: minute boundaries crossed from the start time to the clock's now (seconds ignored).
     qint32 TotalTime() const;
@@ -103,6 +108,7 @@ private:
     platform::Currency m_prepaidedCredit;
     platform::Date m_startTime;
     platform::Date m_endTime;
+    bool m_locked = true;
     platform::Currency m_totalPurchased;
     BillingList m_billings;
 };

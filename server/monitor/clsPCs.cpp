@@ -32,6 +32,7 @@ void rtnAsReset(clsPC& record)
     record.setStartTime(platform::Date());
     record.setEndTime(platform::Date());
     record.setPrepaidedCredit(platform::Currency());
+    record.setLocked(true);
 }
 } // namespace
 
@@ -78,8 +79,11 @@ void clsPCs::rtnCompleteRemoval(clsRecovery& recovery)
         recovery.RemoveRemovalMark();
         found = mark->Caption + QStringLiteral(": its removal, cut short by the stop of the server, was finished.");
     } else if (recovery.UndoRemoval(*mark)) {
-        found = mark->Caption + QStringLiteral(": its removal, cut short by the stop of the server, could not be "
-                                               "finished and was undone; its session was not kept.");
+        // A mark of an older server kept no keys of the removed workstation, which comes back empty.
+        found = mark->Caption +
+                QStringLiteral(": its removal, cut short by the stop of the server, could not be "
+                               "finished and was undone") +
+                (mark->KeysKept ? QStringLiteral(".") : QStringLiteral("; its session was not kept."));
     } else {
         return; // traced by the recovery file
     }
@@ -140,6 +144,7 @@ std::shared_ptr<clsPC> clsPCs::rtnBuildRecord(qint16 PCNumber, clsRecovery& reco
     record->setStartTime(recovery.RecoveryStartTime(PCNumber));
     record->setEndTime(recovery.RecoveryEndTime(PCNumber));
     record->setPrepaidedCredit(recovery.RecoveryPrepaidedCredit(PCNumber));
+    record->setLocked(recovery.RecoveryLocked(PCNumber));
     if (paid)
         rtnAsReset(*record);
     return record;

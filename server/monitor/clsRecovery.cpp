@@ -106,7 +106,12 @@ const FieldEntry kSessionFields[] = {
     {"RecoveryEndTime", 3, Kind::Time},
     {"RecoveryMemberCode", 4, Kind::Text},
     {"RecoveryPrepaidedCredit", 5, Kind::ShownAmount},
+    {"RecoveryLocked", 6, Kind::Text},
 };
+
+// The operator's command kept in a session line where it differs from what the line's status says.
+const QString kLockCommand = QStringLiteral("lock");
+const QString kUnlockCommand = QStringLiteral("unlock");
 
 // In the order of clsRecovery::BillField: the fields of a bill line in the PC's section.
 const FieldEntry kBillFields[] = {
@@ -402,6 +407,23 @@ bool clsRecovery::setTOTAL(qint16 PCIndex, Currency vData)
                  },
                  {PCIndex, vData});
     return written;
+}
+
+// ---- the operator's lock ----
+
+bool clsRecovery::RecoveryLocked(qint16 Index)
+{
+    const QString command = readSession(SessionField::LockCommand, Index).toString();
+    if (command == kLockCommand || command == kUnlockCommand)
+        return command == kLockCommand;
+    return !SessionRuns(RecoveryStatus(Index));
+}
+
+bool clsRecovery::setRecoveryLocked(qint16 Index, bool vData)
+{
+    const bool implied = !SessionRuns(RecoveryStatus(Index));
+    return writeSession(SessionField::LockCommand, Index,
+                        vData == implied ? QString() : (vData ? kLockCommand : kUnlockCommand));
 }
 
 // ---- the fields of the lines, by table ----

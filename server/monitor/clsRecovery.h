@@ -51,7 +51,7 @@ public:
 
     // The fields of a session line in [Status] and of a bill line in the PC's section, each read and written as the
     // field tables in clsRecovery.cpp say.
-    enum class SessionField { Status, StartTime, EndTime, MemberCode, PrepaidedCredit };
+    enum class SessionField { Status, StartTime, EndTime, MemberCode, PrepaidedCredit, LockCommand };
     enum class BillField { Code, Description, CostPrice, SellingPrice, Unit };
 
     PCStatus RecoveryStatus(qint16 Index) { return PCStatus(readSession(SessionField::Status, Index).toLong()); }
@@ -84,6 +84,12 @@ public:
     {
         return writeSession(SessionField::PrepaidedCredit, Index, vData);
     }
+    // Whether the workstation is to be locked, as the operator last commanded it. The line's status says it (a
+    // running session unlocked, any other workstation locked) unless field 6 holds "lock" or "unlock", which is
+    // written only where the command differs from what the status says: a line written before the command was kept
+    // reads as its status says, and one without a command reads the same to a reader that does not know the field.
+    bool RecoveryLocked(qint16 Index);
+    bool setRecoveryLocked(qint16 Index, bool vData);
 
     // Empties one bill line; the later lines stay where they are.
     bool DeleteBilling(qint16 PCIndex, qint16 BillingIndex);
@@ -182,21 +188,23 @@ public:
     static bool BillLineReadable(const QString& line);
     static std::optional<clsBilling> ReadBillLine(const QString& line);
 
-    // The keys of workstations From to To: each one's [Status] line and the whole of its own section (bill lines,
-    // total, settlement mark), as the file holds them.
+    // The keys of workstations From to To: each one's [Status] line (none where the file has no key) and the whole
+    // of its own section (bill lines, total, settlement mark), as the file holds them.
+    using SectionKeys = QList<std::pair<QString, QString>>;
     struct WorkstationKeys {
         qint16 From = 0;
-        QList<QString> Status;
-        QList<QList<std::pair<QString, QString>>> Sections;
+        QList<std::optional<QString>> Status;
+        QList<SectionKeys> Sections;
     };
     WorkstationKeys ReadWorkstations(qint16 From, qint16 To);
     // Puts back what ReadWorkstations read, each workstation's section replaced whole, and takes away a removal's
     // mark, in one replacement of the file. False (traced) when the file refuses it: the file is then as it was.
     bool WriteWorkstations(const WorkstationKeys& Keys);
     // The removal of workstation Removed of Last: the [Status] lines and sections of the workstations after it move
-    // down one with them, settlement marks included, the last are left empty and the removed workstation's own
-    // session goes; the removal's mark (the table row still to delete, named by its caption) is written with them,
-    // in one replacement of the file. False (traced) when the file refuses it: nothing has changed.
+    // down one with them, settlement marks included, the last are left empty and the removed workstation's own keys
+    // go; the removal's mark (the table row still to delete, named by its caption, and the removed workstation's keys,
+    // for an undo) is written with them, in one replacement of the file. False (traced) when the file refuses it:
+    // nothing has changed.
     bool RemoveWorkstation(qint16 Removed, qint16 Last, const QString& Caption);
 
     // A removal under way: its mark (key "Removal" of [Status], as "removed|last|caption") says that the file
@@ -206,11 +214,16 @@ public:
         qint16 Removed = 0;
         qint16 Last = 0;
         QString Caption;
+        // The removed workstation's own keys as they were, when the mark keeps them (a mark of an older server does
+        // not: its undo puts the workstation back empty).
+        bool KeysKept = false;
+        std::optional<QString> Status;
+        SectionKeys Section;
     };
     std::optional<RemovalMarkValue> RemovalMark();
     bool RemoveRemovalMark();
-    // Moves the workstations after the removed one back up to their old numbers, the removed one left without a
-    // session, and takes the mark away, in one replacement of the file.
+    // Moves the workstations after the removed one back up to their old numbers, the removed one with the keys the
+    // mark kept (empty without them), and takes the mark away, in one replacement of the file.
     bool UndoRemoval(const RemovalMarkValue& Mark);
 
 private:

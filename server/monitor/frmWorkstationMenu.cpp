@@ -440,6 +440,9 @@ void frmWorkstationMenu::cmdTransaction_Click(qint16 Index)
 
 void frmWorkstationMenu::rtnAddBilling(qint16 W)
 {
+    // Either cashier sells: both are the Cashier menu's.
+    if (!MayOpenWindow(forms::Window<frmCashier>, true))
+        return;
     if (m_options->WSTMenuSizeCashier() != 1) {
         // The compact cashier, inside this panel. A cashier window serving this workstation ends its use first,
         // as a cashier window of its own would make it: a settlement's usage line lives in the record only, and
@@ -454,8 +457,6 @@ void frmWorkstationMenu::rtnAddBilling(qint16 W)
         txtProduct->setFocus();
         return;
     }
-    if (!MayOpenWindow(forms::Window<frmCashier>, true))
-        return;
     rtnClose();
     // A cashier of its own for these goods: an open one ends its use first.
     frmCashier& cashier = forms::Fresh<frmCashier>();

@@ -5,12 +5,18 @@
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Regional.h"
 #include "platform/runtime/Text.h"
+#include "platform/runtime/Turns.h"
 #include "platform/runtime/Variant.h"
 #include "tests/support/ErrorOf.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <limits>
+#include <stdexcept>
 
 using namespace platform;
 
@@ -345,4 +351,30 @@ TEST(Text, WindowsCodePageRoundTrip)
                             "5 \x96 ok"));
     EXPECT_EQ(fromAnsi(b), s);
     EXPECT_EQ(toAnsi(QStringLiteral("\u4e2d")), QByteArray("?"));
+}
+
+// Calls that arrive inside a running one wait their turn, in order; one that raises ends its own turn only, and the
+// next burst starts afresh.
+TEST(Turns, ACallFromInsideARunningOneWaitsItsTurnAndARaisedErrorEndsOnlyItsOwn)
+{
+    Turns turns;
+    QStringList ran;
+    int deepest = 0, depth = 0;
+    std::function<void(int)> call = [&](int n) {
+        deepest = std::max(deepest, ++depth);
+        ran << QString::number(n);
+        if (n < 4)
+            turns.run([&, n] { call(n + 1); }); // as the next close arrives inside this one's events
+        --depth;
+        if (n == 2)
+            throw std::runtime_error("second");
+    };
+    EXPECT_THROW(turns.run([&] { call(1); }), std::runtime_error);
+    EXPECT_EQ(ran, QStringList({"1", "2", "3", "4"}));
+    EXPECT_EQ(deepest, 1);
+    EXPECT_FALSE(turns.running());
+    EXPECT_EQ(turns.waiting(), 0);
+
+    turns.run([&] { ran << "again"; });
+    EXPECT_EQ(ran.last(), "again");
 }
