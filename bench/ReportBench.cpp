@@ -10,10 +10,13 @@
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPages.h"
 #include "platform/report/ReportPreview.h"
+
 #include "platform/runtime/Clock.h"
 #include "server/foundation/ProgramPaths.h"
 #include "server/foundation/clsDatabase.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -84,6 +87,9 @@ void measureReport(const ReportEngine& engine, const char* file, int runs, const
         preview->Show();
         preview->grab();
         preview->Unload();
+        // A closed preview deletes itself at the event loop's next turn, which processing events from outside a loop
+        // never is: without this each round kept its previews (about 2 MB each).
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         bench::pause(0);
     });
     const QString pdf = marlbeck::DataPath() + QStringLiteral("bench.pdf");

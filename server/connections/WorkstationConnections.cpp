@@ -260,13 +260,21 @@ void WorkstationConnections::rtnHandBack(const std::shared_ptr<clsPC>& record, c
         return;
     // The session status follows the unlock a second later, as at the opening, on this connection; the wait holds
     // nothing else up. A record that is bound again, locked or ended meanwhile is sent nothing.
+    // The timer is this object's own, so a server that ends before it fires frees it, and the wait holds neither the
+    // record nor the connection.
     const std::weak_ptr<clsPC> held = record;
-    QTimer::singleShot(StatusWait, this, [held, connection] {
+    const std::weak_ptr<platform::Winsock> on = connection;
+    auto* wait = new QTimer(this);
+    wait->setSingleShot(true);
+    connect(wait, &QTimer::timeout, this, [held, on, wait] {
+        wait->deleteLater();
         const std::shared_ptr<clsPC> r = held.lock();
-        if (r && r->ActiveWinsock() == connection && !r->Locked() && SessionRuns(r->Status()) &&
+        const WinsockPtr connection = on.lock();
+        if (r && connection && r->ActiveWinsock() == connection && !r->Locked() && SessionRuns(r->Status()) &&
             connection->State() == sck::Connected)
             ProtocolSender().SendStatus(r->Status(), r->StartTime(), r->EndTime(), r->MemberCode(), connection);
     });
+    wait->start(StatusWait);
 }
 
 } // namespace marlbeck

@@ -293,6 +293,11 @@ long residentKb(qint64 pid)
 // the program holding less than a quarter of what one open preview takes, each.
 TEST_F(ReportRoad, APreviewClosedGivesBackWhatItTook)
 {
+#ifdef __SANITIZE_ADDRESS__
+    // The address sanitizer holds what is freed in its quarantine, so the resident size grows with every preview
+    // whatever is given back; its leak check at the server's exit is this run's measure.
+    GTEST_SKIP() << "the resident size tells nothing under the address sanitizer";
+#endif
     seedLedger();
     ASSERT_NO_FATAL_FAILURE(openLauncher());
     const qint64 pid = server.process().processId();
