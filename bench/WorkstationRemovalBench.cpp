@@ -1,6 +1,7 @@
-// Times the removal of workstation 1 of a big café's 500, each with a running session and a full bill in
-// Recovery.log: the file, the table and the records in one step, then the configuration list filled again. Beside
-// it, in each round, the plain work: the same file replaced once and the table's rows read by a plain loop.
+// Times the removal of workstation 1 of a big café's 500, free as a workstation must be to be removed, each of the
+// others with a running session and a full bill in Recovery.log, which the removal moves down one place: the file, the
+// table and the records in one step, then the configuration list filled again. Beside it, in each round, the plain
+// work: the same file replaced once and the table's rows read by a plain loop.
 //
 //   bench_workstation_removal [workstations] [rounds]
 #include "server/admin/WorkstationRemoval.h"
@@ -27,7 +28,12 @@ int main(int argc, char** argv)
     const int workstations = program.number(1, 500, 2);
     const int rounds = program.number(2, bench::DefaultRounds, 1);
     const int lines = 30;
-    const QByteArray text = bench::recoveryText(workstations, lines);
+    QByteArray text = bench::recoveryText(workstations, lines);
+    // Workstation 1 leaves its session: its status line and its bill.
+    const qsizetype status = text.indexOf("\r\n1=|") + 2;
+    text.remove(status, text.indexOf("\r\n", status) + 2 - status);
+    const qsizetype bill = text.indexOf("\r\n[1]\r\n");
+    text.remove(bill, text.indexOf("\r\n[2]\r\n") - bill);
 
     int failures = 0;
     auto prepare = [&] {
