@@ -182,10 +182,16 @@ void Form::Show(int style, QWidget* owner)
     Load();
     if (!self || !m_loaded)
         return; // the window unloaded itself while loading
-    if (owner && owner != parentWidget()) {
+    if (owner) {
         m_owner = owner;
-        const Qt::WindowFlags flags = windowFlags() | Qt::Window;
-        setParent(owner, flags);
+        // To a window manager an owned window is a dialog of its owner: Qt writes the owner as its transient-for
+        // when it maps it, and the window manager keeps it in front of its owner and raises the two together, as
+        // the original platform keeps an owned window over its owner. A tool window (the monitor) is one already.
+        Qt::WindowFlags flags = windowFlags() | Qt::Window;
+        if ((flags & Qt::WindowType_Mask) == Qt::Window)
+            flags = (flags & ~Qt::WindowType_Mask) | Qt::Dialog;
+        if (owner != parentWidget() || flags != windowFlags())
+            setParent(owner, flags);
     }
     // A window that nothing placed would land at the screen's corner, over the main window's menus, where no
     // window manager moves it: it opens centred over its owner, on the screen.
@@ -500,6 +506,13 @@ void Form::resizeEvent(QResizeEvent* event)
 
 void Form::hideEvent(QHideEvent* event)
 {
+    // The keyboard goes back to the owner of a window that held it, as the original platform hands it: a window
+    // manager would give it to the window it focused last, and a person's next key would reach nothing he sees.
+    // Asked at once: a window that the program shows next (the cashier after the action panel) asks after it and
+    // takes it.
+    if (!event->spontaneous() && m_owner && windowHandle() && QGuiApplication::focusWindow() == windowHandle() &&
+        m_owner->isVisible() && !m_owner->isMinimized())
+        m_owner->activateWindow();
     QWidget::hideEvent(event);
     // A hidden window is no longer the active one: showing it again activates it anew.
     if (FormTracker::instance().m_active == this && !event->spontaneous())
@@ -513,13 +526,13 @@ void Form::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    // A tool window this one owns that was shown before it (the monitor opens while the main window loads) is
-    // told its owner again once this one is on the screen, so that a window manager keeps it in front.
+    // A window this one owns that was shown before it (the monitor opens while the main window loads) is told its
+    // owner again once this one is on the screen: a window manager takes no owner that it does not manage yet.
     QMetaObject::invokeMethod(
         this,
         [this] {
             for (const QPointer<Form>& f : FormTracker::instance().m_loaded)
-                if (f && f->m_owner == this && f->isVisible() && f->windowType() == Qt::Tool)
+                if (f && f->m_owner == this && f->isVisible())
                     system::windowStack().keepAboveOwner(f);
         },
         Qt::QueuedConnection);

@@ -72,9 +72,11 @@ void frmCashier::rtnConnectEvents()
     // The keys typed on the Add button are the cashier's ("+" back to the code box, any other starts a new code):
     // only Enter and Space press it.
     cmdEnter->setCharacterKeysClick(false);
-    // A letter typed on a Close button is no reason to close the bill: only Enter and Space press them.
+    // A letter typed on a Close button, or on the close glyph, is no reason to close the bill: only Enter and Space
+    // press them.
     cmdClose->setCharacterKeysClick(false);
     cmdCloseLogOut->setCharacterKeysClick(false);
+    cmdExit->setCharacterKeysClick(false);
     // While the Add button has the focus, Enter presses it.
     connect(cmdEnter, &advCommandButton::gotFocus, this, [this] { cmdEnter->setDefault(true); });
     connect(cmdEnter, &advCommandButton::lostFocus, this, [this] { cmdEnter->setDefault(false); });
@@ -139,6 +141,8 @@ void frmCashier::rtnSetUpSettlement()
         AddComputerUsageToList();
     ctlFunction->setVisible(false);
     cmdClose->setVisible(false);
+    // The bill takes the keys: Enter or any key opens the payment dialog, and none closes the window unpaid.
+    grdMajorPOS->setFocus(Qt::OtherFocusReason);
 }
 
 void frmCashier::rtnSetUpCounterSale()

@@ -97,12 +97,6 @@ const MapEntry* mapEntry(qint32 menu)
     return nullptr;
 }
 
-bool isMenuWindow(const Form* form)
-{
-    return std::any_of(std::begin(kCommandMap), std::end(kCommandMap),
-                       [form](const MapEntry& e) { return e.loaded() == form; });
-}
-
 // The sub-menu buttons of each main menu, in order; button i stands for menu main x 10 + i + 1.
 QStringList subMenuCaptions(qint32 mainMenu)
 {
@@ -308,38 +302,6 @@ void frmContainer::paintEvent(QPaintEvent* event)
     edge(outer, SysColor::Light3D, SysColor::DarkShadow3D);
     edge(outer.adjusted(1, 1, -1, -1), SysColor::Highlight3D, SysColor::ButtonShadow);
     edge(outer.adjusted(2, 2, -2, -2), SysColor::ButtonFace, SysColor::ButtonFace);
-}
-
-void frmContainer::showEvent(QShowEvent* event)
-{
-    Form::showEvent(event);
-    // The monitor was shown while this window loaded, before it appeared: once it is up, the windows it owns
-    // go back on top of it.
-    QMetaObject::invokeMethod(this, &frmContainer::rtnRaiseOwnedWindows, Qt::QueuedConnection);
-}
-
-void frmContainer::rtnRaiseOwnedWindows()
-{
-    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-        return; // no stacking to change
-    for (Form* form : Form::loadedForms())
-        if (form != this && form->owner() == this && form->isVisible())
-            form->raise();
-}
-
-void frmContainer::rtnRaiseWindowInForce()
-{
-    if (QGuiApplication::platformName() == QLatin1String("offscreen") || !isLoaded() || isMinimized())
-        return; // no stacking to change
-    const MapEntry* entry = mapEntry(MenuState().SubMenuSelected());
-    Form* inForce = entry ? entry->loaded() : nullptr;
-    if (!inForce || inForce == this || !inForce->isVisible())
-        return;
-    inForce->raise();
-    // The boxes this window owns over the data windows (the quick functions) stay over the one just raised.
-    for (Form* form : Form::loadedForms())
-        if (form != this && form->owner() == this && form->isVisible() && !isMenuWindow(form))
-            form->raise();
 }
 
 void frmContainer::rtnListen()
@@ -602,10 +564,6 @@ void frmContainer::mnuExit_Click()
 void frmContainer::changeEvent(QEvent* event)
 {
     Form::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        QMetaObject::invokeMethod(this, &frmContainer::rtnRaiseWindowInForce, Qt::QueuedConnection);
-        return;
-    }
     if (event->type() == QEvent::WindowStateChange)
         QMetaObject::invokeMethod(this, &frmContainer::rtnFollowWindowState, Qt::QueuedConnection);
 }

@@ -5,6 +5,7 @@
 #include "tests/support/Screenshots.h"
 
 #include <QImage>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace e2e {
@@ -46,6 +47,27 @@ void ServerTest::openPanel(QPoint icon)
     x.doubleClick(monitor->id, icon);
     panel = x.waitForDrawn(QStringLiteral("Workstation Menu"), QPoint(200, 5), QColor(41, 92, 91));
     ASSERT_TRUE(panel) << "no action panel";
+    ASSERT_TRUE((panel = opened(QStringLiteral("Workstation Menu"))));
+}
+
+std::optional<ServerTest::Window> ServerTest::opened(const QString& title, const QString& pictureName)
+{
+    QString why;
+    const std::optional<Window> w = x.waitForFront(title, &why);
+    QImage screen;
+    (void)x.captureSettled(screen);
+    QString name = pictureName;
+    if (name.isEmpty()) {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        QString shown = title;
+        shown.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+        name = QStringLiteral("e2e-front-%1-%2.png")
+                   .arg(QString::fromLatin1(test ? test->name() : "test").replace('/', '-'), shown);
+    }
+    saveScreenshot(screen, name);
+    EXPECT_TRUE(w) << "\"" << title.toStdString() << "\" is not the window before the operator: " << why.toStdString()
+                   << " (see " << name.toStdString() << ")";
+    return w;
 }
 
 void ServerTest::chooseAction(const QString& number, const std::function<bool()>& done)

@@ -1,0 +1,100 @@
+// The Marlbeck executable on a virtual display of its own, bare and under a stock window manager (openbox), worked
+// through the X server's test extension as an operator's hand works it: every window that the monitor, the action
+// panel and the cashier open stands in front of the monitor with the keyboard in it, and the keys typed at once land
+// where the window's own control takes them. Pictures of the screen at each window go to <build>/screenshots/.
+#include "tests/support/e2e/ServerTest.h"
+#include "tests/support/e2e/ServerWindows.h"
+
+#include "platform/data/Connection.h"
+
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+using e2e::Wait;
+
+// The four workstations' icons in the monitor: 80-pixel cells in a row.
+constexpr QPoint PC3{206, 42}, PC4{286, 42};
+
+class WindowsInFront : public e2e::ServerTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        e2e::ServerTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        if (underWindowManager()) {
+            wm = std::make_unique<e2e::WindowManager>(display.name());
+            if (!wm->running())
+                GTEST_SKIP() << "openbox is not installed";
+        }
+    }
+    bool underWindowManager() const { return GetParam(); }
+
+    // PC1 to PC4 each in a walk-in's session, one product in the catalogue.
+    void startWithFourSessions()
+    {
+        QByteArray status = "[Status]\r\n";
+        for (int n = 1; n <= 4; ++n) {
+            server.addWorkstation(n, QStringLiteral("WS%1").arg(n), QStringLiteral("10.0.0.%1").arg(n));
+            status += QByteArray::number(n) + "=|3|12/12/2026 9:05:07 AM|12:00:00 AM||0||\r\n";
+        }
+        platform::Connection db;
+        db.Open(server.databaseConnection());
+        db.Execute(
+            "INSERT INTO POS (Code, Description, CostPrice, SellingPrice) VALUES ('P7', 'Pretzel', 8000, 15000)");
+        ASSERT_TRUE(server.writeRecovery(status));
+        ASSERT_NO_FATAL_FAILURE(startServer());
+        ASSERT_NO_FATAL_FAILURE(logIn(walkInPicture));
+    }
+
+    QString recovery(const QString& section, const QString& key) const
+    {
+        return server.recovery(section, key, QStringLiteral("(none)"));
+    }
+    QString pictureName(const char* what) const
+    {
+        return QStringLiteral("e2e-front-%1-%2.png").arg(underWindowManager() ? "openbox" : "bare", what);
+    }
+
+    std::unique_ptr<e2e::WindowManager> wm;
+};
+
+// Logged out one after the other, each workstation's settlement opens in front of the monitor, and the key typed at
+// once is the bill grid's: it opens the payment dialog, it never closes the bill unbooked. Paid with Enter, each
+// session is booked.
+TEST_P(WindowsInFront, EachSettlementAfterLogOutOpensInFrontWithTheKeyboardInItsBill)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithFourSessions());
+    int pc = 0;
+    for (const QPoint icon : {PC1, PC2, PC3, PC4}) {
+        SCOPED_TRACE(++pc);
+        ASSERT_NO_FATAL_FAILURE(runAction(
+            "0", [&] { return x.findWindow(QStringLiteral("LOG OUT")).has_value(); }, icon));
+        ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("LOG OUT")));
+        const std::optional<Window> cashier = opened(QStringLiteral("Cashier"), pictureName("settlement"));
+        ASSERT_TRUE(cashier);
+        // A letter typed blind, as the hand goes on at once.
+        x.hardwareType(QStringLiteral("x"));
+        const std::optional<Window> payment = opened(QStringLiteral("TOTAL :"), pictureName("payment"));
+        ASSERT_TRUE(payment) << "the key did not open the payment dialog; the cashier is "
+                             << (x.findWindow(QStringLiteral("Cashier")) ? "open" : "gone");
+        // Enter takes the amount asked: the session is booked and the workstation freed.
+        x.hardwareKeys(QStringLiteral("Return"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return recovery("Status", QString::number(pc)) == ""; }, Wait))
+            << "the session was not booked";
+        const std::optional<Window> paid = opened(QStringLiteral("Cashier"));
+        ASSERT_TRUE(paid);
+        x.click(paid->id, e2e::cashier::SettlementButton);
+        ASSERT_TRUE(x.waitForGone(QStringLiteral("Cashier")));
+    }
+    EXPECT_EQ(rows("SELECT [PC ID] FROM [Profit Services] ORDER BY rowid"), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(server.state(), QProcess::Running);
+}
+
+INSTANTIATE_TEST_SUITE_P(Display, WindowsInFront, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Openbox" : "Bare"; });
+
+} // namespace
