@@ -14,6 +14,7 @@
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsBill.h"
 #include "server/monitor/clsRecovery.h"
+#include "server/shell/ProgramForms.h"
 #include "server/shell/clsCore.h"
 
 #include <QAction>
@@ -206,6 +207,19 @@ void frmCashier::Form_Unload(int& cancel)
     m_bill.reset();
     m_billRecord.reset();
     m_recovery.reset();
+}
+
+frmCashier* frmCashier::PendingSettlement()
+{
+    frmCashier* open = forms::Loaded<frmCashier>();
+    // A paid settlement is booked by its closing, so another use of the window drops nothing of it.
+    return open && open->m_action == caSettlement && !open->m_sessionEnded && open->m_status != csPaid ? open : nullptr;
+}
+
+void frmCashier::rtnShowInFront()
+{
+    Form& front = PaymentDialog() ? static_cast<Form&>(*PaymentDialog()) : *this;
+    front.Show(ShowStyle::Modeless, front.owner());
 }
 
 frmCashierChange* frmCashier::PaymentDialog() const

@@ -77,6 +77,11 @@ public:
     }
     // True once the session was booked and reset: the window then only shows what was paid.
     bool SessionEnded() const { return m_sessionEnded; }
+    // The open cashier while it holds a settlement still to be paid; nullptr otherwise. Such a settlement is never
+    // dropped for another use of the cashier: its openers bring it to the front instead (rtnShowInFront).
+    static frmCashier* PendingSettlement();
+    // The window in front with the keyboard, or its payment dialog over it while that is open.
+    void rtnShowInFront();
 
     // Puts the usage charge on the bill as its last line (record and grid only).
     void AddComputerUsageToList();

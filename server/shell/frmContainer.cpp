@@ -375,6 +375,11 @@ bool frmContainer::rtnDisplayMenu(qint32 menu)
     const MapEntry* entry = mapEntry(menu);
     if (!entry)
         return false;
+    // The cashier opens afresh for a counter sale, but a settlement still to be paid in it comes to the front.
+    if (frmCashier* pending = menu == 22 ? frmCashier::PendingSettlement() : nullptr) {
+        pending->rtnShowInFront();
+        return true;
+    }
     MenuState().setSubMenuSelected(menu);
     DisplayForm(entry->window, entry->asOptions);
     if (menu == 22) { // a counter sale

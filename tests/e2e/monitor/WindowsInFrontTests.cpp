@@ -2,6 +2,7 @@
 // through the X server's test extension as an operator's hand works it: every window that the monitor, the action
 // panel and the cashier open stands in front of the monitor with the keyboard in it, and the keys typed at once land
 // where the window's own control takes them. Pictures of the screen at each window go to <build>/screenshots/.
+#include "tests/support/e2e/MainToolbar.h"
 #include "tests/support/e2e/ServerTest.h"
 #include "tests/support/e2e/ServerWindows.h"
 
@@ -91,6 +92,40 @@ TEST_P(WindowsInFront, EachSettlementAfterLogOutOpensInFrontWithTheKeyboardInIts
         ASSERT_TRUE(x.waitForGone(QStringLiteral("Cashier")));
     }
     EXPECT_EQ(rows("SELECT [PC ID] FROM [Profit Services] ORDER BY rowid"), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(server.state(), QProcess::Running);
+}
+
+// A settlement still to be paid is never dropped for another use of the cashier: the monitor's Space and the Cashier
+// sub-menu, tried while it waits behind the monitor, bring it back to the front, and it is paid as it stood.
+TEST_P(WindowsInFront, ASettlementToBePaidComesBackToTheFrontForSpaceAndTheCashierMenu)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithFourSessions());
+    ASSERT_NO_FATAL_FAILURE(runAction("0", [&] { return x.findWindow(QStringLiteral("LOG OUT")).has_value(); }));
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("LOG OUT")));
+    ASSERT_TRUE(opened(QStringLiteral("Cashier")));
+    const std::optional<Window> main = x.findWindow(QStringLiteral("Cordavel Server System"));
+    ASSERT_TRUE(main);
+
+    // The Workstation sub-menu puts the monitor in front; Space there.
+    x.click(main->id, e2e::subMenuButton(0));
+    ASSERT_TRUE((monitor = opened(QStringLiteral("Workstation"))));
+    x.hardwareKeys(QStringLiteral("space"));
+    ASSERT_TRUE(opened(QStringLiteral("Cashier"), pictureName("settlement-after-space")));
+    x.hardwareType(QStringLiteral("x"));
+    ASSERT_TRUE(opened(QStringLiteral("TOTAL :"))) << "the settlement was dropped for a counter sale";
+    x.hardwareKeys(QStringLiteral("Escape"));
+    ASSERT_TRUE(x.waitForGone(QStringLiteral("TOTAL :")));
+
+    // The Cashier sub-menu, with the monitor in front again.
+    x.click(main->id, e2e::subMenuButton(0));
+    ASSERT_TRUE(opened(QStringLiteral("Workstation")));
+    x.click(main->id, e2e::subMenuButton(1));
+    ASSERT_TRUE(opened(QStringLiteral("Cashier"), pictureName("settlement-after-cashier-menu")));
+    x.hardwareType(QStringLiteral("x"));
+    ASSERT_TRUE(opened(QStringLiteral("TOTAL :"))) << "the settlement was dropped for a counter sale";
+    x.hardwareKeys(QStringLiteral("Return"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return recovery("Status", "1") == ""; }, Wait)) << "PC1 was not booked";
+    EXPECT_EQ(rows("SELECT [PC ID] FROM [Profit Services]"), QStringList{"1"});
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 
