@@ -27,6 +27,10 @@ platform::Currency AmountOfText(const QString& text);
 // nothing was booked.
 QString RecoveryRefusedText();
 
+// What the operator is told when a change to a workstation's session is refused while a window serves it: the
+// change refused ("The session could not be moved"), the window and the workstation's caption.
+QString HeldOpenText(const QString& refused, const QString& window, const QString& caption);
+
 // The elapsed time of a usage line: the hours with at least two digits, ":", the minutes with two.
 QString ElapsedText(qint32 hours, qint32 minutes);
 

@@ -166,8 +166,10 @@ void frmCashier::rtnSetUpCounterSale()
 
 void frmCashier::rtnSetUpWorkstationSale()
 {
-    if (m_servedPC < 0)
+    if (m_servedPC < 0) {
         m_servedPC = m_loadedPC;
+        m_servedSession = rtnServedRecord()->StartTime();
+    }
     rtnBindingPOS(true);
     basEnhanceControl::StyleGrid(*grdMajorPOS);
     rtnShowProductList(true);
@@ -214,6 +216,12 @@ frmCashier* frmCashier::PendingSettlement()
     frmCashier* open = forms::Loaded<frmCashier>();
     // A paid settlement is booked by its closing, so another use of the window drops nothing of it.
     return open && open->m_action == caSettlement && !open->m_sessionEnded && open->m_status != csPaid ? open : nullptr;
+}
+
+frmCashier* frmCashier::Serving(qint16 n)
+{
+    frmCashier* open = forms::Loaded<frmCashier>();
+    return n >= 1 && open && open->HeldPC() == n && !open->m_sessionEnded ? open : nullptr;
 }
 
 void frmCashier::rtnShowInFront()

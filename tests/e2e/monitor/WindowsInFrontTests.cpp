@@ -34,13 +34,14 @@ protected:
     }
     bool underWindowManager() const { return GetParam(); }
 
-    // PC1 to PC4 each in a walk-in's session, one product in the catalogue.
-    void startWithFourSessions()
+    // PC1 to PC4 each in a walk-in's session (PC1 free with `pc1Free`), one product in the catalogue.
+    void startWithFourSessions(bool pc1Free = false)
     {
         QByteArray status = "[Status]\r\n";
         for (int n = 1; n <= 4; ++n) {
             server.addWorkstation(n, QStringLiteral("WS%1").arg(n), QStringLiteral("10.0.0.%1").arg(n));
-            status += QByteArray::number(n) + "=|3|12/12/2026 9:05:07 AM|12:00:00 AM||0||\r\n";
+            if (n > 1 || !pc1Free)
+                status += QByteArray::number(n) + "=|3|12/12/2026 9:05:07 AM|12:00:00 AM||0||\r\n";
         }
         platform::Connection db;
         db.Open(server.databaseConnection());
@@ -48,7 +49,7 @@ protected:
             "INSERT INTO POS (Code, Description, CostPrice, SellingPrice) VALUES ('P7', 'Pretzel', 8000, 15000)");
         ASSERT_TRUE(server.writeRecovery(status));
         ASSERT_NO_FATAL_FAILURE(startServer());
-        ASSERT_NO_FATAL_FAILURE(logIn(walkInPicture));
+        ASSERT_NO_FATAL_FAILURE(logIn(pc1Free ? freePicture : walkInPicture));
     }
 
     QString recovery(const QString& section, const QString& key) const
@@ -126,6 +127,48 @@ TEST_P(WindowsInFront, ASettlementToBePaidComesBackToTheFrontForSpaceAndTheCashi
     x.hardwareKeys(QStringLiteral("Return"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return recovery("Status", "1") == ""; }, Wait)) << "PC1 was not booked";
     EXPECT_EQ(rows("SELECT [PC ID] FROM [Profit Services]"), QStringList{"1"});
+    EXPECT_EQ(server.state(), QProcess::Running);
+}
+
+// While PC2's settlement waits to be paid, its session cannot be moved: Change PC is refused with the window named,
+// and the settlement is then paid as it stood, on PC2.
+TEST_P(WindowsInFront, ChangePCWhileTheSettlementIsOpenIsRefusedAndMovesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithFourSessions(true));
+    const QString pc1Before = recovery("Status", "1");
+    ASSERT_NO_FATAL_FAILURE(runAction(
+        "0", [&] { return x.findWindow(QStringLiteral("LOG OUT")).has_value(); }, PC2));
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("LOG OUT")));
+    ASSERT_TRUE(opened(QStringLiteral("Cashier")));
+    const std::optional<Window> main = x.findWindow(QStringLiteral("Cordavel Server System"));
+    ASSERT_TRUE(main);
+    x.click(main->id, e2e::subMenuButton(0));
+    ASSERT_TRUE((monitor = opened(QStringLiteral("Workstation"))));
+
+    // Change PC from PC2's panel; PC1, free, double-clicked in the list.
+    ASSERT_NO_FATAL_FAILURE(runAction(
+        "3", [&] { return x.findWindow(QStringLiteral("Change PC")).has_value(); }, PC2));
+    const std::optional<Window> change = opened(QStringLiteral("Change PC"), pictureName("change-pc"));
+    ASSERT_TRUE(change);
+    x.doubleClick(change->id, QPoint(326, 72));
+    const std::optional<Window> refused = opened(QStringLiteral("Change PC"), pictureName("change-pc-refused"));
+    ASSERT_TRUE(refused) << "no message";
+    EXPECT_FALSE(x.findWindow(QStringLiteral("PC Changed"))) << "the session was moved";
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Change PC")));
+    EXPECT_EQ(recovery("Status", "1"), pc1Before);
+    EXPECT_TRUE(recovery("Status", "2").startsWith("|3|"));
+
+    // The settlement is still PC2's: Space brings it back and it is booked on PC2.
+    const std::optional<Window> again = x.findWindow(QStringLiteral("Workstation"));
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(x.clickToFocus(again->id, QPoint(400, 400)));
+    x.hardwareKeys(QStringLiteral("space"));
+    ASSERT_TRUE(opened(QStringLiteral("Cashier")));
+    x.hardwareKeys(QStringLiteral("Return"));
+    ASSERT_TRUE(opened(QStringLiteral("TOTAL :")));
+    x.hardwareKeys(QStringLiteral("Return"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return recovery("Status", "2") == ""; }, Wait)) << "PC2 was not booked";
+    EXPECT_EQ(rows("SELECT [PC ID] FROM [Profit Services]"), QStringList{"2"});
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 
