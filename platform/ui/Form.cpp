@@ -7,6 +7,7 @@
 #include "platform/runtime/EventNesting.h"
 #include "platform/ui/ControlHost.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/PromptOwner.h"
 #include "platform/ui/Twips.h"
 
 #include <QAbstractButton>
@@ -238,7 +239,29 @@ void Form::Show(int style, QWidget* owner)
 
 void Form::Hide()
 {
+    const bool held = holdsKeyboard();
     hide();
+    if (held)
+        handKeyboardOn();
+}
+
+bool Form::holdsKeyboard() const
+{
+    // A window that went while none of the program held the keyboard (a box it asked has just closed, the focus not
+    // back yet) counts as holding it.
+    const QWindow* focus = QGuiApplication::focusWindow();
+    return isVisible() && (!focus || focus == windowHandle());
+}
+
+void Form::handKeyboardOn()
+{
+    // As the original platform hands it on: a window manager would give it to the window it focused last (never to
+    // the monitor, a tool window), the display without one to none, and a person's next key would reach nothing he
+    // sees. Asked once the window is off the screen (a window manager hands an activation meant for a modal
+    // window's owner to the modal window), and at once: a window that the program shows next (the cashier after the
+    // action panel) asks after it and takes it.
+    if (QWidget* front = PromptOwner::front(this, m_owner))
+        front->activateWindow();
 }
 
 bool Form::Unload(int mode)
@@ -273,7 +296,10 @@ bool Form::Unload(int mode)
             f->Unload(UnloadMode::FormOwner);
     if (!self)
         return true;
+    const bool held = holdsKeyboard();
     hide();
+    if (held)
+        handKeyboardOn();
     m_loaded = false;
     tracker.m_loaded.removeIf([this](const QPointer<Form>& f) { return f.isNull() || f == this; });
     if (tracker.m_active == this)
@@ -493,7 +519,7 @@ void Form::deactivate()
 void Form::closeEvent(QCloseEvent* event)
 {
     event->ignore();
-    if (!m_unloading)
+    if (!m_unloading && (m_windowManagerCloses || !event->spontaneous()))
         Unload(UnloadMode::FormControlMenu);
 }
 
@@ -506,13 +532,6 @@ void Form::resizeEvent(QResizeEvent* event)
 
 void Form::hideEvent(QHideEvent* event)
 {
-    // The keyboard goes back to the owner of a window that held it, as the original platform hands it: a window
-    // manager would give it to the window it focused last, and a person's next key would reach nothing he sees.
-    // Asked at once: a window that the program shows next (the cashier after the action panel) asks after it and
-    // takes it.
-    if (!event->spontaneous() && m_owner && windowHandle() && QGuiApplication::focusWindow() == windowHandle() &&
-        m_owner->isVisible() && !m_owner->isMinimized())
-        m_owner->activateWindow();
     QWidget::hideEvent(event);
     // A hidden window is no longer the active one: showing it again activates it anew.
     if (FormTracker::instance().m_active == this && !event->spontaneous())

@@ -122,6 +122,8 @@ void frmWorkstationChangePC::Form_Load()
     common::trap(QStringLiteral("frmWorkstationChangePC.Form_Load"), [&] {
         m_recovery = std::make_unique<clsRecovery>();
         LoadList();
+        // The operator picks the target with the arrows and Enter as soon as the dialog shows.
+        lvChangePC->setFocus();
     });
 }
 

@@ -63,12 +63,15 @@ constexpr int DesignLeft = 45, DesignTop = 45;
 constexpr qint32 WorkstationPort = 3114;
 constexpr OleColor MenuHeadColor = RGB(20, 60, 112);
 
-// One row of the command map: the window a menu opens and whether it stands at the options place.
+// One row of the command map: the window a menu opens, whether it stands at the options place and whether it has a
+// close of its own (the options windows' OK and Cancel, the cashier's close glyph). A window without one refuses a
+// window manager's close: the menu would go on naming a window that is gone, and the monitor would unload.
 struct MapEntry {
     qint32 menu;
     FormAccessor window;
     Form* (*loaded)();
     bool asOptions;
+    bool ownClose;
 };
 
 template <typename T> Form* loadedWindow()
@@ -76,13 +79,13 @@ template <typename T> Form* loadedWindow()
     return forms::Loaded<T>();
 }
 
-template <typename T> constexpr MapEntry row(qint32 menu, bool asOptions)
+template <typename T> constexpr MapEntry row(qint32 menu, bool asOptions, bool ownClose = false)
 {
-    return MapEntry{menu, forms::Window<T>, loadedWindow<T>, asOptions};
+    return MapEntry{menu, forms::Window<T>, loadedWindow<T>, asOptions, asOptions || ownClose};
 }
 
 const MapEntry kCommandMap[] = {
-    row<frmWorkstation>(21, false),   row<frmCashier>(22, false),         row<frmWorkstationOptions>(23, true),
+    row<frmWorkstation>(21, false),   row<frmCashier>(22, false, true),   row<frmWorkstationOptions>(23, true),
     row<frmPOS>(31, false),           row<frmPOSSupplier>(32, false),     row<frmPOSDepartment>(33, false),
     row<frmPOSOptions>(34, true),     row<frmMembership>(41, false),      row<frmMembershipOptions>(42, true),
     row<frmReport>(51, false),        row<frmReportOptions>(52, true),    row<frmSettingPolicy>(61, false),
@@ -382,6 +385,8 @@ bool frmContainer::rtnDisplayMenu(qint32 menu)
     }
     MenuState().setSubMenuSelected(menu);
     DisplayForm(entry->window, entry->asOptions);
+    if (Form* shown = entry->loaded())
+        shown->setWindowManagerCloses(entry->ownClose);
     if (menu == 22) { // a counter sale
         frmCashier& cashier = forms::frmCashier();
         cashier.setCashierAction(caSaleOfGoods);

@@ -7,6 +7,7 @@
 #include "tests/support/e2e/ServerWindows.h"
 
 #include "platform/data/Connection.h"
+#include "tools/wsim/Workstation.h"
 
 #include <QTest>
 
@@ -169,6 +170,72 @@ TEST_P(WindowsInFront, ChangePCWhileTheSettlementIsOpenIsRefusedAndMovesNothing)
     x.hardwareKeys(QStringLiteral("Return"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return recovery("Status", "2") == ""; }, Wait)) << "PC2 was not booked";
     EXPECT_EQ(rows("SELECT [PC ID] FROM [Profit Services]"), QStringList{"2"});
+    EXPECT_EQ(server.state(), QProcess::Running);
+}
+
+// The keys land on the window the operator sees, in the control that takes them: on the monitor's icons after a
+// session was opened from the action panel and after the main window was minimised and restored, in Change PC's list
+// as soon as it opens. Windows closed meanwhile leave the window manager's list.
+TEST_P(WindowsInFront, TheKeysReachTheWindowTheOperatorSees)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithFourSessions(true));
+    wsim::Workstation ws(QStringLiteral("WS1"), QStringLiteral("10.0.0.1"));
+    ws.connectTo(QStringLiteral("127.0.0.1"), e2e::ServerProgram::Port);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ws.identityRequests() >= 1 && ws.identificationsSent() >= 2; }, Wait));
+
+    // A walk-in on PC1, then the arrow and Enter on the monitor: PC2's panel.
+    ASSERT_NO_FATAL_FAILURE(openWalkIn());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ws.statuses().size() == 1; }, Wait)) << "the session did not open";
+    ASSERT_TRUE(x.waitForGone(QStringLiteral("Workstation Menu")));
+    ASSERT_TRUE((monitor = opened(QStringLiteral("Workstation"), pictureName("monitor-after-log-in"))));
+    x.hardwareKeys(QStringLiteral("Right"));
+    x.hardwareKeys(QStringLiteral("Return"));
+    ASSERT_TRUE((panel = opened(QStringLiteral("Workstation Menu"), pictureName("panel-by-keys"))));
+
+    // Change PC by its number: the list takes the arrow and Enter at once. PC1, in use now, is refused.
+    x.hardwareType(QStringLiteral("3\n"));
+    ASSERT_TRUE(opened(QStringLiteral("Change PC"), pictureName("change-pc-by-keys")));
+    x.hardwareKeys(QStringLiteral("Left"));
+    x.hardwareKeys(QStringLiteral("Return"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return x.windowsTitled(QStringLiteral("Change PC")).size() == 2 ||
+                   (x.findWindow(QStringLiteral("Change PC")) &&
+                    x.findWindow(QStringLiteral("Change PC"))->geometry.width() < 500);
+        },
+        Wait))
+        << "the keys did not reach the list";
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Change PC")));
+    EXPECT_TRUE(recovery("Status", "2").startsWith("|3|"));
+
+    // A counter sale by Space on the monitor, closed by its close glyph.
+    ASSERT_TRUE((monitor = opened(QStringLiteral("Workstation"))));
+    x.hardwareKeys(QStringLiteral("space"));
+    std::optional<Window> cashier = opened(QStringLiteral("Cashier"));
+    ASSERT_TRUE(cashier);
+    x.click(cashier->id, QPoint(636, 10));
+    ASSERT_TRUE(x.waitForGone(QStringLiteral("Cashier")));
+    ASSERT_TRUE((monitor = opened(QStringLiteral("Workstation"))));
+
+    if (underWindowManager()) {
+        // Minimised and restored as a task bar does it: the monitor takes the keys again.
+        const std::optional<Window> main = x.findWindow(QStringLiteral("Cordavel Server System"));
+        ASSERT_TRUE(main);
+        const unsigned long client = x.clientOf(main->id, QStringLiteral("Cordavel Server System"));
+        x.askWindowManager(client, "WM_CHANGE_STATE", 3);
+        ASSERT_TRUE(x.waitForGone(QStringLiteral("Workstation")));
+        x.askWindowManager(client, "_NET_ACTIVE_WINDOW", 2);
+        ASSERT_TRUE(x.waitForWindow(QStringLiteral("Workstation")));
+        ASSERT_TRUE((monitor = opened(QStringLiteral("Workstation"), pictureName("monitor-restored"))));
+        x.hardwareKeys(QStringLiteral("Return"));
+        ASSERT_TRUE((panel = opened(QStringLiteral("Workstation Menu"))));
+        x.hardwareKeys(QStringLiteral("Escape"));
+        ASSERT_TRUE(x.waitForGone(QStringLiteral("Workstation Menu")));
+        const QStringList listed = x.managedTitles();
+        for (const char* closed : {"Cashier", "Workstation Menu", "Change PC", "Confirm..."})
+            EXPECT_FALSE(listed.contains(QString::fromLatin1(closed)))
+                << closed << " is still in the window manager's list: " << listed.join(", ").toStdString();
+    }
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 

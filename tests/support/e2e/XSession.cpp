@@ -346,30 +346,53 @@ static ::Window topLevelOf(Display* d, ::Window w)
     }
 }
 
+// The windows of a list that the window manager keeps on the root window (_NET_CLIENT_LIST...), in its order.
+static std::vector<::Window> rootWindowList(Display* d, const char* name)
+{
+    std::vector<::Window> windows;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, name, False), 0, 4096, False, XA_WINDOW, &type,
+                           &format, &count, &after, &data) != Success ||
+        !data)
+        return windows;
+    const auto* listed = reinterpret_cast<const ::Window*>(data);
+    windows.assign(listed, listed + count);
+    XFree(data);
+    return windows;
+}
+
 std::vector<unsigned long> XSession::managedStacking()
 {
     std::vector<unsigned long> stacking;
     if (!m_display)
         return stacking;
     Display* d = dpy(m_display);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_CLIENT_LIST_STACKING", False), 0, 4096, False,
-                           XA_WINDOW, &type, &format, &count, &after, &data) != Success ||
-        !data) {
-        return stacking;
-    }
-    const auto* clients = reinterpret_cast<const ::Window*>(data);
-    for (unsigned long i = 0; i < count; ++i) {
+    for (const ::Window client : rootWindowList(d, "_NET_CLIENT_LIST_STACKING")) {
         XWindowAttributes attributes;
-        if (XGetWindowAttributes(d, clients[i], &attributes) && attributes.map_state == IsViewable)
-            if (const ::Window top = topLevelOf(d, clients[i]))
+        if (XGetWindowAttributes(d, client, &attributes) && attributes.map_state == IsViewable)
+            if (const ::Window top = topLevelOf(d, client))
                 stacking.push_back(top);
     }
-    XFree(data);
     return stacking;
+}
+
+QStringList XSession::managedTitles()
+{
+    QStringList titles;
+    if (!m_display)
+        return titles;
+    Display* d = dpy(m_display);
+    for (const ::Window client : rootWindowList(d, "_NET_CLIENT_LIST")) {
+        char* name = nullptr;
+        if (XFetchName(d, client, &name) && name) {
+            titles << QString::fromUtf8(name);
+            XFree(name);
+        }
+    }
+    return titles;
 }
 
 QString XSession::notInFront(const Window& w)
@@ -397,7 +420,9 @@ std::optional<XSession::Window> XSession::waitForFront(const QString& title, QSt
     std::optional<Window> found;
     QString reason;
     const auto inFront = [&] {
-        found = findWindow(title);
+        // The topmost of that title: a dialog may bear its window's title.
+        const std::vector<Window> titled = windowsTitled(title);
+        found = titled.empty() ? std::nullopt : std::optional<Window>(titled.back());
         reason = found ? notInFront(*found) : QStringLiteral("no window \"%1\" is shown").arg(title);
         return reason.isEmpty();
     };

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -48,6 +49,9 @@ public:
     // window manager stacks it over every client it shows (_NET_CLIENT_LIST_STACKING; bare, it is the topmost shown
     // window), and no shown window stands over any part of it on the screen.
     QString notInFront(const Window& w);
+    // The titles of every client the window manager keeps in its list (_NET_CLIENT_LIST), shown or not: a window the
+    // program closed has left it.
+    QStringList managedTitles();
     // A window of that title that is the one before the operator (above) and still is once the screen has settled:
     // a window buried by a raise that follows its showing does not count. `why` tells what was wrong when none is.
     std::optional<Window> waitForFront(const QString& title, QString* why = nullptr, int timeoutMs = Wait);
