@@ -11,6 +11,7 @@
 #include "platform/ui/ControlHost.h"
 #include "platform/ui/ListView.h"
 #include "platform/runtime/Prompts.h"
+#include "platform/ui/PromptOwner.h"
 #include "platform/ui/Twips.h"
 #include "server/foundation/clsOptions.h"
 #include "server/foundation/clsPolicy.h"
@@ -574,6 +575,15 @@ void frmContainer::mnuExit_Click()
 void frmContainer::changeEvent(QEvent* event)
 {
     Form::changeEvent(event);
+    // Its first activation comes once it is on the screen, after the monitor it opened has asked for the keyboard:
+    // the keyboard goes on to the window in front of it, the monitor, whose list the operator works with the arrows
+    // and Enter.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_activatedOnce) {
+        m_activatedOnce = true;
+        if (QWidget* front = PromptOwner::front(this))
+            front->activateWindow();
+        return;
+    }
     if (event->type() == QEvent::WindowStateChange)
         QMetaObject::invokeMethod(this, &frmContainer::rtnFollowWindowState, Qt::QueuedConnection);
 }

@@ -130,6 +130,7 @@ private:
     QPointer<cTray> m_tray;
     QWidget* m_client = nullptr; // the inner area, inside the dialog frame
     QList<QPointer<platform::Form>> m_hiddenWhileMinimised;
+    bool m_activatedOnce = false;                      // the keyboard handed on to the monitor at the first activation
     platform::RepeatedTextList* m_addresses = nullptr; // the items of cboComputer
 };
 

@@ -185,14 +185,13 @@ TEST_F(WindowManagerRequests, PCConfigurationUnderItsRestartLockStaysAndItsEntry
 TEST_F(WindowManagerRequests, NoToTheQuitQuestionGivesTheKeyboardBackToTheRecordBeingTyped)
 {
     using namespace e2e::members;
-    const std::optional<Window> member = open(5, -1, QStringLiteral("Member"));
+    ASSERT_TRUE(open(5, -1, QStringLiteral("Member")));
+    const std::optional<Window> member = opened(QStringLiteral("Member"));
     ASSERT_TRUE(member);
-    // Taken by the hand, then New: the boxes of a new record.
-    x.hardwareClick(member->geometry.topLeft() + QPoint(300, 440));
-    ASSERT_TRUE(x.waitForFocus(member->id, Wait));
+    // New: the boxes of a new record.
     const QRect name(member->geometry.topLeft() + NameBox - QPoint(70, 9), QSize(150, 18));
     ASSERT_TRUE(x.clickUntil(member->id, NewButton, [&] { return x.colourAt(*member, NameBox) == Qt::white; }));
-    x.hardwareClick(member->geometry.topLeft() + NameBox);
+    x.click(member->id, NameBox);
     x.hardwareType(QStringLiteral("Ann"));
     const auto dark = [&] {
         const QImage shown = x.captureArea(name);

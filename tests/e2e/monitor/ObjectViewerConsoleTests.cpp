@@ -59,8 +59,11 @@ TEST_F(ObjectViewerConsole, CtrlGShowsTheRecordsAndTheBackQuoteSlidesTheConsole)
         return !x.findWindow(QStringLiteral("Internal Debugger")).has_value();
     })) << "the close box left the viewer open";
 
+    // The keyboard went back to the monitor in front with the viewer's close: the hand gives it to the main window,
+    // on its menu column.
     const std::optional<Window> main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
     ASSERT_TRUE(main);
+    ASSERT_TRUE(x.clickToFocus(main->id, QPoint(70, 400)));
     x.type(main->id, QStringLiteral("`"));
     std::optional<Window> down;
     ASSERT_TRUE(QTest::qWaitFor(

@@ -397,8 +397,13 @@ QStringList XSession::managedTitles()
 
 QString XSession::notInFront(const Window& w)
 {
-    if (focusedWindow() != w.id)
-        return QStringLiteral("it does not hold the keyboard (window 0x%1 does)").arg(focusedWindow(), 0, 16);
+    if (const unsigned long focus = focusedWindow(); focus != w.id) {
+        QString holder = focus ? QStringLiteral("window 0x%1").arg(focus, 0, 16) : QStringLiteral("no window");
+        for (const auto& [shown, title] : shownWindows())
+            if (shown.id == focus)
+                holder = QStringLiteral("\"%1\"").arg(title);
+        return QStringLiteral("it does not hold the keyboard (%1 does)").arg(holder);
+    }
     if (managed()) {
         const std::vector<unsigned long> stacking = managedStacking();
         if (stacking.empty() || stacking.back() != w.id)
