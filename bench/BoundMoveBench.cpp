@@ -1,26 +1,28 @@
 // Times a data window moving through a big catalogue: the products of table POS bound to a grid and to two text
 // boxes (the data member "Stock" of the window's own data source; the description, and the cost in the "Currency"
 // format), then 1,000 moves as the grid's click makes them (to the first record, then forward to the clicked row)
-// and 1,000 steps to the next record, each redrawing every bound control. Beside them, the same moves on a raw
-// recordset of the same rows with nothing bound, measured in the same run.
+// and 1,000 steps to the next record, each redrawing every bound control. Beside them, in each round, the plain
+// work: the same rows held in memory (read once by a plain sqlite3_step loop) and two plain line edits set to the
+// description and the cost written as money at each move.
 //
-//   bench_bound_move [products] [moves]        (default: 50000 1000)
+//   bench_bound_move [products] [moves] [rounds]        (default: 50000 1000 3)
 #include "bench/BenchSupport.h"
-#include "platform/data/Recordset.h"
+#include "platform/runtime/Currency.h"
+#include "platform/runtime/Regional.h"
 #include "platform/ui/BoundControls.h"
 #include "platform/ui/FlexGrid.h"
 #include "server/foundation/clsDatabase.h"
 
+#include <QLineEdit>
+
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <cstdio>
 
 using namespace platform;
 
 namespace {
-
-const QString kFill = QStringLiteral(
-    "INSERT INTO POS (Code, Description, CostPrice, SellingPrice, Stock, Supplier, Department, ServiceType) "
-    "SELECT printf('P%06d', i), 'Product number ' || i, 10000 + (i % 97) * 500, 25000 + (i % 89) * 500, i % 200, "
-    "'S' || (i % 40), 'D' || (i % 12), i % 2 FROM n");
 
 // The row of the k-th of `moves` clicks, spread over the whole table.
 int clickedRow(int k, int moves, int rows)
@@ -35,10 +37,11 @@ int main(int argc, char** argv)
     bench::ServerProgram program(argc, argv);
     const int products = program.number(1, 50000, 10);
     const int moves = program.number(2, 1000, 10);
+    const int rounds = program.number(3, bench::DefaultRounds, 1);
 
     auto cn = std::make_shared<Connection>();
     cn->Open(marlbeck::DatabaseConnectionString());
-    bench::addGeneratedRows(cn, products, kFill);
+    bench::addProducts(cn, products);
 
     marlbeck::clsDatabase CoreCLS;
     FlexGrid grdStock;
@@ -53,17 +56,27 @@ int main(int argc, char** argv)
         txtCost.setDataFormat("Currency");
     });
 
-    Recordset raw;
-    const double openMs = bench::timeOnce([&] {
-        raw.Open("SELECT Code, Description, CostPrice AS [Cost Price], SellingPrice AS [Selling Price], Stock, "
-                 "Supplier, Department, Reminder, CreatedDate AS [Created Date], UpdatedDate AS [Updated Date], "
-                 "ServiceType AS [Service Type] FROM POS ORDER BY Code",
-                 cn, adOpenStatic, adLockBatchOptimistic);
-    });
-    const int rows = raw.RecordCount();
+    // The plain widgets: the same rows read once by a plain loop into memory, and two line edits that show the
+    // description and the cost written as money.
+    std::vector<std::pair<QString, qint64>> plainRows;
+    {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(cn->handle(), "SELECT Description, CostPrice FROM POS ORDER BY Code", -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            plainRows.emplace_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
+                                   sqlite3_column_int64(st, 1));
+        sqlite3_finalize(st);
+    }
+    const int rows = int(plainRows.size());
+    QLineEdit plainDescription, plainCost;
+    int at = 0;
+    const auto show = [&] {
+        plainDescription.setText(plainRows[size_t(at)].first);
+        plainCost.setText(Regional::current().currencyText(Currency::fromRaw(plainRows[size_t(at)].second)));
+    };
 
     const auto clicks = [&](auto&& moveFirst, auto&& move) {
-        return bench::medianMs(3, [&] {
+        return bench::timeOnce([&] {
             for (int k = 0; k < moves; ++k) {
                 moveFirst();
                 move(clickedRow(k, moves, rows) - 1);
@@ -71,26 +84,46 @@ int main(int argc, char** argv)
         });
     };
     const auto steps = [&](auto&& moveFirst, auto&& moveNext) {
-        return bench::medianMs(3, [&] {
+        return bench::timeOnce([&] {
             moveFirst();
             for (int k = 0; k < moves; ++k)
                 moveNext();
         });
     };
-    const double boundClicks = clicks([&] { CoreCLS.MoveFirst(); }, [&](int n) { CoreCLS.Move(n); });
-    const double rawClicks = clicks([&] { raw.MoveFirst(); }, [&](int n) { raw.Move(n); });
-    const double boundSteps = steps([&] { CoreCLS.MoveFirst(); }, [&] { CoreCLS.MoveNext(); });
-    const double rawSteps = steps([&] { raw.MoveFirst(); }, [&] { raw.MoveNext(); });
+    const std::vector<bench::Round> clickRounds = bench::timeRounds(
+        rounds, [&] { return clicks([&] { CoreCLS.MoveFirst(); }, [&](int n) { CoreCLS.Move(n); }); },
+        [&] {
+            return clicks(
+                [&] {
+                    at = 0;
+                    show();
+                },
+                [&](int n) {
+                    at = n;
+                    show();
+                });
+        });
+    const std::vector<bench::Round> stepRounds = bench::timeRounds(
+        rounds, [&] { return steps([&] { CoreCLS.MoveFirst(); }, [&] { CoreCLS.MoveNext(); }); },
+        [&] {
+            return steps(
+                [&] {
+                    at = 0;
+                    show();
+                },
+                [&] {
+                    at = std::min(at + 1, rows - 1);
+                    show();
+                });
+        });
 
-    std::printf("%d products (grid rows %d), bound to a grid and two text boxes in %s ms; the raw recordset opened "
-                "in %s ms; box now shows \"%s\" / \"%s\"\n",
-                rows, grdStock.Rows() - 1, qPrintable(bench::fixed(bindMs, 1)), qPrintable(bench::fixed(openMs, 1)),
-                qPrintable(txtDescription.text()), qPrintable(txtCost.text()));
-    const std::vector<int> widths{-30, 12, 12, 10};
-    bench::printRow(widths, {"1,000 moves (median of 3)", "bound ms", "raw ms", "ratio"});
-    bench::printRow(widths, {"as the grid's click", bench::fixed(boundClicks, 2), bench::fixed(rawClicks, 2),
-                             bench::fixed(boundClicks / qMax(rawClicks, 1e-6), 1)});
-    bench::printRow(widths, {"next record", bench::fixed(boundSteps, 2), bench::fixed(rawSteps, 2),
-                             bench::fixed(boundSteps / qMax(rawSteps, 1e-6), 1)});
+    std::printf("%d products (grid rows %d), bound to a grid and two text boxes in %s ms; the boxes now show \"%s\" "
+                "/ \"%s\"\n",
+                rows, grdStock.Rows() - 1, qPrintable(bench::fixed(bindMs, 1)), qPrintable(txtDescription.text()),
+                qPrintable(txtCost.text()));
+    const QString plain = QStringLiteral("the rows held in memory, two plain line edits set to the row's values");
+    bench::printRoundsHeader();
+    bench::printRounds(QStringLiteral("%1 moves as the grid's click").arg(moves), clickRounds, plain);
+    bench::printRounds(QStringLiteral("%1 moves to the next record").arg(moves), stepRounds, plain);
     return 0;
 }

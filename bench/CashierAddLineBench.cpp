@@ -1,9 +1,10 @@
 // Times one line added at the cashier with a large catalogue: the code looked up, the line written to the record,
-// the recovery file and the bill grid, and the product list filled afresh with every product, its prices in the
-// money format, as after every line. Beside it, the raw engine reading the same catalogue and formatting its prices
-// (the floor of the refill). The cashier is the real window on a fresh data folder; prints medians over the lines.
+// the recovery file and the bill grid, and the product list filled afresh with every product, as after every line.
+// Beside it, the plain work that line must do: the code looked up by a plain statement, Recovery.log read and
+// replaced whole once, and the product list's rows read by a plain sqlite3_step loop. The cashier is the real window
+// on a fresh data folder; each of three rounds adds some lines and prints the median of each beside the other.
 //
-//   bench_cashier_add_line [products] [lines]
+//   bench_cashier_add_line [products] [lines a round] [rounds]
 #include "server/cashier/frmCashier.h"
 #include "server/foundation/ProgramPaths.h"
 #include "server/monitor/clsPCs.h"
@@ -16,8 +17,6 @@
 
 #include <QApplication>
 #include <QFile>
-
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <vector>
@@ -40,38 +39,17 @@ void seedCatalogue(int products)
                      });
 }
 
-// The engine alone: the list's query read whole, each price formatted as money text, and one code looked up.
-double rawRefill(const QString& file, const QString& code)
+// The plain work of a line: the code looked up, the recovery file replaced with the line in it, the list read.
+double plainLine(const QString& code)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    const double ms = bench::timeOnce([&] {
-        sqlite3_stmt* find = nullptr;
-        sqlite3_prepare_v2(db, "SELECT Code, Description, CostPrice, SellingPrice FROM POS WHERE Code = ?", -1, &find,
-                           nullptr);
-        const QByteArray key = code.toUtf8();
-        sqlite3_bind_text(find, 1, key.constData(), int(key.size()), SQLITE_STATIC);
-        while (sqlite3_step(find) == SQLITE_ROW) {
-        }
-        sqlite3_finalize(find);
-        sqlite3_stmt* list = nullptr;
-        sqlite3_prepare_v2(db, "SELECT Code, Description, SellingPrice, CostPrice FROM POS ORDER BY Code", -1, &list,
-                           nullptr);
-        std::vector<QString> cells;
-        char text[64];
-        while (sqlite3_step(list) == SQLITE_ROW) {
-            cells.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 0))));
-            cells.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 1))));
-            for (int c = 2; c <= 3; ++c) {
-                const sqlite3_int64 raw = sqlite3_column_int64(list, c);
-                std::snprintf(text, sizeof text, "$%lld.%02lld", raw / 10000, (raw % 10000) / 100);
-                cells.push_back(QString::fromLatin1(text));
-            }
-        }
-        sqlite3_finalize(list);
+    return bench::timeOnce([&] {
+        bench::plainRead(
+            DatabasePath(),
+            QStringLiteral("SELECT Code, Description, CostPrice, SellingPrice FROM POS WHERE Code = '%1'").arg(code));
+        bench::replaceWhole(RecoveryFilePath());
+        bench::plainRead(DatabasePath(),
+                         QStringLiteral("SELECT Code, Description, SellingPrice, CostPrice FROM POS ORDER BY Code"));
     });
-    sqlite3_close(db);
-    return ms;
 }
 
 // The counter-sale cashier, opened with the whole catalogue in its product list; null (with what went wrong
@@ -97,28 +75,39 @@ int main(int argc, char** argv)
 {
     bench::ServerProgram program(argc, argv);
     const int products = program.number(1, 50000, 10, 500000);
-    const int lines = program.number(2, 15, 1, 200);
+    const int lines = program.number(2, 5, 1, 60);
+    const int rounds = program.number(3, bench::DefaultRounds, 1, 20);
 
     seedCatalogue(products);
     frmCashier* w = openCashier(products);
     if (!w)
         return 2;
 
-    std::vector<double> adds, raws;
-    for (int i = 0; i < lines; ++i) {
-        const QString code = codeOf(1 + (i * 7919) % products);
-        adds.push_back(bench::enterCashierLine(*w, code));
-        raws.push_back(rawRefill(DatabasePath(), code));
-    }
-    const bool added = w->Settlement().TotalRowInGrid() == lines && PCs().Item(0)->BillingCount() == lines &&
+    int added = 0;
+    const std::vector<bench::Round> figures = bench::timeRounds(
+        rounds,
+        [&] {
+            std::vector<double> adds;
+            for (int i = 0; i < lines; ++i, ++added)
+                adds.push_back(bench::enterCashierLine(*w, codeOf(1 + (added * 7919) % products)));
+            return bench::median(adds);
+        },
+        [&] {
+            std::vector<double> plain;
+            for (int i = 0; i < lines; ++i)
+                plain.push_back(plainLine(codeOf(1 + ((added - lines + i) * 7919) % products)));
+            return bench::median(plain);
+        });
+    const bool whole = w->Settlement().TotalRowInGrid() == added && PCs().Item(0)->BillingCount() == added &&
                        w->grdProductList->Rows() == products + 1;
-    const bench::Spread a = bench::spread(adds);
-    std::printf("a line added with %d products (the list filled afresh): median %.1f ms, min %.1f ms, max %.1f ms "
-                "over %d lines; raw engine read and format of the list: median %.1f ms\n",
-                products, a.median, a.min, a.max, lines, bench::median(raws));
-    if (!added)
+    std::printf("%d products; %d rounds of %d lines added (median of each round's lines)\n", products, rounds, lines);
+    bench::printRoundsHeader();
+    bench::printRounds(QStringLiteral("a line added, the list filled afresh"), figures,
+                       QStringLiteral("the code looked up by a plain statement, Recovery.log replaced once, the "
+                                      "list's rows read by a plain loop"));
+    if (!whole)
         std::printf("not every line reached the bill\n");
     w->Unload();
     ReleaseProgram();
-    return added ? 0 : 1;
+    return whole ? 0 : 1;
 }

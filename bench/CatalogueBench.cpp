@@ -1,14 +1,15 @@
-// Times the product catalogue over a big cafe's table: opening it (binding and formatting the grid), saving an edit
-// through the product editor, and adding stock through the add-stock dialog, each with the grid bound anew as the
-// window does. Beside them, in the same run: the same rows read into a raw recordset, and the same one-row change
-// written by a raw statement.
+// Times the product catalogue over a big cafe's table, in rounds: opening it (the grid bound and formatted, the
+// window drawn), saving an edit through the product editor and adding stock through the add-stock dialog, each with
+// the grid bound anew as the window does. Beside each step, in the same round, the plain work it must do: the same
+// rows read by a plain sqlite3_step loop; for a save, the one-row change written by a plain statement and the rows
+// read again the same way.
 //
-//   bench_catalogue [products]        (default: 50000)
+//   bench_catalogue [products] [rounds]        (default: 50000 products, 3 rounds)
 #include "bench/BenchSupport.h"
-#include "platform/data/Recordset.h"
 #include "platform/ui/BoundControls.h"
 #include "platform/ui/FlexGrid.h"
 #include "server/datawindows/DataWindowGrid.h"
+#include "server/foundation/ProgramPaths.h"
 #include "server/foundation/clsDatabase.h"
 #include "server/pos/frmPOS.h"
 #include "server/pos/frmPOSStock.h"
@@ -18,70 +19,85 @@
 
 #include <QLineEdit>
 
+#include <sqlite3.h>
+
 #include <cstdio>
 
 using namespace platform;
 
 namespace {
-const QString kFill = QStringLiteral(
-    "INSERT INTO POS (Code, Description, CostPrice, SellingPrice, Stock, Supplier, Department, ServiceType) "
-    "SELECT printf('P%06d', i), 'Product number ' || i, 10000 + (i % 97) * 500, 25000 + (i % 89) * 500, i % 200, "
-    "'S' || (i % 40), 'D' || (i % 12), 0 FROM n");
+
+const QString kRows = QStringLiteral("SELECT Code, Description, CostPrice, SellingPrice, Stock, Supplier, Department, "
+                                     "Reminder, CreatedDate, UpdatedDate, ServiceType FROM POS ORDER BY Code");
+
+// A one-row change by a plain statement, on a connection of its own, then the rows read again.
+void plainSave(const QString& file, const QString& change)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+        sqlite3_exec(db, change.toUtf8().constData(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    bench::plainRead(file, kRows);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     bench::ServerProgram program(argc, argv);
     const int products = program.number(1, 50000, 10);
+    const int rounds = program.number(2, bench::DefaultRounds, 1);
     auto cn = std::make_shared<Connection>();
     cn->Open(marlbeck::DatabaseConnectionString());
-    bench::addGeneratedRows(cn, products, kFill);
-    marlbeck::MenuState().setSubMenuSelected(31);
+    bench::addProducts(cn, products);
+    const QString file = marlbeck::DatabasePath();
+    const QString saved = QStringLiteral("a one-row change by a plain statement, the rows read again by a plain "
+                                         "sqlite3_step loop");
 
-    marlbeck::frmPOS* catalogue = nullptr;
-    const double openMs = bench::timeOnce([&] {
-        catalogue = &marlbeck::forms::frmPOS();
-        catalogue->Show();
-    });
-    Recordset raw;
-    const double rawOpenMs = bench::timeOnce([&] {
-        raw.Open("SELECT Code, Description, CostPrice AS [Cost Price], SellingPrice AS [Selling Price], Stock, "
-                 "Supplier, Department, Reminder, CreatedDate AS [Created Date], UpdatedDate AS [Updated Date], "
-                 "ServiceType AS [Service Type] FROM POS ORDER BY Code",
-                 cn, adOpenStatic, adLockBatchOptimistic);
-    });
+    bench::RoundTable table;
+    QString code, stock;
+    for (int r = 0; r < rounds; ++r) {
+        marlbeck::MenuState().setSubMenuSelected(31);
+        marlbeck::frmPOS* catalogue = nullptr;
+        table.time(
+            QStringLiteral("open the catalogue, drawn"),
+            [&] {
+                catalogue = &marlbeck::forms::frmPOS();
+                catalogue->Show();
+                catalogue->grab();
+            },
+            [&] { bench::plainRead(file, kRows); }, QStringLiteral("the same rows read by a plain sqlite3_step loop"));
 
-    // An edit of a product in the middle of the table, saved by the editor's Enter.
-    qint16 row = qint16(qMin(products / 2, 30000));
-    catalogue->grid().SelectRow(row);
-    const double editMs = bench::timeOnce([&] {
-        catalogue->cmdEdit_Click();
-        marlbeck::forms::frmPOSStock().txtSell->setText(QStringLiteral("$9.99"));
-        catalogue->cmdEnter_Click();
-    });
-    const QString code = catalogue->grdStock->TextMatrix(catalogue->grdStock->Row(), 0);
+        // An edit of a product in the middle of the table, saved by the editor's Enter.
+        qint16 row = qint16(qMin(products / 2, 30000) + r);
+        catalogue->grid().SelectRow(row);
+        code = catalogue->grdStock->TextMatrix(catalogue->grdStock->Row(), 0);
+        table.time(
+            QStringLiteral("save an edit (Enter, grid bound anew)"),
+            [&] {
+                catalogue->cmdEdit_Click();
+                marlbeck::forms::frmPOSStock().txtSell->setText(QStringLiteral("$9.99"));
+                catalogue->cmdEnter_Click();
+            },
+            [&] { plainSave(file, QStringLiteral("UPDATE POS SET SellingPrice = 99900 WHERE Code = '%1'").arg(code)); },
+            saved);
 
-    // Five added to its stock by the dialog's Enter.
-    Form::setModalHook([](Form& f) {
-        auto& dialog = static_cast<marlbeck::frmPOSTotal&>(f);
-        dialog.txtAdded->setText(QStringLiteral("5"));
-        dialog.cmdAdd_Click();
-    });
-    const double stockMs = bench::timeOnce([&] { catalogue->cmdAdd_Click(); });
-    Form::setModalHook({});
-    const double rawUpdateMs = bench::timeOnce(
-        [&] { cn->Execute(QStringLiteral("UPDATE POS SET Stock = Stock + 5 WHERE Code = ?"), {Variant(code)}); });
-
-    std::printf("%d products; edited and stocked %s (stock now %s)\n", raw.RecordCount(), qPrintable(code),
-                qPrintable(catalogue->grdStock->TextMatrix(catalogue->grdStock->Row(), 4)));
-    const std::vector<int> widths{-40, 10, 26};
-    bench::printRow(widths, {"step", "ms", "baseline ms"});
-    bench::printRow(
-        widths, {"open the catalogue", bench::fixed(openMs, 1), bench::fixed(rawOpenMs, 1) + " (raw recordset open)"});
-    bench::printRow(widths, {"save an edit (Enter, grid bound anew)", bench::fixed(editMs, 1),
-                             bench::fixed(rawUpdateMs, 2) + " (raw one-row update)"});
-    bench::printRow(widths, {"add stock (Enter, grid bound anew)", bench::fixed(stockMs, 1),
-                             bench::fixed(rawUpdateMs, 2) + " (raw one-row update)"});
-    catalogue->Unload();
+        // Five added to its stock by the dialog's Enter.
+        Form::setModalHook([](Form& f) {
+            auto& dialog = static_cast<marlbeck::frmPOSTotal&>(f);
+            dialog.txtAdded->setText(QStringLiteral("5"));
+            dialog.cmdAdd_Click();
+        });
+        table.time(
+            QStringLiteral("add stock (Enter, grid bound anew)"), [&] { catalogue->cmdAdd_Click(); },
+            [&] { plainSave(file, QStringLiteral("UPDATE POS SET Stock = Stock + 5 WHERE Code = '%1'").arg(code)); },
+            saved);
+        Form::setModalHook({});
+        stock = catalogue->grdStock->TextMatrix(catalogue->grdStock->Row(), 4);
+        catalogue->Unload();
+    }
+    std::printf("%d products; the last edited and stocked %s (stock now %s)\n", products, qPrintable(code),
+                qPrintable(stock));
+    table.print();
     return 0;
 }

@@ -6,11 +6,11 @@
 //
 // Timed: from the first connection attempt until all 300 are connected, identified, bound and unlocked; then the
 // server is killed (SIGKILL) and started again after a few seconds: until all are locked, until all are bound and
-// unlocked again, and the attempts each client makes meanwhile (at most one a second). Beside each
-// figure the same steps with raw parts: a child process with a bare listening socket that answers an
+// unlocked again, and the attempts each client makes meanwhile (at most one a second). Beside each figure, in each
+// of the rounds, the same steps with plain parts: a child process with a bare listening socket that answers an
 // identification with the unlock, and 300 bare sockets that retry once a second.
 //
-//   bench_client_fleet [workstations] [seconds down]
+//   bench_client_fleet [workstations] [seconds down] [rounds]
 #include "client/ClientConnection.h"
 #include "client/LockScreen.h"
 #include "client/clsClientProtocol.h"
@@ -54,8 +54,6 @@ namespace {
 
 constexpr quint16 WorkstationPort = 3114;
 constexpr int Patience = 120000; // ms: the longest any step may take before the bench gives up
-
-const std::vector<int> kColumns = {-62, 12, 12};
 
 // Workstation i (0 ..) as the server's table knows it.
 QString nameOf(int i)
@@ -379,11 +377,6 @@ Figures run(Server& server, std::vector<std::unique_ptr<Station>>& stations, int
     return f;
 }
 
-void print(const char* what, double raw, double real)
-{
-    bench::printRow(kColumns, {what, bench::fixed(raw, 2), bench::fixed(real, 2)});
-}
-
 // The server's data folder in `dir`, with workstations WS001 .. in its table; its path.
 QString serverData(const QTemporaryDir& dir, int workstations)
 {
@@ -431,23 +424,37 @@ int main(int argc, char** argv)
     const QString data = serverData(dir, workstations);
     common::ErrorHandler().setErrorPath(dir.path() + "/Error.log");
     common::ErrorHandler().setTraceMode(common::LogOnly);
-    const Figures raw = runFleet({QStringLiteral("--serve-raw")}, workstations, secondsDown,
-                                 [](int i) { return std::make_unique<RawClient>(i); });
-    const Figures real =
-        runFleet({QStringLiteral("--serve"), data, QString::number(workstations)}, workstations, secondsDown,
-                 [&](int i) { return std::make_unique<Core>(dir.path() + "/" + nameOf(i), i); });
-
-    std::printf("%d workstations, the server down for %d s%s%s\n", workstations, secondsDown,
-                raw.ok ? "" : "; the raw run did NOT complete", real.ok ? "" : "; the real run did NOT complete");
-    bench::printRow(kColumns, {"seconds", "raw", "real"});
-    print("all connected, identified, bound and unlocked (first attempt)", raw.firstUp, real.firstUp);
-    print("server killed: all locked", raw.allLocked, real.allLocked);
-    print("server restarted: listening", raw.serverStart, real.serverStart);
-    print("server restarted: all bound and unlocked again", raw.restartUp, real.restartUp);
-    print("server killed until all bound and unlocked again", raw.down, real.down);
-    print("most connection attempts by one client meanwhile", raw.mostAttempts, real.mostAttempts);
+    const int rounds = bench::numberArgument(argc, argv, 3, bench::DefaultRounds, 1, 20);
+    bench::RoundTable table;
+    const QString plain =
+        QStringLiteral("a bare listening socket in a child answering an identification with the unlock, and bare "
+                       "sockets retrying once a second");
+    bool ok = true;
+    for (int r = 0; r < rounds; ++r) {
+        const Figures raw = runFleet({QStringLiteral("--serve-raw")}, workstations, secondsDown,
+                                     [](int i) { return std::make_unique<RawClient>(i); });
+        const Figures real =
+            runFleet({QStringLiteral("--serve"), data, QString::number(workstations)}, workstations, secondsDown,
+                     [&](int i) { return std::make_unique<Core>(dir.path() + "/" + nameOf(i), i); });
+        if (!raw.ok || !real.ok)
+            std::printf("round %d: %s%s\n", r + 1, raw.ok ? "" : "the plain run did NOT complete; ",
+                        real.ok ? "" : "the real run did NOT complete");
+        ok = ok && raw.ok && real.ok;
+        const auto add = [&](const char* step, double realSeconds, double rawSeconds) {
+            table.add(QString::fromLatin1(step), realSeconds * 1000, rawSeconds * 1000, plain);
+        };
+        add("all connected, identified, bound and unlocked", real.firstUp, raw.firstUp);
+        add("server killed: all locked", real.allLocked, raw.allLocked);
+        add("server restarted: listening", real.serverStart, raw.serverStart);
+        add("server restarted: all bound and unlocked again", real.restartUp, raw.restartUp);
+        add("server killed until all bound and unlocked again", real.down, raw.down);
+        std::printf("round %d: most connection attempts by one client while the server was down: %d (plain: %d)\n",
+                    r + 1, int(real.mostAttempts), int(raw.mostAttempts));
+    }
+    std::printf("%d workstations, the server down for %d s\n", workstations, secondsDown);
+    table.print();
     QFile log(dir.path() + "/Error.log");
     if (log.exists())
         std::printf("the client cores' error log has %lld bytes\n", log.size());
-    return raw.ok && real.ok ? 0 : 1;
+    return ok ? 0 : 1;
 }

@@ -3,9 +3,10 @@
 // data folder with a café of 50 workstations in its table; the workstations are simulated over loopback (the
 // server's "3114" mapped to a free port). Prints the process's memory at checkpoints, its growth after the first
 // thousand connections (the warm-up), and checks that at the end the server still accepts and binds a new
-// workstation.
+// workstation. Then rounds of 2,000 connections more, each beside the same connections made by plain sockets: a
+// bare socket connecting to a bare listening socket, sending its identification and closing.
 //
-//   bench_connection_churn [connections]
+//   bench_connection_churn [connections] [rounds]
 #include "server/monitor/clsPCs.h"
 #include "server/shell/ProgramForms.h"
 #include "server/shell/frmContainer.h"
@@ -17,6 +18,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QFile>
 
 #include <cstdio>
@@ -98,6 +101,45 @@ bool churn(frmContainer& main, int connections, QElapsedTimer& clock, Memory& ba
     return true;
 }
 
+// The plain work of `count` connections of the churn: a bare socket connecting to a bare listening socket, sending
+// its identification, and closing once the listening side has read it and before the next connects; the ms.
+double plainChurn(int count)
+{
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost, 0))
+        return -1;
+    int identified = 0, closed = 0;
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
+        while (QTcpSocket* socket = server.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [&identified, socket] {
+                if (!socket->readAll().isEmpty())
+                    ++identified;
+            });
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, [&closed, socket] {
+                ++closed;
+                socket->deleteLater();
+            });
+        }
+    });
+    const QByteArray identification =
+        wsim::Workstation::identification(wsim::Fleet::nameOf("WS", 0), wsim::Fleet::addressOf("10.0.", 0)).toLatin1();
+    return bench::timeOnce([&] {
+        for (int n = 1; n <= count; ++n) {
+            QTcpSocket client;
+            client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+            if (!client.waitForConnected(Patience))
+                return;
+            client.write(identification);
+            client.flush();
+            if (!bench::waitFor([&] { return identified >= n; }, Patience))
+                return;
+            client.disconnectFromHost();
+            if (!bench::waitFor([&] { return closed >= n; }, Patience))
+                return;
+        }
+    });
+}
+
 // A new workstation at the end is accepted and bound as the first one was.
 bool lastIsBound(frmContainer& main, wsim::Workstation& last)
 {
@@ -117,6 +159,7 @@ int main(int argc, char** argv)
 {
     bench::ServerProgram program(argc, argv);
     const int connections = program.number(1, 100000, 2000);
+    const int rounds = program.number(2, bench::DefaultRounds, 1);
 
     bench::addWorkstations(Workstations, bench::fleetWorkstation);
     platform::PortMapping ports;
@@ -127,6 +170,22 @@ int main(int argc, char** argv)
     Memory base;
     QElapsedTimer clock;
     int failures = churn(*main, connections, clock, base) ? 0 : 1;
+
+    // Rounds of some connections more, each beside the same connections made by plain sockets.
+    const int round = 2000;
+    bench::RoundTable table;
+    for (int r = 0; r < rounds && !failures; ++r) {
+        wsim::Workstation ws(wsim::Fleet::nameOf("WS", r), wsim::Fleet::addressOf("10.0.", r));
+        bool through = true;
+        const double real = bench::timeOnce([&] {
+            for (int n = 1; n <= round && through; ++n)
+                through = churnOnce(*main, ws, connections + r * round + n);
+        });
+        failures += through ? 0 : 1;
+        table.add(QStringLiteral("%1 connections, each identified and closed").arg(round), real, plainChurn(round),
+                  QStringLiteral("a bare socket connecting to a bare listening socket, identifying, closing"));
+    }
+    table.print();
 
     wsim::Workstation last(wsim::Fleet::nameOf("WS", 7), wsim::Fleet::addressOf("10.0.", 7));
     const bool bound = lastIsBound(*main, last);

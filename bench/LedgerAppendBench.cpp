@@ -1,11 +1,11 @@
 // Times one ledger row appended by each writer of the ledger object with 0, 200,000 and 1,000,000 rows already in
 // its table, beside a plain insert of the same row into the same table measured in the same run. With "--old" it
 // also times the way the writers used to work (the whole table read into a recordset before the row is added),
-// once per table size. Prints one line per writer and size: medians over the rows appended. The database lies in a
-// temporary folder (TMPDIR chooses the disk: on a real disk each saved row waits for the disk, on a memory disk the
-// figures are the program's own work).
+// once per table size. Prints a line per writer, size and round: the medians over the rows appended. The database
+// lies in a temporary folder (TMPDIR chooses the disk: on a real disk each saved row waits for the disk, on a memory
+// disk the figures are the program's own work).
 //
-//   bench_ledger_append [rows per size] [--old]
+//   bench_ledger_append [rows a round] [rounds] [--old]
 #include "server/foundation/clsDBFunction.h"
 #include "server/foundation/clsDatabase.h"
 
@@ -13,6 +13,8 @@
 #include "platform/data/Recordset.h"
 
 #include <algorithm>
+#include <sqlite3.h>
+
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -46,9 +48,9 @@ const Writer kWriters[] = {
      }},
     {"DBAddService", "[Profit Services]",
      "INSERT INTO [Profit Services] SELECT 1 + i % 50, 'Default', '', '2026-01-01 09:00:00', '2026-01-01 "
-     "10:00:00', 30000, 12500 FROM n",
+     "10:00:00', 30000, 12500, '2026-01-01 10:01:00' FROM n",
      "INSERT INTO [Profit Services] VALUES (7, 'Default', 'M1', '2026-12-12 09:00:00', '2026-12-12 10:00:00', 30000, "
-     "12500)",
+     "12500, '2026-12-12 10:01:00')",
      [](clsDBFunction& db, int i) {
          return db.DBAddService(qint16(1 + i % 50), kDay.addMinutes(-60), kDay, QStringLiteral("Default"),
                                 QStringLiteral("M1"), Currency::fromUnits(3), Currency::fromRaw(12500));
@@ -61,8 +63,6 @@ const Writer kWriters[] = {
      }},
 };
 
-const std::vector<int> kColumns = {-20, 10, 14, 14, 8, 30};
-
 // The median milliseconds of the writer and of the plain insert, over `samples` rows appended to a table of `size`
 // rows; `failures` counts the rows the writer did not save.
 std::pair<double, double> appendTimes(const platform::ConnectionPtr& cn, clsDBFunction& ledger, const Writer& w,
@@ -72,7 +72,7 @@ std::pair<double, double> appendTimes(const platform::ConnectionPtr& cn, clsDBFu
     for (int i = 0; i < samples; ++i) {
         // Taken in turns, so that both see the same table and the same state of the machine.
         writer.push_back(bench::timeOnce([&] { failures += w.append(ledger, i) ? 0 : 1; }));
-        plain.push_back(bench::timeOnce([&] { cn->Execute(QString::fromLatin1(w.insert)); }));
+        plain.push_back(bench::timeOnce([&] { sqlite3_exec(cn->handle(), w.insert, nullptr, nullptr, nullptr); }));
         // Back to the size measured, so every sample sees the same table.
         bench::trimTable(cn, QString::fromLatin1(w.table), size);
     }
@@ -97,32 +97,40 @@ double oldAppendTime(const platform::ConnectionPtr& cn, const Writer& w)
 int main(int argc, char** argv)
 {
     bench::ServerProgram program(argc, argv);
-    int samples = 21;
+    int samples = 7;
+    int rounds = bench::DefaultRounds;
     bool old = false;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 1, n = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--old") == 0)
             old = true;
-        else
+        else if (n++ == 0)
             samples = std::max(1, atoi(argv[i]));
+        else
+            rounds = std::max(1, atoi(argv[i]));
     }
 
     auto cn = std::make_shared<platform::Connection>();
     cn->Open(DatabaseConnectionString());
     clsDBFunction ledger;
 
-    bench::printRow(kColumns,
-                    {"writer", "rows", "writer ms", "plain ms", "ratio", old ? "reading the table first ms" : ""});
+    bench::RoundTable table;
     int failures = 0;
     for (const Writer& w : kWriters) {
         for (qint64 size : {qint64(0), qint64(200000), qint64(1000000)}) {
-            const QString table = QString::fromLatin1(w.table);
-            bench::addGeneratedRows(cn, size - bench::countRows(cn, table), QString::fromLatin1(w.fill));
-            const auto [mw, mp] = appendTimes(cn, ledger, w, size, samples, failures);
-            const QString oldFigure = old && size > 0 ? bench::fixed(oldAppendTime(cn, w), 1) : QString();
-            bench::printRow(kColumns, {w.name, QString::number(size), bench::fixed(mw, 3), bench::fixed(mp, 3),
-                                       bench::fixed(mw / mp, 1), oldFigure});
+            const QString name = QString::fromLatin1(w.table);
+            bench::addGeneratedRows(cn, size - bench::countRows(cn, name), QString::fromLatin1(w.fill));
+            const QString step = QStringLiteral("%1, %2 rows").arg(QLatin1String(w.name)).arg(size);
+            for (int r = 0; r < rounds; ++r) {
+                const auto [mw, mp] = appendTimes(cn, ledger, w, size, samples, failures);
+                table.add(step, mw, mp, QStringLiteral("the same row inserted by a plain statement"));
+            }
+            if (old && size > 0)
+                std::printf("%s: the table read first, as the writers used to: %.1f ms\n", qPrintable(step),
+                            oldAppendTime(cn, w));
         }
     }
+    std::printf("each round the medians of %d rows appended\n", samples);
+    table.print();
     if (failures)
         std::printf("%d rows were not saved\n", failures);
     return failures ? 1 : 0;

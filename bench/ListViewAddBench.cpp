@@ -1,13 +1,16 @@
-// Times the list view filled item by item as the monitor fills it, each icon's place read as it comes, beside the
-// same items added at once and laid out once, and beside a plain Qt list in icon mode, in each of the four views.
+// Times the list view filled item by item as the monitor fills it, each icon's place read as it comes, in each of
+// the four views, beside the plain work: the same items put into a plain Qt list of the same mode, laid out once and
+// each item's place read (QListWidget in icon mode for the two icon views, in list mode for the list, and a
+// QTreeWidget for the report view). Three rounds of each, the figure and its baseline one after the other.
 //
-//   bench_listview_add [items] [runs]
+//   bench_listview_add [items] [rounds]
 #include "bench/BenchSupport.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/ListView.h"
 
 #include <QApplication>
 #include <QListWidget>
+#include <QTreeWidget>
 
 #include <cstdio>
 
@@ -42,6 +45,40 @@ QString caption(int i)
     return QStringLiteral("PC%1").arg(i, 3, 10, QChar('0'));
 }
 
+// The plain Qt list of a view, filled at once and laid out once, each item's place read.
+double plainList(int view, int items, const QIcon& icon, long& sink)
+{
+    if (view == platform::ListViewStyle::Report) {
+        QTreeWidget tree;
+        tree.setHeaderLabels({QStringLiteral("PC Name")});
+        tree.resize(800, 600);
+        tree.show();
+        return bench::timeOnce([&] {
+            QList<QTreeWidgetItem*> rows;
+            for (int i = 1; i <= items; ++i)
+                rows << new QTreeWidgetItem(QStringList{caption(i)});
+            tree.addTopLevelItems(rows);
+            for (QTreeWidgetItem* row : rows)
+                sink += tree.visualItemRect(row).top();
+        });
+    }
+    QListWidget list;
+    list.setViewMode(view == platform::ListViewStyle::List ? QListView::ListMode : QListView::IconMode);
+    list.setFlow(view == platform::ListViewStyle::List ? QListView::TopToBottom : QListView::LeftToRight);
+    list.setWrapping(true);
+    list.resize(800, 600);
+    list.show();
+    return bench::timeOnce([&] {
+        list.setUpdatesEnabled(false);
+        for (int i = 1; i <= items; ++i)
+            list.addItem(new QListWidgetItem(icon, caption(i)));
+        list.setUpdatesEnabled(true);
+        list.doItemsLayout();
+        for (int i = 0; i < list.count(); ++i)
+            sink += list.visualItemRect(list.item(i)).left();
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -49,51 +86,32 @@ int main(int argc, char** argv)
     bench::prepareEnvironment();
     QApplication app(argc, argv);
     const int items = bench::numberArgument(argc, argv, 1, 1000, 1);
-    const int runs = bench::numberArgument(argc, argv, 2, 5, 1);
-    std::printf("%d list-view items, median of %d runs (ms)\n", items, runs);
-    const std::vector<int> widths{-12, 24, 24, 30};
-    bench::printRow(widths,
-                    {"view", "one by one, place read", "at once, laid out once", "raw: Qt icon list, each read"});
+    const int rounds = bench::numberArgument(argc, argv, 2, bench::DefaultRounds, 1);
+    std::printf("%d list-view items, each view %d rounds\n", items, rounds);
+    bench::printRoundsHeader();
 
     const char* names[] = {"icon", "small icon", "list", "report"};
     for (int view = platform::ListViewStyle::Icon; view <= platform::ListViewStyle::Report; ++view) {
         Monitor monitor(view);
         platform::ListView& lv = monitor.lv;
-        long sink = 0;
-        const double oneByOne = bench::medianMs(
-            runs,
-            [&] {
-                for (int i = 1; i <= items; ++i) {
-                    platform::ListItem* item = lv.ListItems().Add(0, caption(i), caption(i), 1, 1);
-                    sink += item->Left() + item->Top();
-                }
-            },
-            [&] { lv.ListItems().Clear(); });
-        const double atOnce = bench::medianMs(
-            runs,
-            [&] {
-                for (int i = 1; i <= items; ++i)
-                    lv.ListItems().Add(0, caption(i), caption(i), 1, 1);
-                for (const auto& item : lv.ListItems())
-                    sink += item->Left() + item->Top();
-            },
-            [&] { lv.ListItems().Clear(); });
-        QListWidget raw;
-        raw.setViewMode(QListView::IconMode);
-        raw.resize(800, 600);
-        raw.show();
         const QIcon icon(monitor.large.pixmap(1));
-        const double rawMs = bench::medianMs(
-            runs,
+        long sink = 0;
+        const std::vector<bench::Round> figures = bench::timeRounds(
+            rounds,
             [&] {
-                for (int i = 1; i <= items; ++i) {
-                    auto* item = new QListWidgetItem(icon, caption(i), &raw);
-                    sink += raw.visualItemRect(item).left();
-                }
+                lv.ListItems().Clear();
+                return bench::timeOnce([&] {
+                    for (int i = 1; i <= items; ++i) {
+                        platform::ListItem* item = lv.ListItems().Add(0, caption(i), caption(i), 1, 1);
+                        sink += item->Left() + item->Top();
+                    }
+                });
             },
-            [&] { raw.clear(); });
-        bench::printRow(widths, {names[view], QString::number(oneByOne, 'f', 1), QString::number(atOnce, 'f', 1),
-                                 QString::number(rawMs, 'f', 1)});
+            [&] { return plainList(view, items, icon, sink); });
+        bench::printRounds(QStringLiteral("filled one by one, each place read: %1").arg(QLatin1String(names[view])),
+                           figures,
+                           QStringLiteral("a plain Qt list of the view's mode filled, laid out once, each "
+                                          "place read"));
         if (sink == 42)
             std::printf(" ");
     }

@@ -1,18 +1,21 @@
-// Times the member register over a big cafe's members: opening it on all members (binding, styling and colouring
-// the grid, the panel bound), switching to the Active view, and one search as the search dialog runs it (a filter on
-// the register's data source, the grid refreshed and the first member found shown). Beside them, in the same run:
-// the same rows read into a raw recordset, and the same filter on that raw recordset.
+// Times the member register over a big cafe's members, in rounds: the register opened on all members (bound,
+// styled, the panel bound, the first row selected, the window drawn), its Active, Expired and All Member tabs, and an
+// "ALL" search for a text through the search dialog (the data source filtered, the grid and the panel shown anew).
+// Beside each step, in the same round, the plain work it must do: the same rows read by a plain sqlite3_step loop
+// (the view's rows; for the search, the rows of an OR of LIKE over the nine text columns).
 //
-//   bench_member_register [members]        (default: 100000)
+//   bench_member_register [members] [rounds]        (default: 100000 members, 3 rounds)
 #include "bench/BenchSupport.h"
-#include "controls/advTapStrip.h"
-#include "platform/data/Recordset.h"
 #include "platform/ui/FlexGrid.h"
+#include "server/foundation/ProgramPaths.h"
 #include "server/foundation/clsDatabase.h"
 #include "server/membership/frmMembership.h"
+#include "server/pos/frmSearch.h"
 #include "server/shell/ProgramForms.h"
 #include "server/shell/clsCore.h"
 
+#include <QComboBox>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -21,74 +24,80 @@
 using namespace platform;
 
 namespace {
-// Half the members expired (odd numbers a year back), half active (even numbers next year).
-const QString kFill = QStringLiteral(
-    "INSERT INTO Membership (MemberID, MemberName, MemberIC, RegisteredDate, ExpiredDate, MemberAddStreet, "
-    "MemberAddCity, MemberAddCountry) "
-    "SELECT printf('M%06d', i), 'Member number ' || i, printf('IC%08d', i), '2025-01-05 00:00:00', "
-    "CASE WHEN i % 2 = 0 THEN '2099-06-30 00:00:00' ELSE '2001-06-30 00:00:00' END, i || ' Main Road', "
-    "'Northtown', 'Westland' FROM n");
+
 const QString kColumns = QStringLiteral(
-    "SELECT MemberID AS [Member ID], MemberName AS [Name], MemberIC AS [IC No], RegisteredDate AS [Registered Date], "
-    "ExpiredDate AS [Expired Date], MemberAddStreet AS [Street], MemberAddArea AS [Area], MemberAddPoscode AS "
-    "[Poscode], MemberAddCity AS [City], MemberAddState AS [State], MemberAddCountry AS [Country] FROM Membership ");
+    "SELECT MemberID, MemberName, MemberIC, RegisteredDate, ExpiredDate, MemberAddStreet, MemberAddArea, "
+    "MemberAddPoscode, MemberAddCity, MemberAddState, MemberAddCountry FROM Membership ");
+const QString kSearched = QStringLiteral("number 4242");
+
+// The plain rows of the search: the text anywhere in one of the nine text columns.
+QString searchStatement()
+{
+    QStringList likes;
+    for (const char* column : {"MemberID", "MemberName", "MemberIC", "MemberAddStreet", "MemberAddArea",
+                               "MemberAddPoscode", "MemberAddCity", "MemberAddState", "MemberAddCountry"})
+        likes << QString::fromLatin1(column) + " LIKE '%" + kSearched + "%'";
+    return kColumns + "WHERE " + likes.join(QStringLiteral(" OR ")) + " ORDER BY MemberID";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     bench::ServerProgram program(argc, argv);
     const int members = program.number(1, 100000, 10);
+    const int rounds = program.number(2, bench::DefaultRounds, 1);
     auto cn = std::make_shared<Connection>();
     cn->Open(marlbeck::DatabaseConnectionString());
-    bench::addGeneratedRows(cn, members, kFill);
-    marlbeck::MenuState().setSubMenuSelected(41);
+    bench::addMembers(cn, members);
+    const QString file = marlbeck::DatabasePath();
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const QString plainRows = QStringLiteral("the same rows read by a plain sqlite3_step loop");
 
-    marlbeck::frmMembership* reg = nullptr;
-    const double openMs = bench::timeOnce([&] {
-        reg = &marlbeck::forms::frmMembership();
-        reg->Show();
-    });
-    Recordset raw;
-    const double rawOpenMs =
-        bench::timeOnce([&] { raw.Open(kColumns + "ORDER BY MemberID", cn, adOpenStatic, adLockBatchOptimistic); });
-
-    const double activeMs = bench::timeOnce([&] { reg->tbrMember_Click(1); });
-    const int activeRows = reg->grdMember->Rows() - 1;
-    Recordset rawActive;
-    const double rawActiveMs = bench::timeOnce([&] {
-        rawActive.Open(kColumns + "WHERE ExpiredDate >= '2026-01-01' ORDER BY MemberID", cn, adOpenStatic,
-                       adLockBatchOptimistic);
-    });
-
-    // The view's own query, as its data member runs it (today compared per row).
-    Recordset rawView;
-    const double rawViewMs = bench::timeOnce([&] {
-        rawView.Open(kColumns + "WHERE ExpiredDate>= Format(Now,'Short Date') ORDER BY MemberID", cn, adOpenStatic,
-                     adLockBatchOptimistic);
-    });
-
-    const QString wanted = QStringLiteral("M%1").arg(qMin(members, 50000) / 2 * 2, 6, 10, QLatin1Char('0'));
-    const QString criteria = QStringLiteral("[Member ID] = '%1'").arg(wanted);
-    const double searchMs = bench::timeOnce([&] {
-        reg->CoreCLS->Filter(criteria);
-        reg->rtnSetGridEffect();
-        reg->grdMember->Refresh();
-        reg->txtRecordFound->setText(reg->CoreCLS->RecordCount().toString());
-        reg->rtnSearchApplied();
-    });
-    const double rawSearchMs = bench::timeOnce([&] { rawActive.setFilter(Variant(criteria)); });
-
-    std::printf("%d members, %d active; the search found %s (%s shown)\n", raw.RecordCount(), activeRows,
-                qPrintable(reg->txtRecordFound->text()), qPrintable(reg->lblData[0]->text()));
-    const std::vector<int> widths{-36, 10, 30};
-    bench::printRow(widths, {"step", "ms", "baseline ms"});
-    bench::printRow(widths, {"open the register (all members)", bench::fixed(openMs, 1),
-                             bench::fixed(rawOpenMs, 1) + " (raw recordset open)"});
-    bench::printRow(widths, {"switch to Active", bench::fixed(activeMs, 1),
-                             bench::fixed(rawActiveMs, 1) + " (raw recordset open)"});
-    bench::printRow(widths, {"", "", bench::fixed(rawViewMs, 1) + " (raw open of the view's query)"});
-    bench::printRow(widths, {"one search (filter, grid, panel)", bench::fixed(searchMs, 1),
-                             bench::fixed(rawSearchMs, 1) + " (raw recordset filter)"});
-    reg->Unload();
+    bench::RoundTable table;
+    QString found;
+    for (int r = 0; r < rounds; ++r) {
+        marlbeck::MenuState().setSubMenuSelected(41);
+        marlbeck::frmMembership* reg = nullptr;
+        table.time(
+            QStringLiteral("open the register (all members), drawn"),
+            [&] {
+                reg = &marlbeck::forms::frmMembership();
+                reg->Show();
+                reg->grab();
+            },
+            [&] { bench::plainRead(file, kColumns + "ORDER BY MemberID"); }, plainRows);
+        const struct {
+            int tab;
+            const char* name;
+            QString where;
+        } tabs[] = {{1, "tab Active, drawn", "WHERE ExpiredDate >= '" + today + "' "},
+                    {2, "tab Expired, drawn", "WHERE ExpiredDate < '" + today + "' "},
+                    {0, "tab All Member, drawn", QString()}};
+        for (const auto& t : tabs)
+            table.time(
+                QString::fromLatin1(t.name),
+                [&] {
+                    reg->tbrMember_Click(t.tab);
+                    reg->grab();
+                },
+                [&] { bench::plainRead(file, kColumns + t.where + "ORDER BY MemberID"); }, plainRows);
+        table.time(
+            QStringLiteral("search ALL for \"%1\", drawn").arg(kSearched),
+            [&] {
+                reg->cmdSearch_Click();
+                marlbeck::frmSearch& dialog = marlbeck::forms::frmSearch();
+                dialog.cboSearchBy->setCurrentIndex(0);
+                dialog.txtSearch->setText(kSearched);
+                dialog.cmdSearch_Click();
+                reg->grab();
+            },
+            [&] { bench::plainRead(file, searchStatement()); },
+            QStringLiteral("an OR of LIKE over the nine text columns read by a plain sqlite3_step loop"));
+        found = reg->txtRecordFound->text() + " found, " + reg->lblData[0]->text() + " shown";
+        reg->Unload();
+    }
+    std::printf("%d members; the search: %s\n", members, qPrintable(found));
+    table.print();
     return 0;
 }

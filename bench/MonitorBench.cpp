@@ -1,15 +1,16 @@
-// Times the workstation monitor's heavy moments beside raw baselines measured in the same run:
-//   - loading the monitor with 500 workstations (records rebuilt from the table and Recovery.log, one icon each),
-//     beside 500 items put into a plain Qt list in icon mode;
-//   - marking 500 selected icons as damaged and unmarking them, beside 500 raw one-row updates of the engine and
-//     the same updates in one raw transaction;
-//   - unloading with 500 moved icons (1000 places to save), beside 1000 raw one-row updates and the same in one
-//     raw transaction;
-//   - the member check of a session's opening against 100,000 members, beside the walk over every member that
-//     reads them all into the program and a raw engine loop over the table; every method must find the same
-//     first row in table order, also for IDs that differ only in letter case.
+// Times the workstation monitor's heavy moments in rounds, each beside the plain work it must do, measured in the
+// same round:
+//   - the monitor loaded and drawn with 500 workstations, each in a session with a bill of 30 lines in
+//     Recovery.log: the records rebuilt from the table and the file, one icon each (and, in the same run, the
+//     records' part of it); beside the file read once and cut into lines, the table read by a plain sqlite3_step
+//     loop, and 500 items put into a plain Qt list in icon mode and drawn;
+//   - marking 500 selected icons as damaged and unmarking them, beside 500 one-row updates in one plain transaction;
+//   - unloading with 500 moved icons (1000 places to save), beside 1000 one-row updates in one plain transaction;
+//   - the member check of a session's opening against 100,000 members, beside a plain engine loop over the table's
+//     IDs; the check must find the same first row in table order as a walk over every member, also for IDs that
+//     differ only in letter case.
 //
-//   bench_monitor [workstations] [members] [runs]
+//   bench_monitor [workstations] [members] [rounds]
 #include "server/monitor/MemberCheck.h"
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsWorkstation.h"
@@ -24,7 +25,7 @@
 #include "server/shell/ProgramForms.h"
 
 #include <QApplication>
-#include <QListWidget>
+#include <QFile>
 
 #include <sqlite3.h>
 
@@ -34,14 +35,22 @@ using namespace marlbeck;
 
 namespace {
 
-// Workstations 1 to count; two in three in a running session without a bill.
+// Workstations 1 to count, each in a session with a bill of 30 lines.
 void seedWorkstations(int count)
 {
     bench::addWorkstations(count, bench::cafeWorkstation);
-    QByteArray text = "[Status]\r\n";
-    for (int n = 1; n <= count; ++n)
-        text += QByteArray::number(n) + (n % 3 ? "=|3|12/12/2026 9:15:00 AM|12:00:00 AM||0||\r\n" : "=\r\n");
-    bench::writeFile(RecoveryFilePath(), text);
+    platform::Connection cn;
+    cn.Open(DatabaseConnectionString());
+    cn.Execute(QStringLiteral("CREATE TABLE [Plain Workstation] AS SELECT * FROM [SETTING Workstation]"));
+    bench::writeFile(RecoveryFilePath(), bench::recoveryText(count, 30));
+}
+
+// The plain work of the records: the table read by a plain loop, Recovery.log read once and each line cut into
+// its fields, the amounts and counts converted.
+void plainRecords()
+{
+    bench::plainRead(DatabasePath(), QStringLiteral("SELECT * FROM [SETTING Workstation] ORDER BY rowid"));
+    bench::plainRecoveryRead(RecoveryFilePath());
 }
 
 // Members "M000001" ...; two IDs that differ from earlier ones only in letter case beyond ASCII, which the
@@ -82,8 +91,8 @@ QString check(const QString& typed)
     return row ? row->MemberID : QStringLiteral("(none)");
 }
 
-// The raw engine: a loop over the table's IDs with the C interface, nothing converted.
-int rawScan(const QString& file)
+// The plain engine: a loop over the table's IDs with the C interface, nothing converted.
+int plainScan(const QString& file)
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -97,16 +106,15 @@ int rawScan(const QString& file)
     return rows;
 }
 
-// The raw engine: `count` one-row updates, each saved on its own, or all in one transaction (as the table object
-// saves a loop of them).
-void rawUpdates(const QString& file, int count, bool oneTransaction = false)
+// `count` one-row updates of a copy of the workstation table in one plain transaction, as the table object saves a
+// loop of them (a copy: the table object would take a change of its own rows by another connection for a conflict).
+void plainUpdates(int count)
 {
     sqlite3* db = nullptr;
-    sqlite3_open(file.toUtf8().constData(), &db);
-    if (oneTransaction)
-        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_open(DatabasePath().toUtf8().constData(), &db);
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "UPDATE [SETTING Workstation] SET [left] = ? WHERE rowid = ?", -1, &st, nullptr);
+    sqlite3_prepare_v2(db, "UPDATE [Plain Workstation] SET [left] = ? WHERE rowid = ?", -1, &st, nullptr);
     static int round = 0;
     ++round;
     for (int i = 0; i < count; ++i) {
@@ -116,8 +124,7 @@ void rawUpdates(const QString& file, int count, bool oneTransaction = false)
         sqlite3_reset(st);
     }
     sqlite3_finalize(st);
-    if (oneTransaction)
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
 }
 
@@ -136,93 +143,51 @@ void fresh()
     ReleaseWorkstationList();
 }
 
-// The monitor loaded and drawn once, as the operator first sees it.
-int benchLoad(int workstations, int runs)
+// A round of each step; the checks that fail are counted.
+int benchRound(bench::RoundTable& table, int workstations, int members)
 {
-    const double load = bench::medianMs(
-        runs,
-        [] {
-            forms::frmWorkstation().Load();
-            forms::frmWorkstation().lvMain->grab();
-        },
-        fresh);
-    const int failures = forms::frmWorkstation().lvMain->ListItems().Count() != workstations ? 1 : 0;
-    const double records = bench::medianMs(
-        runs, [] { PCs(); }, fresh);
-    const double rawList = bench::medianMs(runs, [workstations] {
-        QListWidget list;
-        list.setViewMode(QListView::IconMode);
-        list.resize(653, 505);
-        for (int n = 1; n <= workstations; ++n)
-            list.addItem(new QListWidgetItem(QIcon(), QStringLiteral("PC%1").arg(n)));
-        list.grab();
-    });
-    std::printf("monitor load and first drawing, %d workstations: %.1f ms (of which the records' rebuild %.1f ms); "
-                "raw baseline, %d items in a Qt icon list, laid out and drawn: %.1f ms\n",
-                workstations, load, records, workstations, rawList);
-    return failures;
-}
-
-// Every icon marked as damaged, then unmarked, run after run.
-void benchMarking(int workstations, int runs)
-{
-    fresh();
-    frmWorkstation& monitor = forms::frmWorkstation();
-    monitor.Load();
-    const double mark = bench::medianMs(
-        runs, [&] { monitor.mnuDown_Click(); }, [&] { selectAll(monitor); });
-    const double raw = bench::medianMs(runs, [&] { rawUpdates(DatabasePath(), workstations); });
-    const double rawOne = bench::medianMs(runs, [&] { rawUpdates(DatabasePath(), workstations, true); });
-    std::printf("marking %d selected icons (every other run unmarks them): %.1f ms; raw baselines, %d one-row "
-                "updates: %.1f ms, the same in one transaction: %.1f ms (%.1fx)\n",
-                workstations, mark, workstations, raw, rawOne, mark / rawOne);
-}
-
-// Unloading with every icon moved since the last save.
-void benchUnloading(int workstations, int runs)
-{
-    auto moveAll = [] {
-        fresh();
-        forms::frmWorkstation().Load();
-        static int shift = 0;
-        shift += 15;
-        for (const auto& icon : forms::frmWorkstation().lvMain->ListItems()) {
-            icon->setLeft(icon->Left() + shift);
-            icon->setTop(icon->Top() + shift);
-        }
-    };
-    const double unload = bench::medianMs(
-        runs, [] { forms::frmWorkstation().Unload(); }, moveAll);
-    // The same unloading with every place saved already: what the unloading costs besides the writes.
-    const double unmoved = bench::medianMs(
-        runs, [] { forms::frmWorkstation().Unload(); },
-        [] {
-            fresh();
-            forms::frmWorkstation().Load();
-        });
-    const double raw = bench::medianMs(runs, [&] { rawUpdates(DatabasePath(), 2 * workstations); });
-    const double rawOne = bench::medianMs(runs, [&] { rawUpdates(DatabasePath(), 2 * workstations, true); });
-    std::printf("unloading with %d places to save: %.1f ms, without any: %.1f ms, so the saving %.1f ms; raw "
-                "baselines, %d one-row updates: %.1f ms, the same in one transaction: %.1f ms (the saving %.1fx)\n",
-                2 * workstations, unload, unmoved, unload - unmoved, 2 * workstations, raw, rawOne,
-                (unload - unmoved) / rawOne);
-}
-
-// The member check beside the walk over every member; both must find the same first row.
-int benchMemberCheck(int members, int runs)
-{
-    seedMembers(members);
     int failures = 0;
+    fresh();
+    double records = 0;
+    const double load = bench::timeOnce([&] {
+        records = bench::timeOnce([] { PCs(); });
+        forms::frmWorkstation().Load();
+        forms::frmWorkstation().lvMain->grab();
+    });
+    failures += forms::frmWorkstation().lvMain->ListItems().Count() != workstations ? 1 : 0;
+    double plainRecordsMs = 0;
+    const double plainLoad = bench::timeOnce([&] {
+        plainRecordsMs = bench::timeOnce(plainRecords);
+        bench::plainIconList(workstations);
+    });
+    table.add(QStringLiteral("monitor loaded and drawn, %1 workstations").arg(workstations), load, plainLoad,
+              QStringLiteral("Recovery.log read once, the table by a plain loop, as many items in a plain Qt icon "
+                             "list drawn"));
+    table.add(QStringLiteral("  of which the records rebuilt"), records, plainRecordsMs,
+              QStringLiteral("Recovery.log read once and cut into lines, the table read by a plain loop"));
+
+    frmWorkstation& monitor = forms::frmWorkstation();
+    selectAll(monitor);
+    table.time(
+        QStringLiteral("%1 selected icons marked (or unmarked)").arg(workstations), [&] { monitor.mnuDown_Click(); },
+        [&] { plainUpdates(workstations); }, QStringLiteral("as many one-row updates in one plain transaction"));
+
+    static int shift = 0;
+    shift += 15;
+    for (const auto& icon : monitor.lvMain->ListItems()) {
+        icon->setLeft(icon->Left() + shift);
+        icon->setTop(icon->Top() + shift);
+    }
+    table.time(
+        QStringLiteral("unloaded with %1 places to save").arg(2 * workstations),
+        [] { forms::frmWorkstation().Unload(); }, [&] { plainUpdates(2 * workstations); },
+        QStringLiteral("as many one-row updates in one plain transaction"));
+
     const QString last = QStringLiteral("m%1").arg(members - 1, 6, 10, QChar('0'));
-    for (const QString& typed : {last, QString::fromUtf8("Café-7"), QStringLiteral("nobody")})
-        failures += check(typed) != walk(typed) ? 1 : 0;
-    failures += check(QString::fromUtf8("CAFÉ-7")) != QString::fromUtf8("café-7") ? 1 : 0;
-    const double checkMs = bench::medianMs(runs, [&] { check(last); });
-    const double walkMs = bench::medianMs(runs, [&] { walk(last); });
-    const double rawMs = bench::medianMs(runs, [&] { failures += rawScan(DatabasePath()) != members ? 1 : 0; });
-    std::printf("member check against %d members (an ID near the end): %.1f ms; the walk over every member: %.1f "
-                "ms; raw baseline, an engine loop over the table: %.1f ms\n",
-                members, checkMs, walkMs, rawMs);
+    table.time(
+        QStringLiteral("member check against %1 members").arg(members), [&] { failures += check(last).isEmpty(); },
+        [&] { failures += plainScan(DatabasePath()) != members ? 1 : 0; },
+        QStringLiteral("a plain engine loop over the table's IDs"));
     return failures;
 }
 
@@ -233,15 +198,23 @@ int main(int argc, char** argv)
     bench::ServerProgram program(argc, argv);
     const int workstations = program.number(1, 500, 1);
     const int members = program.number(2, 100000, 100);
-    const int runs = program.number(3, 5, 1);
+    const int rounds = program.number(3, bench::DefaultRounds, 1);
 
     seedWorkstations(workstations);
+    seedMembers(members);
+    // The check finds the first row in table order, as the walk over every member does.
+    int failures = 0;
+    const QString last = QStringLiteral("m%1").arg(members - 1, 6, 10, QChar('0'));
+    for (const QString& typed : {last, QString::fromUtf8("Café-7"), QStringLiteral("nobody")})
+        failures += check(typed) != walk(typed) ? 1 : 0;
+    failures += check(QString::fromUtf8("CAFÉ-7")) != QString::fromUtf8("café-7") ? 1 : 0;
 
-    int failures = benchLoad(workstations, runs);
-    benchMarking(workstations, runs);
-    benchUnloading(workstations, runs);
-    failures += benchMemberCheck(members, runs);
+    bench::RoundTable table;
+    for (int r = 0; r < rounds; ++r)
+        failures += benchRound(table, workstations, members);
     fresh();
+    std::printf("%d workstations, %d members, %d rounds\n", workstations, members, rounds);
+    table.print();
     if (failures)
         std::printf("%d checks failed\n", failures);
     return failures ? 1 : 0;

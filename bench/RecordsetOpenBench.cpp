@@ -1,9 +1,9 @@
-// Times the data windows' recordset on a table shaped like [Profit Sales]: opening "SELECT * FROM [Profit Sales]"
-// (batch optimistic, as the editing windows open theirs, and read-only, as the lists do), then a filter, a sort, a
-// find and a requery, beside a raw loop that steps the same statement with the engine's own calls and reads every
-// column as text, measured in the same run. Also prints the bytes an open recordset holds per row (heap in use
-// before and after the open, as the allocator counts it) beside the bytes of the row's own data (the text the raw
-// loop reads). Each figure is the best of a few runs.
+// Times the data windows' recordset on a table shaped like [Profit Sales], in rounds: opening "SELECT * FROM
+// [Profit Sales]" (batch optimistic, as the editing windows open theirs, and read-only, as the lists do), then a
+// filter, a sort, a find and a requery. Beside each, in the same round, the plain work: a plain sqlite3_step loop on
+// the same connection over the statement that gives the same rows (the same conditions, the same order), each value
+// taken as stored. Also prints the bytes an open recordset holds per row (heap in use before and after the open, as
+// the allocator counts it) beside the bytes of the row's own data.
 //
 //   bench_recordset_open [rows...]        (default: 10000 100000 1000000)
 #include "bench/BenchSupport.h"
@@ -72,25 +72,20 @@ void fill(sqlite3* db, int rows)
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
-const std::vector<int> kColumns = {9, 8, 8, 8, 8, 8, 8, 8, 7, 9, 9};
-
-// The seconds of the fastest of `runs` runs of `work`.
-double best(int runs, const std::function<void()>& work)
-{
-    return bench::spread(bench::timeRuns(runs, work)).min / 1000;
-}
-
-// Steps the statement and reads every column as text; returns the bytes read.
-qint64 rawLoop(sqlite3* db)
+// A plain sqlite3_step loop over a statement, each value taken as stored; the bytes of the values read.
+qint64 plainLoop(sqlite3* db, const char* sql)
 {
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM [Profit Sales]", -1, &st, nullptr);
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
     const int n = sqlite3_column_count(st);
     qint64 bytes = 0;
     while (sqlite3_step(st) == SQLITE_ROW)
         for (int c = 0; c < n; ++c) {
-            if (sqlite3_column_text(st, c))
+            const int type = sqlite3_column_type(st, c);
+            if (type == SQLITE_TEXT || type == SQLITE_BLOB)
                 bytes += sqlite3_column_bytes(st, c);
+            else if (type != SQLITE_NULL)
+                bytes += 8 + (sqlite3_column_int64(st, c) & 1);
         }
     sqlite3_finalize(st);
     return bytes;
@@ -102,53 +97,68 @@ qint64 heapInUse()
     return qint64(mallinfo2().uordblks) + qint64(mallinfo2().hblkhd);
 }
 
-struct Figures {
-    int rows = 0;
-    double raw = 0, open = 0, openReadOnly = 0, filter = 0, sort = 0, find = 0, requery = 0;
-    double dataPerRow = 0, heldPerRow = 0;
-};
-
-Figures measure(const ConnectionPtr& cn, int rows)
+void measure(bench::RoundTable& table, const ConnectionPtr& cn, int rows, int rounds)
 {
-    Figures f;
-    f.rows = rows;
-    const int runs = rows >= 1000000 ? 2 : 3;
-    qint64 bytes = 0;
-    f.raw = best(runs, [&] { bytes = rawLoop(cn->handle()); });
-    f.dataPerRow = double(bytes) / rows;
-
-    f.openReadOnly = best(runs, [&] {
-        Recordset rs;
-        rs.Open(kQuery, cn, adOpenStatic, adLockReadOnly);
-    });
-    f.open = best(runs, [&] {
-        Recordset rs;
-        rs.Open(kQuery, cn, adOpenStatic, adLockBatchOptimistic);
-    });
-
-    const qint64 before = heapInUse();
+    sqlite3* db = cn->handle();
+    const QString size = QStringLiteral(", %1 rows").arg(rows);
+    const QString plain = QStringLiteral("a plain sqlite3_step loop over the statement of the same rows");
+    const auto timed = [&](const char* step, const std::function<void()>& body, const char* sql) {
+        table.time(
+            QString::fromLatin1(step) + size, body, [&] { plainLoop(db, sql); }, plain);
+    };
     auto rs = std::make_shared<Recordset>();
     rs->Open(kQuery, cn, adOpenStatic, adLockBatchOptimistic);
-    f.heldPerRow = double(heapInUse() - before) / rows;
+    for (int r = 0; r < rounds; ++r) {
+        timed(
+            "open",
+            [&] {
+                Recordset open;
+                open.Open(kQuery, cn, adOpenStatic, adLockBatchOptimistic);
+            },
+            "SELECT * FROM [Profit Sales]");
+        timed(
+            "open read-only",
+            [&] {
+                Recordset open;
+                open.Open(kQuery, cn, adOpenStatic, adLockReadOnly);
+            },
+            "SELECT * FROM [Profit Sales]");
+        // The search dialog's kind of filter: a part of a description and a price.
+        timed(
+            "filter",
+            [&] {
+                rs->setFilter(QStringLiteral("[Product Description] LIKE '*tea*' AND [Selling Price] >= 3"));
+                rs->setFilter(Variant());
+            },
+            "SELECT * FROM [Profit Sales] WHERE [Product Description] LIKE '%tea%' AND [Selling Price] >= 30000");
+        timed(
+            "sort",
+            [&] {
+                rs->setSort(QStringLiteral("[Product Description], [Date] DESC"));
+                rs->setSort(QString());
+            },
+            "SELECT * FROM [Profit Sales] ORDER BY [Product Description], [Date] DESC");
+        // A code that is not there: the search reads every row.
+        timed(
+            "find",
+            [&] {
+                rs->MoveFirst();
+                rs->Find(QStringLiteral("[Product Code] = 'X0001'"));
+            },
+            "SELECT * FROM [Profit Sales] WHERE [Product Code] = 'X0001'");
+        timed(
+            "requery", [&] { rs->Requery(); }, "SELECT * FROM [Profit Sales]");
+    }
+    const qint64 data = plainLoop(db, "SELECT * FROM [Profit Sales]");
+    rs.reset();
+    const qint64 before = heapInUse();
+    rs = std::make_shared<Recordset>();
+    rs->Open(kQuery, cn, adOpenStatic, adLockBatchOptimistic);
+    const double held = double(heapInUse() - before) / rows;
     if (rs->RecordCount() != rows)
         std::printf("the recordset holds %d rows, not %d\n", rs->RecordCount(), rows);
-
-    // The search dialog's kind of filter: a part of a description and a price.
-    f.filter = best(runs, [&] {
-        rs->setFilter(QStringLiteral("[Product Description] LIKE '*tea*' AND [Selling Price] >= 3"));
-        rs->setFilter(Variant());
-    });
-    f.sort = best(runs, [&] {
-        rs->setSort(QStringLiteral("[Product Description], [Date] DESC"));
-        rs->setSort(QString());
-    });
-    // A code that is not there: the search reads every row.
-    f.find = best(runs, [&] {
-        rs->MoveFirst();
-        rs->Find(QStringLiteral("[Product Code] = 'X0001'"));
-    });
-    f.requery = best(runs, [&] { rs->Requery(); });
-    return f;
+    std::printf("%d rows: the recordset holds %.1f bytes a row, the row's own data is %.1f bytes\n", rows, held,
+                double(data) / rows);
 }
 
 } // namespace
@@ -163,8 +173,7 @@ int main(int argc, char** argv)
         sizes = {10000, 100000, 1000000};
 
     QTemporaryDir dir;
-    bench::printRow(kColumns, {"rows", "raw s", "open s", "open ro", "filter", "sort", "find", "requery", "open/r",
-                               "data B/r", "held B/r"});
+    bench::RoundTable table;
     for (int rows : sizes) {
         const QString file = dir.filePath(QStringLiteral("bench%1.mdb").arg(rows));
         Connection::CreateDatabase(file, QString());
@@ -172,12 +181,8 @@ int main(int argc, char** argv)
         cn->Open(QStringLiteral("Data Source=") + file);
         sqlite3_exec(cn->handle(), kTable, nullptr, nullptr, nullptr);
         fill(cn->handle(), rows);
-        const Figures f = measure(cn, rows);
-        QStringList cells = {QString::number(f.rows)};
-        for (double s : {f.raw, f.open, f.openReadOnly, f.filter, f.sort, f.find, f.requery})
-            cells << bench::fixed(s, 4);
-        cells << bench::fixed(f.open / f.raw, 2) << bench::fixed(f.dataPerRow, 1) << bench::fixed(f.heldPerRow, 1);
-        bench::printRow(kColumns, cells);
+        measure(table, cn, rows, bench::DefaultRounds);
     }
+    table.print();
     return 0;
 }

@@ -32,36 +32,6 @@ public:
     Date now() const override { return Date::fromDate(2026, 12, 12, 18, 0, 0); }
 };
 
-// A year of ledger, spread evenly over 2026: the settlements, four goods lines for each, and the member fees.
-void fillYearOfLedger(const std::shared_ptr<Connection>& cn, int settlements, int goods, int fees)
-{
-    const QString year = QStringLiteral("'2026-01-01'");
-    const int span = 365 * 86400;
-    bench::addGeneratedRows(cn, settlements,
-                            QStringLiteral("INSERT INTO [Profit Services] SELECT 1 + i % 60, 'Default', "
-                                           "CASE WHEN i % 3 = 0 THEN 'M' || (i % 900) ELSE '' END, "
-                                           "strftime('%Y-%m-%d %H:%M:%S', %1, '+' || (i * %2 / %3 - 3600) || "
-                                           "' seconds'), strftime('%Y-%m-%d %H:%M:%S', %1, '+' || (i * %2 / %3) || "
-                                           "' seconds'), 10000 + (i % 50) * 500, (i % 4) * 12500 FROM n")
-                                .arg(year)
-                                .arg(span)
-                                .arg(settlements));
-    bench::addGeneratedRows(cn, goods,
-                            QStringLiteral("INSERT INTO [Profit Sales] SELECT 'P' || (i % 500), 'Snack ' || (i % 500), "
-                                           "4567, 12500, 1 + i % 3, strftime('%Y-%m-%d %H:%M:%S', %1, '+' || "
-                                           "(i * %2 / %3) || ' seconds') FROM n")
-                                .arg(year)
-                                .arg(span)
-                                .arg(goods));
-    bench::addGeneratedRows(cn, fees,
-                            QStringLiteral("INSERT INTO [Profit Member] SELECT 'M' || (i % 900), 100000, i % 2, "
-                                           "strftime('%Y-%m-%d %H:%M:%S', %1, '+' || (i * %2 / %3) || ' seconds') "
-                                           "FROM n")
-                                .arg(year)
-                                .arg(span)
-                                .arg(fees));
-}
-
 // The median time of running each statement through to its last row.
 double queriesMs(const std::shared_ptr<Connection>& cn, int runs, std::initializer_list<const char*> queries)
 {
@@ -76,7 +46,7 @@ double queriesMs(const std::shared_ptr<Connection>& cn, int runs, std::initializ
 
 // The year's sums by plain SQL, one statement an income table: the reports' columns over the year's rows.
 const char* const yearSums[] = {
-    "SELECT SUM(Service) FROM [Profit Services] WHERE [End At] >= '2026-01-01' AND [End At] < '2027-01-01'",
+    "SELECT SUM(Service) FROM [Profit Services] WHERE [Paid At] >= '2026-01-01' AND [Paid At] < '2027-01-01'",
     "SELECT SUM([Selling Price] * Unit), SUM([Cost Price] * Unit) FROM [Profit Sales] "
     "WHERE [Date] >= '2026-01-01' AND [Date] < '2027-01-01'",
     "SELECT SUM(CASE WHEN Type = 0 THEN Amount ELSE 0 END), SUM(CASE WHEN Type = 1 THEN Amount ELSE 0 END) "
@@ -151,7 +121,7 @@ int main(int argc, char** argv)
 
     auto cn = std::make_shared<Connection>();
     cn->Open(marlbeck::DatabaseConnectionString());
-    fillYearOfLedger(cn, settlements, goods, fees);
+    bench::addYearOfLedger(cn, settlements, goods, fees);
 
     std::printf("Reports over %d settlements, %d goods lines, %d fees (median of %d runs, ms)\n", settlements, goods,
                 fees, runs);
@@ -172,7 +142,7 @@ int main(int argc, char** argv)
     // And the same sums grouped by day, as a report cut by time must at least ask.
     const double grouped =
         queriesMs(cn, runs,
-                  {"SELECT substr([End At], 1, 10), SUM(Service) FROM [Profit Services] GROUP BY 1",
+                  {"SELECT substr([Paid At], 1, 10), SUM(Service) FROM [Profit Services] GROUP BY 1",
                    "SELECT substr([Date], 1, 10), SUM([Selling Price] * Unit), SUM([Cost Price] * Unit) "
                    "FROM [Profit Sales] GROUP BY 1",
                    "SELECT substr([Date], 1, 10), SUM(Amount) FROM [Profit Member] GROUP BY 1"});

@@ -1,14 +1,13 @@
 // Times the bill changes of a running session with Recovery.log holding running sessions on 500 workstations (each
-// with a bill of 10 lines, the one worked on with 100), through the windows as the operator works them, beside raw
-// baselines measured in the same run:
+// with a bill of 10 lines, the one worked on with 100), through the windows as the operator works them, in rounds:
 //   - a line added in the compact cashier (the Enter of the unit count) and line 1 of the 100-line bill deleted,
 //     each one read of the file and one replacement of it;
 //   - a session with 100 lines moved to a free workstation by the change of workstation;
-//   - the same add and delete written one key at a time, as each field used to be written;
-//   - raw baselines: the file read and replaced whole once (read, temporary file, rename), and once read only.
+//   - the plain work beside each, in each round: the file read and replaced whole once (read, temporary file,
+//     rename).
 // Nothing is cached between two changes: each reads the file anew.
 //
-//   bench_session_bill [workstations] [runs]
+//   bench_session_bill [workstations] [runs a round] [rounds]
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsRecovery.h"
 #include "server/monitor/clsWorkstation.h"
@@ -110,35 +109,6 @@ int benchCashier(int runs, double& add, double& remove)
     return failures;
 }
 
-// The same add and delete written one key at a time, through the same accessor.
-void benchKeyByKey(int runs, double& add, double& remove)
-{
-    clsRecovery r;
-    qint16 n = qint16(r.Billings(Worked).size());
-    add = bench::medianMs(runs, [&] {
-        ++n;
-        r.setTOTAL(Worked, platform::Currency::fromUnits(n));
-        r.setCode(Worked, n, QStringLiteral("P9"));
-        r.setDescription(Worked, n, QStringLiteral("Cola can"));
-        r.setCostPrice(Worked, n, platform::Currency::fromUnits(1));
-        r.setSellingPrice(Worked, n, platform::Currency::fromUnits(2));
-        r.setUnit(Worked, n, 1);
-    });
-    remove = bench::medianMs(runs, [&] {
-        r.Delete(RecoveryFilePath(), QString::number(Worked), QStringLiteral("1"), QStringLiteral("|||||"));
-        r.setTOTAL(Worked, platform::Currency::fromUnits(n));
-        for (qint16 i = 1; i < n; ++i) {
-            r.setCode(Worked, i, r.Code(Worked, qint16(i + 1)));
-            r.setDescription(Worked, i, r.Description(Worked, qint16(i + 1)));
-            r.setCostPrice(Worked, i, r.CostPrice(Worked, qint16(i + 1)));
-            r.setSellingPrice(Worked, i, r.SellingPrice(Worked, qint16(i + 1)));
-            r.setUnit(Worked, i, r.Unit(Worked, qint16(i + 1)));
-        }
-        r.Delete(RecoveryFilePath(), QString::number(Worked), QString::number(n), QStringLiteral("|||||"));
-        --n;
-    });
-}
-
 // The session of PC 1 moved to the last workstation (free) and back again, run after run.
 int benchMove(int workstations, int runs, double& move)
 {
@@ -164,18 +134,6 @@ int benchMove(int workstations, int runs, double& move)
                : 0;
 }
 
-// The raw baselines: the file read and replaced whole once, and read once.
-void benchRaw(int runs, double& replace, double& read)
-{
-    const QString path = RecoveryFilePath();
-    replace = bench::medianMs(runs, [&] { bench::replaceWhole(path); });
-    read = bench::medianMs(runs, [&] {
-        QFile in(path);
-        in.open(QIODevice::ReadOnly);
-        in.readAll();
-    });
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -184,25 +142,31 @@ int main(int argc, char** argv)
     Operator answers;
     platform::Prompts::install(&answers);
     const int workstations = program.number(1, 500, 3);
-    const int runs = program.number(2, 21, 1);
+    const int runs = program.number(2, 7, 1);
+    const int rounds = program.number(3, bench::DefaultRounds, 1);
 
     seed(workstations);
     common::clsINI().WriteINI(SettingsFilePath(), "Workstation Options", "CashierMenu", "0"); // the compact cashier
     forms::frmWorkstation().Load();
     const qint64 size = QFile(RecoveryFilePath()).size();
+    const QString path = RecoveryFilePath();
 
-    double add = 0, remove = 0, move = 0, keyAdd = 0, keyRemove = 0, replace = 0, read = 0;
-    int failures = benchCashier(runs, add, remove);
-    failures += benchMove(workstations, runs, move);
-    benchKeyByKey(std::max(1, runs / 4), keyAdd, keyRemove);
-    benchRaw(runs, replace, read);
-    std::printf("Recovery.log of %lld KB, %d workstations in a session; medians of %d runs:\n",
+    int failures = 0;
+    bench::RoundTable table;
+    const QString once = QStringLiteral("Recovery.log read and replaced whole once");
+    for (int r = 0; r < rounds; ++r) {
+        double add = 0, remove = 0, move = 0;
+        failures += benchCashier(runs, add, remove);
+        // An even number of moves, so the session is back on its workstation for the next round.
+        failures += benchMove(workstations, runs + runs % 2, move);
+        const double replace = bench::medianMs(runs, [&] { bench::replaceWhole(path); });
+        table.add(QStringLiteral("compact cashier, a line added to 100"), add, replace, once);
+        table.add(QStringLiteral("compact cashier, line 1 of 100 deleted"), remove, replace, once);
+        table.add(QStringLiteral("a session of 100 lines moved to a free PC"), move, replace, once);
+    }
+    std::printf("Recovery.log of %lld KB, %d workstations in a session; each round the medians of %d runs\n",
                 static_cast<long long>(size / 1024), workstations - 2, runs);
-    std::printf("  compact cashier, a line added to the 100-line bill: %.2f ms\n", add);
-    std::printf("  compact cashier, line 1 of 100 deleted (99 lines moved up): %.2f ms\n", remove);
-    std::printf("  change of workstation, a session with 100 lines moved: %.2f ms\n", move);
-    std::printf("  the same add written one key at a time: %.2f ms; the same delete: %.2f ms\n", keyAdd, keyRemove);
-    std::printf("  raw baseline, the file read and replaced whole once: %.2f ms; read once: %.2f ms\n", replace, read);
+    table.print();
     forms::frmWorkstation().Unload();
     settle();
     platform::Prompts::install(nullptr);

@@ -1,11 +1,11 @@
 // Times the settlement of a session with 10 goods lines and its usage line, as the payment runs it (the booking to
 // the income tables, the reset of the record and of Recovery.log), with the income tables empty and with a year of a
 // big café in them: 1,000,000 rows in [Profit Sales] and 500,000 in [Profit Services]. Beside it, measured in the
-// same run on the same file: the floor of the booking, one services row and ten sales rows inserted by the engine
-// itself and committed. The cashier is the real window on a fresh data folder; prints medians over the samples.
-// The database lies in a temporary folder (TMPDIR chooses the disk).
+// same round on the same files: the plain work, one services row and ten sales rows inserted by plain statements and
+// committed, and Recovery.log replaced once. The cashier is the real window on a fresh data folder; each round
+// prints the medians of its samples. The database lies in a temporary folder (TMPDIR chooses the disk).
 //
-//   bench_settlement [samples]
+//   bench_settlement [samples a round] [rounds]
 #include "server/cashier/frmCashier.h"
 #include "server/foundation/ProgramPaths.h"
 #include "server/foundation/clsDatabase.h"
@@ -38,10 +38,9 @@ const QString kServices = QStringLiteral("[Profit Services]");
 const QString kFillSales = QStringLiteral("INSERT INTO [Profit Sales] SELECT 'P' || (i % 500), 'Snack number ' || "
                                           "(i % 500), 4567, 12500, 1 + i % 3, '2026-01-01 10:00:00' FROM n");
 const QString kFillServices = QStringLiteral("INSERT INTO [Profit Services] SELECT 1 + i % 50, 'Default', '', "
-                                             "'2026-01-01 09:00:00', '2026-01-01 10:00:00', 30000, 12500 FROM n");
+                                             "'2026-01-01 09:00:00', '2026-01-01 10:00:00', 30000, 12500, "
+                                             "'2026-01-01 10:01:00' FROM n");
 const std::pair<qint64, qint64> kSizes[] = {{0, 0}, {1000000, 500000}};
-
-const std::vector<int> kColumns = {12, 12, 16, 16, 8};
 
 // Fills the two income tables up to the given sizes.
 void grow(const platform::ConnectionPtr& cn, qint64 sales, qint64 services)
@@ -79,8 +78,9 @@ void openSession()
     ReleasePCs(); // the record rebuilt from the file, as at a start of the server
 }
 
-// The engine alone: the services row and ten sales rows inserted and committed.
-double rawBooking(const QString& file)
+// The plain work of a settlement: the services row and ten sales rows inserted and committed by plain statements,
+// and the recovery file replaced once (the reset of the workstation).
+double plainSettlement(const QString& file)
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -88,7 +88,7 @@ double rawBooking(const QString& file)
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_exec(db,
                      "INSERT INTO [Profit Services] VALUES (1, 'Default', '', '2026-12-12 09:00:00', "
-                     "'2026-12-12 10:35:00', 47000, 250000)",
+                     "'2026-12-12 10:35:00', 47000, 250000, '2026-12-12 10:36:00')",
                      nullptr, nullptr, nullptr);
         sqlite3_stmt* sale = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO [Profit Sales] VALUES (?, 'Snack number', 4567, 12500, 2, ?)", -1, &sale,
@@ -102,6 +102,7 @@ double rawBooking(const QString& file)
         }
         sqlite3_finalize(sale);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        bench::replaceWhole(RecoveryFilePath());
     });
     sqlite3_close(db);
     return ms;
@@ -130,21 +131,25 @@ double settle(bool& whole)
     return ms;
 }
 
-// The settlement and the raw booking at one size of the income tables, sample after sample, in turns; the row of
-// their medians printed.
-void measure(const platform::ConnectionPtr& cn, qint64 sales, qint64 services, int samples, bool& whole)
+// The settlement and its plain work at one size of the income tables, in rounds of some samples each, in turns; the
+// median of each round's samples.
+void measure(bench::RoundTable& table, const platform::ConnectionPtr& cn, qint64 sales, qint64 services, int rounds,
+             int samples, bool& whole)
 {
     grow(cn, sales, services);
-    std::vector<double> settlements, raws;
-    for (int i = 0; i < samples; ++i) {
-        settlements.push_back(settle(whole));
-        trim(cn, sales, services);
-        raws.push_back(rawBooking(DatabasePath()));
-        trim(cn, sales, services);
+    for (int r = 0; r < rounds; ++r) {
+        std::vector<double> settlements, plain;
+        for (int i = 0; i < samples; ++i) {
+            settlements.push_back(settle(whole));
+            trim(cn, sales, services);
+            plain.push_back(plainSettlement(DatabasePath()));
+            trim(cn, sales, services);
+        }
+        table.add(QStringLiteral("settlement, %1 sales rows and %2 services rows").arg(sales).arg(services),
+                  bench::median(settlements), bench::median(plain),
+                  QStringLiteral("the same rows inserted and committed by plain statements, Recovery.log replaced "
+                                 "once"));
     }
-    const double ms = bench::median(settlements), raw = bench::median(raws);
-    bench::printRow(kColumns, {QString::number(sales), QString::number(services), bench::fixed(ms, 2),
-                               bench::fixed(raw, 2), bench::fixed(ms / raw, 1)});
 }
 
 } // namespace
@@ -152,16 +157,20 @@ void measure(const platform::ConnectionPtr& cn, qint64 sales, qint64 services, i
 int main(int argc, char** argv)
 {
     bench::ServerProgram program(argc, argv);
-    const int samples = program.number(1, 15, 1, 500);
+    const int samples = program.number(1, 5, 1, 500);
+    const int rounds = program.number(2, bench::DefaultRounds, 1);
 
     bench::addWorkstations(1, bench::cafeWorkstation);
     auto cn = std::make_shared<platform::Connection>();
     cn->Open(DatabaseConnectionString());
 
     bool whole = true;
-    bench::printRow(kColumns, {"sales rows", "services", "settlement ms", "raw booking ms", "ratio"});
+    bench::RoundTable table;
     for (const auto& [sales, services] : kSizes)
-        measure(cn, sales, services, samples, whole);
+        measure(table, cn, sales, services, rounds, samples, whole);
+    std::printf("a settlement with %d goods lines and its usage line; the median of %d samples a round\n", kLines,
+                samples);
+    table.print();
     if (!whole)
         std::printf("a settlement was not booked and reset whole\n");
     ReleaseProgram();

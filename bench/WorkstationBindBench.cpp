@@ -1,10 +1,11 @@
 // Times how long the running server takes to bind a café full of workstations that connect at once: from the
 // first connection attempt until every workstation record holds its connection. The server is the real main
 // window on a fresh data folder; the workstations are simulated over loopback (the server's "3114" mapped to a
-// free port, so a server running on this machine is not disturbed). Prints the median over the runs and the
-// longest pause of the window thread.
+// free port, so a server running on this machine is not disturbed). Beside it, in each round, the plain work: as
+// many bare sockets connecting at once to a bare listening socket, each sending its identification, bound to it as
+// it comes. Also prints the longest pause of the window thread.
 //
-//   bench_workstation_bind [workstations] [runs]
+//   bench_workstation_bind [workstations] [rounds]
 #include "server/monitor/clsPCs.h"
 #include "server/shell/ProgramForms.h"
 #include "server/shell/frmContainer.h"
@@ -15,9 +16,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <vector>
 
@@ -94,13 +99,55 @@ Run bindRun(frmContainer& main, int workstations, PauseProbe& probe)
     return run;
 }
 
+// The plain work of a bind: as many bare sockets connecting at once to a bare listening socket, each sending its
+// identification when it is connected, and the listening side binding each connection to its machine's
+// identification as it comes; the seconds until all are bound.
+double plainBindRun(int workstations)
+{
+    QTcpServer server;
+    server.setMaxPendingConnections(workstations + 10);
+    server.setListenBacklogSize(workstations + 10); // the whole fleet at once, as the real server takes it
+    if (!server.listen(QHostAddress::LocalHost, 0))
+        return -1;
+    QHash<QByteArray, QTcpSocket*> bound; // by the identification's text, which names the machine
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
+        while (QTcpSocket* socket = server.nextPendingConnection()) {
+            socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [&bound, socket] {
+                const QByteArray read = socket->readAll();
+                if (!read.isEmpty())
+                    bound.insert(read, socket);
+            });
+        }
+    });
+    std::vector<std::unique_ptr<QTcpSocket>> clients;
+    QElapsedTimer clock;
+    clock.start();
+    for (int n = 1; n <= workstations; ++n) {
+        const bench::WorkstationRow row = bench::fleetWorkstation(n);
+        auto& client = clients.emplace_back(std::make_unique<QTcpSocket>());
+        QTcpSocket* socket = client.get();
+        const QByteArray identification = wsim::Workstation::identification(row.machineName, row.machineIP).toLatin1();
+        QObject::connect(socket, &QTcpSocket::connected, socket, [socket, identification] {
+            socket->write(identification);
+            socket->flush();
+        });
+        socket->connectToHost(QHostAddress::LocalHost, server.serverPort());
+    }
+    const bool all = bench::waitFor([&] { return bound.size() == workstations; }, 60000);
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    clients.clear();
+    bench::pause(100);
+    return all ? seconds : -1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     bench::ServerProgram program(argc, argv);
     const int workstations = program.number(1, 300, 1, 2000);
-    const int runs = program.number(2, 7, 1);
+    const int rounds = program.number(2, bench::DefaultRounds, 1);
 
     bench::addWorkstations(workstations, bench::fleetWorkstation);
     platform::PortMapping ports;
@@ -113,17 +160,24 @@ int main(int argc, char** argv)
     }
 
     PauseProbe probe;
-    std::vector<double> seconds;
     int failures = 0;
-    for (int r = 0; r < runs; ++r) {
-        const Run run = bindRun(*main, workstations, probe);
-        failures += run.whole ? 0 : 1;
-        seconds.push_back(run.seconds);
-    }
-    const bench::Spread s = bench::spread(seconds);
-    std::printf("bind of %d workstations connecting at once: median %.3f s, min %.3f s, max %.3f s over %d runs; "
-                "longest pause of the window thread %lld ms\n",
-                workstations, s.median, s.min, s.max, runs, static_cast<long long>(probe.longest()));
+    const std::vector<bench::Round> figures = bench::timeRounds(
+        rounds,
+        [&] {
+            const Run run = bindRun(*main, workstations, probe);
+            failures += run.whole ? 0 : 1;
+            return run.seconds * 1000;
+        },
+        [&] {
+            const double seconds = plainBindRun(workstations);
+            failures += seconds < 0 ? 1 : 0;
+            return seconds * 1000;
+        });
+    std::printf("%d workstations connecting at once; longest pause of the window thread %lld ms\n", workstations,
+                static_cast<long long>(probe.longest()));
+    bench::printRoundsHeader();
+    bench::printRounds(QStringLiteral("every record bound"), figures,
+                       QStringLiteral("a bare listening socket binding each connection to its name as it comes"));
     if (failures)
         std::printf("%d runs did not bind every workstation\n", failures);
     main->Unload();

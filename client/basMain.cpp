@@ -9,10 +9,13 @@
 #include "platform/runtime/App.h"
 #include "platform/runtime/ProgramWide.h"
 #include "platform/system/Services.h"
+#include "platform/system/WindowServices.h"
 #include "platform/ui/Form.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+
+#include <cstdio>
 
 namespace tallisk {
 
@@ -105,6 +108,15 @@ bool Main()
         return false;
     }
     single.setActivationHandler(comeForward);
+    // The lock held per user and temporary folder does not see a client that another session started on this
+    // display: the display itself is claimed, and a second client there says why and ends.
+    platform::system::ScreenLock& screen = platform::system::screenLock();
+    if (!screen.claimDisplay(key)) {
+        const QString why = key + QStringLiteral(" is already running on display ") + screen.displayName() +
+                            QStringLiteral(": only one client may lock a display.\n");
+        std::fputs(why.toLocal8Bit().constData(), stderr);
+        return false;
+    }
 
     Info().setINFPath(platform::App::file(QStringLiteral("\\Data\\Client.inf")));
     common::ErrorHandler().setErrorPath(platform::App::file(QStringLiteral("\\Data\\Error.log")));

@@ -10,7 +10,8 @@ class frmSetupWizard;
 // pushing away of windows spares.
 inline constexpr const char* ApplicationTitle = "Pemberlin";
 
-// The start routine: a second start brings the running client forward and ends (false); otherwise it sets the
+// The start routine: a second start brings the running client forward and ends (false), and so does a start on a
+// display where another client runs, saying why on its standard error; otherwise it sets the
 // settings and error-log paths and shows the setup wizard on a first run, else the lock screen. The wizard runs
 // it again when it closes.
 bool Main();

@@ -30,12 +30,12 @@ bool isTrue(const QString& text)
 
 QString clsInfo::read(const QString& section, const QString& key, const QString& defaultValue) const
 {
-    return common::clsINI().ReadINI(m_infPath, section, key, defaultValue);
+    return SettingsFile().ReadINI(m_infPath, section, key, defaultValue);
 }
 
 void clsInfo::write(const QString& section, const QString& key, const QString& value) const
 {
-    common::clsINI().WriteINI(m_infPath, section, key, value);
+    SettingsFile().WriteINI(m_infPath, section, key, value);
 }
 
 QString clsInfo::Version() const
@@ -246,6 +246,11 @@ platform::Date clsInfo::EndTime() const
 void clsInfo::setEndTime(platform::Date value)
 {
     WriteCurrentInfoField(platform::Variant(value).toString(), 3);
+}
+
+common::clsINI SettingsFile()
+{
+    return common::clsINI(common::LogOnly);
 }
 
 clsInfo& Info()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/clsINI.h"
 #include "platform/runtime/Date.h"
 
 #include <QString>
@@ -75,6 +76,12 @@ private:
 
     QString m_infPath;
 };
+
+// The door to the settings file for every setting of the client: a write the file refuses (a read-only file, a
+// missing folder) is traced to the error log and lost, with no box, so that what the client writes on its own (a
+// session status from the counter) never puts one before the customer; a save of the settings dialog or the setup
+// wizard reads its values back and tells the administrator once when they did not hold.
+common::clsINI SettingsFile();
 
 // The program-wide settings object, created at first use.
 clsInfo& Info();

@@ -1,7 +1,6 @@
 #include "client/clsPassword.h"
 
 #include "client/clsInfo.h"
-#include "common/clsINI.h"
 #include "platform/runtime/ProgramWide.h"
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Text.h"
@@ -78,7 +77,7 @@ void clsPassword::DecryptText(const QString& Key, const QString& Text, QString& 
 
 QString clsPassword::Password(qint32 Index) const
 {
-    const QString stored = common::clsINI().ReadINI(Info().INFPath(), Section, keyOf(Index), QString());
+    const QString stored = SettingsFile().ReadINI(Info().INFPath(), Section, keyOf(Index), QString());
     QString plain;
     DecryptText(QString::fromLatin1(PasswordKey), stored, plain);
     return plain;
@@ -92,7 +91,7 @@ void clsPassword::setPassword(qint32 Index, const QString& value)
     // drop: it is stored enclosed in double quotes, which reading takes off again. Values stored without them
     // read as they always did.
     const QString stored = scrambled.isEmpty() ? QString() : '"' + scrambled + '"';
-    common::clsINI().WriteINI(Info().INFPath(), Section, keyOf(Index), stored);
+    SettingsFile().WriteINI(Info().INFPath(), Section, keyOf(Index), stored);
 }
 
 bool clsPassword::Matches(qint32 Index, const QString& Typed) const

@@ -30,6 +30,7 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <exception>
 
@@ -297,8 +298,33 @@ void frmClient::Form_Load()
     common::trap(QStringLiteral("frmClient.Form_Load"), [&] {
         lblVersion->setText("Version : " + Info().Version());
         common::SoundPlayer().setSoundEnabled(Info().SoundEnabled());
-        m_connection->Start();
     });
+    // The first connection starts once the lock screen is on the screen (ConnectOnceShown).
+}
+
+void frmClient::ConnectOnceShown()
+{
+    // A box that starting to connect raises (an address that is none, a setting that does not read) must stand in
+    // front of the lock screen, never on a desktop still uncovered: the start waits for the window's first exposure,
+    // and runs from the event loop, out of the showing.
+    if (m_firstConnection)
+        return;
+    if (QWindow* native = windowHandle(); native && !native->isExposed()) {
+        native->installEventFilter(this);
+        return;
+    }
+    m_firstConnection = true;
+    QTimer::singleShot(0, this,
+                       [this] { common::trap(QStringLiteral("frmClient.Form_Load"), [&] { m_connection->Start(); }); });
+}
+
+bool frmClient::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
+        watched->removeEventFilter(this);
+        ConnectOnceShown();
+    }
+    return Form::eventFilter(watched, event);
 }
 
 void frmClient::SizeToScreen()
@@ -457,6 +483,7 @@ void frmClient::showEvent(QShowEvent* event)
     Form::showEvent(event);
     if (!tmrHide->Enabled())
         HoldScreen();
+    ConnectOnceShown();
 }
 
 void frmClient::hideEvent(QHideEvent* event)

@@ -154,6 +154,7 @@ protected:
     void Form_QueryUnload(int& cancel, int unloadMode) override;
     void Form_Resize() override;
     void Form_Unload(int& cancel) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -179,12 +180,15 @@ private:
     // While locked the lock screen holds the screen (the grabs, its state, the stacking); an unlock lets it go.
     void HoldScreen();
     void ReleaseScreen();
+    // Starts the first connection once the lock screen is on the screen.
+    void ConnectOnceShown();
 
     std::unique_ptr<ClientConnection> m_connection;
     platform::Surface m_canvas;
     QStringList m_printed;
     bool m_resizing = false;
-    QSize m_laidOutFor; // the window's size when the resize handling last placed the panels
+    bool m_firstConnection = false; // the first connection has been started
+    QSize m_laidOutFor;             // the window's size when the resize handling last placed the panels
 };
 
 } // namespace tallisk

@@ -27,6 +27,12 @@ struct LogPath {
     QString path;
 };
 constinit platform::ProgramObject<LogPath> logPath{"ErrorLogPath"};
+
+// Whether the operator was told this run that the error log refuses its lines: told once, with the error it lost.
+struct LogRefusal {
+    bool told = false;
+};
+constinit platform::ProgramObject<LogRefusal> logRefusal{"ErrorLogRefusal"};
 } // namespace
 
 QString ErrorLogPathValue()
@@ -77,7 +83,17 @@ qint32 clsError::Trace(const platform::Error& oErr, const QString& sFunction, st
 
 void clsError::LogError(const platform::Error& oErr, const QString& sFunction)
 {
-    AppendLogLine(QString::number(oErr.number()) + '\t' + oErr.source() + '\t' + sFunction + '\t' + oErr.description());
+    if (AppendLogLine(QString::number(oErr.number()) + '\t' + oErr.source() + '\t' + sFunction + '\t' +
+                      oErr.description()) ||
+        !m_tellsARefusedLog || logRefusal().told)
+        return;
+    // The first line lost (a full disk, a read-only file or folder) is shown instead, so it is not lost to everyone.
+    logRefusal().told = true;
+    platform::MsgBox("The error log " + ErrorPath() + " cannot be written, so this error was not recorded:\r\n\r\n" +
+                         "Error No : " + QString::number(oErr.number()) + "\r\n" + oErr.description() + "\r\n" +
+                         "In Function: " + sFunction + "\r\n\r\n" +
+                         "Further errors that cannot be written are not told again.",
+                     platform::Msg::OKOnly | platform::Msg::Exclamation, QStringLiteral("Error Log"));
 }
 
 void clsError::LogAndShowError(const platform::Error& oErr, const QString& sFunction)
@@ -88,7 +104,7 @@ void clsError::LogAndShowError(const platform::Error& oErr, const QString& sFunc
                      platform::Msg::OKOnly | platform::Msg::Exclamation, QStringLiteral("Error"));
 }
 
-void clsError::AppendLogLine(const QString& text)
+bool clsError::AppendLogLine(const QString& text)
 {
     // A log that cannot be written is passed over: the failing procedure still ends normally.
     const platform::Date now = platform::Clock::current().now();
@@ -96,10 +112,20 @@ void clsError::AppendLogLine(const QString& text)
     const QString stamp = two(now.day()) + ' ' + two(now.month()) + ' ' +
                           QString::number(now.year()).rightJustified(4, '0') + ' ' + two(now.hour()) + sep +
                           two(now.minute()) + sep + two(now.second());
+    // No path yet: the start-up has not got as far as naming the log; nothing to tell.
+    if (ErrorPath().isEmpty())
+        return true;
     QFile f(ErrorPath());
-    if (ErrorPath().isEmpty() || !f.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
-    f.write(platform::toAnsi(stamp + '\t' + text + "\r\n"));
+    // Unbuffered: a refused write is known here, and nothing of it is left to be written at the close.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        return false;
+    const qint64 size = f.size();
+    const QByteArray line = platform::toAnsi(stamp + '\t' + text + "\r\n");
+    if (f.write(line) == line.size())
+        return true;
+    // A disk that filled up in the middle of the line keeps no part of it.
+    f.resize(size);
+    return false;
 }
 
 void clsError::DisplayInNotepad()

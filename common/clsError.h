@@ -25,6 +25,9 @@ public:
 
     qint32 TraceMode() const { return m_traceMode; }
     void setTraceMode(qint32 mode) { m_traceMode = mode; }
+    // Whether a line the error log refuses is shown once instead (the default); a tracer whose errors nobody at
+    // the screen may see keeps that to itself too.
+    void setTellsARefusedLog(bool tells) { m_tellsARefusedLog = tells; }
 
     // Handles one trapped error of the procedure named by sFunction ("clsINI.ReadINI(sINIFilePath,...)").
     // The parameter values are accepted and not used. Mode 0 throws the error again; always returns 0.
@@ -37,9 +40,11 @@ public:
 private:
     void LogError(const platform::Error& oErr, const QString& sFunction);
     void LogAndShowError(const platform::Error& oErr, const QString& sFunction);
-    void AppendLogLine(const QString& text);
+    // False when the line could not be written.
+    bool AppendLogLine(const QString& text);
 
     qint32 m_traceMode = ReRaise;
+    bool m_tellsARefusedLog = true;
 };
 
 // The program-wide error-log path (the server's ErrorLogPath is this very value); empty until it is set.

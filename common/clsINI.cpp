@@ -9,6 +9,19 @@
 
 namespace common {
 
+template <typename Body>
+bool clsINI::trap(const QString& procedure, Body&& body, std::initializer_list<platform::Variant> parameters)
+{
+    if (!m_traceMode)
+        return common::trap(procedure, std::forward<Body>(body), parameters);
+    // A settings file with a trace mode of its own is traced for the log alone: the workstation's, whose customer
+    // is never shown a box for it, the log's own refusal included.
+    clsError tracer;
+    tracer.setTraceMode(*m_traceMode);
+    tracer.setTellsARefusedLog(false);
+    return common::trap(tracer, procedure, std::forward<Body>(body), parameters);
+}
+
 QString clsINI::ReadINI(const QString& sINIFilePath, const QString& sSection, const QString& sKey,
                         const QString& sDefault)
 {

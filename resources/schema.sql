@@ -52,7 +52,8 @@ CREATE TABLE [Membership] (
     [MemberAddCountry] TEXT(50) COLLATE NOCASE
 );
 
--- The income ledger: one row per member fee, per settled session or counter sale, per item line sold.
+-- The income ledger: one row per member fee, per settled session or counter sale, per item line sold. A settled
+-- session or counter sale is paid at one moment, its services row's [Paid At] and its item lines' [Date].
 CREATE TABLE [Profit Member] (
     [Membercode] TEXT(20) COLLATE NOCASE,
     [Amount] CURRENCY DEFAULT 0,
@@ -67,7 +68,8 @@ CREATE TABLE [Profit Services] (
     [Start At] DATETIME,
     [End At] DATETIME,
     [Service] CURRENCY DEFAULT 0,
-    [Purchase] CURRENCY DEFAULT 0
+    [Purchase] CURRENCY DEFAULT 0,
+    [Paid At] DATETIME
 );
 
 CREATE TABLE [Profit Sales] (
@@ -79,9 +81,10 @@ CREATE TABLE [Profit Sales] (
     [Date] DATETIME
 );
 
--- The reports sum the income of a stretch of time: the dates that stretch is cut by are indexed, each with the
--- money summed, so that a day's sums are read from the index alone, in the order of the days.
-CREATE INDEX [Profit Services End At] ON [Profit Services] ([End At], [Service]);
+-- The reports sum the income of a stretch of time, all of it dated by its payment: the dates that stretch is cut by
+-- are indexed, each with the money summed, so that a day's sums are read from the index alone, in the order of the
+-- days.
+CREATE INDEX [Profit Services Paid At] ON [Profit Services] ([Paid At], [Service]);
 CREATE INDEX [Profit Sales Date] ON [Profit Sales] ([Date], [Selling Price], [Cost Price], [Unit]);
 CREATE INDEX [Profit Member Date] ON [Profit Member] ([Date], [Type], [Amount]);
 

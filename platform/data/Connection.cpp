@@ -36,6 +36,13 @@ QByteArray digest(const QString& password)
     Error::raise(number, QStringLiteral("Database engine"), description);
 }
 
+// A transaction the engine undid by itself after a write failed in it.
+[[noreturn]] void failLostTransaction()
+{
+    fail(QStringLiteral("The transaction was undone by the database engine after a failed write; nothing of it "
+                        "was saved."));
+}
+
 } // namespace
 
 [[noreturn]] void raiseEngineError(sqlite3* db, const QString& what, long number)
@@ -156,7 +163,9 @@ void Connection::Open(const QString& connectionString, const QString&, const QSt
         fail(QStringLiteral("Could not open file '%1' (%2).").arg(file, message));
     }
     sqlite3_extended_result_codes(db, 1);
-    m_busyTimeout = defaultBusyTimeout();
+    // A wait set before the open (a busy wait scope around it) is the open's own; else the default of this moment.
+    if (m_busyTimeout < 0)
+        m_busyTimeout = defaultBusyTimeout();
     sqlite3_busy_timeout(db, m_busyTimeout);
 
     // Reading the password proves the file is a database that nobody holds locked, and checks the password.
@@ -215,7 +224,7 @@ void Connection::BeginTrans()
 {
     if (!m_db)
         fail(QStringLiteral("Operation is not allowed when the object is closed."), DataErr::ObjectClosed);
-    if (m_transactions > 0 || !sqlite3_get_autocommit(m_db))
+    if (InTransaction())
         fail(QStringLiteral("A transaction is already running on this connection."));
     if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         raiseEngineError(m_db, QString());
@@ -226,6 +235,10 @@ void Connection::CommitTrans()
 {
     if (!m_db || m_transactions == 0)
         fail(QStringLiteral("No transaction is active."));
+    if (transactionLost()) {
+        m_transactions = 0;
+        failLostTransaction();
+    }
     if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         // A commit that cannot finish leaves nothing behind.
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -237,21 +250,38 @@ void Connection::CommitTrans()
 
 void Connection::RollbackTrans()
 {
-    if (!m_db || m_transactions == 0)
+    if (!InTransaction())
         fail(QStringLiteral("No transaction is active."));
-    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     m_transactions = 0;
+    // The engine may have undone it already, after a write that failed (a full disk, an I/O error).
+    if (!sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!sqlite3_get_autocommit(m_db))
+        raiseEngineError(m_db, QString());
 }
 
 bool Connection::InTransaction() const
 {
-    return m_db && !sqlite3_get_autocommit(m_db);
+    return m_db && (m_transactions > 0 || !sqlite3_get_autocommit(m_db));
+}
+
+bool Connection::transactionLost() const
+{
+    return m_db && m_transactions > 0 && sqlite3_get_autocommit(m_db);
+}
+
+void Connection::requireWritable() const
+{
+    if (!m_db)
+        fail(QStringLiteral("Operation is not allowed when the object is closed."), DataErr::ObjectClosed);
+    // What follows would be saved on its own, outside the transaction it belongs to.
+    if (transactionLost())
+        failLostTransaction();
 }
 
 qint64 Connection::Execute(const QString& commandText, const QList<Variant>& parameters)
 {
-    if (!m_db)
-        fail(QStringLiteral("Operation is not allowed when the object is closed."), DataErr::ObjectClosed);
+    requireWritable();
     const QByteArray sql = jet::translate(commandText).toUtf8();
     const char* tail = sql.constData();
     const char* end = sql.constData() + sql.size();

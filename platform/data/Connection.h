@@ -75,11 +75,17 @@ public:
     ObjectStateEnum State() const { return m_db ? adStateOpen : adStateClosed; }
     bool isReadOnly() const;
 
-    // One transaction around several saves; nesting is not supported (the general failure).
+    // One transaction around several saves; nesting is not supported (the general failure). A write that fails
+    // inside it (a full disk) can make the engine undo the whole transaction at once: it still counts as running
+    // until RollbackTrans ends it, its commit fails, and every save tried on the connection meanwhile is refused,
+    // so that no part of it is saved on its own.
     void BeginTrans();
     void CommitTrans();
     void RollbackTrans();
     bool InTransaction() const;
+    // Raises the general failure when a save on this connection now would land outside the transaction it belongs
+    // to (see above), and error 3704 when the connection is closed.
+    void requireWritable() const;
 
     // Runs a statement that returns no rows, in the engine's dialect (see JetSql.h); "?" marks a parameter.
     // Returns the number of rows changed. A refused change raises the general failure.
@@ -89,8 +95,8 @@ public:
     sqlite3* handle() const { return m_db; }
 
     // How long this connection waits for a file that another connection holds, in milliseconds: the default at
-    // its open.
-    int BusyTimeout() const { return m_busyTimeout; }
+    // its open, unless one was set before it (which the open then waits itself).
+    int BusyTimeout() const { return m_busyTimeout < 0 ? defaultBusyTimeout() : m_busyTimeout; }
     void setBusyTimeout(int milliseconds);
 
     // How long a new connection waits for a file that another connection is writing, in milliseconds.
@@ -101,19 +107,21 @@ public:
     static void CreateDatabase(const QString& file, const QString& password);
 
 private:
+    bool transactionLost() const;
+
     QString m_connectionString;
     CursorLocationEnum m_cursorLocation = adUseServer;
     QString m_file;
     sqlite3* m_db = nullptr;
     int m_transactions = 0;
-    int m_busyTimeout = 0;
+    int m_busyTimeout = -1; // the default, until the open or a setter fixes it
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;
 
-// A busy wait of at most `milliseconds` for the operations of one scope on a connection; the connection's own
-// wait comes back at the end of the scope, also when an operation in it fails. An operator's look-up learns at once
-// that another program holds the file, while the writers outside the scope still ride over a brief lock.
+// A busy wait of at most `milliseconds` for the operations of one scope on a connection (its open included); the
+// connection's own wait comes back at the end of the scope, also when an operation in it fails. An operator's look-up
+// learns at once that another program holds the file, while the writers outside the scope still ride over a brief lock.
 class BusyWaitScope {
 public:
     BusyWaitScope(Connection& connection, int milliseconds);

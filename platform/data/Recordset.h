@@ -177,6 +177,8 @@ public:
     void UpdateBatch(AffectEnum affect = adAffectAll);
     void CancelBatch(AffectEnum affect = adAffectAll);
     bool hasPendingChanges() const;
+    // The bookmarks of the visible records that hold a change not yet saved (new or changed), in the rows' order.
+    QList<Variant> pendingBookmarks() const;
 
     // Filter: a criteria text ("[Name] LIKE '*smi*' OR [Stock] < 10"), or adFilterNone / "" for none. A text that
     // does not parse raises DataErr::InvalidArgument and leaves the filter as it was. The first record becomes

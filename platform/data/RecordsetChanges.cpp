@@ -50,6 +50,15 @@ bool Recordset::hasPendingChanges() const
     return false;
 }
 
+QList<Variant> Recordset::pendingBookmarks() const
+{
+    QList<Variant> marks;
+    for (const auto& [row, r] : m_rows->states())
+        if (!r.hidden && (r.status == adRecNew || r.status == adRecModified) && positionOf(row) >= 0)
+            marks << Variant(double(m_firstId + row));
+    return marks;
+}
+
 void Recordset::AddNew()
 {
     ensureUpdatable();
@@ -225,7 +234,9 @@ void Recordset::CancelBatch(AffectEnum affect)
 void Recordset::saveRows(const std::vector<int>& rowIndexes)
 {
     ensureUpdatable();
-    BatchSave(database(), m_baseTable, m_baseColumns, *m_rows, *m_saveStatements).run(rowIndexes);
+    sqlite3* db = database();
+    m_connection->requireWritable();
+    BatchSave(db, m_baseTable, m_baseColumns, *m_rows, *m_saveStatements).run(rowIndexes);
 }
 
 } // namespace platform

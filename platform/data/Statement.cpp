@@ -86,6 +86,15 @@ void execute(sqlite3* db, const char* sql)
         raiseEngineError(db, QString());
 }
 
+bool hasColumn(sqlite3* db, const QString& table, const QString& column)
+{
+    Statement st(db, QStringLiteral("PRAGMA table_info(%1)").arg(bracket(table)));
+    while (st.ok() && st.step() == SQLITE_ROW)
+        if (QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1))) == column)
+            return true;
+    return false;
+}
+
 namespace {
 
 StoredCell textCell(const QString& s, QByteArray& bytes)

@@ -81,6 +81,8 @@ private:
 
 // Runs statements without rows; raises the engine's failure.
 void execute(sqlite3* db, const char* sql);
+// Whether a table (its name without brackets) has a column of that name.
+bool hasColumn(sqlite3* db, const QString& table, const QString& column);
 
 // Binds a parameter value in the form the engine stores for a column of the type.
 void bindForType(sqlite3_stmt* st, int index, const Variant& v, DataTypeEnum type);

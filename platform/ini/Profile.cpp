@@ -245,6 +245,29 @@ struct Wanted {
     bool ascii = true;
 };
 
+// Whether the line from p to e starts a section: its first non-blank character is "[".
+bool startsSection(const char* p, const char* e)
+{
+    const Span line = trimmed(Span{p, e});
+    return !line.empty() && *line.begin == '[';
+}
+
+// The key and the raw value of a key line from p to e; nothing for a line without "=", or whose key is empty or a
+// ";" comment.
+struct KeyLine {
+    Span name, value;
+};
+std::optional<KeyLine> keyLine(const char* p, const char* e)
+{
+    const char* eq = static_cast<const char*>(std::memchr(p, '=', size_t(e - p)));
+    if (!eq)
+        return std::nullopt;
+    const Span name = trimmed(Span{p, eq});
+    if (name.empty() || *name.begin == ';')
+        return std::nullopt;
+    return KeyLine{name, Span{eq + 1, e}};
+}
+
 // Calls visit(key span, value span) for each key line of the first section of that name, in file order, until
 // visit returns false. Returns whether the answer is settled: false when the bytes end before it is (a part
 // of the file that is not complete).
@@ -266,16 +289,10 @@ template <typename Visit> bool scanSection(const QByteArray& bytes, bool complet
             e = lineEnd(p, end);
             if (e == end && !complete)
                 return false;
-            const Span line = trimmed(Span{p, e});
-            if (!line.empty() && *line.begin == '[')
+            if (startsSection(p, e))
                 return true; // the next section
-            const char* eq = static_cast<const char*>(std::memchr(p, '=', size_t(e - p)));
-            if (!eq)
-                continue;
-            const Span name = trimmed(Span{p, eq});
-            if (name.empty() || *name.begin == ';')
-                continue;
-            if (!visit(name, Span{eq + 1, e}))
+            const std::optional<KeyLine> key = keyLine(p, e);
+            if (key && !visit(key->name, key->value))
                 return true;
         }
     }
@@ -317,6 +334,35 @@ QList<std::pair<QString, QString>> readSection(const QString& file, const QStrin
         });
     });
     return entries;
+}
+
+QList<Section> readSections(const QString& file)
+{
+    QList<Section> sections;
+    readAndScan(file, [&](const QByteArray& bytes, bool complete) {
+        if (!complete)
+            return false;
+        const char* const end = bytes.constData() + bytes.size();
+        for (const char* b = nextSection(bytes.constData(), end); b;) {
+            const char* e = lineEnd(b, end);
+            const Span name = sectionName(b, e);
+            Section& section = sections.emplace_back(fromAnsi(QByteArray(name.begin, name.end - name.begin)),
+                                                     QList<std::pair<QString, QString>>());
+            // The key lines up to the next section, as scanSection walks them.
+            const char* p = nextLine(e, end);
+            for (; p < end; p = nextLine(e, end)) {
+                e = lineEnd(p, end);
+                if (startsSection(p, e))
+                    break;
+                if (const std::optional<KeyLine> key = keyLine(p, e))
+                    section.second.append({fromAnsi(QByteArray(key->name.begin, key->name.end - key->name.begin)),
+                                           valueText(key->value)});
+            }
+            b = p < end ? nextSection(p, end) : nullptr;
+        }
+        return true;
+    });
+    return sections;
 }
 
 WriteResult writeString(const QString& file, const QString& section, const QString& key,

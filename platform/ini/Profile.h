@@ -24,6 +24,11 @@ QString getString(const QString& file, const QString& section, const QString& ke
 // as getString gives it, uncut. A key that occurs twice is listed twice; getString gives the first.
 QList<std::pair<QString, QString>> readSection(const QString& file, const QString& section);
 
+// Every section of the file in file order (a name that occurs twice is listed twice), each with its key lines as
+// readSection gives them, from one reading of the file.
+using Section = std::pair<QString, QList<std::pair<QString, QString>>>;
+QList<Section> readSections(const QString& file);
+
 // The outcome of a write: true when the file holds the change. A refused write leaves the file as it was and
 // tells why with the runtime's error number: 76 (path not found) for a missing folder, 70 (permission denied)
 // for a read-only file or folder, 61 (disk full) when the disk or the file-size limit is reached, 75 (path/file

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/App.h"
 #include "platform/runtime/Error.h"
+#include "platform/net/SmtpJob.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -9,10 +10,6 @@
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QUuid>
-
-#include <curl/curl.h>
-
-#include <mutex>
 
 namespace platform {
 
@@ -61,10 +58,24 @@ QByteArray encodedWord(const QString& text)
     return "=?UTF-8?B?" + text.toUtf8().toBase64() + "?=";
 }
 
+// One address: a local part and a domain around a single "@", with nothing that would make it two addresses (a
+// comma, a semicolon), a display name or a route; no blanks.
+bool oneMailAddress(const QString& address)
+{
+    static const QString special = QStringLiteral(",;:<>()[]\\\"");
+    const qsizetype at = address.indexOf(u'@');
+    if (at <= 0 || at == address.size() - 1 || address.indexOf(u'@', at + 1) >= 0)
+        return false;
+    for (QChar c : address)
+        if (c.unicode() <= 0x20 || c.unicode() == 0x7F || special.contains(c))
+            return false;
+    return true;
+}
+
 QByteArray mailbox(const QString& address, const QString& name, const char* field)
 {
     const QString addr = headerText(address.trimmed(), field);
-    if (addr.contains(u'<') || addr.contains(u'>') || addr.contains(u' '))
+    if (!oneMailAddress(addr))
         refuse(QStringLiteral("The %1 is not a mail address: %2").arg(QString::fromLatin1(field), addr));
     const QString display = headerText(name.trimmed(), field);
     if (display.isEmpty())
@@ -74,6 +85,28 @@ QByteArray mailbox(const QString& address, const QString& name, const char* fiel
     QString quoted = display;
     quoted.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
     return '"' + quoted.toLatin1() + "\" <" + addr.toLatin1() + '>';
+}
+
+// The server text as the SMTP client takes it. A user name or password in it would go to the server outside the
+// login's rules, and be kept and shown with the server's name: it is refused, as is any other scheme than SMTP's.
+QByteArray smtpUrl(const QString& text)
+{
+    const QString server = text.trimmed();
+    if (server.isEmpty())
+        refuse(QStringLiteral("No SMTP server was given."));
+    if (server.contains(u'@'))
+        refuse(QStringLiteral("The SMTP server is given with a user name or password in it: give them under Login "
+                              "Authorization, never in the server's name."));
+    const qsizetype scheme = server.indexOf(QStringLiteral("://"));
+    const QString name = scheme < 0 ? QString() : server.left(scheme).toLower();
+    const QString host = server.mid(scheme < 0 ? 0 : scheme + 3).section(u'/', 0, 0);
+    bool plain = host.size() > 0 && (scheme < 0 || name == QLatin1String("smtp") || name == QLatin1String("smtps"));
+    for (QChar c : server)
+        plain = plain && c.unicode() > 0x20 && c.unicode() != 0x7F && c != u'\\';
+    if (!plain)
+        refuse(QStringLiteral("The SMTP server must be a host name or address, with smtp:// or smtps:// before it at "
+                              "most."));
+    return (scheme < 0 ? QStringLiteral("smtp://") + server : server).toUtf8();
 }
 
 QByteArray crlf(const QString& text)
@@ -120,39 +153,6 @@ QByteArray uuencode(const QString& name, const QByteArray& data)
     return out + "`\r\nend\r\n";
 }
 
-struct Upload {
-    QByteArray message;
-    qsizetype sent = 0;
-    SendMail* mail = nullptr;
-    int percent = -1;
-};
-
-size_t readMessage(char* buffer, size_t size, size_t count, void* user)
-{
-    auto* up = static_cast<Upload*>(user);
-    const qsizetype n = std::min<qsizetype>(qsizetype(size * count), up->message.size() - up->sent);
-    memcpy(buffer, up->message.constData() + up->sent, size_t(n));
-    up->sent += n;
-    return size_t(n);
-}
-
-int progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-{
-    auto* up = static_cast<Upload*>(user);
-    const int percent = up->message.isEmpty() ? 100 : int(up->sent * 100 / up->message.size());
-    if (percent != up->percent) {
-        up->percent = percent;
-        Q_EMIT up->mail->Progress(percent);
-    }
-    return 0;
-}
-
-void globalInit()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 struct MailAttachment {
     QString name;
     QByteArray data;
@@ -179,97 +179,6 @@ QByteArray attachmentPart(const MailAttachment& file)
     return "Content-Type: application/octet-stream; name=" + name +
            "\r\nContent-Disposition: attachment; filename=" + name + "\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
            base64Lines(file.data);
-}
-
-// What one sending gives the SMTP client; curl reads it while the transfer runs, so it lives as long as that.
-struct SmtpRequest {
-    QByteArray url, from, user, password, authorities;
-    curl_slist* recipients = nullptr;
-    bool login = false;
-    long minutes = 1;
-    char error[CURL_ERROR_SIZE] = {};
-
-    SmtpRequest(const SendMail& mail, const QString& sender, const QStringList& to)
-    {
-        QString host = mail.value(SendMail::SMTPHost).toString().trimmed();
-        if (!host.contains(QStringLiteral("://")))
-            host.prepend(QStringLiteral("smtp://"));
-        url = host.toUtf8();
-        from = '<' + sender.toUtf8() + '>';
-        for (const QString& r : to)
-            recipients = curl_slist_append(recipients, ('<' + r.toUtf8() + '>').constData());
-        user = mail.value(SendMail::UserName).toString().toUtf8();
-        password = mail.value(SendMail::Password).toString().toUtf8();
-        authorities = QFile::encodeName(trustedCertificates());
-        login = mail.value(SendMail::Login).toBool();
-        minutes = std::max(1, mail.value(SendMail::ConnectTimeout).toInt());
-    }
-    ~SmtpRequest() { curl_slist_free_all(recipients); }
-    SmtpRequest(const SmtpRequest&) = delete;
-    SmtpRequest& operator=(const SmtpRequest&) = delete;
-
-    void apply(CURL* curl, Upload& up)
-    {
-        curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-        curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
-        curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
-        curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(curl, CURLOPT_READFUNCTION, readMessage);
-        curl_easy_setopt(curl, CURLOPT_READDATA, &up);
-        curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(up.message.size()));
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &up);
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-        // A password goes out only over an encrypted connection: with one to give, a server that cannot encrypt
-        // gets nothing at all; without one, the mail is encrypted where the server offers it.
-        const bool secret = login && !password.isEmpty();
-        curl_easy_setopt(curl, CURLOPT_USE_SSL, long(secret ? CURLUSESSL_ALL : CURLUSESSL_TRY));
-        if (!authorities.isEmpty())
-            curl_easy_setopt(curl, CURLOPT_CAINFO, authorities.constData());
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, minutes * 60L);
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT, minutes * 600L);
-        if (login) {
-            curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
-            curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
-        }
-    }
-};
-
-// The transfer, tried again while the server refuses the connection, up to the attempts the mail allows.
-CURLcode performSmtpAttempts(CURL* curl, Upload& up)
-{
-    SendMail& mail = *up.mail;
-    CURLcode rc = CURLE_OK;
-    const int attempts = std::max(1, mail.value(SendMail::ConnectAttempts).toInt());
-    for (int attempt = 1; attempt <= attempts; ++attempt) {
-        Q_EMIT mail.Status(QStringLiteral("Connecting to %1").arg(mail.value(SendMail::SMTPHost).toString().trimmed()));
-        up.sent = 0;
-        rc = curl_easy_perform(curl);
-        if (rc != CURLE_COULDNT_CONNECT)
-            break;
-    }
-    return rc;
-}
-
-void reportSendOutcome(SendMail& mail, CURLcode rc, const char* error, int percent)
-{
-    if (rc == CURLE_OK) {
-        if (percent != 100)
-            Q_EMIT mail.Progress(100);
-        Q_EMIT mail.Status(QStringLiteral("Mail sent"));
-        Q_EMIT mail.SendSuccesful();
-        return;
-    }
-    const QString reason =
-        rc == CURLE_USE_SSL_FAILED
-            ? QStringLiteral("The mail server %1 offers no encrypted connection (TLS). The password goes over an "
-                             "encrypted connection only, so nothing was sent.")
-                  .arg(mail.value(SendMail::SMTPHost).toString().trimmed())
-            : QString::fromLocal8Bit(error[0] ? error : curl_easy_strerror(rc));
-    Q_EMIT mail.Status(QStringLiteral("Mail not sent"));
-    Q_EMIT mail.SendFailed(reason);
 }
 
 } // namespace
@@ -330,6 +239,11 @@ void SendMail::readKeptSettings()
         return;
     QSettings store(storeFile(), QSettings::IniFormat);
     m_values[SMTPHost] = store.value(QStringLiteral("Server")).toString();
+    // A server kept by an older version with a login in its name: neither shown nor kept any longer.
+    if (m_values[SMTPHost].toString().contains(u'@')) {
+        m_values[SMTPHost] = QString();
+        store.remove(QStringLiteral("Server"));
+    }
     m_values[From] = store.value(QStringLiteral("From")).toString();
     m_values[FromDisplayName] = store.value(QStringLiteral("FromName")).toString();
     m_values[UserName] = store.value(QStringLiteral("UserName")).toString();
@@ -363,13 +277,12 @@ QByteArray SendMail::composeHeaders() const
 {
     QByteArray h;
     h += "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1() + "\r\n";
-    const QList<QByteArray> from = mailboxes(From, FromDisplayName, "sender");
-    if (from.isEmpty())
+    if (sender().isEmpty())
         refuse(QStringLiteral("No sender address was given."));
+    const QList<QByteArray> from = {mailbox(sender(), m_values[FromDisplayName].toString(), "sender")};
     h += "From: " + from.first() + "\r\n";
-    const QList<QByteArray> reply = mailboxes(ReplyTo, SettingCount, "reply address");
-    if (!reply.isEmpty())
-        h += "Reply-To: " + reply.first() + "\r\n";
+    if (const QString reply = m_values[ReplyTo].toString().trimmed(); !reply.isEmpty())
+        h += "Reply-To: " + mailbox(reply, QString(), "reply address") + "\r\n";
     const QList<QByteArray> to = mailboxes(Recipient, RecipientDisplayName, "recipient");
     if (!to.isEmpty())
         h += "To: " + to.join(", ") + "\r\n";
@@ -422,44 +335,37 @@ QByteArray SendMail::composeBody() const
     return "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n" + body;
 }
 
+QString SendMail::sender() const
+{
+    return m_values[From].toString().trimmed();
+}
+
+std::shared_ptr<SmtpJob> SendMail::prepareJob() const
+{
+    auto job = std::make_shared<SmtpJob>();
+    job->url = smtpUrl(m_values[SMTPHost].toString());
+    job->server = m_values[SMTPHost].toString().trimmed();
+    job->message = composeMessage();
+    const QStringList recipients = addresses(Recipient) + addresses(CC) + addresses(BCC);
+    if (recipients.isEmpty())
+        refuse(QStringLiteral("No recipient address was given."));
+    job->from = '<' + sender().toUtf8() + '>';
+    for (const QString& r : recipients)
+        job->recipients << '<' + r.toUtf8() + '>';
+    job->login = m_values[Login].toBool();
+    job->user = m_values[UserName].toString().toUtf8();
+    job->password = m_values[Password].toString().toUtf8();
+    job->authorities = QFile::encodeName(trustedCertificates());
+    job->minutes = std::max(1, m_values[ConnectTimeout].toInt());
+    job->attempts = std::max(1, m_values[ConnectAttempts].toInt());
+    return job;
+}
+
 QByteArray SendMail::composeMessage() const
 {
     // The headers first: their faults are reported before an attachment's.
     const QByteArray headers = composeHeaders();
     return headers + composeBody();
-}
-
-void SendMail::Send()
-{
-    if (m_persistent)
-        keepSettings();
-    Upload up;
-    up.mail = this;
-    try {
-        if (m_values[SMTPHost].toString().trimmed().isEmpty())
-            refuse(QStringLiteral("No SMTP server was given."));
-        up.message = composeMessage();
-    } catch (const Error& e) {
-        Q_EMIT SendFailed(e.description());
-        return;
-    }
-    const QStringList recipients = addresses(Recipient) + addresses(CC) + addresses(BCC);
-    if (recipients.isEmpty()) {
-        Q_EMIT SendFailed(QStringLiteral("No recipient address was given."));
-        return;
-    }
-
-    globalInit();
-    CURL* curl = curl_easy_init();
-    if (!curl) {
-        Q_EMIT SendFailed(QStringLiteral("The mail client could not start."));
-        return;
-    }
-    SmtpRequest request(*this, addresses(From).value(0), recipients);
-    request.apply(curl, up);
-    const CURLcode rc = performSmtpAttempts(curl, up);
-    curl_easy_cleanup(curl);
-    reportSendOutcome(*this, rc, request.error, up.percent);
 }
 
 } // namespace platform

@@ -7,14 +7,20 @@
 #include <QVariant>
 
 #include <array>
+#include <functional>
+#include <memory>
+#include <thread>
 
 namespace platform {
 
+struct SmtpJob;
+
 // The mail component: it is given a mail's settings one by one, composes the message (headers, text, attachments
 // as MIME parts or UU-encoded blocks, priority and receipt headers) and sends it through the SMTP client of
-// libcurl: encrypted (TLS) where the server offers it, and only encrypted when a login password goes with it. It
-// reports through four events. With its persistent settings switched on it keeps the server, sender, user name,
-// encoding and login flag between runs (never the password) in a small settings file.
+// libcurl on a thread of its own: encrypted (TLS) where the server offers it, and only encrypted when it logs in.
+// It reports through four events, always on the thread it belongs to, so that a slow server holds up nothing
+// else. With its persistent settings switched on it keeps the server, sender, user name, encoding and login flag
+// between runs (never the password) in a small settings file.
 class SendMail : public QObject {
     Q_OBJECT
 public:
@@ -23,15 +29,15 @@ public:
         ConnectAttempts, // connections tried before the send fails (a refused connection sends nothing)
         ConnectTimeout,  // minutes to wait for the server to answer
         Delimiter,       // separates several addresses in one setting
-        SMTPHost,        // "host" or "host:port"; port 25 when none is given
-        From,
+        SMTPHost,        // "host" or "host:port", smtp:// or smtps:// before it at most; port 25 when none is given
+        From,            // one address
         FromDisplayName,
         Recipient,
         RecipientDisplayName,
         CC,
         CCDisplayName,
         BCC,
-        ReplyTo,
+        ReplyTo, // one address
         Subject,
         Message,
         Attachments,  // paths separated by the delimiter
@@ -47,6 +53,8 @@ public:
     };
 
     explicit SendMail(QObject* parent = nullptr);
+    // A sending under way is cancelled and waited for.
+    ~SendMail() override;
 
     virtual void set(Setting setting, const QVariant& value);
     QVariant value(Setting setting) const { return m_values[setting]; }
@@ -54,11 +62,17 @@ public:
     virtual void setPersistentSettings(bool on);
     bool PersistentSettings() const { return m_persistent; }
 
-    // Sends the mail; the outcome arrives as SendSuccesful or SendFailed before it returns.
+    // Starts sending the mail and returns: the outcome arrives later as SendSuccesful or SendFailed, with Status and
+    // Progress on the way. A mail that cannot go (no server, a login in the server's name, a faulty address) ends
+    // the same way, and nothing leaves.
     virtual void Send();
+    // Ends the sending under way, which then fails as cancelled; nothing when none is.
+    virtual void Cancel();
+    bool Sending() const { return bool(m_job); }
 
     // The message as it goes out, headers and body with CR LF line ends; raises error 5 with the reason when a
-    // setting cannot go into a message (a line break in a header field, an attachment that cannot be read).
+    // setting cannot go into a message (a line break in a header field, a faulty address, an attachment that cannot
+    // be read).
     QByteArray composeMessage() const;
 
     // Where the kept settings lie (the program's data folder unless a test chooses).
@@ -82,9 +96,21 @@ private:
     QByteArray composeBody() const;
     void keepSettings() const;
     void readKeptSettings();
+    // The sender: one address, taken whole.
+    QString sender() const;
+    // What one sending needs, taken from the settings on this thread; raises error 5 when the mail cannot go.
+    std::shared_ptr<SmtpJob> prepareJob() const;
+    // On the sending thread: the transfer, its events handed to this object's thread.
+    void transfer(SmtpJob& job);
+    // Hands an event to this object's thread.
+    void post(std::function<void()> event);
+    // On this object's thread, once the sending thread has ended: the outcome is told.
+    void finishSending(int code, const QString& reason);
 
     std::array<QVariant, SettingCount> m_values;
     bool m_persistent = false;
+    std::shared_ptr<SmtpJob> m_job;
+    std::thread m_thread;
 };
 
 } // namespace platform

@@ -105,7 +105,8 @@ private:
 class Maker {
 public:
     Maker(sqlite3* db, const ReportDefinition& def, QString dataFolder)
-        : m_db(db), m_def(def), m_dataFolder(std::move(dataFolder))
+        : m_db(db), m_def(def), m_dataFolder(std::move(dataFolder)),
+          m_incomeTables(incomeTables(hasColumn(db, QStringLiteral("Profit Services"), QStringLiteral("Paid At"))))
     {
     }
 
@@ -149,13 +150,9 @@ private:
     int firstYear(int upTo) const
     {
         int year = upTo;
-        const char* queries[] = {
-            "SELECT MIN([End At]) FROM [Profit Services] WHERE [End At] >= '1900-01-01'",
-            "SELECT MIN([Date]) FROM [Profit Sales] WHERE [Date] >= '1900-01-01'",
-            "SELECT MIN([Date]) FROM [Profit Member] WHERE [Date] >= '1900-01-01'",
-        };
-        for (const char* sql : queries) {
-            Statement st(m_db, QString::fromLatin1(sql));
+        for (const IncomeTable& income : m_incomeTables) {
+            Statement st(
+                m_db, QStringLiteral("SELECT MIN(%2) FROM %1 WHERE %2 >= '1900-01-01'").arg(income.table, income.date));
             if (st.ok() && st.step() == SQLITE_ROW && sqlite3_column_type(st.get(), 0) != SQLITE_NULL)
                 year = std::min(year, dateAt(st.get(), 0).year());
         }
@@ -215,11 +212,15 @@ private:
         void (*take)(ReportTotals&, sqlite3_stmt*, int column);
     };
 
-    static const std::array<IncomeTable, 3>& incomeTables()
+    // Every income is dated by its payment: a settlement's usage with its goods lines, so that they fall on one day.
+    // A data folder whose ledger has not booked since the services rows carry their payment dates each settlement
+    // by its log-out, as the ledger does when it first gives the rows their payment.
+    static std::array<IncomeTable, 3> incomeTables(bool paidAt)
     {
-        static const std::array<IncomeTable, 3> tables{{
+        return {{
             {QStringLiteral("COALESCE(SUM(Service), 0)"), QStringLiteral("[Profit Services]"),
-             QStringLiteral("[End At]"), "Profit Services End At", 2,
+             paidAt ? QStringLiteral("[Paid At]") : QStringLiteral("[End At]"),
+             paidAt ? "Profit Services Paid At" : "Profit Services End At", 2,
              [](ReportTotals& t, sqlite3_stmt* st, int c) { t.usage = moneyAt(st, c); }},
             {QStringLiteral("COALESCE(SUM([Selling Price] * Unit), 0), COALESCE(SUM([Cost Price] * Unit), 0)"),
              QStringLiteral("[Profit Sales]"), QStringLiteral("[Date]"), "Profit Sales Date", 4,
@@ -235,15 +236,16 @@ private:
                  t.renewalFees = moneyAt(st, c + 1);
              }},
         }};
-        return tables;
     }
+
+    const IncomeTable& services() const { return m_incomeTables[0]; }
 
     void sums(ReportResult& r) const
     {
         const Cut cut = m_def.lines;
         // A report of settlements sums its one day at once.
         if (cut == Cut::Settlements) {
-            for (const IncomeTable& income : incomeTables()) {
+            for (const IncomeTable& income : m_incomeTables) {
                 Query q(m_db,
                         QStringLiteral("SELECT %1 FROM %2 WHERE %3 >= ?1 AND %3 < ?2")
                             .arg(income.sums, income.table, income.date),
@@ -258,7 +260,7 @@ private:
         for (Date day = r.from; day <= r.to; day = nextStretch(cut, day))
             r.periods.append(ReportPeriod{day, std::min(nextStretch(cut, day).addDays(-1), r.to), ReportTotals()});
         ReportTotals undated; // days that no stretch holds, in the totals all the same
-        for (const IncomeTable& income : incomeTables()) {
+        for (const IncomeTable& income : m_incomeTables) {
             if (indexCovers(income.index, income.indexColumns))
                 sumEachStretch(r, income);
             else
@@ -317,24 +319,28 @@ private:
         }
     }
 
+    // The sessions paid in the span, each with its own goods, then one line for the counter sales (the counter's
+    // services rows, "PC ID" 0) paid in it.
     void settlements(ReportResult& r) const
     {
+        const QString paid = services().date;
         Query q(m_db,
                 QStringLiteral("SELECT [PC ID], Member, Policy, [Start At], [End At], Service, Purchase "
-                               "FROM [Profit Services] WHERE [End At] >= ?1 AND [End At] < ?2 ORDER BY [End At]"),
+                               "FROM [Profit Services] WHERE %1 >= ?1 AND %1 < ?2 AND [PC ID] <> 0 ORDER BY %1, rowid")
+                    .arg(paid),
                 r.from, r.to);
-        Currency listed;
-        while (q.next()) {
+        while (q.next())
             r.settlements.append(ReportSettlement{false, sqlite3_column_int(q.get(), 0), text(q.get(), 1),
                                                   text(q.get(), 2), dateAt(q.get(), 3), dateAt(q.get(), 4),
                                                   moneyAt(q.get(), 5), moneyAt(q.get(), 6)});
-            listed += r.settlements.last().goods;
-        }
-        // A counter sale has no start or end to pick it by, but its goods lines are dated: the goods of the span
-        // that no listed settlement holds are the counter's, so that the table's goods agree with the goods lines.
-        const Currency counter = r.totals.goodsRevenue - listed;
-        if (counter != Currency())
-            r.settlements.append(ReportSettlement{true, 0, QString(), QString(), Date(), Date(), Currency(), counter});
+        Query counter(m_db,
+                      QStringLiteral("SELECT COUNT(*), COALESCE(SUM(Service), 0), COALESCE(SUM(Purchase), 0) "
+                                     "FROM [Profit Services] WHERE %1 >= ?1 AND %1 < ?2 AND [PC ID] = 0")
+                          .arg(paid),
+                      r.from, r.to);
+        if (counter.next() && sqlite3_column_int64(counter.get(), 0) > 0)
+            r.settlements.append(ReportSettlement{true, 0, QString(), QString(), Date(), Date(),
+                                                  moneyAt(counter.get(), 1), moneyAt(counter.get(), 2)});
     }
 
     void goods(ReportResult& r) const
@@ -364,6 +370,7 @@ private:
     sqlite3* m_db;
     const ReportDefinition& m_def;
     QString m_dataFolder;
+    std::array<IncomeTable, 3> m_incomeTables;
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPainter>
@@ -33,6 +34,66 @@ qreal lineHeight(qreal typeSize)
 }
 
 constexpr qreal kReportRowHeight = 9.0 * 1.25 + 2 * kReportCellPadding;
+// What a column is given beyond its widest text and its padding, so that a text drawn at another resolution than it
+// was measured at stays within its cell.
+constexpr qreal kReportCellSlack = 1.0;
+// The smallest type a table too wide for the page is set in.
+constexpr qreal kReportSmallestType = 4.0;
+
+// The report's type, at a size in the device's points. It sets no kerning, so that a text of simple letters is as
+// wide as its letters (see TextWidths).
+QFont reportFont(bool bold, qreal size)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(size);
+    font.setBold(bold);
+    font.setKerning(false);
+    return font;
+}
+
+// The metrics of the type at a size in points, as the pages are drawn: a device of 72 dots an inch, on which
+// a point is a dot. A text is laid out at whole dots of its size on every device (the painter scales the page), so
+// that a size in whole points is measured here exactly as it is drawn anywhere.
+QFontMetricsF reportMetrics(bool bold, qreal size)
+{
+    static const QImage points = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(2835); // 72 dots an inch
+        image.setDotsPerMeterY(2835);
+        return image;
+    }();
+    return QFontMetricsF(reportFont(bold, size), &points);
+}
+
+// The widths of texts in the report's type at one size, as they are drawn, for a day's thousands of lines: a text of
+// simple characters (Latin letters, digits, signs, spaces, dashes and currency symbols) is as wide as its characters'
+// advances together, each looked up once; any other text (a joined script, a mark, a pair of surrogates) is laid
+// out whole.
+class TextWidths {
+public:
+    TextWidths(bool bold, qreal size) : m_metrics(reportMetrics(bold, size)) {}
+
+    const QFontMetricsF& metrics() const { return m_metrics; }
+
+    qreal operator()(const QString& text)
+    {
+        qreal width = 0;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (!(u < 0x250 || (u >= 0x2000 && u < 0x2070) || (u >= 0x20a0 && u < 0x20d0)))
+                return m_metrics.horizontalAdvance(text);
+            auto advance = m_advances.constFind(u);
+            if (advance == m_advances.cend())
+                advance = m_advances.insert(u, m_metrics.horizontalAdvance(c));
+            width += *advance;
+        }
+        return width;
+    }
+
+private:
+    QFontMetricsF m_metrics;
+    QHash<char16_t, qreal> m_advances;
+};
 
 QString reportMoney(Currency value)
 {
@@ -99,9 +160,13 @@ void ReportPages::settlementsTable(const ReportResult& r)
     Currency usage, goods;
     for (const ReportSettlement& s : r.settlements) {
         if (s.counter)
-            rows << QStringList{
-                QStringLiteral("Counter"), QStringLiteral("Counter sales"), QString(), QString(), QString(), QString(),
-                reportMoney(s.goods)};
+            rows << QStringList{QStringLiteral("Counter"),
+                                QStringLiteral("Counter sales"),
+                                QString(),
+                                QString(),
+                                QString(),
+                                s.usage == Currency() ? QString() : reportMoney(s.usage),
+                                reportMoney(s.goods)};
         else
             rows << QStringList{QString::number(s.pc),
                                 s.member,
@@ -115,7 +180,7 @@ void ReportPages::settlementsTable(const ReportResult& r)
     }
     table(QStringLiteral("Settlements"), {"PC", "Member", "Policy", "Start", "End", "Usage", "Goods"},
           {0.8, 1, 1, 1.7, 1.7, 1, 1}, rows, 5,
-          {QStringLiteral("Total"), "", "", "", "", reportMoney(usage), reportMoney(goods)});
+          {QStringLiteral("Total"), "", "", "", "", reportMoney(usage), reportMoney(goods)}, 2);
 }
 
 void ReportPages::periodsTable(const ReportResult& r)
@@ -146,7 +211,8 @@ void ReportPages::goodsTable(const ReportResult& r)
     table(QStringLiteral("Goods"), {"Time", "Code", "Description", "Units", "Price", "Amount", "Cost"},
           {1.1, 0.9, 2.3, 0.6, 0.9, 1, 1}, rows, 3,
           {QStringLiteral("Total"), "", "", QString::number(units), "", reportMoney(r.totals.goodsRevenue),
-           reportMoney(r.totals.goodsCost)});
+           reportMoney(r.totals.goodsCost)},
+          2);
 }
 
 void ReportPages::feesTable(const ReportResult& r)
@@ -223,31 +289,86 @@ void ReportPages::header(const ReportResult& r)
 }
 
 void ReportPages::table(const QString& heading, const QStringList& heads, const QList<qreal>& weights,
-                        const QList<QStringList>& rows, int firstRight, const QStringList& footer)
+                        const QList<QStringList>& rows, int firstRight, const QStringList& footer, int freeColumn)
 {
-    // The columns' left edges and the table's right edge, shared by its rows.
-    qreal sum = 0;
-    for (qreal w : weights)
-        sum += w;
+    const int columns = int(heads.size());
+    if (freeColumn >= columns)
+        freeColumn = -1;
+    const qreal page = PageWidth - 2 * Margin;
+    // The table's type: its looks' full size, or the largest whole size below it at which its widest texts fit.
+    QList<qreal> widest;
+    qreal freeWidest = 0, around = 0;
+    const auto measure = [&](qreal size) {
+        TextWidths body(false, size), bold(true, size);
+        widest = QList<qreal>(columns, 0.0);
+        freeWidest = 0;
+        const auto widen = [&](const QStringList& texts, TextWidths& width, bool heads) {
+            for (int c = 0; c < columns && c < texts.size(); ++c)
+                if (!texts[c].isEmpty()) {
+                    // The free column needs room for its heading; its texts take what the page has left.
+                    qreal& into = c == freeColumn && !heads ? freeWidest : widest[c];
+                    into = std::max(into, width(texts[c]));
+                }
+        };
+        widen(heads, bold, true);
+        for (const QStringList& row : rows)
+            widen(row, body, false);
+        widen(footer, bold, false);
+        around = (2 * kReportCellPadding + kReportCellSlack) * size / kReportTypeSizes[size_t(Look::Body)];
+        qreal needed = 0;
+        for (qreal w : widest)
+            needed += w + around;
+        return needed;
+    };
+    m_typeSize = kReportTypeSizes[size_t(Look::Body)];
+    qreal needed = measure(m_typeSize);
+    while (needed > page && m_typeSize > kReportSmallestType)
+        needed = measure(m_typeSize = std::ceil(m_typeSize) - 1);
+    const qreal scale = m_typeSize / kReportTypeSizes[size_t(Look::Body)];
+
+    // Each column its widest text, the free column what it still lacks, and what is left shared by the weights.
+    QList<qreal> widths;
+    for (qreal w : widest)
+        widths << w + around;
+    qreal spare = std::max(0.0, page - needed);
+    if (freeColumn >= 0) {
+        const qreal more = std::clamp(freeWidest - widest[freeColumn], 0.0, spare);
+        widths[freeColumn] += more;
+        spare -= more;
+    }
+    qreal weightSum = 0;
+    for (int c = 0; c < columns; ++c)
+        weightSum += weights.value(c, 1.0);
     m_edges.clear();
     qreal x = Margin;
-    for (qreal w : weights) {
+    for (int c = 0; c < columns; ++c) {
         m_edges << x;
-        x += (PageWidth - 2 * Margin) * w / sum;
+        x += widths[c] + (weightSum > 0 ? spare * weights.value(c, 1.0) / weightSum : 0.0);
     }
-    m_edges << PageWidth - Margin;
-    const int columns = int(heads.size());
+    m_edges << std::max(x, PageWidth - Margin);
+    m_rowHeight = kReportRowHeight * scale;
+
     m_y += 10.0;
     const qreal headingHeight = heading.isEmpty() ? 0 : lineHeight(kReportTypeSizes[size_t(Look::Heading)]) + 4.0;
     // A heading never ends a page: its table's headings and first row go with it.
-    room(headingHeight + 2 * kReportRowHeight);
+    room(headingHeight + 2 * m_rowHeight);
     if (!heading.isEmpty())
         text(heading, Look::Heading, headingHeight);
     cells(heads, firstRight, Look::Bold, columns, true);
     m_heads = heads;
     m_headsRight = firstRight;
-    for (const QStringList& row : rows)
-        cells(row, firstRight, Look::Body, columns, false);
+    // The free column's texts cut short to their cell.
+    TextWidths body(false, m_typeSize);
+    const qreal freeRoom = freeColumn >= 0 ? m_edges[freeColumn + 1] - m_edges[freeColumn] - around : 0.0;
+    for (const QStringList& row : rows) {
+        if (freeColumn < 0 || freeColumn >= row.size() || body(row[freeColumn]) <= freeRoom) {
+            cells(row, firstRight, Look::Body, columns, false);
+            continue;
+        }
+        QStringList cut = row;
+        cut[freeColumn] = body.metrics().elidedText(row[freeColumn], Qt::ElideRight, freeRoom);
+        cells(cut, firstRight, Look::Body, columns, false);
+    }
     if (!footer.isEmpty())
         cells(footer, firstRight, Look::Bold, columns, false);
     m_heads.clear();
@@ -257,19 +378,19 @@ void ReportPages::table(const QString& heading, const QStringList& heads, const 
 
 void ReportPages::cells(const QStringList& texts, int firstRight, Look look, int columns, bool heads)
 {
-    if (m_y + kReportRowHeight > PageHeight - Margin) {
+    if (m_y + m_rowHeight > PageHeight - Margin) {
         newPage();
         if (!heads && !m_heads.isEmpty())
             cells(m_heads, m_headsRight, Look::Bold, columns, true);
     }
-    add(Item{QRectF(Margin, m_y, PageWidth - 2 * Margin, kReportRowHeight), QString(), heads ? Kind::Heads : Kind::Row,
-             look, false, m_tables});
+    add(Item{QRectF(Margin, m_y, PageWidth - 2 * Margin, m_rowHeight), QString(), heads ? Kind::Heads : Kind::Row, look,
+             false, m_tables});
+    const qreal padding = kReportCellPadding * m_typeSize / kReportTypeSizes[size_t(Look::Body)];
     for (int c = 0; c < texts.size() && c < columns && c + 1 < m_edges.size(); ++c)
         if (!texts[c].isEmpty())
-            add(Item{QRectF(m_edges[c] + kReportCellPadding, m_y, m_edges[c + 1] - m_edges[c] - 2 * kReportCellPadding,
-                            kReportRowHeight),
-                     texts[c], Kind::Text, look, c >= firstRight});
-    m_y += kReportRowHeight;
+            add(Item{QRectF(m_edges[c] + padding, m_y, m_edges[c + 1] - m_edges[c] - 2 * padding, m_rowHeight),
+                     texts[c], Kind::Text, look, c >= firstRight, 0, m_typeSize});
+    m_y += m_rowHeight;
 }
 
 void ReportPages::paintPage(QPainter& painter, int index) const
@@ -278,36 +399,27 @@ void ReportPages::paintPage(QPainter& painter, int index) const
         return;
     // The painter's units are points: a font's size is given so that it comes out in points on any device.
     const qreal toPoints = 72.0 / std::max(1, painter.device()->logicalDpiY());
-    std::array<QFont, 5> fonts;
-    for (size_t i = 0; i < fonts.size(); ++i) {
-        fonts[i] = QFont(QStringLiteral("Liberation Sans"));
-        fonts[i].setPointSizeF(kReportTypeSizes[i] * toPoints);
-        fonts[i].setBold(Look(i) != Look::Body);
-    }
-    std::array<std::optional<QFontMetricsF>, 5> metrics;
     const QPen text(Qt::black);
     const QPen grid(QColor(0x99, 0x99, 0x99), 0.75);
     const QColor headsColor(0xde, 0xe7, 0xef);
     painter.save();
     painter.setBrush(Qt::NoBrush);
-    int font = -1;
+    // The type set last: a table's rows share theirs.
+    std::optional<std::pair<Look, qreal>> font;
     for (const Item& item : m_pages[size_t(index)]) {
         switch (item.kind) {
         case Kind::Text: {
-            const auto look = size_t(item.look);
-            if (font != int(look)) {
-                painter.setFont(fonts[look]);
-                font = int(look);
+            const qreal size = item.typeSize > 0 ? item.typeSize : kReportTypeSizes[size_t(item.look)];
+            if (font != std::pair{item.look, size}) {
+                painter.setFont(reportFont(item.look != Look::Body, size * toPoints));
+                font = std::pair{item.look, size};
             }
-            if (!metrics[look])
-                metrics[look].emplace(fonts[look], painter.device());
-            QString shown = item.text;
-            if (metrics[look]->horizontalAdvance(shown) > item.rect.width())
-                shown = metrics[look]->elidedText(shown, Qt::ElideRight, item.rect.width());
+            // Laid out to fit: a text is drawn whole, never clipped at its cell.
             painter.setPen(text);
             painter.drawText(item.rect,
-                             Qt::TextSingleLine | Qt::AlignVCenter | (item.right ? Qt::AlignRight : Qt::AlignLeft),
-                             shown);
+                             Qt::TextSingleLine | Qt::TextDontClip | Qt::AlignVCenter |
+                                 (item.right ? Qt::AlignRight : Qt::AlignLeft),
+                             item.text);
             break;
         }
         case Kind::Heads:

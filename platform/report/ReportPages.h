@@ -18,9 +18,10 @@ namespace platform {
 
 // A report laid out on A4 pages, measured in points (1/72 inch): the café's header with its logo, the title and
 // span, each part's table (its headings repeated at the top of every page it runs onto) and the totals. Every row
-// is one line high, so laying out takes time in proportion to the lines and measures no text; a page is drawn only
-// when it is shown or printed, a text too wide for its cell cut short with an ellipsis there. Dates and money are
-// written the way the regional settings write them.
+// is one line high; each column is as wide as its widest text, so that no amount, date, code or heading is ever cut
+// (a table too wide for the page at full size is set in smaller type), and only a free text such as a description
+// is cut short with an ellipsis where the page has no room for it. A page is drawn only when it is shown or
+// printed. Dates and money are written the way the regional settings write them.
 class ReportPages {
 public:
     static constexpr qreal PageWidth = 595.0;
@@ -53,11 +54,12 @@ private:
     enum class Look : quint8 { Body, Bold, Company, Title, Heading };
     struct Item {
         QRectF rect;
-        QString text; // Text
+        QString text; // Text, as it is drawn
         Kind kind = Kind::Text;
         Look look = Look::Body;
         bool right = false; // Text set to the right of its rect
         int columns = 0;    // Heads and Row: the table, whose column edges the borders are drawn at
+        qreal typeSize = 0; // Text: the size of its type in points (0: its look's own)
     };
 
     void add(Item item) { m_pages.back().push_back(std::move(item)); }
@@ -72,9 +74,11 @@ private:
     void goodsTable(const ReportResult& r);
     void feesTable(const ReportResult& r);
     void totalsTable(const ReportTotals& t);
-    // A table under its heading (none when empty), its columns as wide as their weights say.
+    // A table under its heading (none when empty). Each column takes the width of its widest text, its heading's
+    // included, and the page's spare width is shared out by the weights; the free column (-1 for none) takes what
+    // is left and its texts are cut short to it. A table wider than the page is set in smaller type.
     void table(const QString& heading, const QStringList& heads, const QList<qreal>& weights,
-               const QList<QStringList>& rows, int firstRight, const QStringList& footer);
+               const QList<QStringList>& rows, int firstRight, const QStringList& footer, int freeColumn = -1);
     // A row of a table: its cells, those from `firstRight` on set to the right; the table's headings when `heads`.
     void cells(const QStringList& texts, int firstRight, Look look, int columns, bool heads);
     bool paint(QPainter& painter, QPagedPaintDevice& device, int first, int last, int copies,
@@ -87,6 +91,8 @@ private:
     QStringList m_heads; // the headings of the table being laid out, repeated on each page it runs onto
     int m_headsRight = 0;
     QList<qreal> m_edges;                    // the left edges of the table's columns, then its right edge
+    qreal m_typeSize = 0;                    // the table's type size in points
+    qreal m_rowHeight = 0;                   // and its rows' height
     std::vector<QList<qreal>> m_columnEdges; // those of each table, by its number
     int m_tables = 0;
 };

@@ -2,11 +2,13 @@
 
 #include "platform/report/ReportPageView.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/EventNesting.h"
 #include "platform/runtime/Prompts.h"
 #include "platform/ui/Keys.h"
 
-#include <QHBoxLayout>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -114,19 +116,37 @@ void ReportPreview::cmdSavePdf_Click()
 
 bool ReportPreview::withProgress(const QString& label, const std::function<bool(const ReportPages::Progress&)>& job)
 {
-    QProgressDialog progress(label, QStringLiteral("Cancel"), 0, m_pages->pageCount(), this);
-    progress.setWindowTitle(m_result.title);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(1000);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
+    // The wait shows from its start: the hourglass, and the progress bar with its Cancel before the first page is
+    // drawn. Events run after each page, so that both reach the screen and a click on Cancel is taken; the rest of
+    // the program waits meanwhile.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const struct RestorePointer {
         ~RestorePointer() { QGuiApplication::restoreOverrideCursor(); }
     } restorePointer;
+    QProgressDialog progress(label, QStringLiteral("Cancel"), 0, m_pages->pageCount(), this);
+    progress.setWindowTitle(m_result.title);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setMinimumDuration(0);
+    progress.setValue(0);
+    progress.show();
+    const EventNesting::Scope nested;
+    QCoreApplication::processEvents();
+    // Done or stopped, the preview takes the keys again (Escape closes it).
+    const struct GiveBack {
+        QProgressDialog& progress;
+        ReportPreview& preview;
+        ~GiveBack()
+        {
+            progress.hide();
+            preview.activateWindow();
+        }
+    } giveBack{progress, *this};
     return job([&](int done, int total) {
         progress.setMaximum(total);
         progress.setValue(done);
+        QCoreApplication::processEvents();
         return !progress.wasCanceled();
     });
 }

@@ -13,7 +13,7 @@ namespace platform {
 class ReportPageView;
 
 // The preview of a made report: the laid-out pages to read, Print (the print dialog), Save as PDF and Close.
-// Printing and saving show the hourglass and, when they take longer than a second, a progress bar with a Cancel.
+// Printing and saving show the hourglass and a progress bar with a Cancel from their start.
 // Modeless, above its owner and centred over it, within the screen, titled as the report; Escape closes it too,
 // so that it can be closed on a display without a window manager. It deletes itself when closed.
 class ReportPreview : public Form {
@@ -37,7 +37,8 @@ protected:
     void Form_KeyDown(int& keyCode, int shift) override;
 
 private:
-    // Runs a print or a save of the pages with the hourglass and the progress bar; false when it was cancelled.
+    // Runs a print or a save of the pages under the hourglass and the progress bar, events running after each page;
+    // false when it was cancelled.
     bool withProgress(const QString& label, const std::function<bool(const ReportPages::Progress&)>& job);
 
     ReportResult m_result;

@@ -11,7 +11,7 @@ namespace platform {
 
 // The money of a span of time, summed as whole ten-thousandths.
 struct ReportTotals {
-    Currency usage;        // usage charges of the settlements that ended in the span
+    Currency usage;        // usage charges of the settlements paid in the span
     Currency goodsRevenue; // selling price times units of the goods lines
     Currency goodsCost;    // cost price times units
     Currency joiningFees;
@@ -32,8 +32,8 @@ struct ReportTotals {
     }
 };
 
-// A settlement that ended in the span; or the counter's line, which no end time dates (counter sales have no
-// session): the goods of the span that no settlement listed carries them.
+// A session paid in the span, with its own goods; or the counter's line: the counter sales paid in the span, which
+// have no session and no times of their own.
 struct ReportSettlement {
     bool counter = false;
     int pc = 0;

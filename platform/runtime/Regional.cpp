@@ -1,8 +1,8 @@
 #include "platform/runtime/Regional.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -96,6 +96,31 @@ QString groupDigits(const QString& intDigits, const QString& sep)
     return out;
 }
 
+// Whether a text is a run of digits (at least one when `digitsNeeded`), then, where `exponent` allows it, an
+// exponent (e or E, a sign perhaps, digits); a line feed may end it. Read a character at a time: numbers are read
+// by the ten thousand where a file is read.
+bool isDigitsWithExponent(QStringView t, bool digitsNeeded, bool exponent = true)
+{
+    if (t.endsWith(u'\n'))
+        t.chop(1);
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    qsizetype i = 0;
+    while (i < t.size() && digit(t[i]))
+        ++i;
+    if (digitsNeeded && i == 0)
+        return false;
+    if (i == t.size())
+        return true;
+    if (!exponent || (t[i] != u'e' && t[i] != u'E'))
+        return false;
+    if (++i < t.size() && (t[i] == u'-' || t[i] == u'+'))
+        ++i;
+    const qsizetype first = i;
+    while (i < t.size() && digit(t[i]))
+        ++i;
+    return i > first && i == t.size();
+}
+
 // Turns the profile's number text into the C form ("-1234.5"); empty when it is no number.
 QString normalizeNumber(const Regional& r, QString t, bool allowSymbol)
 {
@@ -128,13 +153,10 @@ QString normalizeNumber(const Regional& r, QString t, bool allowSymbol)
     QString frac = dec < 0 ? QString() : t.mid(dec + r.decimalSeparator.size());
     if (!r.thousandSeparator.isEmpty())
         whole.remove(r.thousandSeparator);
-    static const QRegularExpression wholeRe(QStringLiteral("^[0-9]*$"));
-    static const QRegularExpression fracRe(QStringLiteral("^[0-9]*([eE][-+]?[0-9]+)?$"));
     if (dec < 0) {
-        static const QRegularExpression expRe(QStringLiteral("^[0-9]+([eE][-+]?[0-9]+)?$"));
-        if (!expRe.match(whole).hasMatch())
+        if (!isDigitsWithExponent(whole, true))
             return {};
-    } else if (!wholeRe.match(whole).hasMatch() || !fracRe.match(frac).hasMatch() ||
+    } else if (!isDigitsWithExponent(whole, false, false) || !isDigitsWithExponent(frac, false) ||
                (whole.isEmpty() && frac.isEmpty()))
         return {};
     QString c = (negative ? QStringLiteral("-") : QString()) + (whole.isEmpty() ? QStringLiteral("0") : whole);
@@ -455,6 +477,21 @@ std::optional<double> Regional::parseNumber(const QString& text) const
 
 std::optional<Currency> Regional::parseCurrency(const QString& text) const
 {
+    // A plain amount (a minus perhaps, digits and the decimal separator, nothing else) reads as the general reading
+    // below reads it, without the copies that reading makes: files hold amounts by the ten thousand.
+    if (decimalSeparator.size() == 1 && !text.isEmpty()) {
+        const QChar point = decimalSeparator[0];
+        const bool plain = std::all_of(text.begin(), text.end(),
+                                       [&](QChar c) { return (c >= u'0' && c <= u'9') || c == point || c == u'-'; });
+        if (plain && text.lastIndexOf(u'-') <= 0 && text.count(point) <= 1 && !thousandSeparator.contains(point) &&
+            !currencySymbol.startsWith(u'-') && !currencySymbol.endsWith(u'-')) {
+            if (point == u'.')
+                return Currency::fromDecimal(text);
+            QString c = text;
+            c.replace(point, u'.');
+            return Currency::fromDecimal(c);
+        }
+    }
     const QString c = normalizeNumber(*this, text, true);
     if (c.isEmpty())
         return std::nullopt;

@@ -17,6 +17,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 #include <X11/Xatom.h>
@@ -378,14 +379,21 @@ struct ScreenLock::Hold {
         ::Window focus = 0;
         int revert = 0;
         XGetInputFocus(d, &focus, &revert);
-        // The root is nobody's window, though ours is among its children: the focus falls back to it when a dialog
-        // of ours closes on a display without a window manager, and must come back to the lock screen then.
-        if (focus > PointerRoot && focus != DefaultRootWindow(d) && isOwn(d, topLevelOf(d, focus)))
-            return;
-        ::Window target = w;
+        ::Window modalWindow = 0;
         if (QWidget* modal = QApplication::activeModalWidget())
             if (modal->windowHandle() && modal->windowHandle()->handle() && modal->isVisible())
-                target = ::Window(modal->windowHandle()->winId());
+                modalWindow = ::Window(modal->windowHandle()->winId());
+        // The root is nobody's window, though ours is among its children: the focus falls back to it when a dialog
+        // of ours closes on a display without a window manager, and must come back to the lock screen then. A
+        // window of ours that a modal dialog blocks (the lock screen under a box, given the focus by a window
+        // manager for a click on it) takes no keys: the dialog takes the focus back.
+        if (focus > PointerRoot && focus != DefaultRootWindow(d)) {
+            const ::Window top = topLevelOf(d, focus);
+            if (isOwn(d, top) &&
+                (!modalWindow || top == topLevelOf(d, modalWindow) || QApplication::activePopupWidget()))
+                return;
+        }
+        const ::Window target = modalWindow ? modalWindow : w;
         guarded(d, [&] {
             XWindowAttributes a;
             if (attributes(d, target, a) && a.map_state == IsViewable)
@@ -461,6 +469,38 @@ void ScreenLock::release()
 bool ScreenLock::grabbed() const
 {
     return m_hold && m_holding && m_hold->keyboard && m_hold->pointer;
+}
+
+bool ScreenLock::claimDisplay(const QString& key)
+{
+    Display* d = qtDisplay();
+    if (!d || m_displayClaim)
+        return true;
+    QByteArray name = "_CAFE_" + key.toLatin1().toUpper() + "_S" + QByteArray::number(DefaultScreen(d));
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    const Atom selection = atom(d, name.constData());
+    const ::Window owner = XCreateSimpleWindow(d, DefaultRootWindow(d), -1, -1, 1, 1, 0, 0, 0);
+    // Looked at and taken under a grab of the server: two programs that start at once cannot both find it free.
+    XGrabServer(d);
+    const bool free = XGetSelectionOwner(d, selection) == None;
+    if (free)
+        XSetSelectionOwner(d, selection, owner, CurrentTime);
+    XUngrabServer(d);
+    if (free && XGetSelectionOwner(d, selection) == owner) {
+        m_displayClaim = owner;
+        return true;
+    }
+    XDestroyWindow(d, owner);
+    XFlush(d);
+    return false;
+}
+
+QString ScreenLock::displayName() const
+{
+    Display* d = qtDisplay();
+    return d ? QString::fromLocal8Bit(DisplayString(d)) : QString();
 }
 
 } // namespace platform::system

@@ -69,6 +69,13 @@ public:
     bool holding() const { return m_holding; }
     // Whether the keyboard and the pointer are grabbed now (false while a grab is still being retried).
     virtual bool grabbed() const;
+    // Claims the display under the key for as long as the program runs: false when another program holds that
+    // claim, whoever started it and from wherever (a running-instance lock is kept per user and temporary folder,
+    // and two lock screens on one display would fight over it). On X11 the claim is a selection of the display,
+    // which the X server frees when the program ends, however it ends; off X11 every claim is granted.
+    virtual bool claimDisplay(const QString& key);
+    // The name of the display the program shows on (":0"); empty off X11.
+    virtual QString displayName() const;
 
 protected:
     bool m_holding = false;
@@ -76,6 +83,7 @@ protected:
 private:
     struct Hold;
     std::unique_ptr<Hold> m_hold;
+    unsigned long m_displayClaim = 0; // the window that owns the display's selection
 };
 
 ScreenLock& screenLock();

@@ -46,8 +46,16 @@ void DataBinding::attach(const RecordsetPtr& recordset)
                     Q_EMIT refresh();
             };
             connect(rs, &Recordset::MoveComplete, this, again);
-            connect(rs, &Recordset::FieldChangeComplete, this, again);
-            connect(rs, &Recordset::RecordChangeComplete, this, again);
+            // Another field's change leaves this one as it was: a box keeps its text as typed, also a text that
+            // reads as no value of the field.
+            connect(rs, &Recordset::FieldChangeComplete, this, [this, again](qint32, const QList<qint32>& fields) {
+                if (fields.contains(fieldIndex()))
+                    again();
+            });
+            connect(rs, &Recordset::RecordChangeComplete, this, [again](qint32 adReason) {
+                if (adReason != adRsnFirstChange) // the record begins to change: no value has yet
+                    again();
+            });
             connect(rs, &Recordset::RecordsetChangeComplete, this, again);
         }
     }
@@ -164,8 +172,12 @@ void BoundTextBox::written(const QString& text)
     if (m_showing)
         return;
     if (m_binding.recordset()) {
+        // The record holds what the whole text reads, or nothing: never what a part of it read on the way ("4/3"
+        // typed on the way to "4/31/2027").
         const std::optional<Variant> value = boundValue(text, m_format, m_binding.fieldType());
         m_unwritten = !(value && m_binding.write(*value));
+        if (m_unwritten)
+            m_binding.write(Variant::null());
     }
     Q_EMIT Change();
 }

@@ -19,8 +19,8 @@ namespace platform {
 // the same source shares the recordset the source answered for it (DataSource::bind), so all of them, on any
 // window, show and edit one current record. The binding follows the recordset: a move, a requery, a filter, a
 // cancel or a new record, a value set by another control, and the source answering the member anew all ask the
-// control to show the field again (`refresh`); what the control writes back goes into the current record as a
-// pending change, saved or dropped with the rest of the batch.
+// control to show the field again (`refresh`); a change of another field of the record does not. What the control
+// writes back goes into the current record as a pending change, saved or dropped with the rest of the batch.
 class DataBinding : public QObject {
     Q_OBJECT
 public:
@@ -69,8 +69,9 @@ QString boundText(const Variant& value, const QString& dataFormat);
 std::optional<Variant> boundValue(const QString& text, const QString& dataFormat, DataTypeEnum type);
 
 // A text box bound to a field. It shows the field of the current record in its data format; a change of its
-// text, typed or set from code, goes into the record as a pending change once it reads as a value of the
-// field's kind (DataChanged() stays true while it does not). Showing another record is not a change.
+// text, typed or set from code, goes into the record as a pending change: the value its whole text reads, or
+// nothing (null) while the text reads as no value of the field's kind (DataChanged() is true then, and the text
+// stays as typed until the record is shown anew). Showing another record is not a change.
 class BoundTextBox : public QLineEdit {
     Q_OBJECT
 public:

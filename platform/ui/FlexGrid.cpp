@@ -152,6 +152,7 @@ void FlexGrid::dropBoundRows()
     m_boundTable.reset();
     std::fill(m_boundField.begin(), m_boundField.end(), -1);
     std::fill(m_boundFormat.begin(), m_boundFormat.end(), QString());
+    std::fill(m_boundFore.begin(), m_boundFore.end(), RowColour());
     for (RowSlot& slot : m_slots)
         slot.record = -1;
 }
@@ -194,6 +195,7 @@ void FlexGrid::resizeCells(int rows, int cols)
     m_cols = cols;
     m_boundField.resize(size_t(cols), -1);
     m_boundFormat.resize(size_t(cols));
+    m_boundFore.resize(size_t(cols));
     m_colWidth.resize(size_t(cols), -1);
     m_colAlign.resize(size_t(cols), 9);
     m_rowHeight.resize(size_t(rows), -1);
@@ -509,6 +511,7 @@ void FlexGrid::setColPosition(int col, int position)
     moveIn(m_colAlign);
     moveIn(m_boundField);
     moveIn(m_boundFormat);
+    moveIn(m_boundFore);
     changed();
 }
 
@@ -576,11 +579,28 @@ void FlexGrid::shadeRows(int first, int last, int step, int firstCol, int lastCo
     changed();
 }
 
+std::optional<OleColor> FlexGrid::foreAt(int row, int col) const
+{
+    if (const CellLook* look = lookAt(row, col); look && look->hasFore)
+        return look->fore;
+    const RowColour& colour = m_boundFore[size_t(col)];
+    if (colour && m_slots[size_t(row)].record >= 0)
+        return colour(row);
+    return std::nullopt;
+}
+
 OleColor FlexGrid::CellForeColor() const
 {
     checkCurrent();
-    const CellLook* look = lookAt(m_row, m_col);
-    return look && look->hasFore ? look->fore : 0;
+    return foreAt(m_row, m_col).value_or(0);
+}
+
+void FlexGrid::setColForeColor(int col, RowColour colour)
+{
+    if (col >= 0 && col < m_cols) {
+        m_boundFore[size_t(col)] = std::move(colour);
+        changed();
+    }
 }
 
 void FlexGrid::setCellForeColor(OleColor color)
@@ -741,6 +761,7 @@ void FlexGrid::fillFromRecordset()
     m_looks.clear();
     m_boundField.clear();
     m_boundFormat.clear();
+    m_boundFore.clear();
     m_colWidth.clear();
     m_colAlign.clear();
     m_rowHeight.clear();

@@ -6,6 +6,8 @@
 #include <QAbstractScrollArea>
 #include <QPointer>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -127,6 +129,11 @@ public:
     // The data format a column's bound texts are written in ("Currency", "Short Date"), as a bound box writes its
     // value; empty writes them as stored. Each text is written when it is shown; binding anew clears the formats.
     void setColDataFormat(int col, const QString& format);
+    // The fore colour of a column's bound cells that have none of their own, asked of `colour` with the cell's row
+    // only when the cell is drawn or its CellForeColor read (nothing: the grid's), so that a long grid is coloured
+    // as far as it is seen. It moves with its column; binding anew clears it, as it clears the formats.
+    using RowColour = std::function<std::optional<OleColor>(int row)>;
+    void setColForeColor(int col, RowColour colour);
     // Shades every `step`th row from `first` to `last`, columns `firstCol` to `lastCol`, with a back colour, as
     // setting each of those cells' CellBackColor would, in one step however long the grid.
     void shadeRows(int first, int last, int step, int firstCol, int lastCol, OleColor color);
@@ -201,6 +208,8 @@ private:
     CellLook& lookFor(int row, int col);
     // The back colour a cell shows by its own look or its row's band; nothing: the grid's.
     std::optional<OleColor> backAt(int row, int col) const;
+    // The fore colour a cell shows by its own look or its column's colouring; nothing: the grid's.
+    std::optional<OleColor> foreAt(int row, int col) const;
     // Keeps the texts a row shows from its bound record before the record changes in the rows' table.
     void keepRowTexts(int row);
     void recordAboutToChange(quintptr table, int record);
@@ -232,6 +241,7 @@ private:
     std::unordered_map<quint64, CellLook> m_looks; // by lookKey
     std::vector<int> m_boundField;                 // per column, the bound field its rows show; -1 none
     std::vector<QString> m_boundFormat;            // per column, the data format of its bound texts
+    std::vector<RowColour> m_boundFore;            // per column, the colouring of its bound cells
     std::shared_ptr<const RowTable> m_boundTable;  // the bound rows the slots' records name
     QMetaObject::Connection m_rowChangeConnection;
     std::vector<int> m_colWidth; // twips, -1 default

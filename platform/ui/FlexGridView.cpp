@@ -212,8 +212,8 @@ void FlexGrid::paintEvent(QPaintEvent*)
         QColor fore = toQColor(fixed ? m_foreColorFixed : m_foreColor);
         if (const std::optional<OleColor> own = backAt(r, c))
             back = toQColor(*own);
-        if (look && look->hasFore)
-            fore = toQColor(look->fore);
+        if (const std::optional<OleColor> own = foreAt(r, c))
+            fore = toQColor(*own);
         if (selected) {
             back = toQColor(m_backColorSel);
             fore = toQColor(m_foreColorSel);

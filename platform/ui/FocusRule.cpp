@@ -73,6 +73,16 @@ bool FocusLoan::isLoanMove(const QWidget* widget, const QFocusEvent* event)
     return true;
 }
 
+QWidget* focusLeaving(QObject* watched, const QEvent* event)
+{
+    if (event->type() != QEvent::FocusOut)
+        return nullptr;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || FocusLoan::isLoanMove(widget, static_cast<const QFocusEvent*>(event)))
+        return nullptr;
+    return widget;
+}
+
 void enableInTurn(std::initializer_list<QWidget*> gaining, std::initializer_list<QWidget*> losing)
 {
     for (QWidget* w : gaining)

@@ -2,7 +2,9 @@
 
 #include <initializer_list>
 
+class QEvent;
 class QFocusEvent;
+class QObject;
 class QWidget;
 
 namespace platform {
@@ -24,6 +26,11 @@ public:
     // Whether this focus event of `widget` is the focus leaving it for a dialog, or coming back from one.
     static bool isLoanMove(const QWidget* widget, const QFocusEvent* event);
 };
+
+// The control that a focus-out event seen by a window's event filter tells it about: the widget that lost the focus,
+// or nothing when the event is no focus-out, when the object is no widget (the window system's own objects, the
+// window behind a widget among them, lose the focus too), or when the focus only went to a dialog (a loan).
+QWidget* focusLeaving(QObject* watched, const QEvent* event);
 
 // Enables `gaining`, then disables `losing`; the focus that one of `losing` holds goes first to the first of
 // `gaining` that can take it. Disabled while it holds the focus, a control would pass it on along its window's tab

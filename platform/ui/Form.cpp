@@ -114,6 +114,9 @@ Qt::CursorShape cursorFor(int pointer)
 }
 
 namespace {
+// The property of a control that takes Enter as its own key.
+constexpr const char* kTakesEnter = "takesEnter";
+
 // Brings a window to the front; the headless platform of the tests has no stacking to change.
 void bringToFront(QWidget* window)
 {
@@ -572,6 +575,11 @@ QWidget* Form::findButton(const char* role) const
     return nullptr;
 }
 
+void Form::setTakesEnter(QWidget* control, bool on)
+{
+    control->setProperty(kTakesEnter, on);
+}
+
 bool Form::handleKey(QObject* receiver, QKeyEvent* event)
 {
     const int shift = shiftState(event->modifiers());
@@ -634,8 +642,9 @@ bool Form::handleKey(QObject* receiver, QKeyEvent* event)
             return true;
         }
         if (qobject_cast<QAbstractButton*>(receiver) || qobject_cast<UserControl*>(receiver) ||
-            qobject_cast<QTextEdit*>(receiver) || qobject_cast<QPlainTextEdit*>(receiver))
-            return false; // a focused button takes Enter itself, a multi-line box a new line
+            qobject_cast<QTextEdit*>(receiver) || qobject_cast<QPlainTextEdit*>(receiver) ||
+            (code == Key::Return && receiver->property(kTakesEnter).toBool()))
+            return false; // a focused button takes Enter itself, a multi-line box a new line, a grid its Edit
         QWidget* button = findButton(code == Key::Return ? "Default" : "Cancel");
         if (!button)
             return false;

@@ -101,6 +101,9 @@ public:
     // own controls or its opener close refuses it.
     bool WindowManagerCloses() const { return m_windowManagerCloses; }
     void setWindowManagerCloses(bool on) { m_windowManagerCloses = on; }
+    // A control that takes Enter as a key of its own (a data window's grid, whose Enter edits): with the focus it
+    // hears the key before the window's default button, which then gets it only if the control passes it on.
+    static void setTakesEnter(QWidget* control, bool on);
 
     // A control of this window by its name (the first element of a control array).
     QWidget* control(const QString& name) const;

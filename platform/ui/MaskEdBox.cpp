@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 
 namespace platform {
 
@@ -57,6 +58,15 @@ QString MaskEdBox::EmptyText() const
 bool MaskEdBox::isOpen(int position) const
 {
     return position >= 0 && position < m_mask.size() && m_mask[position] == OpenPosition;
+}
+
+int MaskEdBox::clickedPosition(int position) const
+{
+    const QString text = Text();
+    int p = qMin(position, int(text.size()));
+    while (p > 0 && (!isOpen(p - 1) || text[p - 1] == m_prompt))
+        --p;
+    return p;
 }
 
 std::optional<QString> MaskEdBox::Fitted(const QString& value) const
@@ -242,6 +252,13 @@ void MaskEdBox::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->accept();
+}
+
+void MaskEdBox::mousePressEvent(QMouseEvent* event)
+{
+    QLineEdit::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && !hasSelectedText())
+        setCursorPosition(clickedPosition(cursorPosition()));
 }
 
 void MaskEdBox::inputMethodEvent(QInputMethodEvent* event)

@@ -11,7 +11,9 @@ namespace platform {
 // digit that may be left open (shown as the prompt character); every other character is a literal that stands
 // in the text as it is. Typing a digit (or a blank) fills the next open position, stepping over the literals;
 // typing a literal character moves to the position after the next such literal; Backspace and Delete open
-// positions again. A typed, pasted or assigned text that the mask rejects is refused whole.
+// positions again. A typed, pasted or assigned text that the mask rejects is refused whole. A click that lands
+// past what was typed puts the caret just after it, as a click past the end of a text box's text does: the open
+// positions all look alike, and typing goes on from where the text stops, not from a place the eye cannot tell.
 class MaskEdBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -42,11 +44,15 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     bool isOpen(int position) const;
+    // Where a click at that position puts the caret: back over the open positions left open, and the literals among
+    // them, to just after the last filled position before it.
+    int clickedPosition(int position) const;
     // Types the characters at the cursor into a copy of the text; nothing when one of them is refused.
     std::optional<QString> typed(QString text, int& cursor, const QString& characters) const;
     // The text with the selected open positions cleared, the cursor at the selection's start.

@@ -22,6 +22,9 @@ QString RemovalFailureText(RemovalResult result)
                               "changed.");
     case RemovalResult::TableRefused:
         return QStringLiteral("The PC could not be removed from the workstation table. Nothing has changed.");
+    case RemovalResult::InUse:
+        return QStringLiteral("The PC could not be removed while it is in use: log its session out and settle its "
+                              "bill first. Nothing has changed.");
     }
     return {};
 }
@@ -37,6 +40,14 @@ RemovalResult RemoveConfiguredWorkstation(qint16 PCNumber)
                      if (PCNumber < 1 || PCNumber > last)
                          return;
                      clsRecovery recovery;
+                     // A session running on it (in the record, or in the file under the damaged mark) or goods
+                     // billed to it would go unpaid.
+                     const std::shared_ptr<clsPC> record = records.Item(PCNumber);
+                     if (SessionRuns(record->Status()) || SessionRuns(recovery.RecoveryStatus(PCNumber)) ||
+                         record->BillingCount() > 0) {
+                         result = RemovalResult::InUse;
+                         return;
+                     }
                      const clsRecovery::WorkstationKeys before = recovery.ReadWorkstations(PCNumber, last);
                      if (before.Status.size() != last - PCNumber + 1 ||
                          !recovery.RemoveWorkstation(PCNumber, last, table.Caption(PCNumber))) {

@@ -196,6 +196,7 @@ void frmSendMailSetting::buildControls()
                   {kind<QLabel>, "lblStatus", "Status", 6000, 4620, 1500, 255, nullptr, mailCaption},
                   {kind<QProgressBar>, "pbrStatus", nullptr, 6000, 4890, 2760, 315, nullptr, mailProgress},
                   {kind<QLabel>, "lblProgress", "0%", 6000, 5280, 2760, 255, nullptr, mailCaption},
+                  {kind<advCommandButton>, "cmdCancel", "&Cancel", 7425, 5640, 1335, 375},
               });
     shpBorder = table.get<Shape>("shpBorder");
     lblAction = table.get<QLabel>("lblAction");
@@ -226,6 +227,8 @@ void frmSendMailSetting::buildControls()
     cmdReset = table.get<advCommandButton>("cmdReset");
     pbrStatus = table.get<QProgressBar>("pbrStatus");
     lblProgress = table.get<QLabel>("lblProgress");
+    cmdCancel = table.get<advCommandButton>("cmdCancel");
+    cmdCancel->setEnabled(false); // only while a mail is being sent
 }
 
 void frmSendMailSetting::connectHandlers()
@@ -234,6 +237,7 @@ void frmSendMailSetting::connectHandlers()
     cboPriority->installEventFilter(this);
     connect(cmdSend, &advCommandButton::Click, this, &frmSendMailSetting::cmdSend_Click);
     connect(cmdReset, &advCommandButton::Click, this, &frmSendMailSetting::cmdReset_Click);
+    connect(cmdCancel, &advCommandButton::Click, this, &frmSendMailSetting::cmdCancel_Click);
     connect(cmdBrowse, &advCommandButton::Click, this, &frmSendMailSetting::cmdBrowse_Click);
     connect(cmdExit, &advCommandButton::Click, this, &frmSendMailSetting::cmdExit_Click);
     connect(ckHtml, &QCheckBox::toggled, this, &frmSendMailSetting::ckHtml_Click);
@@ -284,8 +288,10 @@ void frmSendMailSetting::rtnLoadSettings()
 
 void frmSendMailSetting::cmdSend_Click()
 {
+    // The sending runs beside the window: the counter goes on meanwhile, and the mail can be cancelled.
     cmdSend->setEnabled(false);
-    setMousePointer(Pointer::Hourglass);
+    cmdCancel->setEnabled(true);
+    setMousePointer(Pointer::ArrowHourglass);
     const QVariant values[SendMail::SettingCount] = {
         3,
         1,
@@ -314,12 +320,21 @@ void frmSendMailSetting::cmdSend_Click()
     for (int i = 0; i < SendMail::SettingCount; ++i)
         m_mail->set(SendMail::Setting(i), values[i]);
     m_mail->Send();
-    // The window may have closed while the send ran its events.
-    if (!m_mail)
-        return;
-    txtServer->setText(m_mail->value(SendMail::SMTPHost).toString());
+}
+
+void frmSendMailSetting::cmdCancel_Click()
+{
+    if (m_mail)
+        m_mail->Cancel();
+}
+
+void frmSendMailSetting::rtnSendEnded()
+{
+    if (m_mail)
+        txtServer->setText(m_mail->value(SendMail::SMTPHost).toString());
     setMousePointer(Pointer::Default);
     cmdSend->setEnabled(true);
+    cmdCancel->setEnabled(false);
 }
 
 void frmSendMailSetting::cmdReset_Click()
@@ -431,14 +446,14 @@ void frmSendMailSetting::poSendMail_SendFailed(const QString& Explanation)
     MsgBox(QStringLiteral("Your attempt to send mail failed for the following reason(s): ") + u'\n' + Explanation,
            Msg::OKOnly);
     lblProgress->clear();
-    setMousePointer(Pointer::Default);
-    cmdSend->setEnabled(true);
+    rtnSendEnded();
 }
 
 void frmSendMailSetting::poSendMail_SendSuccesful()
 {
     MsgBox(QStringLiteral("Send Successful!"), Msg::OKOnly);
     lblProgress->clear();
+    rtnSendEnded();
 }
 
 } // namespace marlbeck

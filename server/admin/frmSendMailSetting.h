@@ -29,7 +29,8 @@ class Shape;
 namespace marlbeck {
 
 // The mail compose window: one mail with its server, sender, recipients, text, attachments and options, sent
-// through the mail component, whose progress, status and outcome it shows. Nothing in the program opens it.
+// through the mail component beside the window, whose progress, status and outcome it shows while the counter goes
+// on; a sending can be cancelled. Nothing in the program opens it.
 class frmSendMailSetting : public platform::Form {
     Q_OBJECT
 public:
@@ -64,6 +65,8 @@ public:
     controls::advCommandButton* cmdReset = nullptr;
     controls::advCommandButton* cmdBrowse = nullptr;
     controls::advCommandButton* cmdExit = nullptr;
+    // Ends the sending under way; enabled only while there is one.
+    controls::advCommandButton* cmdCancel = nullptr;
     QProgressBar* pbrStatus = nullptr;
     QLabel* lblProgress = nullptr;
 
@@ -80,6 +83,7 @@ public:
     void cmdReset_Click();
     void cmdBrowse_Click();
     void cmdExit_Click();
+    void cmdCancel_Click();
     void ckHtml_Click();
     void ckReceipt_Click();
     void ckLogin_Click();
@@ -102,6 +106,8 @@ private:
     void buildControls();
     void connectHandlers();
     void rtnLoadSettings();
+    // The sending has ended, either way: the window is ready for the next.
+    void rtnSendEnded();
 
     std::unique_ptr<platform::SendMail> m_mail;
 };

@@ -96,9 +96,10 @@ QString captionForRemoval(qint16 n)
     return n >= 1 && n <= PCs().Count() ? PCs().Item(n)->Caption() : QStringLiteral("PC %1").arg(n);
 }
 
-// An open window that serves a workstation by its number, which a removal would move under it: what the operator is
-// told; empty when there is none.
-QString windowHoldingWorkstation()
+// An open window that serves a workstation by its number which the removal of workstation Removed renumbers (that one
+// or a later one), so that it would act on another: what the operator is told; empty when there is none. The change
+// of workstation holds every workstation of its list.
+QString windowHoldingWorkstation(qint16 Removed)
 {
     const qint16 selected = SelectedPC().UBound() >= 1 ? SelectedPC()(1) : qint16(0);
     const auto held = [](const QString& window, qint16 n) {
@@ -106,13 +107,13 @@ QString windowHoldingWorkstation()
                               "changed.")
             .arg(window, captionForRemoval(n));
     };
-    if (const frmCashier* cashier = forms::Loaded<frmCashier>(); cashier && cashier->HeldPC() >= 1)
+    if (const frmCashier* cashier = forms::Loaded<frmCashier>(); cashier && cashier->HeldPC() >= Removed)
         return held(QStringLiteral("cashier"), cashier->HeldPC());
-    if (forms::Loaded<frmWorkstationMenu>())
+    if (forms::Loaded<frmWorkstationMenu>() && selected >= Removed)
         return held(QStringLiteral("action panel"), selected);
     if (forms::Loaded<frmWorkstationChangePC>())
         return held(QStringLiteral("change of workstation"), selected);
-    if (forms::Loaded<frmWorkstationPrepaid>())
+    if (forms::Loaded<frmWorkstationPrepaid>() && selected >= Removed)
         return held(QStringLiteral("deposit"), selected);
     return {};
 }
@@ -279,12 +280,12 @@ void frmSettingConfig::cmdDelete_Click()
         if (MsgBox(QStringLiteral("Are you sure to delete ") + row->Text() + QStringLiteral(" from the list ?"),
                    Msg::YesNo | Msg::Question, QStringLiteral("Delete")) != Msg::Yes)
             return;
+        const qint16 n = PCNumberOf(row);
         // A window serving a workstation by its number would act on another one after the removal.
-        if (const QString held = windowHoldingWorkstation(); !held.isEmpty()) {
+        if (const QString held = windowHoldingWorkstation(n); !held.isEmpty()) {
             MsgBox(held, Msg::Exclamation | Msg::OKOnly, QStringLiteral("Delete"));
             return;
         }
-        const qint16 n = PCNumberOf(row);
         const RemovalResult result = RemoveConfiguredWorkstation(n);
         if (result != RemovalResult::Removed) {
             MsgBox(RemovalFailureText(result), Msg::Exclamation | Msg::OKOnly, QStringLiteral("Delete"));

@@ -215,7 +215,8 @@ void frmSettingPassword::buildControls()
             {kind<QLabel>, "lblLevel_0", nullptr, 1620, 120, 3600, 285, "fraSecurityLevel", passwordCaption},
             {kind<QLabel>, "lblLevel_1", nullptr, 1620, 480, 4000, 1200, "fraSecurityLevel", passwordCaption},
             {kind<BoundTextBox>, "txtLevel_0", nullptr, 1620, 90, 3600, 285, "fraSecurityLevel"},
-            {kind<BoundTextBox>, "txtLevel_1", nullptr, 1620, 450, 4000, 285, "fraSecurityLevel"},
+            // Several lines, ending before the rights tree's caption that edit mode shows beside it.
+            {kind<BoundTextArea>, "txtLevel_1", nullptr, 1620, 450, 3300, 1200, "fraSecurityLevel"},
             {kind<BoundTextBox>, "txtLevel_2", nullptr, 1620, 810, 4000, 285, "fraSecurityLevel", passwordHidden},
             {kind<QLabel>, "lblPassword_11", "Custom :", 5100, 6150, 780, 285, nullptr, passwordCaption},
             {kind<ctlControlBox>, "ctlLevel", nullptr, 3000, 720, 3615, 3945, nullptr, passwordPanel},
@@ -253,8 +254,9 @@ void frmSettingPassword::findControls(const platform::ControlTable& table)
     cmdOK = table.get<advCommandButton>("cmdOK");
     for (size_t i = 0; i < lblLevel.size(); ++i)
         lblLevel[i] = table.get<QLabel>(QStringLiteral("lblLevel_%1").arg(i));
-    for (size_t i = 0; i < txtLevel.size(); ++i)
-        txtLevel[i] = table.get<BoundTextBox>(QStringLiteral("txtLevel_%1").arg(i));
+    txtLevelName = table.get<BoundTextBox>("txtLevel_0");
+    txtLevelDescription = table.get<BoundTextArea>("txtLevel_1");
+    txtLevelRights = table.get<BoundTextBox>("txtLevel_2");
     lblCustom = table.get<QLabel>("lblPassword_11");
     ctlLevel = table.get<controls::ctlControlBox>("ctlLevel");
     lblTreeView = table.get<QLabel>("lblTreeView");
@@ -353,8 +355,7 @@ void frmSettingPassword::Form_Unload(int& cancel)
                      grdPassword->setDataSource(nullptr);
                      for (auto* b : txtPassword)
                          b->bind(nullptr, QString(), QString());
-                     for (auto* b : txtLevel)
-                         b->bind(nullptr, QString(), QString());
+                     rtnBindLevel(nullptr);
                      cboLevel->bind(nullptr, QString(), QString());
                      cboLevel->setRowSource(nullptr, QString(), QString(), QString());
                      CoreCLS.reset();
@@ -380,8 +381,7 @@ void frmSettingPassword::tbrPassword_Click(int Button)
         RecordEditing().clear();
         for (auto* b : txtPassword)
             b->bind(nullptr, QString(), QString());
-        for (auto* b : txtLevel)
-            b->bind(nullptr, QString(), QString());
+        rtnBindLevel(nullptr);
         cboLevel->bind(nullptr, QString(), QString());
         grdPassword->setDataSource(nullptr);
         CoreCLS = std::make_unique<clsDatabase>();
@@ -456,12 +456,17 @@ void frmSettingPassword::rtnBindingControls()
                                    QStringLiteral("LevelID"));
             ctlLevel->hide();
         } else if (tab() == LevelTab) {
-            const char* fields[3] = {"Level", "Description", "SecurityString"};
-            for (int i = 0; i < 3; ++i)
-                txtLevel[size_t(i)]->bind(CoreCLS.get(), QStringLiteral("SecurityLevel"),
-                                          QString::fromLatin1(fields[i]));
+            rtnBindLevel(CoreCLS.get());
         }
     });
+}
+
+void frmSettingPassword::rtnBindLevel(clsDatabase* source)
+{
+    const QString member = QStringLiteral("SecurityLevel");
+    txtLevelName->bind(source, member, QStringLiteral("Level"));
+    txtLevelDescription->bind(source, member, QStringLiteral("Description"));
+    txtLevelRights->bind(source, member, QStringLiteral("SecurityString"));
 }
 
 void frmSettingPassword::rtnShowOnLabel()
@@ -477,8 +482,8 @@ void frmSettingPassword::rtnShowOnLabel()
                                               txtPassword[6]->text(), txtPassword[8]->text(), txtPassword[9]->text()},
                                              AddressOrder::CityThenPoscode));
         } else if (tab() == LevelTab) {
-            lblLevel[0]->setText(txtLevel[0]->text());
-            lblLevel[1]->setText(txtLevel[1]->text());
+            lblLevel[0]->setText(txtLevelName->text());
+            lblLevel[1]->setText(txtLevelDescription->Text());
         }
     });
 }
@@ -502,10 +507,10 @@ void frmSettingPassword::rtnEditMode(bool bol)
             for (auto* l : lblData)
                 l->setVisible(!bol);
         } else if (tab() == LevelTab) {
-            for (int i = 0; i < 2; ++i) {
-                txtLevel[size_t(i)]->setVisible(bol);
-                lblLevel[size_t(i)]->setVisible(!bol);
-            }
+            txtLevelName->setVisible(bol);
+            txtLevelDescription->setVisible(bol);
+            for (QLabel* l : lblLevel)
+                l->setVisible(!bol);
             rtnShrinkCustomTreeView(bol);
         }
     });
@@ -543,7 +548,7 @@ void frmSettingPassword::cmdNew_Click()
             txtPassword[0]->setFocus();
         } else if (tab() == LevelTab) {
             rtnShrinkCustomTreeView(true);
-            txtLevel[0]->setFocus();
+            txtLevelName->setFocus();
         }
     });
 }
@@ -562,7 +567,7 @@ void frmSettingPassword::cmdEdit_Click()
         } else if (tab() == LevelTab) {
             rtnShrinkCustomTreeView(true);
             rtnPostSecurityString();
-            txtLevel[0]->setFocus();
+            txtLevelName->setFocus();
         }
     });
 }
@@ -596,14 +601,14 @@ void frmSettingPassword::cmdEnter_Click()
                                Variant(PasswordToStore(adding, txtPassword[2]->text(),
                                                        stored.isNull() ? QString() : stored.toString())));
         } else if (tab() == LevelTab) {
-            if (txtLevel[0]->text().isEmpty()) {
+            if (txtLevelName->text().isEmpty()) {
                 MsgBox(QStringLiteral("You must enter a Name for the Security Level !"), Msg::Information,
                        QStringLiteral("Blank"));
                 return;
             }
             rtnSaveSecurityString();
             const qint64 levelID = adding ? 0 : field("LevelID").toLong();
-            if (!allowed(OperatorAccess::read(connection()).refuseSaveLevel(levelID, txtLevel[2]->text()),
+            if (!allowed(OperatorAccess::read(connection()).refuseSaveLevel(levelID, txtLevelRights->text()),
                          QStringLiteral("Update")))
                 return;
         }

@@ -16,6 +16,7 @@ class QMenu;
 
 namespace platform {
 class BoundCombo;
+class BoundTextArea;
 class BoundTextBox;
 class ControlTable;
 class FlexGrid;
@@ -52,6 +53,8 @@ public:
     void rtnBindingGrid();
     void rtnSetGridEffect();
     void rtnBindingControls();
+    // Binds the level's boxes to `source` (nothing: unbinds them).
+    void rtnBindLevel(clsDatabase* source);
     void rtnShowOnLabel();
     void rtnEditMode(bool bol);
     void rtnAddNode();
@@ -96,8 +99,11 @@ public:
     controls::ctlControlBox* ctlAddress = nullptr;
     controls::advCommandButton* cmdOK = nullptr;
     std::array<QLabel*, 2> lblLevel{};
-    std::array<platform::BoundTextBox*, 3> txtLevel{}; // name, description, rights string (hidden)
-    QLabel* lblCustom = nullptr;                       // "Custom :"
+    // txtLevel(0) to (2): the level's name, its description (several lines) and its rights string (hidden).
+    platform::BoundTextBox* txtLevelName = nullptr;
+    platform::BoundTextArea* txtLevelDescription = nullptr;
+    platform::BoundTextBox* txtLevelRights = nullptr;
+    QLabel* lblCustom = nullptr; // "Custom :"
     controls::ctlControlBox* ctlLevel = nullptr;
     QLabel* lblTreeView = nullptr;
     controls::advCommandButton* cmdApply = nullptr;

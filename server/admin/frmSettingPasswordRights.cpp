@@ -127,13 +127,13 @@ void frmSettingPassword::tvAccess_NodeCheck(Node* node)
 void frmSettingPassword::rtnSaveSecurityString()
 {
     common::trap(QStringLiteral("frmSettingPassword.rtnSaveSecurityString"),
-                 [&] { txtLevel[2]->setText(m_ticks.save(txtLevel[2]->text())); });
+                 [&] { txtLevelRights->setText(m_ticks.save(txtLevelRights->text())); });
 }
 
 void frmSettingPassword::rtnPostSecurityString()
 {
     common::trap(QStringLiteral("frmSettingPassword.rtnPostSecurityString"), [&] {
-        m_ticks.post(txtLevel[2]->text());
+        m_ticks.post(txtLevelRights->text());
         for (int n = 1; n <= tvAccess->Nodes().Count() && n <= SecurityRights::NodeCount; ++n)
             tvAccess->Nodes()(Variant(n))->setChecked(m_ticks.ticked(n));
     });

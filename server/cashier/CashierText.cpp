@@ -1,5 +1,6 @@
 #include "server/cashier/CashierText.h"
 
+#include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Regional.h"
 #include "platform/runtime/Variant.h"
@@ -28,6 +29,15 @@ Currency AmountOfText(const QString& text)
     return platform::Variant(text).toCurrency();
 }
 
+std::optional<Currency> TypedAmount(const QString& text)
+{
+    try {
+        return AmountOfText(text);
+    } catch (const platform::Error&) {
+        return std::nullopt;
+    }
+}
+
 QString ElapsedText(qint32 hours, qint32 minutes)
 {
     return QStringLiteral("%1:%2").arg(hours, 2, 10, QChar('0')).arg(minutes, 2, 10, QChar('0'));
@@ -37,6 +47,16 @@ QString HeldOpenText(const QString& refused, const QString& window, const QStrin
 {
     return QStringLiteral("%1 while the %2 of %3 is open. Close it first; nothing has changed.")
         .arg(refused, window, caption);
+}
+
+QString DatabaseBusyText(const QString& undone)
+{
+    return QStringLiteral("The database is busy or locked by another program.\r\n") + undone;
+}
+
+QString NothingAddedText()
+{
+    return QStringLiteral("Nothing has been added to the bill; please try again.");
 }
 
 QString RecoveryRefusedText()

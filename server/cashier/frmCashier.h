@@ -171,8 +171,8 @@ private:
     // Bill entry (frmCashierEntry.cpp).
     bool ProcessProductCode(bool byItself);
     void ProcessProductUnit();
-    // Tells the operator that the product lookup found the database held by another program.
-    void rtnDatabaseBusy();
+    // Tells the operator that the database is held by another program, and what that left undone.
+    void rtnDatabaseBusy(const QString& consequence);
     void AddBilling();
     void mnuDelete_Click();
     void rtnDeleteLine(qint16 row);

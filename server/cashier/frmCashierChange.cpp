@@ -3,6 +3,7 @@
 #include "common/Trap.h"
 #include "common/clsMultiMedia.h"
 #include "controls/advCommandButton.h"
+#include "platform/runtime/Error.h"
 #include "platform/runtime/Prompts.h"
 #include "platform/ui/ControlHost.h"
 #include "platform/ui/KeyEvents.h"
@@ -136,21 +137,26 @@ void frmCashierChange::Form_Unload(int& cancel)
 void frmCashierChange::rtnFill(Currency billing, Currency usage, Currency prepaid)
 {
     common::trap(QStringLiteral("frmCashierChange.rtnFill"), [&] {
-        m_billing = billing;
-        m_usage = usage;
-        m_prepaid = prepaid;
-        txtBilling->setText(CurrencyText(billing));
-        txtUsage->setText(CurrencyText(usage));
-        txtDeposit->setText(QStringLiteral(" - ") + CurrencyText(prepaid));
-        // Summed from the texts as shown, so each addend has the decimals the operator sees.
-        txtTotal->setText(CurrencyText(AmountOfText(txtBilling->text()) + AmountOfText(txtUsage->text())));
-        txtPay->setText(CurrencyText(AmountOfText(txtTotal->text()) + AmountOfText(txtDeposit->text())));
-        for (QLineEdit* box : {txtBilling, txtUsage, txtDeposit, txtTotal, txtPay})
-            fitAmount(box);
+        rtnShowAmounts(billing, usage, prepaid);
         txtCash->setText(txtPay->text());
         txtCash->setFocus();
         basEnhanceControl::SelectAllText(txtCash);
     });
+}
+
+void frmCashierChange::rtnShowAmounts(Currency billing, Currency usage, Currency prepaid)
+{
+    m_billing = billing;
+    m_usage = usage;
+    m_prepaid = prepaid;
+    txtBilling->setText(CurrencyText(billing));
+    txtUsage->setText(CurrencyText(usage));
+    txtDeposit->setText(QStringLiteral(" - ") + CurrencyText(prepaid));
+    // Summed from the texts as shown, so each addend has the decimals the operator sees.
+    txtTotal->setText(CurrencyText(AmountOfText(txtBilling->text()) + AmountOfText(txtUsage->text())));
+    txtPay->setText(CurrencyText(AmountOfText(txtTotal->text()) + AmountOfText(txtDeposit->text())));
+    for (QLineEdit* box : {txtBilling, txtUsage, txtDeposit, txtTotal, txtPay})
+        fitAmount(box);
 }
 
 Currency frmCashierChange::AmountDue() const
@@ -164,37 +170,69 @@ void frmCashierChange::ShowChange()
 {
     common::trap(QStringLiteral("frmCashierChange.ShowChange"), [&] {
         const QPointer<frmCashier> cashier = m_cashier;
-        // The record changed under the dialog (a deposit, a line): the operator sees the new amounts first.
+        // The record changed under the dialog (a deposit, a line): the operator sees the new amounts first, and the
+        // cash the customer gave stays in its box for the next Enter.
         if (cashier) {
             const frmCashier::PaymentAmounts now = cashier->rtnPaymentAmounts();
             if (!(now == frmCashier::PaymentAmounts{m_billing, m_usage, m_prepaid})) {
-                rtnFill(now.billing, now.usage, now.prepaid);
+                rtnShowAmounts(now.billing, now.usage, now.prepaid);
+                rtnRetype();
                 return;
             }
         }
         if (!txtCash->text().isEmpty()) {
-            const Currency cash = AmountOfText(txtCash->text());
+            const std::optional<Currency> cash = TypedAmount(txtCash->text());
             const Currency due = AmountDue();
-            if (cash < due) {
+            // The change is reckoned before anything is booked: cash too large for it is no amount either.
+            std::optional<Currency> change;
+            try {
+                if (cash)
+                    change = *cash - due;
+            } catch (const Error&) {
+            }
+            if (!change) {
+                MsgBox(QStringLiteral("Cash received is not a valid amount !"), Msg::Information,
+                       QStringLiteral("Invalid"));
+                rtnRetype();
+                return;
+            }
+            if (*cash < due) {
                 MsgBox(QStringLiteral("Cash received is not sufficient for payment !"), Msg::Information,
                        QStringLiteral("Insufficient"));
-                basEnhanceControl::SelectAllText(txtCash);
+                rtnRetype();
                 return;
             }
             // A refused booking keeps the dialog: the same payment can be taken again.
             if (!cashier || !cashier->rtnEndSession()) {
-                basEnhanceControl::SelectAllText(txtCash);
+                rtnRetype();
                 return;
             }
-            Unload();
-            cashier->rtnShowChange(cash - due);
+            rtnClose();
+            cashier->rtnShowChange(*change);
             common::SoundPlayer().PlaySound(common::SoundEnum::CashReg);
         } else {
-            Unload();
+            rtnClose();
         }
         if (cashier)
             cashier->rtnShowPaidState();
     });
+}
+
+void frmCashierChange::rtnClose()
+{
+    const QPointer<frmCashier> cashier = m_cashier;
+    Unload();
+    // The keyboard goes back to the cashier: else it would go nowhere, or to whatever window the window manager
+    // picks, and the cashier out of sight.
+    if (cashier && cashier->isLoaded())
+        cashier->Show();
+}
+
+void frmCashierChange::rtnRetype()
+{
+    // What the operator types next replaces the cash refused, whichever control held the focus.
+    txtCash->setFocus();
+    basEnhanceControl::SelectAllText(txtCash);
 }
 
 void frmCashierChange::txtCash_KeyPress(int& KeyAscii)
@@ -206,7 +244,7 @@ void frmCashierChange::txtCash_KeyPress(int& KeyAscii)
                          ShowChange();
                      } else if (KeyAscii == 27) {
                          KeyAscii = 0;
-                         Unload();
+                         rtnClose();
                      }
                  },
                  {KeyAscii});
@@ -214,7 +252,7 @@ void frmCashierChange::txtCash_KeyPress(int& KeyAscii)
 
 void frmCashierChange::cmdCancel_Click()
 {
-    common::trap(QStringLiteral("frmCashierChange.cmdCancel_Click"), [&] { Unload(); });
+    common::trap(QStringLiteral("frmCashierChange.cmdCancel_Click"), [&] { rtnClose(); });
 }
 
 } // namespace marlbeck

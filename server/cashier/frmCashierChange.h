@@ -23,8 +23,8 @@ namespace marlbeck {
 class frmCashier;
 
 // The payment dialog of a cashier window: shows what is to be paid, takes the cash, refuses an amount short of the
-// pay amount shown, and has the cashier book the session and show the change. An empty cash box takes the money
-// without a change: the cashier then shows its paid state and books when it is closed.
+// pay amount shown or a text that is no amount, and has the cashier book the session and show the change. An empty
+// cash box takes the money without a change: the cashier then shows its paid state and books when it is closed.
 class frmCashierChange : public platform::Form {
     Q_OBJECT
 public:
@@ -55,6 +55,12 @@ protected:
     void Form_Unload(int& cancel) override;
 
 private:
+    // The amount boxes: goods, usage, the credit as a deduction, their total and the pay amount.
+    void rtnShowAmounts(platform::Currency billing, platform::Currency usage, platform::Currency prepaid);
+    // Closes the dialog and gives the cashier the keyboard again.
+    void rtnClose();
+    // The cash box with the focus and its whole text selected.
+    void rtnRetype();
     void txtCash_KeyPress(int& KeyAscii);
     void cmdCancel_Click();
 

@@ -67,7 +67,7 @@ bool frmCashier::ProcessProductCode(bool byItself)
         // A database that another program holds (busy or locked) answers nothing: the operator is told and the bill
         // stays as it was; the failure was traced by the lookup.
         if (!rs) {
-            rtnDatabaseBusy();
+            rtnDatabaseBusy(NothingAddedText());
             return;
         }
         if (!rs->isEOF()) {
@@ -90,7 +90,7 @@ bool frmCashier::ProcessProductCode(bool byItself)
         // No such code: the products whose description holds the text.
         rs = DbHelper().FindProduct(QString(), text);
         if (!rs) {
-            rtnDatabaseBusy();
+            rtnDatabaseBusy(NothingAddedText());
             return;
         }
         grdProductList->setRecordset(rs);
@@ -109,11 +109,9 @@ bool frmCashier::ProcessProductCode(bool byItself)
     return found;
 }
 
-void frmCashier::rtnDatabaseBusy()
+void frmCashier::rtnDatabaseBusy(const QString& consequence)
 {
-    MsgBox(QStringLiteral("The database is busy or locked by another program.\r\nNothing has been added to the bill; "
-                          "please try again."),
-           Msg::Exclamation, QStringLiteral("Database"));
+    MsgBox(DatabaseBusyText(consequence), Msg::Exclamation, QStringLiteral("Database"));
     txtCode->setFocus();
     basEnhanceControl::SelectAllText(txtCode);
 }

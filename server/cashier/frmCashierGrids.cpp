@@ -41,6 +41,12 @@ void frmCashier::rtnShowProductList(bool bol)
                          return;
                      grdProductList->setDataMember(QStringLiteral("MajorPOS"));
                      grdProductList->setDataSource(CoreCLS.get());
+                     // A database that another program holds answers nothing: the operator is told, and Enter in
+                     // the empty code box asks again.
+                     if (!grdProductList->boundRecordset()) {
+                         rtnDatabaseBusy(QStringLiteral("The product list can not be shown; please try again."));
+                         return;
+                     }
                      // The two prices in the locale's currency format, drawn once at the end. A price is
                      // formatted from the amount the row's text shows, read from the list's own records.
                      grdProductList->setRedraw(false);

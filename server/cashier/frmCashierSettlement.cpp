@@ -5,7 +5,6 @@
 
 #include "common/Trap.h"
 #include "common/clsMultiMedia.h"
-#include "platform/runtime/Clock.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/ProgramWide.h"
 #include "platform/runtime/Prompts.h"
@@ -151,7 +150,7 @@ frmCashier::Booking frmCashier::rtnBookSession(clsPC& pc)
     }
     StopPoint("settlement.mark.after");
     try {
-        // One services row and a sales row per goods line, in bill order.
+        // One services row and a sales row per goods line, in bill order, all paid at the settlement's moment.
         int row = 1;
         StopPoint("settlement.row", row++);
         ledger.DBAddService(pc.Index(), pc.StartTime(), pc.EndTime(), pc.Policy(), pc.MemberCode(),
@@ -163,7 +162,7 @@ frmCashier::Booking frmCashier::rtnBookSession(clsPC& pc)
                 continue;
             StopPoint("settlement.row", row++);
             ledger.DBAddSale(line->Code(), line->Description(), line->CostPrice(), line->SellingPrice(), line->Unit(),
-                             Clock::current().now());
+                             ledger.SettlementMoment());
         }
     } catch (...) {
         ledger.CancelSettlement();

@@ -7,9 +7,12 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Text.h"
+#include "platform/runtime/Turns.h"
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsWorkstation.h"
 #include "server/shell/clsServerProtocol.h"
+
+#include <QTimer>
 
 #include <limits>
 
@@ -19,28 +22,23 @@ using namespace platform;
 
 namespace {
 
-// A workstation bound again on a new connection (a restart of the server, a broken connection) under a session that
-// ran on meanwhile: the first of its records with a running session whose connection is another, found before the
-// binding; none otherwise. A repeated identification on the same connection finds none.
-std::shared_ptr<clsPC> sessionBoundAgain(const QString& wanted, const WinsockPtr& connection)
+// A workstation bound again on a new connection (its client restarted, its cable pulled, a restart of the server):
+// the record whose state it gets back, found before the binding: of the machine's records whose connection is another,
+// the first with a running session, else the first. None for a repeated identification on the same connection.
+std::shared_ptr<clsPC> boundAgain(const QString& wanted, const WinsockPtr& connection)
 {
+    std::shared_ptr<clsPC> found;
     const clsPCs& records = PCs();
     for (qint32 n = 1; n <= records.Count(); ++n) {
         const std::shared_ptr<clsPC> record = records.Item(n);
-        if (platform::upperCase(record->MachineName()) == wanted && record->ActiveWinsock() != connection &&
-            (record->Status() == pcInUseMember || record->Status() == pcInUseNonMember))
+        if (platform::upperCase(record->MachineName()) != wanted || record->ActiveWinsock() == connection)
+            continue;
+        if (SessionRuns(record->Status()))
             return record;
+        if (!found)
+            found = record;
     }
-    return nullptr;
-}
-
-// The workstation locked itself while it had no server: its customer gets the screen back and the session status,
-// as at the opening.
-void handBackSession(const std::shared_ptr<clsPC>& running, const WinsockPtr& connection)
-{
-    if (running && ProtocolSender().Unlocking(connection))
-        ProtocolSender().SendStatus(running->Status(), running->StartTime(), running->EndTime(), running->MemberCode(),
-                                    connection);
+    return found;
 }
 
 // The framed messages of one read that failed to parse: traced once, as the protocol object traces one, with the
@@ -83,8 +81,7 @@ WorkstationConnections::WorkstationConnections(QObject* parent) : QObject(parent
     connect(tcpServer, &WinsockArray::DataArrival, this, [this](qint32 Index, qint32 bytesTotal) {
         common::guarded([&] { tcpServer_DataArrival(Index, bytesTotal); });
     });
-    connect(tcpServer, &WinsockArray::CloseEvent, this,
-            [this](qint32 Index) { common::guarded([&] { tcpServer_Close(Index); }); });
+    connect(tcpServer, &WinsockArray::CloseEvent, this, [this](qint32 Index) { tcpServer_Close(Index); });
 }
 
 WorkstationConnections::~WorkstationConnections() = default;
@@ -196,16 +193,24 @@ void WorkstationConnections::tcpServer_DataArrival(qint32 Index, qint32 bytesTot
 
 void WorkstationConnections::tcpServer_Close(qint32 Index)
 {
-    common::trap(QStringLiteral("frmContainer.tcpServer_Close(Index)"),
-                 [&] {
-                     // The connection that closed, taken before events run: a detection meanwhile may renumber
-                     // the elements and give this index to another workstation's new connection.
-                     const WinsockPtr closed = (*tcpServer)(Index);
-                     Clock::current().doEvents();
-                     // The element stays loaded, closed; the records bound to it keep it.
-                     closed->Close();
-                 },
-                 {Index});
+    // The connection that closed, taken as its close arrives: a detection before its turn may renumber the elements
+    // and give this index to another workstation's new connection.
+    const WinsockPtr closed = tcpServer->Exists(Index) ? (*tcpServer)(Index) : nullptr;
+    // Each close lets events run, and a storm of connections brings the next close among them: it waits its turn
+    // instead of running inside this one, so no burst of closes can grow the stack without bound.
+    m_closes.run([this, Index, closed] {
+        common::guarded([&] {
+            common::trap(QStringLiteral("frmContainer.tcpServer_Close(Index)"),
+                         [&] {
+                             // An element that is not loaded fails as the array tells it.
+                             const WinsockPtr element = closed ? closed : (*tcpServer)(Index);
+                             Clock::current().doEvents();
+                             // The element stays loaded, closed; the records bound to it keep it.
+                             element->Close();
+                         },
+                         {Index});
+        });
+    });
 }
 
 void WorkstationConnections::ClientSide_MachineInfoArrival(const QString& MachineName, const QString& MachineIP)
@@ -232,7 +237,7 @@ bool WorkstationConnections::rtnBind(const QString& MachineName, const WinsockPt
     if (!found)
         return false;
 
-    const std::shared_ptr<clsPC> running = sessionBoundAgain(wanted, connection);
+    const std::shared_ptr<clsPC> again = boundAgain(wanted, connection);
     // Every record of that machine, not only the first.
     const clsPCs& records = PCs();
     for (qint32 n = 1; n <= records.Count(); ++n) {
@@ -240,8 +245,28 @@ bool WorkstationConnections::rtnBind(const QString& MachineName, const WinsockPt
         if (platform::upperCase(record->MachineName()) == wanted)
             record->setActiveWinsock(connection);
     }
-    handBackSession(running, connection);
+    if (again)
+        rtnHandBack(again, connection);
     return true;
+}
+
+void WorkstationConnections::rtnHandBack(const std::shared_ptr<clsPC>& record, const WinsockPtr& connection)
+{
+    // A client without its server locks itself: one the counter last left unlocked gets its screen back. What the
+    // operator locked stays locked.
+    if (record->Locked() || !ProtocolSender().Unlocking(connection))
+        return;
+    if (!SessionRuns(record->Status()))
+        return;
+    // The session status follows the unlock a second later, as at the opening, on this connection; the wait holds
+    // nothing else up. A record that is bound again, locked or ended meanwhile is sent nothing.
+    const std::weak_ptr<clsPC> held = record;
+    QTimer::singleShot(StatusWait, this, [held, connection] {
+        const std::shared_ptr<clsPC> r = held.lock();
+        if (r && r->ActiveWinsock() == connection && !r->Locked() && SessionRuns(r->Status()) &&
+            connection->State() == sck::Connected)
+            ProtocolSender().SendStatus(r->Status(), r->StartTime(), r->EndTime(), r->MemberCode(), connection);
+    });
 }
 
 } // namespace marlbeck

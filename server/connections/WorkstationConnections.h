@@ -2,6 +2,7 @@
 
 #include "platform/net/Winsock.h"
 #include "platform/net/WinsockArray.h"
+#include "platform/runtime/Turns.h"
 
 #include <QObject>
 #include <QString>
@@ -10,6 +11,7 @@
 
 namespace marlbeck {
 
+class clsPC;
 class clsServerProtocol;
 
 // The workstations' connections: the socket array whose element 0 listens and whose further elements each hold
@@ -73,8 +75,14 @@ signals:
 
 private:
     bool rtnBind(const QString& MachineName, const platform::WinsockPtr& connection);
+    // A workstation bound again gets the state the counter last left it in: unlocked again, and its session status
+    // StatusWait milliseconds later, when it was left unlocked; nothing when it was locked.
+    void rtnHandBack(const std::shared_ptr<clsPC>& record, const platform::WinsockPtr& connection);
+    static constexpr int StatusWait = 1000;
 
     std::unique_ptr<clsServerProtocol> m_clientSide;
+    // The closes, one at a time: each lets events run, in which the next may arrive.
+    platform::Turns m_closes;
     qint32 m_activeSocket = 0;
     qint32 m_lastSenderIndex = 0;
 };

@@ -1,15 +1,34 @@
 #include "server/datawindows/DataWindowGrid.h"
 
 #include "common/Trap.h"
+#include "platform/data/Recordset.h"
 #include "platform/ui/EditingFlags.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/PopupMenu.h"
 #include "server/foundation/basEnhanceControl.h"
 #include "server/foundation/clsDatabase.h"
 
+#include <QFocusEvent>
+
 namespace marlbeck {
 
 using namespace platform;
+
+namespace {
+// The control that Tab (or Shift+Tab) reaches after `from` in its window, passing over what takes no Tab.
+QWidget* nextTabStop(QWidget* from, bool forward)
+{
+    for (QWidget* w = from;;) {
+        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == from)
+            return nullptr;
+        if (w->window() == from->window() && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+            !w->focusProxy())
+            return w;
+    }
+}
+} // namespace
 
 DataWindowGrid::DataWindowGrid(FlexGrid& grid, DataGridFamily family, QObject* parent)
     : QObject(parent ? parent : &grid), m_grid(grid), m_family(std::move(family))
@@ -30,6 +49,46 @@ DataWindowGrid::DataWindowGrid(FlexGrid& grid, DataGridFamily family, QObject* p
     connect(&grid, &FlexGrid::MouseMove, this, &DataWindowGrid::MouseMove);
     connect(&grid, &FlexGrid::MouseUp, this, &DataWindowGrid::MouseUp);
     connect(&grid, &FlexGrid::DragDrop, this, &DataWindowGrid::DragDrop);
+    grid.installEventFilter(this);
+    // The Enter key that edits is the grid's before it is the window's default button's.
+    if (m_family.enterKey)
+        Form::setTakesEnter(&grid, true);
+}
+
+bool DataWindowGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != &m_grid || event->type() != QEvent::FocusIn)
+        return false;
+    // Tab is no choice of a row: it passes over the grid while a record is being entered, whose getting the focus
+    // would drop what was typed without a word.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if ((reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) || !somethingPending())
+        return false;
+    if (QWidget* next = nextTabStop(&m_grid, reason == Qt::TabFocusReason))
+        next->setFocus(reason);
+    return true;
+}
+
+bool DataWindowGrid::somethingPending() const
+{
+    if (RecordEditing().pending())
+        return true;
+    clsDatabase* source = m_family.source ? m_family.source() : nullptr;
+    const RecordsetPtr rs = source ? source->primaryRecordset() : RecordsetPtr();
+    return rs && rs->hasPendingChanges();
+}
+
+bool DataWindowGrid::discardPending(clsDatabase& source)
+{
+    if (RecordEditing().discardPending([&source] { source.Cancel(); }))
+        return true;
+    // A change typed after a click ended the entry (the product editor stays open on the clicked record) is
+    // dropped by the next move of the row, as the entry was by the first.
+    const RecordsetPtr rs = source.primaryRecordset();
+    if (!rs || !rs->hasPendingChanges())
+        return false;
+    source.Cancel();
+    return true;
 }
 
 QString DataWindowGrid::trace(const char* handler) const
@@ -40,7 +99,7 @@ QString DataWindowGrid::trace(const char* handler) const
 void DataWindowGrid::FollowRow()
 {
     clsDatabase* source = m_family.source ? m_family.source() : nullptr;
-    if (!source || m_grid.Rows() <= m_grid.FixedRows())
+    if (!source || m_grid.Rows() <= m_grid.FixedRows() || m_grid.Row() < m_grid.FixedRows())
         return;
     const Variant count = source->RecordCount();
     if (count.isEmpty() || count.toLong() == 0)
@@ -58,7 +117,7 @@ bool DataWindowGrid::positionOnRow()
     const Variant count = source->RecordCount();
     if (count.isEmpty() || count.toLong() == 0)
         return false;
-    if (RecordEditing().discardPending([source] { source->Cancel(); }) && m_family.discarded)
+    if (discardPending(*source) && m_family.discarded)
         m_family.discarded();
     FollowRow();
     return true;
@@ -67,12 +126,11 @@ bool DataWindowGrid::positionOnRow()
 void DataWindowGrid::Click()
 {
     common::trap(trace("_Click"), [&] {
-        if (m_grid.RowSel() == 0 && m_family.headerSelected) {
-            m_family.headerSelected();
-            return;
-        }
+        const bool onHeader = m_grid.RowSel() == 0;
         if (positionOnRow() && m_family.positioned)
             m_family.positioned();
+        if (onHeader && m_family.headerSelected)
+            m_family.headerSelected();
     });
 }
 

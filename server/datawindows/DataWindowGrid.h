@@ -56,8 +56,10 @@ struct DataGridFamily {
 // The handlers of a data window's grid. They keep the window's data source on the row the operator highlights, so
 // that every action (Edit, Delete, Add Stock, from keys, buttons or the menu) acts on that row: a click and every
 // key position it, the latter also after the grid has moved for the key. A click or the grid's gaining the focus
-// first drops a pending change (the editing flags' rule). Double click and Enter edit, Delete deletes, a right
-// release opens the context menu without moving, and the header's columns can be dragged into another order.
+// first drops a pending change (the editing flags' rule), and so does every move of the row; Tab passes over the
+// grid while a record is pending. Double click and Enter edit (the grid takes Enter before the window's default
+// button), Delete deletes, a right release opens the context menu without moving, and the header's columns can be
+// dragged into another order.
 class DataWindowGrid : public QObject {
     Q_OBJECT
 public:
@@ -81,9 +83,15 @@ public:
 
     const ColumnDrag& drag() const { return m_drag; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // The first step of a click and of every key: drops what is pending, then follows the highlighted row.
     bool positionOnRow();
+    // Drops a pending entry, or a change typed with no entry flagged; true when something was dropped.
+    bool discardPending(clsDatabase& source);
+    bool somethingPending() const;
     QString trace(const char* handler) const;
 
     platform::FlexGrid& m_grid;

@@ -23,4 +23,9 @@ bool PasswordMatches(const QString& stored, bool storedIsNull, const QString& ty
 // stored value while the box is left empty and gets the hash of a new password typed there.
 QString PasswordToStore(bool adding, const QString& typed, const QString& stored);
 
+// Every operator password that an older version stored as typed becomes its hash when the server starts, all in one
+// transaction: a refusal leaves every row as it was (the log-in still hashes a matching one). The typed text is not
+// left in the file's free space either. A failure is traced, without any password; returns the number hashed.
+int HashClearPasswords();
+
 } // namespace marlbeck

@@ -1,5 +1,7 @@
 #include "server/foundation/clsDBFunction.h"
 
+#include "platform/data/Statement.h"
+#include "platform/runtime/Clock.h"
 #include "platform/runtime/ProgramWide.h"
 #include "common/Trap.h"
 #include "platform/runtime/Format.h"
@@ -21,15 +23,29 @@ const QString kLookup = QStringLiteral(
 
 constinit platform::ProgramObject<clsDBFunction> helper{"DbHelper"};
 
-// How long an operator's product look-up waits for a database that another program holds before the window says
-// so. A write of this program or another holds the file for far less; the ledger's writers keep the connection's
-// own, longer wait.
-constexpr int LookupBusyWait = 250;
-
 // The tokens of the settlements booked, one key each; a data folder made before it existed gets it at first use.
 const QString kTokens = QStringLiteral("[Settlement Tokens]");
 const QString kCreateTokens =
     QStringLiteral("CREATE TABLE IF NOT EXISTS [Settlement Tokens] ([Token] TEXT(16) PRIMARY KEY)");
+
+// A data folder made before the services rows carried their payment gets the column at first use, each row
+// paid at its log-out as the reports dated it until then, and the index the reports sum the days by.
+void addPaymentTimes(Connection& cn)
+{
+    if (hasColumn(cn.handle(), QStringLiteral("Profit Services"), QStringLiteral("Paid At")))
+        return;
+    cn.BeginTrans();
+    try {
+        cn.Execute(QStringLiteral("ALTER TABLE [Profit Services] ADD COLUMN [Paid At] DATETIME"));
+        cn.Execute(QStringLiteral("UPDATE [Profit Services] SET [Paid At] = [End At]"));
+        cn.Execute(QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS [Profit Services Paid At] ON [Profit Services] ([Paid At], [Service])"));
+        cn.CommitTrans();
+    } catch (...) {
+        cn.RollbackTrans();
+        throw;
+    }
+}
 
 QString drawToken()
 {
@@ -55,17 +71,34 @@ clsDBFunction::clsDBFunction()
         m_connection = std::make_shared<Connection>();
         m_rs = std::make_shared<Recordset>();
         m_connection->setCursorLocation(adUseClient);
-        m_connection->Open(m_connectionString, QString(), QString());
         m_rs->setCursorType(adOpenKeyset);
         m_rs->setLockType(adLockOptimistic);
         m_rs->setActiveConnection(m_connection);
+        // Created for an operator's request, it learns at once that another program holds the database; the
+        // next use opens it again, a ledger writer with the connection's own wait.
+        const BusyWaitScope wait(*m_connection, OperatorBusyWait);
+        openConnection();
     });
-    // A database that cannot take the table (read-only) books no settlement either: nothing to report here.
+}
+
+void clsDBFunction::openConnection()
+{
+    m_connection->Open(m_connectionString, QString(), QString());
+    // A database that cannot take the changes (read-only) books no settlement either: nothing to report here.
     try {
-        if (m_connection && m_connection->State() == adStateOpen)
-            m_connection->Execute(kCreateTokens);
+        m_connection->Execute(kCreateTokens);
+        addPaymentTimes(*m_connection);
     } catch (const std::exception&) {
     }
+}
+
+Connection& clsDBFunction::connection()
+{
+    if (!m_rs || !m_connection)
+        Error::raise(ErrNo::ObjectVariableNotSet);
+    if (m_connection->State() != adStateOpen)
+        openConnection();
+    return *m_connection;
 }
 
 clsDBFunction::~clsDBFunction()
@@ -86,8 +119,7 @@ void clsDBFunction::closeWorking()
 void clsDBFunction::CStrSecurityLevel(const GridAccess& objMSHFlexgrid)
 {
     common::trap(QStringLiteral("clsDBFunction.CStrSecurityLevel(objMSHFlexgrid)"), [&] {
-        if (!m_rs)
-            Error::raise(ErrNo::ObjectVariableNotSet);
+        connection();
         closeWorking();
         m_rs->Open(QStringLiteral("Select * FROM [(Security Level)]"));
         objMSHFlexgrid.setRedraw(false);
@@ -132,7 +164,8 @@ RecordsetPtr clsDBFunction::FindProduct(const QString& ProductCode, const QStrin
                      if (!m_rs || !m_connection)
                          Error::raise(ErrNo::ObjectVariableNotSet);
                      closeWorking();
-                     const BusyWaitScope wait(*m_connection, LookupBusyWait);
+                     const BusyWaitScope wait(*m_connection, OperatorBusyWait);
+                     connection();
                      m_rs->Open(query, m_connection, adOpenStatic, adLockReadOnly, parameters);
                      result = m_rs;
                  },
@@ -142,8 +175,7 @@ RecordsetPtr clsDBFunction::FindProduct(const QString& ProductCode, const QStrin
 
 void clsDBFunction::writeRow(const QString& table, const std::vector<std::pair<const char*, Variant>>& values)
 {
-    if (!m_rs)
-        Error::raise(ErrNo::ObjectVariableNotSet);
+    connection();
     closeWorking();
     // The new row is appended to an empty selection of its table: nothing of the table is read, so a row takes
     // the same time in a ledger of a year as in an empty one.
@@ -189,6 +221,7 @@ bool clsDBFunction::DBAddService(qint16 Workstation, Date StartAt, Date EndAt, c
                                  const QString& MemberCode, Currency TotalService, Currency TotalPurchase)
 {
     bool saved = false;
+    const Date paid = m_inSettlement ? m_moment : Clock::current().now();
     common::trap(QStringLiteral("clsDBFunction.DBAddService(Workstation,StartAt,EndAt,Policy,MemberCode,TotalService,"
                                 "TotalPurchase)"),
                  [&] {
@@ -198,7 +231,8 @@ bool clsDBFunction::DBAddService(qint16 Workstation, Date StartAt, Date EndAt, c
                                                                     {"Start At", StartAt},
                                                                     {"End At", EndAt},
                                                                     {"Service", TotalService},
-                                                                    {"Purchase", TotalPurchase}});
+                                                                    {"Purchase", TotalPurchase},
+                                                                    {"Paid At", paid}});
                      saved = true;
                  },
                  {Workstation, StartAt, EndAt, Policy, MemberCode, TotalService, TotalPurchase});
@@ -231,14 +265,13 @@ bool clsDBFunction::BeginSettlement()
 {
     bool begun = false;
     common::trap(QStringLiteral("clsDBFunction.BeginSettlement"), [&] {
-        if (!m_connection)
-            Error::raise(ErrNo::ObjectVariableNotSet);
         if (m_inSettlement)
             CancelSettlement();
-        m_connection->BeginTrans();
+        connection().BeginTrans();
         m_inSettlement = true;
         m_settlementFailed = false;
         m_token = drawToken();
+        m_moment = Clock::current().now();
         begun = true;
     });
     return begun;
@@ -270,6 +303,7 @@ bool clsDBFunction::CommitSettlement()
     m_inSettlement = false;
     m_settlementFailed = false;
     m_token.clear();
+    m_moment = Date();
     return committed;
 }
 
@@ -279,6 +313,7 @@ void clsDBFunction::CancelSettlement()
         m_inSettlement = false;
         m_settlementFailed = false;
         m_token.clear();
+        m_moment = Date();
         closeWorking();
         if (m_connection && m_connection->InTransaction())
             m_connection->RollbackTrans();
@@ -290,8 +325,7 @@ std::optional<bool> clsDBFunction::SettlementCommitted(const QString& Token)
     std::optional<bool> committed;
     common::trap(QStringLiteral("clsDBFunction.SettlementCommitted(Token)"),
                  [&] {
-                     if (!m_connection)
-                         Error::raise(ErrNo::ObjectVariableNotSet);
+                     connection();
                      // A recordset of its own: the working one may be the product list a cashier shows.
                      Recordset rs;
                      rs.Open(QStringLiteral("SELECT [Token] FROM ") + kTokens + QStringLiteral(" WHERE [Token] = ?"),

@@ -17,7 +17,8 @@ enum MemberPaymentEnum : qint32 {
 };
 
 // The server's database work outside the data windows: the income-ledger writers, the product lookup and the
-// level names of an operator grid. One connection and one working recordset per instance.
+// level names of an operator grid. One connection and one working recordset per instance; a connection that could
+// not be opened is opened again at the next use.
 class clsDBFunction {
 public:
     clsDBFunction();  // Class_Initialize
@@ -48,7 +49,8 @@ public:
     platform::RecordsetPtr FindProduct(const QString& ProductCode, const QString& ProductDescription);
 
     // The ledger writers: each appends one row and saves it, without reading the rows already there; true when the
-    // row was saved. A failed row is dropped and traced, so that later writes go on working.
+    // row was saved. A failed row is dropped and traced, so that later writes go on working. A services row also
+    // carries the moment it was paid ([Paid At]): the settlement's moment, or the clock's outside a settlement.
     bool DBAddSale(const QString& ProductCode, const QString& ProductDescription, platform::Currency CostPrice,
                    platform::Currency SellingPrice, qint32 Unit, platform::Date SellingDate);
     bool DBAddService(qint16 Workstation, platform::Date StartAt, platform::Date EndAt, const QString& Policy,
@@ -67,6 +69,9 @@ public:
     // with its rows. The recovery file names it in the workstation's mark before the commit, so that a start of the
     // server can tell a settlement that was booked from one that was not. Empty outside a settlement.
     QString SettlementToken() const { return m_token; }
+    // The moment of the settlement begun, taken by BeginSettlement: its services row is paid at it and its goods
+    // lines are dated with it, so that the reports never find midnight between them.
+    platform::Date SettlementMoment() const { return m_moment; }
     // Whether the settlement of that token was booked: one look-up of the key. Nothing when the database cannot
     // tell (traced).
     std::optional<bool> SettlementCommitted(const QString& Token);
@@ -75,6 +80,10 @@ public:
     platform::RecordsetPtr workingRecordset() const { return m_rs; }
 
 private:
+    // Opens the connection and gives the database the table of the settlements' tokens.
+    void openConnection();
+    // The open connection: one whose last open failed (the database held by another program then) is opened again.
+    platform::Connection& connection();
     // Appends one row to the ledger table (a bracketed name) and saves it.
     void writeRow(const QString& table, const std::vector<std::pair<const char*, platform::Variant>>& values);
     void closeWorking();
@@ -85,6 +94,7 @@ private:
     bool m_inSettlement = false;
     bool m_settlementFailed = false;
     QString m_token;
+    platform::Date m_moment;
 };
 
 // The program-wide ledger object, created at first use; it lives until the process ends (tests release it).

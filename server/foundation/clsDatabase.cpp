@@ -36,13 +36,15 @@ const std::vector<Member>& answeredMembers()
     static const std::vector<Member> members{
         {"MemberAll", kMemberColumns + QStringLiteral("from Membership Order by MemberID"), adOpenStatic,
          adLockBatchOptimistic, Group::Primary},
+        // Today as the stored form of a date begins, compared with the expiry as it is stored: an expiry with or
+        // without its time of day compares as its day, and the column is read as it stands, an index's order kept.
         {"MemberActive",
          kMemberColumns +
-             QStringLiteral("from Membership where CDate(ExpiredDate)>= Format(Now,'Short Date')  Order by MemberID"),
+             QStringLiteral("from Membership where ExpiredDate>= Format(Now,'yyyy-mm-dd')  Order by MemberID"),
          adOpenStatic, adLockBatchOptimistic, Group::Primary},
         {"MemberExpired",
          kMemberColumns +
-             QStringLiteral("from Membership where CDate(ExpiredDate)< Format(Now, 'Short Date')  Order by MemberID"),
+             QStringLiteral("from Membership where ExpiredDate< Format(Now, 'yyyy-mm-dd')  Order by MemberID"),
          adOpenStatic, adLockBatchOptimistic, Group::Primary},
         {"MajorPOS",
          QStringLiteral("Select Code,Description, SellingPrice as [Selling Price], CostPrice as [Cost Price] from POS "
@@ -110,10 +112,19 @@ clsDatabase::clsDatabase(QObject* parent) : DataSource(parent)
     common::trap(QStringLiteral("clsDatabase.Class_Initialize"), [&] {
         m_connection = std::make_shared<Connection>();
         m_connection->setCursorLocation(adUseClient);
+        openConnection();
+    });
+}
+
+void clsDatabase::openConnection()
+{
+    {
+        const BusyWaitScope wait(*m_connection, OperatorBusyWait);
         m_connection->Open(DatabaseConnectionString(), QString(), QString());
+    }
+    if (DataMembers().isEmpty())
         for (const char* name : kAdvertised)
             addDataMember(QString::fromLatin1(name));
-    });
 }
 
 clsDatabase::~clsDatabase()
@@ -137,6 +148,10 @@ RecordsetPtr clsDatabase::GetDataMember(const QString& DataMember)
                                                   [&](const Member& m) { return DataMember == QLatin1String(m.name); });
                      if (it == members.end())
                          return;
+                     if (!m_connection)
+                         Error::raise(ErrNo::ObjectVariableNotSet);
+                     if (m_connection->State() != adStateOpen)
+                         openConnection();
                      auto recordset = std::make_shared<Recordset>();
                      // The new object replaces the held one at once; a consumer of the old one keeps it.
                      const RecordsetPtr previous = adoPrimaryRS;

@@ -12,12 +12,18 @@ namespace marlbeck {
 // The connection string of every opener of the server's database: the fixed text followed by DatabasePath.
 QString DatabaseConnectionString();
 
+// How long an operator's request (a window's data, a product look-up) waits for a database that another program
+// holds before the window says so, in milliseconds. A write of this program or another holds the file for far less;
+// the writers keep their connection's own, longer wait.
+constexpr int OperatorBusyWait = 250;
+
 // The beep of a move past either end of a data window's records (tests count it instead).
 std::function<void()>& DatabaseBeep();
 
 // The server's bindable data source over Corda.mdb: each data window keeps its own instance (CoreCLS), binds its
 // grids and fields to it by data-member name, and navigates, filters, searches, sorts and saves through it. Each
-// instance has its own connection; the operations act on the recordset of the last editable member answered.
+// instance has its own connection; the operations act on the recordset of the last editable member answered. A
+// connection that could not be opened (the database held by another program) is opened again at the next request.
 class clsDatabase : public platform::DataSource {
     Q_OBJECT
 public:
@@ -67,6 +73,9 @@ protected:
     platform::RecordsetPtr GetDataMember(const QString& DataMember) override;
 
 private:
+    // Opens the connection, waiting only briefly for a database held by another program, and registers the data
+    // members once it is open.
+    void openConnection();
     void setPrimary(const platform::RecordsetPtr& recordset, const QString& member);
     platform::Recordset& primary() const;
     bool primaryIsEmpty() const;

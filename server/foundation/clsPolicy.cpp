@@ -31,23 +31,33 @@ const QString kPeriodSection = QStringLiteral("DailySchemeByPeriod");
 constexpr int kListLimit = 254;
 
 const QString kDuplicateName = QStringLiteral("Duplicated Policy Name in current system.");
-const QString kInvalidName = QStringLiteral(
-    "Invalid Policy Name. A policy name can not be empty nor contain \"|\", \"/\", \"\\\", \":\", \"..\" "
-    "or control characters, nor begin or end with a blank.");
+// The refusals of a name, each by the rule it broke.
+const QString kInvalidName = QStringLiteral("Invalid Policy Name. ");
+const QString kNameEmpty = kInvalidName + QStringLiteral("A policy name can not be empty.");
+const QString kNameBlank = kInvalidName + QStringLiteral("A policy name can not begin or end with a blank.");
+const QString kNameQuoted =
+    kInvalidName + QStringLiteral("A policy name can not begin and end with quotes: the settings file drops them.");
+const QString kNameCharacter = kInvalidName + QStringLiteral("A policy name can not contain \"%1\".");
+const QString kNameControl = kInvalidName + QStringLiteral("A policy name can not contain control characters.");
+const QString kNameCodePage = kInvalidName + QStringLiteral("The settings file cannot hold \"%1\".");
 const QString kListFull = QStringLiteral("The policy list is full. Delete a policy or choose a shorter name.");
 const QString kInvalidSymbol = QStringLiteral("Invalid symbol use of  '|'");
 const QString kInvalidTime = QStringLiteral("The Time format are different with your Regional Setting Time Format");
 
 constinit platform::ProgramObject<clsPolicy> policyObject{"CurrentPolicy"};
 
-bool safeName(const QString& name)
-{
-    return clsPolicy::SafeName(name);
-}
-
 void refuse(const QString& text)
 {
     platform::MsgBox(text, platform::Msg::OKOnly | platform::Msg::Critical, QStringLiteral("Policy"));
+}
+
+// Refuses a name that breaks a rule, with the rule's message; true for a safe one.
+bool safeName(const QString& name)
+{
+    const QString fault = clsPolicy::NameFault(name);
+    if (!fault.isEmpty())
+        refuse(fault);
+    return fault.isEmpty();
 }
 
 // Whether a name stands in the list, from its first entry on.
@@ -149,18 +159,29 @@ void ReleaseCurrentPolicy()
 // policy in force is read back trimmed, so a name with blanks at its ends would name another policy's file.
 bool clsPolicy::SafeName(const QString& name)
 {
-    if (name.contains(QStringLiteral("..")) || name != name.trimmed())
-        return false;
+    return NameFault(name).isEmpty();
+}
+
+QString clsPolicy::NameFault(const QString& name)
+{
+    if (name != name.trimmed())
+        return kNameBlank;
     // The settings file must give the name back as typed: it drops one pair of enclosing quotes, and a character
     // its code page lacks comes back as "?" (two such names would become one, the policy in force another's file).
-    const bool enclosed = name.size() >= 2 && ((name.startsWith(u'"') && name.endsWith(u'"')) ||
-                                               (name.startsWith(u'\'') && name.endsWith(u'\'')));
-    if (enclosed || platform::fromAnsi(platform::toAnsi(name)) != name)
-        return false;
-    for (const QChar c : name)
-        if (c == '|' || c == '/' || c == '\\' || c == ':' || c.category() == QChar::Other_Control)
-            return false;
-    return true;
+    if (name.size() >= 2 &&
+        ((name.startsWith(u'"') && name.endsWith(u'"')) || (name.startsWith(u'\'') && name.endsWith(u'\''))))
+        return kNameQuoted;
+    for (const QChar c : name) {
+        if (c == '|' || c == '/' || c == '\\' || c == ':')
+            return kNameCharacter.arg(c);
+        if (c.category() == QChar::Other_Control)
+            return kNameControl;
+        if (platform::fromAnsi(platform::toAnsi(QString(c))) != QString(c))
+            return kNameCodePage.arg(c);
+    }
+    if (name.contains(QStringLiteral("..")))
+        return kNameCharacter.arg(QStringLiteral(".."));
+    return QString();
 }
 
 bool clsPolicy::CheckNewName(const QString& Policy)
@@ -168,8 +189,10 @@ bool clsPolicy::CheckNewName(const QString& Policy)
     bool accepted = false;
     common::trap(QStringLiteral("clsPolicy.CheckNewName(Policy)"),
                  [&] {
-                     if (Policy.isEmpty() || !safeName(Policy))
-                         return refuse(kInvalidName);
+                     if (Policy.isEmpty())
+                         return refuse(kNameEmpty);
+                     if (!safeName(Policy))
+                         return;
                      const QString list = closedList(storedPolicies());
                      if (!listHolds(list, Policy) &&
                          (list.isEmpty() ? kSep : list).size() + Policy.size() + 1 > kListLimit)
@@ -198,7 +221,7 @@ bool clsPolicy::setPolicyDefault(const QString& vData)
                      // The name becomes the policy file's name; the empty name stays allowed (the editor's "Open" with
                      // nothing selected stores it).
                      if (!safeName(vData))
-                         return refuse(kInvalidName);
+                         return;
                      written = m_ini.WriteINI(SettingsFilePath(), kPolicies, QStringLiteral("Default"), vData);
                  },
                  {vData});
@@ -228,7 +251,7 @@ bool clsPolicy::AddPolicy(const QString& Policy)
                  [&] {
                      // The empty name meets the empty piece after the closing separator: a duplicate.
                      if (!safeName(Policy))
-                         return refuse(kInvalidName);
+                         return;
                      QString list = closedList(storedPolicies());
                      if (list.isEmpty())
                          list = kSep;
@@ -249,7 +272,7 @@ bool clsPolicy::DeletePolicy(const QString& Policy)
     common::trap(QStringLiteral("clsPolicy.DeletePolicy(Policy)"),
                  [&] {
                      if (!safeName(Policy))
-                         return refuse(kInvalidName);
+                         return;
                      const QString stored = storedPolicies();
                      QString list = stored;
                      list.replace(kSep + Policy + kSep, kSep);
@@ -268,7 +291,7 @@ bool clsPolicy::RenamePolicy(const QString& Policy, const QString& NewName)
                      // An empty new name is a duplicate of the empty piece after the closing separator; an empty old
                      // name has no file to move.
                      if (!safeName(Policy) || !safeName(NewName))
-                         return refuse(kInvalidName);
+                         return;
                      const QString stored = storedPolicies();
                      const QString list = closedList(stored);
                      if (listHolds(list, NewName))

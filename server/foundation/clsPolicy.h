@@ -43,6 +43,8 @@ public:
     // The store's name rule: no "|", "/", "\\", ":", ".." or control character, no blank at either end, and a name
     // the settings file gives back as typed (no enclosing quotes, only characters of its code page).
     static bool SafeName(const QString& name);
+    // The message that refuses a name by the rule it breaks; empty for a safe name (the empty name included).
+    static QString NameFault(const QString& name);
     // Whether AddPolicy would take the name or find it already listed; a name it would refuse for its
     // characters or for the length of the list gets the store's message here, and false.
     bool CheckNewName(const QString& Policy);

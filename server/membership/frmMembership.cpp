@@ -32,10 +32,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
-#include <QPainter>
-
-#include <functional>
 
 namespace marlbeck {
 
@@ -193,29 +189,6 @@ void memberUnderneath(QWidget* control)
     control->lower();
 }
 
-// The magnifier over the Search button's left end.
-class SearchGlass : public QWidget {
-public:
-    using QWidget::QWidget;
-    std::function<void()> clicked;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && clicked)
-            clicked();
-    }
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(54, 91, 116), 2));
-        const int d = std::min(width(), height()) - 6;
-        p.drawEllipse(QRectF(2, 1, d, d));
-        p.drawLine(QPointF(2 + d * 0.85, 1 + d * 0.85), QPointF(width() - 2, height() - 2));
-    }
-};
-
 } // namespace
 
 frmMembership::frmMembership()
@@ -293,9 +266,9 @@ void frmMembership::buildPanel()
             {kind<BoundTextBox>, "txtNRIC", nullptr, 1560, 840, 2040, 300, "fraMember", memberBox},
             {kind<BoundTextBox>, "txtRegDate", nullptr, 5520, 120, 1500, 300, "fraMember", memberDateBox},
             {kind<BoundTextBox>, "txtExpiredDate", nullptr, 5520, 480, 1500, 300, "fraMember", memberDateBox},
-            {kind<advCommandButton>, "cmdShowCalendar_0", "6", 7035, 120, 255, 300, "fraMember", memberCalendarButton},
+            {kind<advCommandButton>, "cmdShowCalendar_0", "6", 7035, 120, 255, 320, "fraMember", memberCalendarButton},
             {kind<MonthView>, "Calendar_0", nullptr, 0, 0, 2670, 2460, nullptr, memberHidden},
-            {kind<advCommandButton>, "cmdShowCalendar_1", "6", 7035, 480, 255, 300, "fraMember", memberCalendarButton},
+            {kind<advCommandButton>, "cmdShowCalendar_1", "6", 7035, 480, 255, 320, "fraMember", memberCalendarButton},
             {kind<MonthView>, "Calendar_1", nullptr, 0, 0, 2670, 2460, nullptr, memberHidden},
             {kind<advCommandButton>, "cmdShowAddress", "Address...", 5520, 1410, 2235, 330, "fraMember",
              QuietDataButtonSetting},
@@ -333,7 +306,7 @@ void frmMembership::buildPanel()
     picSearch = table.get<PictureBox>("picSearch");
     txtFocus = table.get<QLineEdit>("txtFocus");
     // The magnifier over the Search button's left end.
-    auto* glass = new SearchGlass(picSearch);
+    auto* glass = new SearchGlass(picSearch, QColor(54, 91, 116));
     glass->clicked = [this] { cmdSearch_Click(); };
     placeTwips(glass, 0, 0, 285, 225);
 }
@@ -545,27 +518,41 @@ void frmMembership::rtnBindingGrid()
         grdMember->setDataSource(CoreCLS.get());
         rtnSetGridEffect();
         txtMemberCount->setText(CoreCLS->RecordCount().toString());
-        // Painting waits for the whole pass, and comes back however the pass ends.
-        const Date today = Clock::current().today();
-        grdMember->setRedraw(false);
-        struct Resume {
-            FlexGrid* grid;
-            ~Resume() { grid->setRedraw(true); }
-        } resume{grdMember};
-        // The colour comes from the stored expiry date of the row's record, not from reading its shown text again.
-        const RecordsetPtr rows = grdMember->boundRecordset();
-        const int expiryField = rows ? rows->fieldIndex(QStringLiteral("Expired Date")) : -1;
-        for (int row = 1; row < grdMember->Rows(); ++row) {
-            grdMember->setRow(row);
-            grdMember->setCol(4);
-            const std::optional<OleColor> colour =
-                expiryField >= 0 ? StoredExpiryColour(today, rows->valueAt(row - grdMember->FixedRows(), expiryField))
-                                 : ExpiryColour(today, grdMember->TextMatrix(row, 4));
-            if (!colour)
-                Error::raise(ErrNo::TypeMismatch);
-            grdMember->setCellForeColor(*colour);
-        }
+        // Each expiry takes its colour from the stored date of its row's record when the grid draws it or is asked
+        // for it: the rows a hundred thousand members fill are coloured as far as they are seen.
+        m_colourToday = Clock::current().today();
+        m_expiriesRead = 0;
+        m_firstUnreadableExpiry = -1;
+        if (grdMember->Cols() > 4)
+            grdMember->setColForeColor(4, [this](int row) { return rtnExpiryColour(row); });
     });
+}
+
+std::optional<OleColor> frmMembership::rtnExpiryColour(int row)
+{
+    const RecordsetPtr rows = grdMember->boundRecordset();
+    const int expiryField = rows ? rows->fieldIndex(QStringLiteral("Expired Date")) : -1;
+    const int record = row - grdMember->FixedRows();
+    if (expiryField < 0 || record < 0 || record >= rows->RecordCount())
+        return std::nullopt;
+    while (m_firstUnreadableExpiry < 0 && m_expiriesRead <= record) {
+        if (StoredExpiryColour(m_colourToday, rows->valueAt(m_expiriesRead, expiryField))) {
+            ++m_expiriesRead;
+            continue;
+        }
+        // The colouring ends at this row, traced once, as the binding traces a pass that ends there: after the
+        // grid has drawn, since a trace may show a message and the colour is asked for while the grid paints.
+        m_firstUnreadableExpiry = m_expiriesRead;
+        QMetaObject::invokeMethod(
+            this,
+            [] {
+                common::trap(QStringLiteral("frmMembership.rtnBindingGrid"), [] { Error::raise(ErrNo::TypeMismatch); });
+            },
+            Qt::QueuedConnection);
+    }
+    if (m_firstUnreadableExpiry >= 0 && record >= m_firstUnreadableExpiry)
+        return std::nullopt;
+    return StoredExpiryColour(m_colourToday, rows->valueAt(record, expiryField));
 }
 
 void frmMembership::rtnSetGridEffect()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/runtime/Date.h"
 #include "platform/ui/Form.h"
 #include "server/pos/SearchOwner.h"
 
@@ -161,9 +162,18 @@ private:
     // The card after a registration, of the member with these texts.
     void rtnShowMemberProfile(const QStringList& member);
 
+    // The colour of a bound row's expiry date, as a pass from the top row would give it: the rows down to it are
+    // checked as far as they have not been yet, and from the first whose expiry is no date on none is coloured.
+    std::optional<platform::OleColor> rtnExpiryColour(int row);
+
     DataWindowGrid* m_grid = nullptr;
     // The view shown (411 to 413): the menu state moves on with every window the operator opens since.
     qint32 m_view = 0;
+    // The expiry colouring of the rows bound: the day it compares with (today when they were bound), the rows found
+    // to hold a date so far from the top, and the first found to hold none (-1 while none was).
+    platform::Date m_colourToday;
+    int m_expiriesRead = 0;
+    int m_firstUnreadableExpiry = -1;
 };
 
 } // namespace marlbeck

@@ -15,6 +15,12 @@ enum PCStatus : qint32 {
     pcInUseNonMember = 3,
 };
 
+// A status under which a session runs: in use by a member or by a non-member.
+constexpr bool SessionRuns(qint32 Status)
+{
+    return Status == pcInUseMember || Status == pcInUseNonMember;
+}
+
 // MembershipEnum (1 non-member, 2 member; 0 for a workstation the cashier has reset) and PayMethodEnum come
 // with the rate-policy store, which this header brings along.
 

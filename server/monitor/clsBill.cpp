@@ -148,6 +148,9 @@ bool clsBill::MoveTo(clsBill& Target)
             r.setRecoveryStatus(s, pcAvailable);
             r.setTOTAL(s, Currency());
             r.setRecoveryPrepaidedCredit(s, Currency());
+            // The target is unlocked for the session, the source locked: each as its new status says.
+            r.setRecoveryLocked(t, false);
+            r.setRecoveryLocked(s, true);
             for (qint16 i = 1; i <= lines; ++i)
                 copyKey(r, s, i, t, i);
             for (qint16 j = 1; j <= lines; ++j)
@@ -172,6 +175,8 @@ bool clsBill::MoveTo(clsBill& Target)
     source.setEndTime(Date());
     source.setTotalPurchased(Currency());
     source.setPrepaidedCredit(Currency());
+    target.setLocked(false);
+    source.setLocked(true);
     const qint32 targetLines = target.BillingCount();
     for (qint32 i = 1; i <= lines; ++i) {
         if (i > target.BillingCount())
@@ -193,6 +198,7 @@ bool clsBill::Reset()
     const bool written = m_recovery.ResetSession(m_pcIndex, lines);
     while (m_record.BillingCount() > 0)
         m_record.RemoveBilling(1);
+    m_record.setLocked(true);
     if (lines > 0)
         emit RowsChanged(1, lines);
     return written;
@@ -209,6 +215,7 @@ bool clsBill::OpenSession(const QString& MemberCode, Date Start)
             r.setRecoveryStartTime(W, Start);
             r.setRecoveryEndTime(W, Date());
             r.setRecoveryStatus(W, status);
+            r.setRecoveryLocked(W, false);
         }))
         return false;
     m_record.setMemberCode(MemberCode);
@@ -216,6 +223,7 @@ bool clsBill::OpenSession(const QString& MemberCode, Date Start)
     m_record.setStatus(status);
     m_record.setStartTime(Start);
     m_record.setEndTime(Date());
+    m_record.setLocked(false);
     return true;
 }
 

@@ -18,11 +18,16 @@ using platform::Variant;
 
 void clsPC::setActivePC(qint16 vData)
 {
+    clsRecovery recovery;
+    setActivePC(vData, recovery);
+}
+
+void clsPC::setActivePC(qint16 vData, clsRecovery& Recovery)
+{
     m_activePC = vData;
     m_billings.clear();
-    clsRecovery recovery;
     // Lines 1, 2, 3 ... up to the first without a code; a line after a gap is never loaded.
-    for (clsBilling& line : recovery.Billings(m_activePC))
+    for (clsBilling& line : Recovery.Billings(m_activePC))
         m_billings.push_back(std::make_shared<clsBilling>(std::move(line)));
 }
 

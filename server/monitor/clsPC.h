@@ -14,6 +14,8 @@
 
 namespace marlbeck {
 
+class clsRecovery;
+
 // The runtime record of one workstation: its identity from the workstation table, its connection, the running
 // session and the goods billed to it. The record never writes the file: its bill (clsBill) writes each change of
 // the session and the lines to the recovery file first, then to the record.
@@ -21,9 +23,11 @@ class clsPC {
 public:
     using BillingList = std::vector<std::shared_ptr<clsBilling>>;
 
-    // The PC number whose bill lines the record holds; setting it loads them afresh from the recovery file.
+    // The PC number whose bill lines the record holds; setting it loads them afresh from the recovery file (read by
+    // `Recovery` where one is given).
     qint16 ActivePC() const { return m_activePC; }
     void setActivePC(qint16 vData);
+    void setActivePC(qint16 vData, clsRecovery& Recovery);
     qint16 Index() const { return m_index; }
     void setIndex(qint16 vData) { m_index = vData; }
     QString MachineName() const { return m_machineName; }
@@ -55,6 +59,11 @@ public:
     // Zero while the session runs.
     platform::Date EndTime() const { return m_endTime; }
     void setEndTime(platform::Date vData) { m_endTime = vData; }
+    // Whether the workstation is to be locked, as the counter last told it: a workstation starts locked, an opened
+    // session or the operator's Unlock unlocks it, the operator's Lock and the reset after payment lock it. A client
+    // that comes back on a new connection gets this state again.
+    bool Locked() const { return m_locked; }
+    void setLocked(bool vData) { m_locked = vData; }
 
     // Minutes used so far: minute boundaries crossed from the start time to the clock's now (seconds ignored).
     qint32 TotalTime() const;
@@ -99,6 +108,7 @@ private:
     platform::Currency m_prepaidedCredit;
     platform::Date m_startTime;
     platform::Date m_endTime;
+    bool m_locked = true;
     platform::Currency m_totalPurchased;
     BillingList m_billings;
 };

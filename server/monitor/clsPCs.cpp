@@ -32,19 +32,23 @@ void rtnAsReset(clsPC& record)
     record.setStartTime(platform::Date());
     record.setEndTime(platform::Date());
     record.setPrepaidedCredit(platform::Currency());
+    record.setLocked(true);
 }
 } // namespace
 
 clsPCs::clsPCs()
 {
-    rtnCompleteRemoval();
+    // Every record from one reading of the file, read again only after a repair or a completion has written it.
+    clsRecovery recovery(clsRecovery::Reading::Once);
+    rtnCompleteRemoval(recovery);
     // The counter entry always takes position 0, an empty table included, so that no workstation takes its
     // place.
     const qint16 count = WorkstationList().Count();
     const platform::Date serverStart = platform::Clock::current().now();
+    const PayMethodEnum payMethod = clsPolicy().PayMethod();
     for (qint16 n = 0; n <= count; ++n) {
-        rtnRepairAtStart(n, serverStart);
-        std::shared_ptr<clsPC> record = rtnBuildRecord(n);
+        rtnRepairAtStart(n, serverStart, recovery);
+        std::shared_ptr<clsPC> record = rtnBuildRecord(n, recovery, payMethod);
         const QString key = rtnKeyOf(record->Caption());
         const bool keyed = !m_keys.contains(key);
         if (!keyed) {
@@ -60,9 +64,8 @@ clsPCs::clsPCs()
     }
 }
 
-void clsPCs::rtnCompleteRemoval()
+void clsPCs::rtnCompleteRemoval(clsRecovery& recovery)
 {
-    clsRecovery recovery;
     const std::optional<clsRecovery::RemovalMarkValue> mark = recovery.RemovalMark();
     if (!mark)
         return;
@@ -76,8 +79,11 @@ void clsPCs::rtnCompleteRemoval()
         recovery.RemoveRemovalMark();
         found = mark->Caption + QStringLiteral(": its removal, cut short by the stop of the server, was finished.");
     } else if (recovery.UndoRemoval(*mark)) {
-        found = mark->Caption + QStringLiteral(": its removal, cut short by the stop of the server, could not be "
-                                               "finished and was undone; its session was not kept.");
+        // A mark of an older server kept no keys of the removed workstation, which comes back empty.
+        found = mark->Caption +
+                QStringLiteral(": its removal, cut short by the stop of the server, could not be "
+                               "finished and was undone") +
+                (mark->KeysKept ? QStringLiteral(".") : QStringLiteral("; its session was not kept."));
     } else {
         return; // traced by the recovery file
     }
@@ -87,9 +93,9 @@ void clsPCs::rtnCompleteRemoval()
     m_startReport << found;
 }
 
-void clsPCs::rtnRepairAtStart(qint16 PCNumber, platform::Date ServerStart)
+void clsPCs::rtnRepairAtStart(qint16 PCNumber, platform::Date ServerStart, clsRecovery& Recovery)
 {
-    const clsRecovery::StartRepair repair = clsRecovery().RepairAtStart(PCNumber, ServerStart);
+    const clsRecovery::StartRepair repair = Recovery.RepairAtStart(PCNumber, ServerStart);
     if (!repair.Damaged())
         return;
     const QString name = PCNumber == 0 ? QStringLiteral("Counter") : WorkstationList().Caption(PCNumber);
@@ -111,15 +117,14 @@ void clsPCs::rtnRepairAtStart(qint16 PCNumber, platform::Date ServerStart)
     m_startReport << found;
 }
 
-std::shared_ptr<clsPC> clsPCs::rtnBuildRecord(qint16 PCNumber) const
+std::shared_ptr<clsPC> clsPCs::rtnBuildRecord(qint16 PCNumber, clsRecovery& recovery, PayMethodEnum PayMethod) const
 {
     clsWorkstation& table = WorkstationList();
-    clsRecovery recovery;
     // A settlement that a stop of the server cut short and that was booked: the record is built as reset, so the
     // session never comes back to be paid twice.
     const bool paid = recovery.CompleteSettlement(PCNumber);
     auto record = std::make_shared<clsPC>();
-    record->setActivePC(PCNumber);
+    record->setActivePC(PCNumber, recovery);
     record->setIndex(PCNumber);
     record->setCaption(table.Caption(PCNumber));
     record->setMachineIP(table.MachineIP(PCNumber));
@@ -131,7 +136,7 @@ std::shared_ptr<clsPC> clsPCs::rtnBuildRecord(qint16 PCNumber) const
     for (qint32 k = 1; k <= record->BillingCount(); ++k)
         goods += record->PurchasedItem(k)->SellingPrice() * qint64(record->PurchasedItem(k)->Unit());
     record->setTotalPurchased(goods);
-    record->setPayMethod(clsPolicy().PayMethod());
+    record->setPayMethod(PayMethod);
     // The damaged mark of the table wins over a session in the file; the session's other fields still load.
     record->setStatus(record->MarkAsDamaged() ? pcDamaged : recovery.RecoveryStatus(PCNumber));
     record->setMemberCode(recovery.RecoveryMemberCode(PCNumber));
@@ -139,6 +144,7 @@ std::shared_ptr<clsPC> clsPCs::rtnBuildRecord(qint16 PCNumber) const
     record->setStartTime(recovery.RecoveryStartTime(PCNumber));
     record->setEndTime(recovery.RecoveryEndTime(PCNumber));
     record->setPrepaidedCredit(recovery.RecoveryPrepaidedCredit(PCNumber));
+    record->setLocked(recovery.RecoveryLocked(PCNumber));
     if (paid)
         rtnAsReset(*record);
     return record;
@@ -146,7 +152,8 @@ std::shared_ptr<clsPC> clsPCs::rtnBuildRecord(qint16 PCNumber) const
 
 void clsPCs::Add(qint16 PCNumber)
 {
-    std::shared_ptr<clsPC> record = rtnBuildRecord(PCNumber);
+    clsRecovery recovery;
+    std::shared_ptr<clsPC> record = rtnBuildRecord(PCNumber, recovery, clsPolicy().PayMethod());
     const QString key = rtnKeyOf(record->Caption());
     if (m_keys.contains(key))
         platform::Error::raise(kKeyInUse, QStringLiteral("clsPCs"), kKeyInUseText);

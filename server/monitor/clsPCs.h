@@ -50,9 +50,10 @@ public:
 private:
     // A removal of a workstation that a stop of the server cut short: finished, or undone, before any record is
     // built from the table and the file.
-    void rtnCompleteRemoval();
-    std::shared_ptr<clsPC> rtnBuildRecord(qint16 PCNumber) const;
-    void rtnRepairAtStart(qint16 PCNumber, platform::Date ServerStart);
+    void rtnCompleteRemoval(clsRecovery& Recovery);
+    // The record of a workstation from the table and the file; `PayMethod` is the pay method of the policy in force.
+    std::shared_ptr<clsPC> rtnBuildRecord(qint16 PCNumber, clsRecovery& Recovery, PayMethodEnum PayMethod) const;
+    void rtnRepairAtStart(qint16 PCNumber, platform::Date ServerStart, clsRecovery& Recovery);
     static QString rtnKeyOf(const QString& caption) { return caption.toCaseFolded(); }
 
     RecordList m_records;

@@ -67,12 +67,12 @@ QString fieldOf(const QString& line, qint16 Column)
     return fields[Column];
 }
 
-// The keys of a section of the recovery file (folded) and their values; the first line of a key counts, as a
-// read of that one key would find it.
-QHash<QString, QString> sectionOfFile(const QString& Section)
+// The keys of a section (folded) and their values; the first line of a key counts, as a read of that one key
+// would find it.
+QHash<QString, QString> keysOf(const QList<std::pair<QString, QString>>& lines)
 {
     QHash<QString, QString> values;
-    for (const auto& [key, value] : platform::Profile::readSection(RecoveryFilePath(), Section))
+    for (const auto& [key, value] : lines)
         if (const QString k = key.toCaseFolded(); !values.contains(k))
             values.insert(k, value);
     return values;
@@ -106,7 +106,12 @@ const FieldEntry kSessionFields[] = {
     {"RecoveryEndTime", 3, Kind::Time},
     {"RecoveryMemberCode", 4, Kind::Text},
     {"RecoveryPrepaidedCredit", 5, Kind::ShownAmount},
+    {"RecoveryLocked", 6, Kind::Text},
 };
+
+// The operator's command kept in a session line where it differs from what the line's status says.
+const QString kLockCommand = QStringLiteral("lock");
+const QString kUnlockCommand = QStringLiteral("unlock");
 
 // In the order of clsRecovery::BillField: the fields of a bill line in the PC's section.
 const FieldEntry kBillFields[] = {
@@ -175,17 +180,39 @@ QString textOfField(Kind kind, const Variant& v)
 
 } // namespace
 
+const clsRecovery::FileRead& clsRecovery::rtnFileRead()
+{
+    if (!m_read) {
+        m_read.emplace();
+        for (const auto& [name, lines] : platform::Profile::readSections(RecoveryFilePath()))
+            if (const QString section = name.toCaseFolded(); !m_read->sections.contains(section))
+                m_read->sections.insert(section, keysOf(lines));
+    }
+    return *m_read;
+}
+
+QHash<QString, QString> clsRecovery::rtnFileSection(const QString& Section)
+{
+    if (m_reading == Reading::Once)
+        return rtnFileRead().sections.value(Section.toCaseFolded());
+    return keysOf(platform::Profile::readSection(RecoveryFilePath(), Section));
+}
+
 QString clsRecovery::rtnReadValue(const QString& Section, const QString& Key)
 {
     if (m_pending)
         return rtnPendingSection(Section).value(Key.toCaseFolded());
+    if (m_reading == Reading::Once)
+        return rtnFileRead().sections.value(Section.toCaseFolded()).value(Key.toCaseFolded());
     return platform::Profile::getString(RecoveryFilePath(), Section, Key, QString(), 0);
 }
 
 bool clsRecovery::rtnWriteValue(const QString& Section, const QString& Key, const QString& Value)
 {
-    if (!m_pending)
+    if (!m_pending) {
+        rtnFileWritten();
         return m_ini.WriteINI(RecoveryFilePath(), Section, Key, Value);
+    }
     rtnPendingSection(Section).insert(Key.toCaseFolded(), Value);
     m_pending->changes.set(Section, Key, Value);
     return true;
@@ -195,7 +222,7 @@ QHash<QString, QString> clsRecovery::rtnSectionValues(const QString& Section)
 {
     if (m_pending)
         return rtnPendingSection(Section);
-    return sectionOfFile(Section);
+    return rtnFileSection(Section);
 }
 
 QHash<QString, QString>& clsRecovery::rtnPendingSection(const QString& Section)
@@ -204,7 +231,7 @@ QHash<QString, QString>& clsRecovery::rtnPendingSection(const QString& Section)
     const QString name = Section.toCaseFolded();
     auto it = m_pending->sections.find(name);
     if (it == m_pending->sections.end())
-        it = m_pending->sections.insert(name, sectionOfFile(Section));
+        it = m_pending->sections.insert(name, rtnFileSection(Section));
     return *it;
 }
 
@@ -223,6 +250,7 @@ bool clsRecovery::CommitChanges()
             return;
         const Pending pending = std::move(*m_pending);
         m_pending.reset();
+        rtnFileWritten();
         // A refused write leaves the file as it was: none of the change's keys is in it.
         const platform::Profile::WriteResult result =
             platform::Profile::writeKeys(platform::nativePath(RecoveryFilePath()), pending.changes);
@@ -294,37 +322,23 @@ QString clsRecovery::GetBilling(qint16 PCIndex, qint16 BillingIndex, qint16 Colu
 std::vector<clsBilling> clsRecovery::Billings(qint16 PCIndex)
 {
     std::vector<clsBilling> lines;
+    if (!m_pending && m_reading == Reading::Once) {
+        const FileRead& read = rtnFileRead();
+        if (const auto kept = read.bills.constFind(QString::number(PCIndex)); kept != read.bills.cend())
+            return *kept;
+    }
     const QHash<QString, QString> values = rtnSectionValues(QString::number(PCIndex));
     // A line that cannot be read whole is never taken as a sale: the start of the server drops it from the file.
     for (qint32 k = 1; k <= std::numeric_limits<qint16>::max(); ++k) {
         const qint16 BillingIndex = qint16(k);
         const QString line = values.value(QString::number(BillingIndex));
-        auto field = [&](qint16 Column) {
-            QString result;
-            common::trap(QStringLiteral("clsRecovery.GetBilling(PCIndex,BillingIndex,Column)"),
-                         [&] { result = fieldOf(line, Column); }, {PCIndex, BillingIndex, Column});
-            return result;
-        };
-        const QString code = field(1);
+        QString code;
+        common::trap(QStringLiteral("clsRecovery.GetBilling(PCIndex,BillingIndex,Column)"),
+                     [&] { code = fieldOf(line, 1); }, {PCIndex, BillingIndex, qint16(1)});
         if (code.isEmpty())
             break;
-        if (!BillLineReadable(line))
-            continue;
-        // Each field as its accessor reads it, traced under the accessor's name.
-        Variant values[std::size(kBillFields)];
-        for (size_t f = 0; f < std::size(kBillFields); ++f) {
-            const FieldEntry& e = kBillFields[f];
-            values[f] = emptyValue(e.kind);
-            common::trap(QStringLiteral("clsRecovery.%1(PCIndex,BillingIndex)").arg(QLatin1String(e.name)),
-                         [&] { values[f] = valueOfField(e.kind, f == 0 ? code : field(e.column)); },
-                         {PCIndex, BillingIndex});
-        }
-        clsBilling& l = lines.emplace_back();
-        l.setCode(values[int(BillField::Code)].toString());
-        l.setDescription(values[int(BillField::Description)].toString());
-        l.setUnit(values[int(BillField::Unit)].toLong());
-        l.setCostPrice(values[int(BillField::CostPrice)].toCurrency());
-        l.setSellingPrice(values[int(BillField::SellingPrice)].toCurrency());
+        if (std::optional<clsBilling> read = ReadBillLine(line))
+            lines.push_back(std::move(*read));
     }
     return lines;
 }
@@ -355,10 +369,12 @@ bool clsRecovery::Delete(const QString& FilePath, const QString& Section, const 
     bool written = false;
     common::trap(QStringLiteral("clsRecovery.Delete(FilePath,Section,Key,ReplaceData)"),
                  [&] {
-                     if (m_pending && FilePath == RecoveryFilePath())
+                     if (m_pending && FilePath == RecoveryFilePath()) {
                          written = rtnWriteValue(Section, Key, ReplaceData);
-                     else
+                     } else {
+                         rtnFileWritten();
                          written = m_ini.WriteINI(FilePath, Section, Key, ReplaceData);
+                     }
                  },
                  {FilePath, Section, Key, ReplaceData});
     return written;
@@ -391,6 +407,23 @@ bool clsRecovery::setTOTAL(qint16 PCIndex, Currency vData)
                  },
                  {PCIndex, vData});
     return written;
+}
+
+// ---- the operator's lock ----
+
+bool clsRecovery::RecoveryLocked(qint16 Index)
+{
+    const QString command = readSession(SessionField::LockCommand, Index).toString();
+    if (command == kLockCommand || command == kUnlockCommand)
+        return command == kLockCommand;
+    return !SessionRuns(RecoveryStatus(Index));
+}
+
+bool clsRecovery::setRecoveryLocked(qint16 Index, bool vData)
+{
+    const bool implied = !SessionRuns(RecoveryStatus(Index));
+    return writeSession(SessionField::LockCommand, Index,
+                        vData == implied ? QString() : (vData ? kLockCommand : kUnlockCommand));
 }
 
 // ---- the fields of the lines, by table ----

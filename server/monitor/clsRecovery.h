@@ -30,6 +30,13 @@ namespace marlbeck {
 // them.
 class clsRecovery {
 public:
+    // How the object reads the file: anew at each read, or whole at its first read and then from that reading until
+    // it writes the file itself (the next read takes the file whole again): for a run of many reads that no other
+    // writer of the file interrupts, such as the start's rebuild of every record, which then reads the file once, not
+    // once a field.
+    enum class Reading { EachTime, Once };
+    explicit clsRecovery(Reading How = Reading::EachTime) : m_reading(How) {}
+
     // Starts collecting a change of several keys; a change already begun is dropped.
     void BeginChanges();
     // Writes every key collected since BeginChanges in one replacement of the file and ends the change. False
@@ -44,7 +51,7 @@ public:
 
     // The fields of a session line in [Status] and of a bill line in the PC's section, each read and written as the
     // field tables in clsRecovery.cpp say.
-    enum class SessionField { Status, StartTime, EndTime, MemberCode, PrepaidedCredit };
+    enum class SessionField { Status, StartTime, EndTime, MemberCode, PrepaidedCredit, LockCommand };
     enum class BillField { Code, Description, CostPrice, SellingPrice, Unit };
 
     PCStatus RecoveryStatus(qint16 Index) { return PCStatus(readSession(SessionField::Status, Index).toLong()); }
@@ -77,6 +84,12 @@ public:
     {
         return writeSession(SessionField::PrepaidedCredit, Index, vData);
     }
+    // Whether the workstation is to be locked, as the operator last commanded it. The line's status says it (a
+    // running session unlocked, any other workstation locked) unless field 6 holds "lock" or "unlock", which is
+    // written only where the command differs from what the status says: a line written before the command was kept
+    // reads as its status says, and one without a command reads the same to a reader that does not know the field.
+    bool RecoveryLocked(qint16 Index);
+    bool setRecoveryLocked(qint16 Index, bool vData);
 
     // Empties one bill line; the later lines stay where they are.
     bool DeleteBilling(qint16 PCIndex, qint16 BillingIndex);
@@ -170,24 +183,28 @@ public:
         bool Damaged() const { return StartUnreadable || !DroppedLines.isEmpty(); }
     };
     StartRepair RepairAtStart(qint16 PCIndex, platform::Date ServerStart);
-    // A bill line that can be read whole: a code and a description of printable characters, amounts and a count.
+    // A bill line that can be read whole: a code and a description of printable characters, amounts and a count;
+    // and its fields as Code, Description, CostPrice, SellingPrice and Unit read them (nothing when it cannot).
     static bool BillLineReadable(const QString& line);
+    static std::optional<clsBilling> ReadBillLine(const QString& line);
 
-    // The keys of workstations From to To: each one's [Status] line and the whole of its own section (bill lines,
-    // total, settlement mark), as the file holds them.
+    // The keys of workstations From to To: each one's [Status] line (none where the file has no key) and the whole
+    // of its own section (bill lines, total, settlement mark), as the file holds them.
+    using SectionKeys = QList<std::pair<QString, QString>>;
     struct WorkstationKeys {
         qint16 From = 0;
-        QList<QString> Status;
-        QList<QList<std::pair<QString, QString>>> Sections;
+        QList<std::optional<QString>> Status;
+        QList<SectionKeys> Sections;
     };
     WorkstationKeys ReadWorkstations(qint16 From, qint16 To);
     // Puts back what ReadWorkstations read, each workstation's section replaced whole, and takes away a removal's
     // mark, in one replacement of the file. False (traced) when the file refuses it: the file is then as it was.
     bool WriteWorkstations(const WorkstationKeys& Keys);
     // The removal of workstation Removed of Last: the [Status] lines and sections of the workstations after it move
-    // down one with them, settlement marks included, the last are left empty and the removed workstation's own
-    // session goes; the removal's mark (the table row still to delete, named by its caption) is written with them,
-    // in one replacement of the file. False (traced) when the file refuses it: nothing has changed.
+    // down one with them, settlement marks included, the last are left empty and the removed workstation's own keys
+    // go; the removal's mark (the table row still to delete, named by its caption, and the removed workstation's keys,
+    // for an undo) is written with them, in one replacement of the file. False (traced) when the file refuses it:
+    // nothing has changed.
     bool RemoveWorkstation(qint16 Removed, qint16 Last, const QString& Caption);
 
     // A removal under way: its mark (key "Removal" of [Status], as "removed|last|caption") says that the file
@@ -197,11 +214,16 @@ public:
         qint16 Removed = 0;
         qint16 Last = 0;
         QString Caption;
+        // The removed workstation's own keys as they were, when the mark keeps them (a mark of an older server does
+        // not: its undo puts the workstation back empty).
+        bool KeysKept = false;
+        std::optional<QString> Status;
+        SectionKeys Section;
     };
     std::optional<RemovalMarkValue> RemovalMark();
     bool RemoveRemovalMark();
-    // Moves the workstations after the removed one back up to their old numbers, the removed one left without a
-    // session, and takes the mark away, in one replacement of the file.
+    // Moves the workstations after the removed one back up to their old numbers, the removed one with the keys the
+    // mark kept (empty without them), and takes the mark away, in one replacement of the file.
     bool UndoRemoval(const RemovalMarkValue& Mark);
 
 private:
@@ -231,11 +253,29 @@ private:
     struct Pending {
         platform::Profile::KeyChanges changes;
         QHash<QString, QHash<QString, QString>> sections;
+        // The bills a start's repair found whole, by section (folded): what Billings reads from the same lines.
+        QHash<QString, std::vector<clsBilling>> bills;
     };
     QHash<QString, QString>& rtnPendingSection(const QString& Section);
 
+    // The keys of a section as the file holds them: read now, or taken from the reading kept (Reading::Once).
+    QHash<QString, QString> rtnFileSection(const QString& Section);
+    // What the file holds has been written: a reading kept is no longer the file.
+    void rtnFileWritten() { m_read.reset(); }
+
+    // The file as read whole once: the first section of each name (folded) with the first value of each of its
+    // keys (folded).
+    struct FileRead {
+        QHash<QString, QHash<QString, QString>> sections;
+        // The bills a start's repair found whole, by section (folded): what Billings reads from the same lines.
+        QHash<QString, std::vector<clsBilling>> bills;
+    };
+    const FileRead& rtnFileRead();
+
     common::clsINI m_ini;
     std::optional<Pending> m_pending;
+    Reading m_reading;
+    std::optional<FileRead> m_read;
 };
 
 } // namespace marlbeck

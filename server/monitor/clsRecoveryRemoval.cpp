@@ -15,11 +15,16 @@ const QString kStatusSection = QStringLiteral("Status");
 // Beside the workstations' lines, whose readers look their numbers up: taking it away leaves the file as it was.
 const QString kRemovalSection = kStatusSection;
 const QString kRemovalKey = QStringLiteral("Removal");
+// The removed workstation's own keys while its removal is under way: its number (which says the keys were kept), its
+// [Status] line and the keys of its section, whose names are the bill lines' numbers, "Total" and "Settlement".
+const QString kRemovedSection = QStringLiteral("Removed PC");
+const QString kRemovedNumber = QStringLiteral("PC");
+const QString kRemovedStatus = QStringLiteral("Status");
 
 // The keys of workstations, each one's [Status] line and its section replaced whole, with the removal's mark set
-// (a value) or taken away (none).
+// (with the removed workstation's keys) or taken away (none).
 platform::Profile::KeyChanges workstationChanges(const clsRecovery::WorkstationKeys& Keys,
-                                                 const std::optional<QString>& mark)
+                                                 const std::optional<clsRecovery::RemovalMarkValue>& mark)
 {
     platform::Profile::KeyChanges changes;
     for (qsizetype i = 0; i < Keys.Status.size(); ++i) {
@@ -30,7 +35,17 @@ platform::Profile::KeyChanges workstationChanges(const clsRecovery::WorkstationK
             for (const auto& [key, value] : Keys.Sections[i])
                 changes.set(n, key, value);
     }
-    changes.set(kRemovalSection, kRemovalKey, mark);
+    changes.removeKeys(kRemovedSection);
+    if (!mark) {
+        changes.set(kRemovalSection, kRemovalKey, std::nullopt);
+        return changes;
+    }
+    changes.set(kRemovalSection, kRemovalKey,
+                QStringLiteral("%1|%2|%3").arg(mark->Removed).arg(mark->Last).arg(mark->Caption));
+    changes.set(kRemovedSection, kRemovedNumber, QString::number(mark->Removed));
+    changes.set(kRemovedSection, kRemovedStatus, mark->Status);
+    for (const auto& [key, value] : mark->Section)
+        changes.set(kRemovedSection, key, value);
     return changes;
 }
 } // namespace
@@ -47,7 +62,8 @@ clsRecovery::WorkstationKeys clsRecovery::ReadWorkstations(qint16 From, qint16 T
                          if (const QString k = key.toCaseFolded(); !status.contains(k))
                              status.insert(k, value);
                      for (qint16 n = From; n <= To; ++n) {
-                         keys.Status.append(status.value(QString::number(n)));
+                         const auto line = status.constFind(QString::number(n));
+                         keys.Status.append(line == status.constEnd() ? std::nullopt : std::optional(*line));
                          keys.Sections.append(platform::Profile::readSection(path, QString::number(n)));
                      }
                  },
@@ -77,13 +93,12 @@ bool clsRecovery::RemoveWorkstation(qint16 Removed, qint16 Last, const QString& 
                      // A read cut short would write the later workstations away: nothing is written then.
                      if (keys.Status.size() != Last - Removed + 1 || keys.Sections.size() != keys.Status.size())
                          platform::Error::raise(platform::ErrNo::SubscriptOutOfRange);
-                     keys.Status.removeFirst();
-                     keys.Sections.removeFirst();
-                     keys.Status.append(QString());
-                     keys.Sections.append(QList<std::pair<QString, QString>>());
+                     RemovalMarkValue mark{
+                         Removed, Last, Caption, true, keys.Status.takeFirst(), keys.Sections.takeFirst()};
+                     keys.Status.append(std::nullopt);
+                     keys.Sections.append(SectionKeys());
                      BeginChanges();
-                     m_pending->changes =
-                         workstationChanges(keys, QStringLiteral("%1|%2|%3").arg(Removed).arg(Last).arg(Caption));
+                     m_pending->changes = workstationChanges(keys, mark);
                      written = CommitChanges();
                  },
                  {Removed, Last, Caption});
@@ -94,7 +109,8 @@ std::optional<clsRecovery::RemovalMarkValue> clsRecovery::RemovalMark()
 {
     std::optional<RemovalMarkValue> mark;
     common::trap(QStringLiteral("clsRecovery.RemovalMark"), [&] {
-        const QString text = platform::Profile::getString(RecoveryFilePath(), kRemovalSection, kRemovalKey, QString());
+        // Cut as a read of the settings file cuts it.
+        const QString text = rtnReadValue(kRemovalSection, kRemovalKey).left(254);
         const QStringList parts = text.split(QLatin1Char('|'));
         if (parts.size() < 3)
             return;
@@ -103,8 +119,22 @@ std::optional<clsRecovery::RemovalMarkValue> clsRecovery::RemovalMark()
         value.Removed = qint16(parts[0].toInt(&removedRead));
         value.Last = qint16(parts[1].toInt(&lastRead));
         value.Caption = parts.mid(2).join(QLatin1Char('|'));
-        if (removedRead && lastRead && value.Removed >= 1 && value.Removed <= value.Last)
-            mark = value;
+        if (!removedRead || !lastRead || value.Removed < 1 || value.Removed > value.Last)
+            return;
+        // The removed workstation's keys, when this mark kept them.
+        for (const auto& [key, line] : platform::Profile::readSection(RecoveryFilePath(), kRemovedSection)) {
+            if (key.compare(kRemovedNumber, Qt::CaseInsensitive) == 0)
+                value.KeysKept = line == QString::number(value.Removed);
+            else if (key.compare(kRemovedStatus, Qt::CaseInsensitive) == 0)
+                value.Status = line;
+            else
+                value.Section.append({key, line});
+        }
+        if (!value.KeysKept) {
+            value.Status.reset();
+            value.Section.clear();
+        }
+        mark = value;
     });
     return mark;
 }
@@ -115,6 +145,7 @@ bool clsRecovery::RemoveRemovalMark()
     common::trap(QStringLiteral("clsRecovery.RemoveRemovalMark"), [&] {
         BeginChanges();
         m_pending->changes.set(kRemovalSection, kRemovalKey, std::nullopt);
+        m_pending->changes.removeKeys(kRemovedSection);
         written = CommitChanges();
     });
     return written;
@@ -129,8 +160,8 @@ bool clsRecovery::UndoRemoval(const RemovalMarkValue& Mark)
             platform::Error::raise(platform::ErrNo::SubscriptOutOfRange);
         keys.Status.removeLast();
         keys.Sections.removeLast();
-        keys.Status.prepend(QString());
-        keys.Sections.prepend(QList<std::pair<QString, QString>>());
+        keys.Status.prepend(Mark.Status);
+        keys.Sections.prepend(Mark.Section);
         written = WriteWorkstations(keys);
     });
     return written;

@@ -18,12 +18,6 @@ using platform::Variant;
 
 namespace {
 
-// The fields of a bill line ("|code|description|cost|selling|unit|...") as a line that can be read whole.
-struct ReadLine {
-    bool whole = false;
-    Currency total;
-};
-
 bool printable(const QString& text)
 {
     for (QChar c : text)
@@ -32,34 +26,39 @@ bool printable(const QString& text)
     return true;
 }
 
-ReadLine readLine(const QString& line)
+} // namespace
+
+std::optional<clsBilling> clsRecovery::ReadBillLine(const QString& line)
 {
-    ReadLine r;
+    // "|code|description|cost|selling|unit|...": each field read as its accessor reads it.
     const QStringList fields = line.split('|');
     if (fields.size() < 6 || fields[1].isEmpty() || !printable(fields[1]) || !printable(fields[2]))
-        return r;
+        return std::nullopt;
     try {
         const auto amount = [](const QString& f) { return f.isEmpty() ? Currency() : Variant(f).toCurrency(); };
-        amount(fields[3]);
+        const Currency cost = amount(fields[3]);
         const Currency selling = amount(fields[4]);
         if (fields[5].isEmpty())
-            return r;
+            return std::nullopt;
         bool number = false;
         const qint32 unit = fields[5].trimmed().toInt(&number);
         if (!number)
-            return r;
-        r.total = selling * qint64(unit);
-        r.whole = true;
+            return std::nullopt;
+        clsBilling read;
+        read.setCode(fields[1]);
+        read.setDescription(fields[2]);
+        read.setCostPrice(cost);
+        read.setSellingPrice(selling);
+        read.setUnit(unit);
+        return read;
     } catch (const platform::Error&) {
+        return std::nullopt;
     }
-    return r;
 }
-
-} // namespace
 
 bool clsRecovery::BillLineReadable(const QString& line)
 {
-    return readLine(line).whole;
+    return ReadBillLine(line).has_value();
 }
 
 clsRecovery::StartRepair clsRecovery::RepairAtStart(qint16 PCIndex, Date ServerStart)
@@ -90,6 +89,7 @@ clsRecovery::StartRepair clsRecovery::RepairAtStart(qint16 PCIndex, Date ServerS
                      const QString section = QString::number(PCIndex);
                      const QHash<QString, QString> values = rtnSectionValues(section);
                      QStringList kept;
+                     std::vector<clsBilling> bill;
                      Currency total;
                      qint32 last = 0;
                      for (qint32 k = 1; k <= std::numeric_limits<qint16>::max(); ++k) {
@@ -97,13 +97,14 @@ clsRecovery::StartRepair clsRecovery::RepairAtStart(qint16 PCIndex, Date ServerS
                          if (line.isEmpty() || (line.contains('|') && line.section('|', 1, 1).isEmpty()))
                              break;
                          last = k;
-                         const ReadLine read = readLine(line);
-                         if (!read.whole) {
+                         const std::optional<clsBilling> read = ReadBillLine(line);
+                         if (!read) {
                              repair.DroppedLines.append({qint16(k), line});
                              continue;
                          }
                          kept.append(line);
-                         total += read.total;
+                         total += read->SellingPrice() * qint64(read->Unit());
+                         bill.push_back(*read);
                      }
                      bool totalReadable = true;
                      Currency stored;
@@ -120,10 +121,14 @@ clsRecovery::StartRepair clsRecovery::RepairAtStart(qint16 PCIndex, Date ServerS
                          setTOTAL(PCIndex, total);
                          changed = true;
                      }
-                     if (changed)
+                     if (changed) {
                          repair.Written = CommitChanges();
-                     else
+                     } else {
                          CancelChanges();
+                         // Nothing to repair: the bill as read here is the one the record reads next.
+                         if (m_reading == Reading::Once && m_read)
+                             m_read->bills.insert(section.toCaseFolded(), std::move(bill));
+                     }
                  },
                  {PCIndex, ServerStart});
     if (InChanges())

@@ -39,6 +39,7 @@ bool clsRecovery::setSettlementMark(qint16 PCIndex, const QString& Token, qint32
     bool written = false;
     common::trap(QStringLiteral("clsRecovery.SettlementMark(PCIndex,Token,Lines)"),
                  [&] {
+                     rtnFileWritten();
                      written = m_ini.WriteINI(RecoveryFilePath(), QString::number(PCIndex), kMark,
                                               Token + '|' + QString::number(Lines));
                  },
@@ -51,6 +52,7 @@ bool clsRecovery::RemoveSettlementMark(qint16 PCIndex)
     bool written = false;
     common::trap(QStringLiteral("clsRecovery.RemoveSettlementMark(PCIndex)"),
                  [&] {
+                     rtnFileWritten();
                      written =
                          m_ini.WriteINI(RecoveryFilePath(), QString::number(PCIndex), kMark, platform::Variant::null());
                  },
@@ -73,6 +75,7 @@ bool clsRecovery::ResetSession(qint16 PCIndex, qint32 Lines)
                      changes.set(section, QStringLiteral("Total"), QStringLiteral("0"));
                      changes.set(section, kMark, std::nullopt);
                      // One replacement of the file: the reset is there whole, or the mark is there to complete it.
+                     rtnFileWritten();
                      const platform::Profile::WriteResult result =
                          platform::Profile::writeKeys(platform::nativePath(RecoveryFilePath()), changes);
                      if (!result)

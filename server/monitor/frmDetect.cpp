@@ -21,6 +21,7 @@
 #include "server/monitor/frmWorkstation.h"
 #include "server/admin/frmSettingConfig.h"
 #include "server/shell/ProgramForms.h"
+#include "server/shell/basMain.h"
 #include "server/shell/frmContainer.h"
 
 #include <QCheckBox>
@@ -208,6 +209,12 @@ void frmDetect::Form_Load()
         sideBar.setEndColor(RGB(210, 198, 153));
         sideBar.Draw();
         chkAutoDetect->setChecked(AppOptions().STGAutoDetect());
+        // Adding workstations and the detection's switch are the PC configuration's: greyed for an operator
+        // whose level does not allow it; the list still shows him who came.
+        const bool mine = rtnMayAdd(false);
+        cmdAddAll->setEnabled(mine);
+        cmdAdd->setEnabled(mine);
+        chkAutoDetect->setEnabled(mine);
         // The detection that the operator started in the configuration window ends here.
         if (frmSettingConfig* config = forms::Loaded<frmSettingConfig>())
             config->setTickTimer(false);
@@ -374,9 +381,16 @@ void frmDetect::rtnRefuse()
     Screen::setMousePointer(Pointer::Default);
 }
 
+bool frmDetect::rtnMayAdd(bool tell) const
+{
+    return MayOpenWindow(forms::Window<frmSettingConfig>, tell);
+}
+
 void frmDetect::cmdAddAll_Click()
 {
     common::trap(QStringLiteral("frmDetect.cmdAddAll_Click"), [&] {
+        if (!rtnMayAdd(false))
+            return;
         rtnAdding([&] {
             QPointer<frmDetect> self(this);
             AddError = 0;
@@ -394,12 +408,18 @@ void frmDetect::cmdAddAll_Click()
 
 void frmDetect::cmdAdd_Click()
 {
-    common::trap(QStringLiteral("frmDetect.cmdAdd_Click"), [&] { rtnAdding([&] { AddPC(); }); });
+    common::trap(QStringLiteral("frmDetect.cmdAdd_Click"), [&] {
+        if (rtnMayAdd(false))
+            rtnAdding([&] { AddPC(); });
+    });
 }
 
 void frmDetect::lvFound_DblClick()
 {
     common::trap(QStringLiteral("frmDetect.lvFound_DblClick"), [&] {
+        // The list takes a double click from anyone: the operator is told why nothing is added.
+        if (!rtnMayAdd(true))
+            return;
         rtnAdding([&] { AddPC(); });
         if (frmSettingConfig* config = forms::Loaded<frmSettingConfig>()) {
             config->lvConfig->ListItems().Clear();
@@ -415,8 +435,12 @@ void frmDetect::cmdClose_Click()
 
 void frmDetect::chkAutoDetect_Click()
 {
-    common::trap(QStringLiteral("frmDetect.chkAutoDetect_Click"),
-                 [&] { AppOptions().setSTGAutoDetect(chkAutoDetect->isChecked()); });
+    common::trap(QStringLiteral("frmDetect.chkAutoDetect_Click"), [&] {
+        if (rtnMayAdd(false))
+            AppOptions().setSTGAutoDetect(chkAutoDetect->isChecked());
+        else
+            chkAutoDetect->setChecked(AppOptions().STGAutoDetect());
+    });
 }
 
 void frmDetect::tmrBlink_Timer()

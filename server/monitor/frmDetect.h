@@ -73,6 +73,9 @@ private:
     // The row an add acts on: the selected row, or the first when none is selected.
     platform::ListItem* rtnRowToAdd() const;
     bool rtnListed(const platform::ListItem* row) const;
+    // Whether the operator may add workstations and switch the detection (the PC configuration's right);
+    // `tell`: he is told when not.
+    bool rtnMayAdd(bool tell) const;
     // Runs one of the add commands; a deactivation meanwhile closes the window once the command is done.
     template <typename Command> void rtnAdding(Command&& command);
 

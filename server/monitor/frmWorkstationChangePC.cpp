@@ -11,6 +11,7 @@
 #include "platform/ui/Twips.h"
 #include "server/cashier/CashierText.h"
 #include "server/cashier/frmCashier.h"
+#include "server/monitor/WorkstationLock.h"
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsBill.h"
 #include "server/monitor/clsRecovery.h"
@@ -18,6 +19,7 @@
 #include "server/shell/ProgramForms.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 
 namespace marlbeck {
 
@@ -181,6 +183,12 @@ void frmWorkstationChangePC::lvChangePC_KeyPress(int& KeyAscii)
 // list; both are found by their PC numbers, whatever order the monitor's list is sorted in.
 void frmWorkstationChangePC::ChangePC()
 {
+    // Whatever ends the move (done, refused or failed), the dialog goes: left loaded and hidden, it would hold the
+    // workstations of its list where nobody sees them.
+    const auto unload = qScopeGuard([this] {
+        if (isLoaded())
+            Unload();
+    });
     common::trap(QStringLiteral("frmWorkstationChangePC.ChangePC"), [&] {
         Hide();
         frmWorkstation& monitor = forms::frmWorkstation();
@@ -225,6 +233,9 @@ void frmWorkstationChangePC::ChangePC()
         }
         monitor.SetPCPicture(t, monitor.PCPicture(s));
         monitor.SetPCPicture(s, 1);
+        // Both clients are told, as an opening tells one: the source locked, the target unlocked with its status.
+        SendLocked(*source);
+        UnlockSession(target);
         MsgBox(sourceIcon->Text().toUpper() + QStringLiteral(" has successfully changed to ") +
                    targetIcon->Text().toUpper() + QStringLiteral(" !"),
                Msg::Information | Msg::OKOnly, QStringLiteral("PC Changed"));

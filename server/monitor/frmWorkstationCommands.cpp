@@ -10,6 +10,7 @@
 #include "platform/ui/ImageList.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Twips.h"
+#include "server/monitor/WorkstationLock.h"
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsRecovery.h"
 #include "server/monitor/clsWorkstation.h"
@@ -80,9 +81,9 @@ void frmWorkstation::mnuFind_Click()
                  [&] { forms::frmWorkstationFind().Show(ShowStyle::Modeless); });
 }
 
-// The command goes to the connection of the workstation SelectedPC(1) and changes nothing else. Without a
-// connection the protocol object tells the operator; a lock or unlock that could not be sent on a connection
-// that has closed is told here.
+// The command goes to the connection of the workstation SelectedPC(1); a lock or unlock is kept by its record and
+// the recovery file too, so that the workstation gets it again when it comes back. Without a connection, or on one
+// that has closed, the operator is told.
 void frmWorkstation::rtnConnectionCommand(const QString& procedure, int command)
 {
     common::trap(procedure, [&] {
@@ -91,12 +92,8 @@ void frmWorkstation::rtnConnectionCommand(const QString& procedure, int command)
         clsServerProtocol& sender = ProtocolSender();
         switch (command) {
         case Lock:
-            if (!sender.Locking(connection) && connection)
-                clsServerProtocol::ShowNotConnected(QStringLiteral("You must lock PC manually."), Msg::Information);
-            break;
         case Unlock:
-            if (!sender.Unlocking(connection) && connection)
-                clsServerProtocol::ShowNotConnected(QStringLiteral("You must unlock PC manually."), Msg::Information);
+            CommandLock(*r, command == Lock);
             break;
         case LogOff:
             sender.ShutDown(sdLogOff, connection);

@@ -20,9 +20,11 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEvent>
+#include <QInputEvent>
 #include <QLabel>
+
+#include <optional>
 
 namespace marlbeck {
 
@@ -30,7 +32,9 @@ using namespace platform;
 
 namespace {
 // Lets a double click reach the list only when its first click was on the list too: the second click of a double
-// click on a dialog's button that closed the dialog lands on the list as a double click of its own.
+// click on a dialog's button that closed the dialog lands on the list as a double click of its own. The two presses
+// are compared by their own times, as the double click itself is told, never by when the program got to them: on a
+// busy machine the handlers of the first click can take longer than the double-click time.
 class FirstClickOnList : public QObject {
 public:
     explicit FirstClickOnList(QWidget* viewport) : QObject(viewport) { viewport->installEventFilter(this); }
@@ -39,10 +43,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::MouseButtonPress) {
-            m_pressed.start();
+            m_pressedAt = static_cast<QInputEvent*>(event)->timestamp();
         } else if (event->type() == QEvent::MouseButtonDblClick) {
-            const bool ours = m_pressed.isValid() && m_pressed.elapsed() <= QApplication::doubleClickInterval();
-            m_pressed.invalidate();
+            const quint64 at = static_cast<QInputEvent*>(event)->timestamp();
+            const bool ours =
+                m_pressedAt && at >= *m_pressedAt && at - *m_pressedAt <= quint64(QApplication::doubleClickInterval());
+            m_pressedAt.reset();
             if (!ours)
                 return true;
         }
@@ -50,7 +56,7 @@ protected:
     }
 
 private:
-    QElapsedTimer m_pressed;
+    std::optional<quint64> m_pressedAt;
 };
 } // namespace
 

@@ -440,6 +440,9 @@ void frmWorkstationMenu::cmdTransaction_Click(qint16 Index)
 
 void frmWorkstationMenu::rtnAddBilling(qint16 W)
 {
+    // Either cashier sells: both are the Cashier menu's.
+    if (!MayOpenWindow(forms::Window<frmCashier>, true))
+        return;
     // A settlement still to be paid would be dropped by a cashier of its own, or by the compact cashier of its
     // workstation: it comes to the front instead.
     if (frmCashier* pending = frmCashier::PendingSettlement();
@@ -462,8 +465,6 @@ void frmWorkstationMenu::rtnAddBilling(qint16 W)
         txtProduct->setFocus();
         return;
     }
-    if (!MayOpenWindow(forms::Window<frmCashier>, true))
-        return;
     rtnClose();
     // A cashier of its own for these goods: an open one ends its use first.
     frmCashier& cashier = forms::Fresh<frmCashier>();

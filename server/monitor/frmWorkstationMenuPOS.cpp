@@ -153,13 +153,24 @@ void frmWorkstationMenu::rtnProductEntry()
     // A lookup of its own, with its own connection, for every Enter.
     clsDBFunction lookup;
     const QString text = txtProduct->text();
+    // A database that another program holds answers nothing (traced by the lookup): the operator is told and the
+    // bill stays as it was.
+    const auto busy = [this](const RecordsetPtr& answer) {
+        if (answer)
+            return false;
+        MsgBox(DatabaseBusyText(NothingAddedText()), Msg::Exclamation, QStringLiteral("Database"));
+        basEnhanceControl::SelectAllText(txtProduct);
+        return true;
+    };
     if (text.isEmpty()) {
-        rtnShowProducts(lookup.FindProduct(QString(), QString()), true);
+        const RecordsetPtr all = lookup.FindProduct(QString(), QString());
+        if (!busy(all))
+            rtnShowProducts(all, true);
         return;
     }
     const RecordsetPtr found = lookup.FindProduct(text, QString());
-    if (!found)
-        Error::raise(ErrNo::ObjectVariableNotSet);
+    if (busy(found))
+        return;
     if (!found->isEOF()) {
         m_code = displayText(found->Fields(QStringLiteral("Code")).Value());
         m_description = displayText(found->Fields(QStringLiteral("Description")).Value());
@@ -173,8 +184,8 @@ void frmWorkstationMenu::rtnProductEntry()
         return;
     }
     const RecordsetPtr matching = lookup.FindProduct(QString(), text);
-    if (!matching)
-        Error::raise(ErrNo::ObjectVariableNotSet);
+    if (busy(matching))
+        return;
     if (matching->isEOF()) {
         MsgBox(QStringLiteral("Product not found"), Msg::Information, QStringLiteral("Product"));
         return;

@@ -3,8 +3,6 @@
 #include "server/monitor/frmWorkstationMenu.h"
 
 #include "common/Trap.h"
-#include "common/clsMultiMedia.h"
-#include "common/clsWinFunction.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Prompts.h"
 #include "platform/ui/ListView.h"
@@ -12,13 +10,13 @@
 #include "server/cashier/frmCashier.h"
 #include "server/foundation/clsOptions.h"
 #include "server/monitor/MemberCheck.h"
+#include "server/monitor/WorkstationLock.h"
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsBill.h"
 #include "server/monitor/clsRecovery.h"
 #include "server/monitor/frmWorkstation.h"
 #include "server/shell/ProgramForms.h"
 #include "server/shell/basMain.h"
-#include "server/shell/clsServerProtocol.h"
 #include "server/shell/frmContainer.h"
 
 #include <QLabel>
@@ -101,24 +99,11 @@ bool frmWorkstationMenu::rtnOpenSession(qint16 W, const QString& MemberCode)
     return true;
 }
 
-// Unlocks the workstation; once that was sent, lets pending events run, waits a second and sends the session
-// status on the same connection. An unlock that was not sent leaves the session open and the workstation locked.
+// Unlocks the workstation; once that was sent the panel hides, and the session status follows a second later on the
+// same connection. An unlock that was not sent leaves the session open and the workstation locked.
 void frmWorkstationMenu::rtnUnlockSequence(const std::shared_ptr<clsPC>& R)
 {
-    const WinsockPtr connection = R->ActiveWinsock();
-    if (!ProtocolSender().Unlocking(connection)) {
-        // The protocol object tells the operator about a workstation that never connected; one whose connection
-        // has closed is told here.
-        if (connection)
-            clsServerProtocol::ShowNotConnected(QStringLiteral("You must unlock PC manually."), Msg::Information);
-        rtnClose();
-        return;
-    }
-    Hide();
-    Clock::current().doEvents();
-    common::WinHelper().Delay(1000);
-    common::SoundPlayer().PlaySound(common::SoundEnum::ComputerReady);
-    ProtocolSender().SendStatus(R->Status(), R->StartTime(), R->EndTime(), R->MemberCode());
+    UnlockSession(R, [this] { Hide(); });
     rtnClose();
 }
 

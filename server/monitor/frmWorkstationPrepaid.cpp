@@ -3,8 +3,10 @@
 #include "common/Trap.h"
 #include "common/clsMultiMedia.h"
 #include "controls/advCommandButton.h"
+#include "platform/runtime/Error.h"
 #include "platform/runtime/Prompts.h"
 #include "platform/ui/ControlHost.h"
+#include "platform/ui/KeyEvents.h"
 #include "platform/ui/Twips.h"
 #include "server/cashier/CashierText.h"
 #include "server/cashier/frmCashier.h"
@@ -88,6 +90,8 @@ frmWorkstationPrepaid::frmWorkstationPrepaid()
     border->raise();
 
     setTabOrder(txtAmount, cmdEnter);
+    // Return in the amount box adds it, as Enter does: typed again, the amount would run on after the old text.
+    connect(KeyEvents::of(txtAmount), &KeyEvents::KeyPress, this, &frmWorkstationPrepaid::txtAmount_KeyPress);
     connect(cmdEnter, &advCommandButton::Click, this, &frmWorkstationPrepaid::cmdEnter_Click);
     connect(cmdExit, &advCommandButton::Click, this, &frmWorkstationPrepaid::cmdExit_Click);
 }
@@ -126,22 +130,49 @@ void frmWorkstationPrepaid::cmdEnter_Click()
             return;
         }
         const Currency c = R->PrepaidedCredit();
-        // Text the locale cannot read as an amount fails here, before anything is written.
-        const Currency amount = AmountOfText(text);
-        const Currency stored = c + amount;
-        const Currency shown = c + RoundedAsShown(amount);
+        // Text the locale cannot read as an amount, or a credit beyond the currency's range, is refused before
+        // anything is written.
+        Currency stored, shown;
+        try {
+            const Currency amount = AmountOfText(text);
+            stored = c + amount;
+            shown = c + RoundedAsShown(amount);
+        } catch (const Error&) {
+            MsgBox(QStringLiteral("The deposit is not a valid amount !"), Msg::Information, QStringLiteral("Invalid"));
+            rtnRetype();
+            return;
+        }
         // A write the file refuses (traced) books nothing: the credit a restart would read stays the credit, and the
         // operator is told as the bill changes tell.
         clsRecovery recovery;
         if (!clsBill(n, *R, recovery).setDeposit(stored, shown)) {
             MsgBox(RecoveryRefusedText(), Msg::Information, QStringLiteral("Update"));
-            txtAmount->setFocus();
+            rtnRetype();
             return;
         }
         lblPrepaid->setText(CurrencyText(shown));
         common::SoundPlayer().PlaySound(common::SoundEnum::Update);
         Unload();
     });
+}
+
+void frmWorkstationPrepaid::rtnRetype()
+{
+    // What the operator types next replaces the refused text.
+    txtAmount->setFocus();
+    txtAmount->selectAll();
+}
+
+void frmWorkstationPrepaid::txtAmount_KeyPress(int& KeyAscii)
+{
+    common::trap(QStringLiteral("frmWorkstationPrepaid.txtAmount_KeyPress(KeyAscii)"),
+                 [&] {
+                     if (KeyAscii == 13) {
+                         KeyAscii = 0;
+                         cmdEnter_Click();
+                     }
+                 },
+                 {KeyAscii});
 }
 
 void frmWorkstationPrepaid::cmdExit_Click()

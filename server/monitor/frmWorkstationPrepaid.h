@@ -18,8 +18,9 @@ class advCommandButton;
 namespace marlbeck {
 
 // The deposit dialog: adds an amount to the prepaid credit of the session on the workstation selected in the
-// monitor when Enter is pressed, in the recovery file (to four decimals) and in the record (as the currency format
-// shows it). Opened modeless from the action panel's Add Deposit; it keeps no state of its own.
+// monitor when Enter (or Return in the amount box) is pressed, in the recovery file (to four decimals) and in the
+// record (as the currency format shows it). Opened modeless from the action panel's Add Deposit; it keeps no state
+// of its own.
 class frmWorkstationPrepaid : public platform::Form {
     Q_OBJECT
 public:
@@ -39,6 +40,11 @@ public:
 
 protected:
     void Form_Load() override;
+
+private:
+    // A refused amount stays in its box, selected, with the focus.
+    void rtnRetype();
+    void txtAmount_KeyPress(int& KeyAscii);
 };
 
 } // namespace marlbeck

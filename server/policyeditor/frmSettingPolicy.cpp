@@ -211,6 +211,36 @@ frmSettingPolicy::frmSettingPolicy()
     buildAdvancedPanel();
     buildPages();
     connectWindow();
+    bringPanelForward(fraCharge);
+}
+
+namespace {
+// The focus policy a control had before a panel in front covered it.
+constexpr const char* kOwnFocus = "focusPolicyUncovered";
+
+void coverFocus(QWidget* control, bool covered)
+{
+    const QVariant own = control->property(kOwnFocus);
+    if (covered) {
+        if (!own.isValid())
+            control->setProperty(kOwnFocus, int(control->focusPolicy()));
+        control->setFocusPolicy(Qt::NoFocus);
+    } else if (own.isValid()) {
+        control->setFocusPolicy(Qt::FocusPolicy(own.toInt()));
+        control->setProperty(kOwnFocus, QVariant());
+    }
+}
+} // namespace
+
+void frmSettingPolicy::bringPanelForward(QWidget* front)
+{
+    QWidget* back = front == fraCharge ? fraChargeAdvance : fraCharge;
+    front->raise();
+    const QRect covered = front->geometry();
+    for (QWidget* c : front->findChildren<QWidget*>())
+        coverFocus(c, false);
+    for (QWidget* c : back->findChildren<QWidget*>())
+        coverFocus(c, covered.intersects(QRect(c->mapTo(this, QPoint(0, 0)), c->size())));
 }
 
 // The simple panel, the pay-method page (hidden until its tab is chosen), New and Load, and their pop-up panels:
@@ -322,24 +352,20 @@ frmSettingPolicy::~frmSettingPolicy() = default;
 
 bool frmSettingPolicy::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut) {
-        auto* focus = static_cast<QFocusEvent*>(event);
-        // The filter sees every object's events: only a widget can lend its focus.
-        auto* widget = qobject_cast<QWidget*>(watched);
-        // A message box borrowing the focus is no leaving of the box.
-        if (!FocusLoan::isLoanMove(widget, focus)) {
-            if (watched == txtMember)
-                txtMember_LostFocus();
-            else if (watched == txtNonMember)
-                txtNonMember_LostFocus();
-            else if (watched == txtNewScheme)
-                ctlNewScheme->hide();
-            else if (watched == lstChargeRate)
-                ctlScheme->hide();
-            // Another window taking the activation leaves the focus in the box: the edit goes on.
-            else if (watched == txtGrid && focus->reason() != Qt::ActiveWindowFocusReason)
-                txtGrid_LostFocus();
-        }
+    // The filter sees every object's events: only a box's own leaving, and no message box borrowing its focus, is
+    // its LostFocus.
+    if (const QWidget* left = focusLeaving(watched, event)) {
+        if (left == txtMember)
+            txtMember_LostFocus();
+        else if (left == txtNonMember)
+            txtNonMember_LostFocus();
+        else if (left == txtNewScheme)
+            ctlNewScheme->hide();
+        else if (left == lstChargeRate)
+            ctlScheme->hide();
+        // Another window taking the activation leaves the focus in the box: the edit goes on.
+        else if (left == txtGrid && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason)
+            txtGrid_LostFocus();
     } else if (event->type() == QEvent::MouseButtonPress &&
                (watched == this || watched == fraCharge || watched == fraChargeAdvance)) {
         ctlScheme->hide();

@@ -174,6 +174,9 @@ private:
     void connectAdvancedPanel();
     void showPercent();
     void sizeDailyHelp();
+    // Brings the simple or the advanced panel to the front; the controls of the other that it covers take no Tab,
+    // so no key reaches a control that is not seen.
+    void bringPanelForward(QWidget* front);
     void enableAdvance(bool enabled);
     platform::FlexGrid* activeGrid() const;
     // Set while code chooses the daily layout, whose handler then only records the choice.

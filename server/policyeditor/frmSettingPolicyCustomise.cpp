@@ -241,11 +241,10 @@ frmSettingPolicyCustomise::~frmSettingPolicyCustomise() = default;
 
 bool frmSettingPolicyCustomise::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut &&
-        !FocusLoan::isLoanMove(qobject_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event))) {
-        if (watched == txtMin)
+    if (const QWidget* left = focusLeaving(watched, event)) {
+        if (left == txtMin)
             txtMin_LostFocus();
-        else if (watched == txtRound)
+        else if (left == txtRound)
             txtRound_LostFocus();
     }
     return Form::eventFilter(watched, event);

@@ -313,10 +313,10 @@ void frmSettingPolicy::cmdAdvance_Click()
             chkScheme(2).setChecked(discount);
             txtDiscount->setEnabled(discount);
             lblPercent->setEnabled(discount);
-            fraChargeAdvance->raise();
+            bringPanelForward(fraChargeAdvance);
             cmdAdvance->setCaption(QStringLiteral("   Simple\r\n       Mode"));
         } else if (cmdAdvance->Caption() == QStringLiteral("   Simple\r\n       Mode")) {
-            fraCharge->raise();
+            bringPanelForward(fraCharge);
             cmdAdvance->setCaption(QStringLiteral(" Advance\r\n       Mode"));
             rtnSetUsedSchemeIcons();
         }

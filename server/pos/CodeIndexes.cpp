@@ -61,8 +61,10 @@ bool CodeTaken(const QString& table, const QString& code, const QString& ownCode
 {
     if (!ownCode.isEmpty() && ownCode.compare(code, Qt::CaseInsensitive) == 0)
         return false;
+    // Compared in any case of any letter, as the windows find a code again (the table's own comparison folds only
+    // the unaccented letters).
     Recordset found;
-    found.Open(QStringLiteral("Select Code from %1 where Code = ?").arg(table), open(), adOpenForwardOnly,
+    found.Open(QStringLiteral("Select Code from %1 where UCase(Code) = UCase(?)").arg(table), open(), adOpenForwardOnly,
                adLockReadOnly, {Variant(code)});
     return !(found.isBOF() && found.isEOF());
 }

@@ -11,8 +11,8 @@ namespace marlbeck {
 // Returns the tables left without their index.
 QStringList EnsureCodeIndexes();
 
-// Whether a supplier or department code other than the record's own (`ownCode`, empty for a new record) already
-// names a row of `table` ("[POS Supplier]" or "[POS Department]").
+// Whether a code other than the record's own (`ownCode`, empty for a new record) already names a row of `table`
+// ("POS", "[POS Supplier]" or "[POS Department]"), in any case of any letter.
 bool CodeTaken(const QString& table, const QString& code, const QString& ownCode);
 
 } // namespace marlbeck

@@ -1,10 +1,10 @@
 #include "server/pos/ProductRules.h"
 
-#include "platform/data/Connection.h"
 #include "platform/data/Recordset.h"
 #include "platform/runtime/Currency.h"
 #include "platform/runtime/Regional.h"
 #include "server/foundation/clsDatabase.h"
+#include "server/pos/CodeIndexes.h"
 
 #include <cmath>
 
@@ -14,15 +14,31 @@ using namespace platform;
 
 bool ProductCodeTaken(const QString& code, const Variant& ownCode)
 {
-    auto connection = std::make_shared<Connection>();
-    connection->Open(DatabaseConnectionString());
-    Recordset found;
     const bool renamed = !ownCode.isNull() && !ownCode.isEmpty();
-    if (renamed && ownCode.toString().compare(code, Qt::CaseInsensitive) == 0)
-        return false;
-    found.Open(QStringLiteral("Select Code from POS where Code = ?"), connection, adOpenForwardOnly, adLockReadOnly,
-               {Variant(code)});
-    return !(found.isBOF() && found.isEOF());
+    return CodeTaken(QStringLiteral("POS"), code, renamed ? ownCode.toString() : QString());
+}
+
+void StampSavedProducts(clsDatabase& source, const Date& today)
+{
+    const RecordsetPtr rs = source.primaryRecordset();
+    if (!rs || rs->isBOF() || rs->isEOF())
+        return;
+    const Variant current = rs->Bookmark();
+    const auto stamp = [&] {
+        if (rs->Status() == adRecNew)
+            rs->Fields(Variant(QStringLiteral("Created Date"))).setValue(Variant(today));
+        rs->Fields(Variant(QStringLiteral("Updated Date"))).setValue(Variant(today));
+    };
+    stamp();
+    const QList<Variant> pending = rs->pendingBookmarks();
+    if (pending.size() < 2)
+        return;
+    for (const Variant& mark : pending)
+        if (mark != current) {
+            rs->setBookmark(mark);
+            stamp();
+        }
+    rs->setBookmark(current);
 }
 
 bool ProductTextFits(ProductText kind, const QString& text)

@@ -88,9 +88,12 @@ frmCodeTable::frmCodeTable(const Setup& setup) : m_setup(setup)
     mnuPopup->setObjectName(QStringLiteral("mnu") + setup.member);
     mnuEdit = mnuPopup->addAction(QStringLiteral("&Edit"));
     mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    if (setup.separatorAfterEdit)
+        mnuPopup->addSeparator();
     mnuDelete = mnuPopup->addAction(QStringLiteral("&Delete"));
     mnuDelete->setObjectName(QStringLiteral("mnuDelete"));
-    mnuPopup->addSeparator();
+    if (!setup.separatorAfterEdit)
+        mnuPopup->addSeparator();
     mnuInfo = mnuPopup->addAction(QStringLiteral("&Info..."));
     mnuInfo->setObjectName(QStringLiteral("mnuInfo"));
 
@@ -277,6 +280,28 @@ qint16 frmCodeTable::rowOfCode(const QString& code) const
     return qint16(std::min(grdData->Rows() - 1, 32767));
 }
 
+bool frmCodeTable::rtnCheckLengths()
+{
+    // The columns' widths in both tables: a longer text is refused as typed, never stored cut.
+    const struct {
+        QWidget* box;
+        QString text;
+        const char* name;
+        int width;
+    } fields[] = {{txtCode, txtCode->text(), "Code", 20},
+                  {txtName, txtName->text(), "Name", 50},
+                  {txtDescription, txtDescription->Text(), "Description", 100}};
+    for (const auto& f : fields)
+        if (f.text.size() > f.width) {
+            MsgBox(QStringLiteral("%1 %2 \"%3\" is not a valid value !")
+                       .arg(m_setup.caption, QLatin1String(f.name), f.text),
+                   Msg::Information, QStringLiteral("Invalid"));
+            f.box->setFocus();
+            return false;
+        }
+    return true;
+}
+
 void frmCodeTable::cmdEnter_Click()
 {
     common::trap(m_setup.name + QStringLiteral(".cmdEnter_Click"), [&] {
@@ -286,6 +311,8 @@ void frmCodeTable::cmdEnter_Click()
             MsgBox(m_setup.blankMessage, Msg::Information, QStringLiteral("Blank"));
             return;
         }
+        if (!rtnCheckLengths())
+            return;
         const Field field = CoreCLS->Fields(Variant(QStringLiteral("Code")));
         const QString own = RecordEditing().AddingRecord() ? QString() : field.OriginalValue().toString();
         if (CodeTaken(m_setup.table, code, own)) {

@@ -47,6 +47,8 @@ public:
         QString duplicateText; // "supplier"
         qint32 subMenu = 0;    // 32
         QList<int> widths;     // the grid's first column widths
+        // The context menu's separator after Edit (the department's: "&Edit", "-", "&Delete"), or after Delete.
+        bool separatorAfterEdit = false;
     };
     explicit frmCodeTable(const Setup& setup);
     ~frmCodeTable() override;
@@ -57,6 +59,8 @@ public:
     virtual void rtnShowOnLabel();
     virtual void rtnEditMode(bool bol);
 
+    // A code, name or description longer than its column is refused by name; false then.
+    bool rtnCheckLengths();
     void cmdNew_Click();
     void cmdEdit_Click();
     void cmdEnter_Click();

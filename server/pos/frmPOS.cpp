@@ -28,7 +28,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QStyle>
 
 namespace marlbeck {
@@ -118,10 +117,6 @@ void posFoundCount(QWidget* control)
     box->setFrame(false);
     box->setStyleSheet(QStringLiteral("color: white; background: #675543;"));
 }
-void posGlass(QWidget* control)
-{
-    control->setAttribute(Qt::WA_TransparentForMouseEvents);
-}
 // Under the Add Stock button: it only parks the focus.
 void posFocusPark(QWidget* control)
 {
@@ -135,22 +130,6 @@ QAction* entry(QMenu* menu, const char* name, const char* caption)
     return action;
 }
 
-// The magnifier beside the Search button.
-class SearchGlass : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(67, 85, 103), 2));
-        const int d = std::min(width(), height()) - 6;
-        p.drawEllipse(QRectF(2, 1, d, d));
-        p.drawLine(QPointF(2 + d * 0.85, 1 + d * 0.85), QPointF(width() - 2, height() - 2));
-    }
-};
 } // namespace
 
 frmPOS::frmPOS()
@@ -216,7 +195,7 @@ void frmPOS::buildButtons()
                   {kind<advCommandButton>, "cmdCancel", "&Cancel", 3690, 7080, 915, 285, nullptr, posEntryButton},
                   {kind<advCommandButton>, "cmdSearch", "    &Search...", 4950, 7080, 1335, 285, nullptr, posButton},
                   {kind<PictureBox>, "picSearch", nullptr, 5040, 7110, 285, 225},
-                  {kind<SearchGlass>, "glass", nullptr, 0, 0, 285, 225, "picSearch", posGlass},
+                  {kind<SearchGlass>, "glass", nullptr, 0, 0, 285, 225, "picSearch"},
                   {kind<advCommandButton>, "cmdAdd", "&Add Stock", 390, 7470, 1905, 285, nullptr, posBoldButton},
                   {kind<QLineEdit>, "txtFocus", "Text1", 1260, 7470, 330, 255, nullptr, posFocusPark},
                   {kind<QLabel>, "Label1", "POINT OF SALES", 6900, 7470, 2655, 345, nullptr, posWatermark},
@@ -227,6 +206,8 @@ void frmPOS::buildButtons()
     cmdCancel = table.get<advCommandButton>("cmdCancel");
     cmdSearch = table.get<advCommandButton>("cmdSearch");
     picSearch = table.get<PictureBox>("picSearch");
+    // The picture beside the button is Search too.
+    table.get<SearchGlass>("glass")->clicked = [this] { cmdSearch_Click(); };
     cmdAdd = table.get<advCommandButton>("cmdAdd");
     txtFocus = table.get<QLineEdit>("txtFocus");
     Label1 = table.get<QLabel>("Label1");
@@ -455,11 +436,7 @@ void frmPOS::cmdEnter_Click()
         }
         if (!rtnCheckFields())
             return;
-        const Date today = Clock::current().today();
-        if (RecordEditing().AddingRecord())
-            CoreCLS->setFields(Variant(QStringLiteral("Created Date")), Variant(today));
-        CoreCLS->setFields(Variant(QStringLiteral("Updated Date")), Variant(today));
-
+        StampSavedProducts(*CoreCLS, Clock::current().today());
         CoreCLS->Update();
         if (const qint32 failure = CoreCLS->LastDllError(); failure != 0) {
             // Every refused save keeps the editor with its values; the general failure was already told.

@@ -11,7 +11,8 @@ frmPOSDepartment::frmPOSDepartment()
                     QStringLiteral("Deparment Code cannot be blank !"),
                     QStringLiteral("department"),
                     33,
-                    {1000, 3000, 5800}})
+                    {1000, 3000, 5800},
+                    true})
 {
     addField("Code :", "txtCode", 60, 990, 1320, 960, 2235, 330, txtCode);
     addField("Department :", "txtDepartment", 60, 1380, 1320, 1350, 2235, 330, txtName);

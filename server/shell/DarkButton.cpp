@@ -4,6 +4,9 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/OleColor.h"
 
+#include <QMouseEvent>
+#include <QPainter>
+
 namespace marlbeck {
 
 controls::advCommandButton* DarkButton(QWidget* parent, const char* name, const QString& caption, bool sound,
@@ -38,6 +41,24 @@ void QuietDataButtonSetting(QWidget* control)
 {
     DataButtonSetting(control);
     static_cast<controls::advCommandButton*>(control)->setPlaySound(false);
+}
+
+SearchGlass::SearchGlass(QWidget* parent, QColor tint) : QWidget(parent), m_tint(tint) {}
+
+void SearchGlass::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && clicked)
+        clicked();
+}
+
+void SearchGlass::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(m_tint, 2));
+    const int d = std::min(width(), height()) - 6;
+    p.drawEllipse(QRectF(2, 1, d, d));
+    p.drawLine(QPointF(2 + d * 0.85, 1 + d * 0.85), QPointF(width() - 2, height() - 2));
 }
 
 } // namespace marlbeck

@@ -2,7 +2,11 @@
 
 #include "controls/advCommandButton.h"
 
+#include <QColor>
 #include <QString>
+#include <QWidget>
+
+#include <functional>
 
 namespace marlbeck {
 
@@ -17,5 +21,21 @@ void StyleDataButton(controls::advCommandButton* button, bool bold = false);
 // The same as settings of a window's control table: the data button, and one that plays no click.
 void DataButtonSetting(QWidget* control);
 void QuietDataButtonSetting(QWidget* control);
+
+// The magnifier drawn over the left end of a data window's Search button, in the window's own tint; a click on it
+// runs `clicked` (the window's Search).
+class SearchGlass : public QWidget {
+    Q_OBJECT
+public:
+    explicit SearchGlass(QWidget* parent = nullptr, QColor tint = QColor(67, 85, 103));
+    std::function<void()> clicked;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_tint;
+};
 
 } // namespace marlbeck

@@ -12,6 +12,7 @@
 #include "platform/ui/Form.h"
 #include "platform/runtime/Prompts.h"
 #include "platform/ui/Twips.h"
+#include "server/foundation/PasswordHash.h"
 #include "server/foundation/ProgramPaths.h"
 #include "server/foundation/clsOptions.h"
 #include "server/foundation/clsPolicy.h"
@@ -264,6 +265,7 @@ bool Main()
     InitPaths();
     common::ErrorHandler().setTraceMode(AppOptions().DBGDebugMode());
     EnsureCodeIndexes();
+    HashClearPasswords();
     setConfirmQuit(true);
 
     frmLogIn& logIn = forms::frmLogIn();

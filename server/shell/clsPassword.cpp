@@ -34,13 +34,18 @@ clsPassword::clsPassword()
     m_operators = std::make_shared<platform::Recordset>();
     m_log = std::make_shared<platform::Recordset>();
     m_levels = std::make_shared<platform::Recordset>();
+    QString opening; // the table being opened when a step fails
     common::trap(QStringLiteral("clsPassword.Class_Initialize"), [&] {
         m_connection->setCursorLocation(platform::adUseClient);
         m_connection->Open(DatabaseConnectionString());
-        m_operators = openTable(QStringLiteral("Select * from [SETTING Password]"), m_connection);
-        m_log = openTable(QStringLiteral("Select * from [USERLOG]"), m_connection);
-        m_levels = openTable(QStringLiteral("Select * from [(Security Level)]"), m_connection);
+        for (auto [table, rows] : {std::pair{"SETTING Password", &m_operators}, std::pair{"USERLOG", &m_log},
+                                   std::pair{"(Security Level)", &m_levels}}) {
+            opening = QString::fromLatin1(table);
+            *rows = openTable(QStringLiteral("Select * from [%1]").arg(opening), m_connection);
+        }
+        opening.clear();
     });
+    m_unreadTable = opening;
 }
 
 clsPassword::~clsPassword()
@@ -109,7 +114,7 @@ void clsPassword::rtnHashClearPassword(const QString& sPassword)
 bool clsPassword::DatabaseReadable() const
 {
     return m_connection && m_connection->State() == platform::adStateOpen && m_operators &&
-           m_operators->State() == platform::adStateOpen && m_levels && m_levels->State() == platform::adStateOpen;
+           m_operators->State() == platform::adStateOpen;
 }
 
 bool clsPassword::Allowed(qint32 MainMenu, qint32 SubMenu)

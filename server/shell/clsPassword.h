@@ -23,6 +23,9 @@ public:
     bool Validate(const QString& sUserName, const QString& sPassword);
     // Whether the database could be opened and the operators read: without it no log-in can be checked.
     bool DatabaseReadable() const;
+    // The table whose opening failed at creation ("SETTING Password", "USERLOG" or "(Security Level)"); the tables
+    // after it stay closed. Empty when every table opened, or when the database itself could not be opened.
+    const QString& UnreadTable() const { return m_unreadTable; }
     // Whether the logged-in operator may use a main menu (MainMenu, SubMenu 0) or a sub-menu (0, SubMenu).
     bool Allowed(qint32 MainMenu, qint32 SubMenu);
     qint32 ActiveUserID() const { return m_activeUserID; }
@@ -44,6 +47,7 @@ private:
     std::shared_ptr<platform::Recordset> m_levels;
     qint32 m_activeUserID = 0;
     QString m_rights;
+    QString m_unreadTable;
 };
 
 // The program-wide operator object, created at the first log-in attempt and kept for the whole run; the

@@ -19,6 +19,16 @@
 
 namespace marlbeck {
 
+namespace {
+// What the operator is told when a table of the operator object could not be opened, and what follows from it.
+QString rtnUnreadTableText(const QString& table, const QString& consequence)
+{
+    return QStringLiteral("The table ") + table +
+           QStringLiteral(" is missing from the database or cannot be read, so ") + consequence +
+           QStringLiteral(". The cause is written in the error log.");
+}
+} // namespace
+
 using namespace platform;
 
 namespace {
@@ -127,14 +137,21 @@ void frmLogIn::cmdEnter_Click()
         // A database that cannot be opened checks no password: the operator is told so, and the next attempt
         // opens it again.
         if (!OperatorSecurity().DatabaseReadable()) {
+            const QString table = OperatorSecurity().UnreadTable();
             ReleaseOperatorSecurity();
             Screen::setMousePointer(Pointer::Default);
-            MsgBox(QStringLiteral("The database cannot be opened, so no log-in can be checked. The cause is written "
-                                  "in the error log."),
+            MsgBox(table.isEmpty() ? QStringLiteral("The database cannot be opened, so no log-in can be checked. The "
+                                                    "cause is written in the error log.")
+                                   : rtnUnreadTableText(table, QStringLiteral("no log-in can be checked")),
                    Msg::Critical, QStringLiteral("Login"));
             return;
         }
         if (OperatorSecurity().Validate(txtUserName->text(), txtPassword->text())) {
+            // The password was checked; a later table missing leaves the operator without rights, and he is told.
+            if (const QString table = OperatorSecurity().UnreadTable(); !table.isEmpty())
+                MsgBox(rtnUnreadTableText(table, QStringLiteral("the rights of your security level were not read: "
+                                                                "you are logged in without rights")),
+                       Msg::Exclamation, QStringLiteral("Login"));
             forms::frmContainer().Show(ShowStyle::Modeless);
             Unload();
         } else {

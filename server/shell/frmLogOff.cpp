@@ -4,6 +4,7 @@
 #include "common/clsWinFunction.h"
 #include "controls/advCommandButton.h"
 #include "platform/ui/Twips.h"
+#include "server/monitor/WorkstationLock.h"
 #include "server/monitor/clsPCs.h"
 #include "server/shell/ProgramForms.h"
 #include "server/shell/clsServerProtocol.h"
@@ -84,10 +85,11 @@ void frmLogOff::cmdEnter_Click()
 {
     common::trap(QStringLiteral("frmLogOff.cmdEnter_Click"), [&] {
         if (chkShowDownClient->isChecked()) {
-            // Every workstation is locked in turn; one without a connection is reported and the loop goes on.
+            // Every workstation is locked in turn, and stays locked when it comes back to the next run of the
+            // server; one that is not connected is reported and the loop goes on.
             const clsPCs& records = PCs();
             for (qint32 n = 1; n <= records.Count(); ++n)
-                ProtocolSender().Locking(records.Item(n)->ActiveWinsock());
+                CommandLock(*records.Item(n), true);
         }
         // Read before the main window goes, which takes this dialog with it.
         const bool shutDown = optLogOff(1).isChecked();

@@ -7,6 +7,7 @@
 #include "platform/ui/Twips.h"
 #include "server/foundation/clsOptions.h"
 #include "server/shell/GlyphButton.h"
+#include "server/shell/MenuRights.h"
 
 #include <QLabel>
 
@@ -20,20 +21,29 @@ namespace {
 constexpr int FormWidth = 2175, FormHeight = 3555;
 constexpr int SwitchSize = 405;
 constexpr OleColor StripColor = RGB(0, 0, 0);
+constexpr OleColor SwitchColor = RGB(64, 64, 64), GreyedColor = RGB(176, 176, 176);
 
-// One switch: its glyphs (Webdings) and texts on and off, and its tool tip.
+// One switch: its glyphs (Webdings) and texts on and off, its tool tip, and the menu whose window keeps the same
+// setting: an operator switches here only what that window would let him change.
 struct Switch {
     const char* glyphOn;
     const char* glyphOff;
     const char* labelOn;
     const char* labelOff;
     const char* toolTip;
+    qint32 menu;
 };
 const Switch kSwitches[3] = {
-    {"U", "V", "Sound Enabled", "Sound Disabled", "Multimedia sound effect on Cordavel Server System."},
-    {"", "#", "Message Allowed", "Message Blocked", "Block incoming message from client PCs."},
-    {"", "", "AutoDetect Enabled", "AutoDetect Disabled", "Auto Detect for new PC when Cordavel Server System launch."},
+    {"U", "V", "Sound Enabled", "Sound Disabled", "Multimedia sound effect on Cordavel Server System.", 23},
+    {"", "#", "Message Allowed", "Message Blocked", "Block incoming message from client PCs.", 23},
+    {"", "", "AutoDetect Enabled", "AutoDetect Disabled", "Auto Detect for new PC when Cordavel Server System launch.",
+     62},
 };
+
+bool mayChange(int i)
+{
+    return MenuRights::MayOpen(kSwitches[i].menu);
+}
 
 // The stored value of switch i.
 bool optionOf(int i)
@@ -50,7 +60,7 @@ bool optionOf(int i)
 
 advCommandButton* switchButton(QWidget* parent, const char* glyph, const char* toolTip)
 {
-    auto* b = glyphButton(parent, "", QString::fromLatin1(glyph), 15.75, RGB(64, 64, 64), RGB(255, 255, 0));
+    auto* b = glyphButton(parent, "", QString::fromLatin1(glyph), 15.75, SwitchColor, RGB(255, 255, 0));
     b->setToolTipText(QString::fromLatin1(toolTip));
     return b;
 }
@@ -114,8 +124,17 @@ frmToolBox::frmToolBox()
 void frmToolBox::Form_Load()
 {
     common::trap(QStringLiteral("frmToolBox.Form_Load"), [&] {
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3; ++i) {
             rtnShowState(i, optionOf(i));
+            // A setting that is not the operator's shows its state greyed.
+            const bool mine = mayChange(i);
+            for (advCommandButton* b : {&cmdTrue(i), &cmdFalse(i)}) {
+                b->setEnabled(mine);
+                b->setBackColor(mine ? SwitchColor : GreyedColor);
+            }
+            lblTrue(i).setEnabled(mine);
+            lblFalse(i).setEnabled(mine);
+        }
     });
 }
 
@@ -149,6 +168,8 @@ bool frmToolBox::rtnWriteOption(int Index, bool on)
 
 void frmToolBox::rtnSwitch(int Index, bool on)
 {
+    if (Index < 0 || Index > 2 || !mayChange(Index))
+        return;
     rtnShowState(Index, on);
     bool written = false;
     try {

@@ -6,6 +6,7 @@
 #include "common/clsMultiMedia.h"
 #include "controls/ctlControlBox.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -152,6 +153,17 @@ TEST_F(Connection, StoresTheSessionStatusAndIgnoresOneThatDoesNotApplyWhole)
     EXPECT_EQ(errorLog().count(QStringLiteral("clsClientProtocol.DetectSignal(lpBuffer,Execute)")), 5);
     EXPECT_TRUE(prompts.shown().isEmpty());
     EXPECT_TRUE(form.isVisible()); // nothing on the screen changes
+
+    // A settings file that cannot be written: each field's write is traced and lost, and the customer sees no box.
+    const QString path = folder.file(QStringLiteral("Data/Client.inf"));
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    counter.send(Protocol::CurrentInfoMessage(3, start, start, QStringLiteral("M002")));
+    ASSERT_TRUE(roundTrip());
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(folder.read("Data/Client.inf"), stored);
+    EXPECT_EQ(
+        errorLog().count(QStringLiteral("\tclsINI.WriteINI(sINIFilePath,sSection,sKey,sValue)\tPermission denied")), 4);
+    EXPECT_TRUE(prompts.shown().isEmpty());
 }
 
 TEST_F(Connection, AReconnectWaitsItsSecondsOnTheClockWhileTheClientGoesOnAnsweringAndTheLastRequestActs)

@@ -124,8 +124,17 @@ TEST_F(Reconnection, OtherErrorsPrintTheirLineUntilTheNextConnection)
 TEST_F(Reconnection, AnAddressThatIsNoAddressShowsItsMessageAndBlanksOfTheBoxAreLeftOut)
 {
     settings("FirstRun=False\r\nConnectionType=0\r\nServerIP=   .   .   .   ");
+    // The box stands over the lock screen: the connection starts once the lock screen is shown.
+    bool overTheLockScreen = false;
+    prompts.answerMsgBoxAfter(
+        [&] {
+            const tallisk::frmClient* lock = tallisk::forms::LoadedClient();
+            overTheLockScreen = lock && lock->isVisible();
+        },
+        platform::Msg::OK);
     tallisk::frmClient& form = start();
-    ASSERT_EQ(prompts.messages().size(), 1);
+    ASSERT_TRUE(waitFor([&] { return prompts.messages().size() == 1; }));
+    EXPECT_TRUE(overTheLockScreen);
     EXPECT_EQ(prompts.messages()[0].prompt, QStringLiteral("Incorrect Server IP Address : .   .   ."));
     EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Server IP Address"));
     EXPECT_EQ(prompts.messages()[0].style, platform::Msg::OKOnly | platform::Msg::Exclamation);

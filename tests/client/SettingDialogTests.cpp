@@ -229,7 +229,9 @@ TEST_F(SettingDialog, RefusedPasswordsAndAFileThatCannotBeWrittenKeepTheDialogOp
     // The settings file's folder is gone: the save is reported and nothing is claimed.
     retype(&dialog.txtSound(0), QStringLiteral("/s/lock.wav"));
     ASSERT_TRUE(QDir(folder.dataPath()).removeRecursively());
+    const qsizetype toldBefore = prompts.messages().size();
     click(dialog.cmdApply);
+    EXPECT_EQ(prompts.messages().size(), toldBefore + 1); // told once, with no warning for each refused write
     EXPECT_EQ(prompts.messages().last().title, QStringLiteral("Update"));
     EXPECT_TRUE(prompts.messages().last().prompt.contains(QStringLiteral("cannot be written")));
     EXPECT_TRUE(dialog.cmdApply->Enabled());

@@ -1,11 +1,19 @@
 #include "common/clsError.h"
 #include "common/Trap.h"
 
+#include "platform/runtime/ProgramWide.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/ScriptedPrompts.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 using namespace common;
 using platform::Error;
@@ -94,12 +102,58 @@ TEST_F(TraceTest, LineBreaksAreWrittenAsTheyAre)
     EXPECT_EQ(log().count("\r\n"), 2);
 }
 
-TEST_F(TraceTest, UnwritableLogIsPassedOverInsteadOfLooping)
+// A log that cannot be written (no folder, a folder in its place, a full disk): the failing procedure still ends, and
+// the operator is told once a run, with the error that was not recorded; no part of a line is left behind, and the
+// log takes lines again once it can.
+TEST_F(TraceTest, AnUnwritableLogIsToldOnceWithTheErrorItLostAndNeverLoops)
 {
-    ErrorHandler().setErrorPath(folder.file("Missing/Error.log"));
-    ErrorHandler().setTraceMode(LogAndShow);
-    EXPECT_EQ(failingDelay(), 7);
-    EXPECT_EQ(prompts.messages().size(), 1);
+    const QString log = folder.file("Data/Error.log");
+    QFile(log).open(QIODevice::WriteOnly); // an empty log
+    struct Case {
+        const char* what;
+        qint32 mode;
+        std::function<std::shared_ptr<void>()> fault; // lasts while the result lives
+        int boxesPerError;                            // the error's own box in mode 1
+    };
+    const Case cases[] = {
+        {"no folder", LogOnly,
+         [&] {
+             ErrorHandler().setErrorPath(folder.file("Missing/Error.log"));
+             return std::shared_ptr<void>(nullptr, [&](void*) { ErrorHandler().setErrorPath(log); });
+         },
+         0},
+        {"a folder in the log's place", LogAndShow,
+         [&] {
+             ErrorHandler().setErrorPath(folder.file("Data"));
+             return std::shared_ptr<void>(nullptr, [&](void*) { ErrorHandler().setErrorPath(log); });
+         },
+         1},
+        {"a full disk", LogOnly,
+         [&] { return std::make_shared<testing_support::FileSizeLimit>(QFileInfo(log).size() + 10); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::ProgramWide::releaseAll(); // a run of its own
+        ErrorHandler().setErrorPath(log);
+        ErrorHandler().setTraceMode(c.mode);
+        const QByteArray before = this->log();
+        prompts.clear();
+        {
+            const std::shared_ptr<void> fault = c.fault();
+            EXPECT_EQ(failingDelay(), 7);
+            EXPECT_EQ(failingDelay(), 7);
+        }
+        EXPECT_EQ(this->log(), before);
+        const auto boxes = prompts.messages();
+        ASSERT_EQ(boxes.size(), 1 + 2 * c.boxesPerError);
+        EXPECT_EQ(boxes.first().title, "Error Log");
+        EXPECT_TRUE(boxes.first().prompt.contains("cannot be written, so this error was not recorded"));
+        EXPECT_TRUE(boxes.first().prompt.contains("Error No : 11\r\nDivision by zero\r\nIn Function: "
+                                                  "clsWinFunction.Delay(miliseconds)"));
+        // The fault gone, the next error is recorded.
+        failingDelay();
+        EXPECT_EQ(this->log().count("\r\n"), before.count("\r\n") + 1);
+    }
 }
 
 TEST_F(TraceTest, PathIsOneProgramWideValueAndModeResetsWithTheInstance)

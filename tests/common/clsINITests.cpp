@@ -94,4 +94,10 @@ TEST_F(IniTest, ARefusedWriteIsTracedAndReported)
     } catch (const platform::Error& e) {
         EXPECT_EQ(e.number(), platform::ErrNo::PathNotFound);
     }
+
+    // An accessor with a trace mode of its own (the client's settings file) logs the refusal whatever the
+    // program's mode, and passes nothing on.
+    const qsizetype logged = folder.read("Data/Error.log").count("clsINI.WriteINI(");
+    EXPECT_FALSE(clsINI(LogOnly).WriteINI(folder.file("Gone/Client.inf"), "S", "K", 1));
+    EXPECT_EQ(folder.read("Data/Error.log").count("clsINI.WriteINI("), logged + 1);
 }

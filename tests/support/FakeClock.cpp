@@ -1,6 +1,7 @@
 #include "tests/support/FakeClock.h"
 
 #include <cmath>
+#include <utility>
 
 namespace testing_support {
 
@@ -25,6 +26,13 @@ void FakeClock::sleep(int milliseconds)
     ++m_sleeps;
     m_slept << milliseconds;
     advanceSeconds(milliseconds / 1000.0);
+}
+
+void FakeClock::processPendingEvents()
+{
+    if (std::function<void()> gap = std::exchange(m_gap, {}))
+        gap();
+    platform::Clock::processPendingEvents();
 }
 
 } // namespace testing_support

@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <functional>
+
 namespace testing_support {
 
 // A clock that stands still until the test moves it; sleeping moves it. Installs itself while alive.
@@ -20,11 +22,19 @@ public:
     void advanceSeconds(double seconds) { m_now = m_now.addSeconds(seconds); }
     void advanceMinutes(double minutes) { m_now = m_now.addMinutes(minutes); }
 
+    // Runs `gap` inside the next DoEvents, before the events pending then: what a handler lets run between two of
+    // its steps, made to happen there.
+    void duringNextDoEvents(std::function<void()> gap) { m_gap = std::move(gap); }
+
     int sleeps() const { return m_sleeps; }
     // The length of every sleep, in milliseconds, in order.
     const QList<int>& slept() const { return m_slept; }
 
+protected:
+    void processPendingEvents() override;
+
 private:
+    std::function<void()> m_gap;
     platform::Date m_now;
     int m_sleeps = 0;
     QList<int> m_slept;

@@ -9,6 +9,7 @@
 #include "tests/support/e2e/ServerTest.h"
 #include "tests/support/e2e/ServerWindows.h"
 
+#include "common/clsINI.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Recordset.h"
 #include "platform/ui/Twips.h"
@@ -40,6 +41,22 @@ using e2e::toolbarButton;
 
 class OperatorsRoad : public e2e::ServerTest {
 protected:
+    // A level "Counter" with every menu but those given, and its clerk as an older version stored him: the password
+    // as typed.
+    void addCounterClerk(std::initializer_list<int> forbidden)
+    {
+        QString rights(70, u'1');
+        for (int p : forbidden)
+            rights[p - 1] = u'0';
+        platform::Connection db;
+        db.Open(server.databaseConnection());
+        db.Execute("INSERT INTO [(Security Level)] (Level, Description, SecurityString) VALUES ('Counter', '', ?)",
+                   {rights});
+        db.Execute("INSERT INTO [SETTING Password] (FullName, UserName, Password, LevelID) SELECT 'Counter Clerk', "
+                   "'clerk', ?, LevelID FROM [(Security Level)] WHERE Level = 'Counter'",
+                   {ClerkPassword});
+    }
+
     // Logs "clerk" in through the LOG IN window; the main window that comes.
     std::optional<Window> logInAsClerk()
     {
@@ -216,20 +233,8 @@ TEST_F(OperatorsRoad, AClerkOfAReportsLevelLogsInWithTheReportsOnly)
 
 TEST_F(OperatorsRoad, AClerkWithoutThePolicyTheMembersAndTheCashierReachesNoneOfThemByAnyDoor)
 {
-    // A level that keeps every menu but the rate policy editor, the member register and the cashier, and its clerk
-    // as an older version stored him: the password as typed.
-    QString rights(70, u'1');
-    for (int p : {22, 41, 61})
-        rights[p - 1] = u'0';
-    {
-        platform::Connection db;
-        db.Open(server.databaseConnection());
-        db.Execute("INSERT INTO [(Security Level)] (Level, Description, SecurityString) VALUES ('Counter', '', ?)",
-                   {rights});
-        db.Execute("INSERT INTO [SETTING Password] (FullName, UserName, Password, LevelID) SELECT 'Counter Clerk', "
-                   "'clerk', ?, LevelID FROM [(Security Level)] WHERE Level = 'Counter'",
-                   {ClerkPassword});
-    }
+    // A level that keeps every menu but the rate policy editor, the member register and the cashier.
+    addCounterClerk({22, 41, 61});
     ASSERT_NO_FATAL_FAILURE(startServer());
     const std::optional<Window> main = logInAsClerk();
     ASSERT_TRUE(main) << "clerk did not log in";
@@ -253,6 +258,57 @@ TEST_F(OperatorsRoad, AClerkWithoutThePolicyTheMembersAndTheCashierReachesNoneOf
     for (const char* title : {"Policy", "Member", "Cashier"})
         EXPECT_FALSE(x.findWindow(QString::fromLatin1(title)).has_value()) << title;
     picture(*main, "e2e-operators-counter-clerk.png");
+    EXPECT_FALSE(QFile::exists(server.dataPath() + "/Error.log"));
+}
+
+// A clerk without the cashier and the workstation configuration, stored as an older version stored him, at a counter
+// with the compact cashier: his password is a hash from the start, before anyone logs in; Add Billing on PC1's
+// panel tells him the cashier is not his, and the quick-function box's detection switch, greyed, holds.
+TEST_F(OperatorsRoad, AClerkWithoutTheCashierAndTheConfigurationGetsNeitherTheCompactCashierNorTheDetectionSwitch)
+{
+    addCounterClerk({22, 62});
+    server.addWorkstation(1, QStringLiteral("WS1"), QStringLiteral("10.0.0.1"));
+    ASSERT_TRUE(server.setOption(QStringLiteral("Workstation Options"), QStringLiteral("CashierMenu"), "0"));
+    ASSERT_TRUE(server.writeRecovery("[Status]\r\n1=|3|12/12/2026 9:05:07 AM|12:00:00 AM||0||\r\n"));
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    // Hashed by the start itself: the LOG IN window is up and nobody has typed.
+    ASSERT_TRUE(e2e::ServerProgram::waitForLogInWindow(x));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return query("SELECT Password FROM [SETTING Password] WHERE UserName = 'clerk'")
+                .startsWith(QStringLiteral("$argon2id$"));
+        },
+        Wait));
+    const std::optional<Window> main = logInAsClerk();
+    ASSERT_TRUE(main) << "clerk did not log in";
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (monitor = x.findWindow(QStringLiteral("Workstation"))).has_value(); }, Wait));
+
+    // Add Billing: told, and the panel keeps its action rows (its number box, white) instead of the cashier's.
+    ASSERT_NO_FATAL_FAILURE(runAction("1", [&] { return x.findWindow(QStringLiteral("Login")).has_value(); }));
+    QImage screen;
+    EXPECT_TRUE(x.captureSettled(screen));
+    saveScreenshot(screen, QStringLiteral("e2e-operators-clerk-add-billing.png"));
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Login")));
+    EXPECT_EQ(x.colourAt(*panel, NumberBox), QColor(Qt::white));
+    ASSERT_TRUE(x.press(panel->id, QStringLiteral("Escape"),
+                        [&] { return !x.findWindow(QStringLiteral("Workstation Menu")).has_value(); }));
+    EXPECT_EQ(server.recovery(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("(none)")), "(none)");
+
+    // The quick functions: the detection switch refuses his click; the sound switch, his, takes the next one.
+    const std::optional<Window> box = openQuickFunctions(*main);
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qGray(x.colourAt(*box, QPoint(3, 3)).rgb()) < 100; }, Wait));
+    const QString ini = server.dataPath() + QStringLiteral("/Corda.ini");
+    auto stored = [&](const char* section, const char* key) {
+        return common::IniFile().ReadINI(ini, QString::fromLatin1(section), QString::fromLatin1(key), "(none)");
+    };
+    const QString detection = stored("Setting Options", "AutoDetect");
+    x.click(box->id, QPoint(twipsToPixels(45 + 705 * 2 + 337), twipsToPixels(802)));
+    x.click(box->id, QPoint(twipsToPixels(45 + 337), twipsToPixels(802)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored("Workstation Options", "SoundEnabled") == "False"; }, Wait));
+    EXPECT_EQ(stored("Setting Options", "AutoDetect"), detection);
+    picture(*box, "e2e-operators-clerk-quick-functions.png");
     EXPECT_FALSE(QFile::exists(server.dataPath() + "/Error.log"));
 }
 

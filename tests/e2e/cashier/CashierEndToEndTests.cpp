@@ -9,9 +9,11 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Recordset.h"
 #include "platform/runtime/Currency.h"
+#include "tests/support/DatabaseHold.h"
 #include "tests/support/Screenshots.h"
 #include "tools/wsim/Workstation.h"
 
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -36,6 +38,8 @@ protected:
     const QPoint codeBox{551, 384};
     const QPoint saleButton{588, 495};
     const QPoint settlementButton{588, 505};
+    // PC1's workstation, connected by the tests that open a session on it.
+    wsim::Workstation ws{QStringLiteral("WS1"), QStringLiteral("10.0.0.1")};
 
     // One line sold: the code and Enter, the units and Enter; done when the line stands in the recovery file,
     // so that the next line starts on a settled window.
@@ -52,6 +56,27 @@ protected:
             << "line " << line << " was not billed";
     }
 
+    // The whole screen once it has settled.
+    void screen(const char* name)
+    {
+        QImage shown;
+        EXPECT_TRUE(x.captureSettled(shown));
+        saveScreenshot(shown, QString::fromLatin1(name));
+    }
+
+    // PC1 and two goods, the server started and logged in, PC1's workstation connected and a walk-in's session
+    // opened on it.
+    void startWithAWalkInOnPC1()
+    {
+        ASSERT_TRUE(addPC1AndTwoGoods(server));
+        ASSERT_NO_FATAL_FAILURE(startServer());
+        ASSERT_NO_FATAL_FAILURE(logIn());
+        ws.connectTo(QStringLiteral("127.0.0.1"), e2e::ServerProgram::Port);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ws.identityRequests() >= 1 && ws.identificationsSent() >= 2; }, Wait));
+        ASSERT_NO_FATAL_FAILURE(openWalkIn());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ws.statuses().size() == 1; }, Wait)) << "the session did not open";
+    }
+
     QString recovery(const QString& section, const QString& key)
     {
         return server.recovery(section, key, QStringLiteral("<none>"));
@@ -60,16 +85,8 @@ protected:
 
 TEST_F(CashierEndToEnd, ASessionWithGoodsPaidThenACounterSaleBySpace)
 {
-    ASSERT_TRUE(addPC1AndTwoGoods(server));
-    ASSERT_NO_FATAL_FAILURE(startServer());
-    ASSERT_NO_FATAL_FAILURE(logIn());
-    wsim::Workstation ws(QStringLiteral("WS1"), QStringLiteral("10.0.0.1"));
-    ws.connectTo(QStringLiteral("127.0.0.1"), e2e::ServerProgram::Port);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ws.identityRequests() >= 1 && ws.identificationsSent() >= 2; }, Wait));
-
     // A walk-in on PC1.
-    ASSERT_NO_FATAL_FAILURE(openWalkIn());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ws.statuses().size() == 1; }, Wait)) << "the session did not open";
+    ASSERT_NO_FATAL_FAILURE(startWithAWalkInOnPC1());
 
     // Add Billing: two goods on PC1's bill, then Close.
     std::optional<e2e::XSession::Window> cashier;
@@ -173,6 +190,123 @@ TEST_F(CashierEndToEnd, ACounterSalePaidWithAnEmptyCashBoxBooksWhatWasPaidOnce)
     EXPECT_EQ(rows("SELECT [Product Code], Unit, [Selling Price] FROM [Profit Sales]"), QStringList{"A1|2|1.5"});
     EXPECT_EQ(recovery("0", "1"), "|||||||");
     EXPECT_EQ(recovery("0", "2"), "<none>");
+    EXPECT_EQ(server.state(), QProcess::Running);
+}
+
+// Another program holds Corda.mdb in an exclusive transaction while goods are billed to PC1 and while its session is
+// paid: each refusal is told in front of the cashier, nothing is billed or booked, and the same keys work once the
+// hold has ended.
+TEST_F(CashierEndToEnd, ADatabaseHeldByAnotherProgramIsToldAndTheSameKeysWorkAfterTheHold)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithAWalkInOnPC1());
+
+    const QString database = server.dataPath() + QStringLiteral("/Corda.mdb");
+    std::optional<testing_support::DatabaseHold> hold;
+    const QString busy = QStringLiteral("Database");
+
+    // Add Billing during the hold: the cashier says it cannot show its product list, and a code adds nothing.
+    ASSERT_TRUE(hold.emplace(database).holding());
+    ASSERT_NO_FATAL_FAILURE(runAction("1", [&] { return x.findWindow(busy).has_value(); }));
+    screen("e2e-cashier-held-list.png");
+    ASSERT_NO_FATAL_FAILURE(answer(busy));
+    std::optional<e2e::XSession::Window> cashier = x.waitForWindow(QStringLiteral("Cashier"));
+    ASSERT_TRUE(cashier) << "no cashier";
+    EXPECT_FALSE(x.findWindow(busy)) << "told again after the answer";
+    ASSERT_TRUE(x.waitForFocus(cashier->id, Wait));
+    x.type(cashier->id, QStringLiteral("B2"));
+    ASSERT_TRUE(x.press(cashier->id, QStringLiteral("Return"), [&] { return x.findWindow(busy).has_value(); }));
+    screen("e2e-cashier-held-code.png");
+    ASSERT_NO_FATAL_FAILURE(answer(busy));
+    EXPECT_EQ(recovery("1", "1"), "<none>");
+
+    // The hold ended: Enter on the code still selected, two units, and the line is billed.
+    hold.reset();
+    ASSERT_TRUE(x.waitForFocus(cashier->id, Wait));
+    x.key(cashier->id, QStringLiteral("Return"));
+    x.type(cashier->id, QStringLiteral("2"));
+    x.key(cashier->id, QStringLiteral("Return"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return recovery("1", "1").startsWith("|B2|Chips"); }, Wait))
+        << "the code was not billed after the hold";
+    x.click(cashier->id, saleButton);
+    ASSERT_TRUE(x.waitForGone(QStringLiteral("Cashier")));
+
+    // LOG OUT during a hold: the settlement shows the bill; its payment is refused and told, and taken after.
+    ASSERT_TRUE(hold.emplace(database).holding());
+    ASSERT_NO_FATAL_FAILURE(runAction("0", [&] { return x.findWindow(QStringLiteral("LOG OUT")).has_value(); }));
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("LOG OUT")));
+    cashier = x.waitForWindow(QStringLiteral("Cashier"));
+    ASSERT_TRUE(cashier) << "no settlement";
+    picture(*cashier, "e2e-cashier-held-settlement.png");
+    std::optional<e2e::XSession::Window> dialog;
+    x.click(cashier->id, settlementButton);
+    ASSERT_TRUE((dialog = x.waitForWindow(QStringLiteral("TOTAL :")))) << "no payment dialog";
+    ASSERT_TRUE(x.waitForFocus(dialog->id, Wait));
+    x.type(dialog->id, QStringLiteral("20"));
+    ASSERT_TRUE(x.press(dialog->id, QStringLiteral("Return"),
+                        [&] { return x.findWindow(QStringLiteral("Update")).has_value(); }));
+    screen("e2e-cashier-held-payment.png");
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Update")));
+    hold.reset();
+    EXPECT_TRUE(rows("SELECT [PC ID] FROM [Profit Services]").isEmpty());
+    ASSERT_TRUE(x.waitForFocus(dialog->id, Wait)) << "the payment dialog lost the keyboard";
+    x.key(dialog->id, QStringLiteral("Return"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ws.commands().contains("lock"); }, Wait)) << "not booked after the hold";
+    EXPECT_EQ(rows("SELECT [PC ID], Purchase FROM [Profit Services]"), QStringList{"1|7"});
+    EXPECT_EQ(server.state(), QProcess::Running);
+}
+
+// A deposit and then cash that are no amount of money are told in front of their dialog, which stays with the text
+// selected for the next keys; Return in the deposit's box adds it, and an empty cash box takes the payment with the
+// cashier in front, to be booked by its Close button.
+TEST_F(CashierEndToEnd, AmountsThatAreNoMoneyAreToldAndTheNextKeysReplaceThem)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithAWalkInOnPC1());
+    const QString invalid = QStringLiteral("Invalid");
+
+    // Add Deposit: letters and Return are told; 5 typed over them and Return add 5.00 to the credit.
+    std::optional<e2e::XSession::Window> deposit;
+    ASSERT_NO_FATAL_FAILURE(
+        runAction("2", [&] { return (deposit = x.findWindow(QStringLiteral("Add Deposit"))).has_value(); }));
+    ASSERT_TRUE(x.waitForFocus(deposit->id, Wait));
+    x.type(deposit->id, QStringLiteral("abc"));
+    ASSERT_TRUE(x.press(deposit->id, QStringLiteral("Return"), [&] { return x.findWindow(invalid).has_value(); }));
+    screen("e2e-deposit-invalid.png");
+    ASSERT_NO_FATAL_FAILURE(answer(invalid));
+    ASSERT_TRUE(x.waitForFocus(deposit->id, Wait)) << "the deposit dialog lost the keyboard";
+    x.type(deposit->id, QStringLiteral("5"));
+    ASSERT_TRUE(x.press(deposit->id, QStringLiteral("Return"), [&] {
+        return !x.findWindow(QStringLiteral("Add Deposit")).has_value();
+    })) << "Return did not add the deposit";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return recovery("Status", "1").contains("||5||"); }, Wait))
+        << recovery("Status", "1").toStdString();
+
+    // LOG OUT and the payment dialog: letters are told, the dialog stays with them selected.
+    ASSERT_NO_FATAL_FAILURE(runAction("0", [&] { return x.findWindow(QStringLiteral("LOG OUT")).has_value(); }));
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("LOG OUT")));
+    std::optional<e2e::XSession::Window> cashier = x.waitForWindow(QStringLiteral("Cashier"));
+    ASSERT_TRUE(cashier) << "no settlement";
+    std::optional<e2e::XSession::Window> dialog;
+    ASSERT_TRUE(x.clickUntil(cashier->id, settlementButton,
+                             [&] { return (dialog = x.findWindow(QStringLiteral("TOTAL :"))).has_value(); }));
+    ASSERT_TRUE(x.waitForFocus(dialog->id, Wait));
+    x.type(dialog->id, QStringLiteral("abc"));
+    ASSERT_TRUE(x.press(dialog->id, QStringLiteral("Return"), [&] { return x.findWindow(invalid).has_value(); }));
+    screen("e2e-cash-invalid.png");
+    ASSERT_NO_FATAL_FAILURE(answer(invalid));
+    ASSERT_TRUE(x.waitForFocus(dialog->id, Wait)) << "the payment dialog lost the keyboard";
+    EXPECT_TRUE(x.findWindow(QStringLiteral("TOTAL :")));
+
+    // The box emptied (the letters stand selected) and Enter: the payment is taken, the cashier in front.
+    x.key(dialog->id, QStringLiteral("BackSpace"));
+    ASSERT_TRUE(x.press(dialog->id, QStringLiteral("Return"),
+                        [&] { return !x.findWindow(QStringLiteral("TOTAL :")).has_value(); }));
+    EXPECT_TRUE(x.waitForFocus(cashier->id, Wait)) << "the paid cashier does not hold the keyboard";
+    EXPECT_TRUE(x.staysInFront(*cashier, 1000)) << "the paid cashier went out of sight";
+    screen("e2e-cash-empty-paid.png");
+    x.click(cashier->id, settlementButton);
+    ASSERT_TRUE(x.waitForGone(QStringLiteral("Cashier"))) << "Close did not book the paid settlement";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ws.commands().contains("lock"); }, Wait)) << "no lock command";
+    EXPECT_EQ(rows("SELECT [PC ID] FROM [Profit Services]"), QStringList{"1"});
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 

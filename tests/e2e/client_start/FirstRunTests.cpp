@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using e2e::Wait;
@@ -148,5 +150,83 @@ TEST_F(FirstRun, TheWizardTypedThroughXConnectsTheLockScreenAndTheNextStartLocks
     EXPECT_FALSE(x.findWindow(QStringLiteral("Setup Wizard")).has_value());
     EXPECT_TRUE(QTest::qWaitFor([&] { return counter.identifications() > before; }, Wait));
 }
+
+// The address typed into the empty address box as a person types it, after a click wherever in the box, on the bare
+// display and under openbox: the address stored is the address typed, and the lock screen connects with it.
+struct AddressClick {
+    const char* name;
+    bool openbox;
+    int left; // of the click, in the wizard's pixels (the box spans 212 to 340)
+};
+
+class FirstRunAddress : public FirstRun, public ::testing::WithParamInterface<AddressClick> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(FirstRun::SetUp());
+        if (IsSkipped() || !GetParam().openbox)
+            return;
+        wm = std::make_unique<e2e::WindowManager>(display.name());
+        if (!wm->running())
+            GTEST_SKIP() << "no window manager (is openbox installed?)";
+    }
+
+    // A click into a box of the wizard (its place in the wizard's pixels), and the box seen taking the focus, as a
+    // person sees it before typing: a window manager passes a click on through a grab of its own, and keys typed at
+    // once would reach the wizard ahead of it.
+    bool clickInto(QPoint wizard, const QRect& box, QPoint at)
+    {
+        const QRect shown = box.translated(wizard);
+        const QImage before = x.captureArea(shown);
+        x.hardwareClick(wizard + at);
+        return QTest::qWaitFor([&] { return x.captureArea(shown) != before; }, Wait);
+    }
+
+    std::unique_ptr<e2e::WindowManager> wm;
+};
+
+TEST_P(FirstRunAddress, TheAddressTypedIsTheAddressStoredWhereverTheClickPutTheCaret)
+{
+    ASSERT_TRUE(client.start(display.name()));
+    const auto drawn = x.waitForDrawn(QStringLiteral("Setup Wizard"), QPoint(300, 5), TitleBand);
+    ASSERT_TRUE(drawn) << "no setup wizard: " << client.said().toStdString();
+    QImage settled;
+    x.captureSettled(settled);
+    const auto wizard = x.findWindow(QStringLiteral("Setup Wizard")); // placed by a window manager meanwhile
+    ASSERT_TRUE(wizard);
+    const QPoint origin = wizard->geometry.topLeft();
+
+    // Keys and clicks as the hardware gives them; the passwords lower case, as typed without Shift.
+    ASSERT_TRUE(clickInto(origin, QRect(212, 175, 129, 21), QPoint(GetParam().left, 185)));
+    x.hardwareType(QStringLiteral("127.0.0.1"));
+    const char* const typed[3] = {"admin-1", "restart 2", "exit3"};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(clickInto(origin, QRect(212, 275 + 30 * i, 160, 21), QPoint(290, 285 + 30 * i)));
+        x.hardwareType(QString::fromLatin1(typed[i]));
+    }
+    QImage shown;
+    x.captureSettled(shown, wizard->geometry);
+    EXPECT_TRUE(shown.save(testing_support::screenshotFolder() +
+                           QStringLiteral("/e2e-client-wizard-address-%1.png").arg(GetParam().name)));
+    x.hardwareClick(origin + QPoint(424, 412)); // Ok
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.settings().contains("FirstRun=False"); }, Wait))
+        << "Ok saved nothing: " << client.settings().toStdString();
+    EXPECT_TRUE(client.settings().contains("ServerIP=127.0.0.1\r\n")) << client.settings().toStdString();
+
+    x.hardwareClick(origin + QPoint(505, 412)); // Close: the lock screen connects with the address stored
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.identifications() >= 1; }, Wait)) << "no connection";
+    EXPECT_TRUE(e2e::ClientProgram::waitForLockScreen(x));
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, FirstRunAddress,
+                         ::testing::Values(AddressClick{"bare-left-edge", false, 214},
+                                           AddressClick{"bare-first-group", false, 224},
+                                           AddressClick{"bare-third-group", false, 290},
+                                           AddressClick{"openbox-left-edge", true, 214},
+                                           AddressClick{"openbox-first-group", true, 224}),
+                         [](const auto& info) {
+                             QString name = QString::fromLatin1(info.param.name);
+                             return name.replace(u'-', u'_').toStdString();
+                         });
 
 } // namespace

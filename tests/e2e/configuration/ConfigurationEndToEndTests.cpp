@@ -319,14 +319,14 @@ TEST_F(ConfigurationRoad, TheRemovalQuestionStaysInFrontOfTheListUnderAWindowMan
 }
 
 // The cashier opened by Add Billing serves PC3 by its number: PC2 is not removed while it is open, and the operator is
-// told which window holds it; closed, the removal goes on and PC3's session and bill move with it to number 2.
+// told which window holds it; closed, the removal goes on and PC3's session and bill move with it to number 2. PC3,
+// in use, is not removed.
 TEST_F(ConfigurationRoad, ARemovalWaitsForTheCashierOfAnotherWorkstation)
 {
     for (int n = 1; n <= 3; ++n)
         server.addWorkstation(n, QStringLiteral("WS%1").arg(n), QStringLiteral("10.0.0.%1").arg(n));
     ASSERT_TRUE(server.writeRecovery(
-        ("[Status]\r\n2=" + kMember + "\r\n3=" + kWalkIn + "\r\n[3]\r\n1=" + kBillLine + "\r\nTotal=1.5\r\n")
-            .toLatin1()));
+        ("[Status]\r\n3=" + kWalkIn + "\r\n[3]\r\n1=" + kBillLine + "\r\nTotal=1.5\r\n").toLatin1()));
     ASSERT_NO_FATAL_FAILURE(startServer());
     ASSERT_NO_FATAL_FAILURE(logIn(freePicture));
     std::optional<Window> cashier;
@@ -360,6 +360,15 @@ TEST_F(ConfigurationRoad, ARemovalWaitsForTheCashierOfAnotherWorkstation)
     QImage shown;
     ASSERT_TRUE(x.captureSettled(shown, config->geometry));
     saveScreenshot(shown, "e2e-config-list-after-the-cashier-closed.png");
+
+    // PC3, now number 2, runs its session: its removal is refused and nothing changes.
+    ASSERT_NO_FATAL_FAILURE(selectRow(2));
+    ASSERT_TRUE(deleteSelectedRow(true)) << "PC3 was removed in use";
+    ASSERT_NO_FATAL_FAILURE(pictureTheBox(QStringLiteral("Delete"), "e2e-config-removal-refused-in-use.png"));
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Delete")));
+    EXPECT_EQ(savedCaptions(), (QStringList{"PC1", "PC3"}));
+    EXPECT_EQ(recovery("Status", "2"), kWalkIn);
+    EXPECT_EQ(recovery("2", "1"), kBillLine);
 }
 
 } // namespace

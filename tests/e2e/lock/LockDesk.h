@@ -55,9 +55,10 @@ inline bool chatShown(const QImage& screen)
     return qAbs(c.red() - 0xC6) < 8 && qAbs(c.green() - 0xBE) < 8 && qAbs(c.blue() - 0xB5) < 8;
 }
 
-// The lock screen's down arrow under its status panel at the top right, on a 1280 x 800 screen, and the Cancel
-// button of its settings dialog, in the dialog's pixels.
+// The lock screen's down arrow under its status panel at the top right, on a 1280 x 800 screen, and the Apply
+// and Cancel buttons of its settings dialog, in the dialog's pixels.
 constexpr QPoint FirstDownArrow{1181, 45};
+constexpr QPoint SettingApply{374, 373};
 constexpr QPoint SettingCancel{451, 373};
 
 enum class Desk { Bare, WindowManager };
@@ -65,6 +66,18 @@ enum class Desk { Bare, WindowManager };
 class LockDesk : public ::testing::TestWithParam<Desk> {
 public:
     void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(prepareDesk());
+        if (IsSkipped())
+            return;
+        ASSERT_NO_FATAL_FAILURE(install(settingsFor(server.serverPort())));
+        ASSERT_TRUE(client->start(display.name()));
+        ASSERT_TRUE(awaitConnection());
+        ASSERT_TRUE(e2e::ClientProgram::waitForLockScreen(x)) << "no lock screen over the whole screen";
+    }
+
+    // The display, with its window manager for the openbox desk, and the counter listening; no client yet.
+    void prepareDesk()
     {
         if (display.name().isEmpty())
             GTEST_SKIP() << "no virtual display (is Xvfb installed?)";
@@ -75,13 +88,15 @@ public:
         }
         ASSERT_TRUE(x.connected());
         ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
-        client = std::make_unique<e2e::ClientProgram>(settingsFor(server.serverPort()));
-        ASSERT_TRUE(client->valid()) << "build the Tallisk target first";
         own = XOpenDisplay(display.name().toLatin1().constData());
         ASSERT_NE(own, nullptr);
-        ASSERT_TRUE(client->start(display.name()));
-        ASSERT_TRUE(awaitConnection());
-        ASSERT_TRUE(e2e::ClientProgram::waitForLockScreen(x)) << "no lock screen over the whole screen";
+    }
+
+    // The client installed with that settings file, not started.
+    void install(const QByteArray& settings)
+    {
+        client = std::make_unique<e2e::ClientProgram>(settings);
+        ASSERT_TRUE(client->valid()) << "build the Tallisk target first";
     }
 
     void TearDown() override
@@ -160,6 +175,21 @@ public:
         connection->flush();
     }
 
+    // A terminal on the display, at 100,100, running a shell in that folder; false where xterm is missing.
+    bool startTerminal(const QString& folder)
+    {
+        const QString xterm = QStandardPaths::findExecutable(QStringLiteral("xterm"));
+        if (xterm.isEmpty())
+            return false;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), display.name());
+        terminal.setProcessEnvironment(environment);
+        terminal.setWorkingDirectory(folder);
+        e2e::endWithTheTest(terminal);
+        terminal.start(xterm, {"-T", "Terminal", "-geometry", "80x24+100+100", "-e", "sh"});
+        return x.waitForWindow(QStringLiteral("Terminal")).has_value();
+    }
+
     // The client's next connection to the counter.
     bool awaitConnection()
     {
@@ -186,16 +216,36 @@ public:
     // over the lock screen; its Cancel closes it, and the lock screen is the active window again.
     void openAndCloseTheSettings()
     {
+        ASSERT_TRUE(openTheSettings().has_value()) << "no settings dialog after the Admin password";
+        ASSERT_NO_FATAL_FAILURE(cancelTheSettings());
+    }
+
+    // The settings dialog opened by the Admin password, once it has settled (a picture of it), or nothing when a
+    // window titled `instead` came up first.
+    std::optional<e2e::XSession::Window> openTheSettings(const QString& instead = QString())
+    {
         x.hardwareClick(FirstDownArrow);
         x.hardwareType(AdminPassword + "\n");
-        const std::optional<e2e::XSession::Window> setting = x.waitForWindow(QStringLiteral("Setting"));
-        ASSERT_TRUE(setting.has_value()) << "no settings dialog after the Admin password";
-        QImage shown;
-        x.captureSettled(shown);
-        EXPECT_TRUE(shown.save(testing_support::screenshotFolder() +
-                               QStringLiteral("/e2e-lock-%1-settings-open.png").arg(mode())));
-        // The dialog is placed again once it shows (centred, and framed by a window manager), so its place is read
-        // afresh for the click, and once more should the first click have come before it settled there.
+        std::optional<e2e::XSession::Window> setting;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                setting = x.findWindow(QStringLiteral("Setting"));
+                return setting || (!instead.isEmpty() && x.findWindow(instead));
+            },
+            Wait);
+        if (!shown || !setting)
+            return std::nullopt;
+        QImage open;
+        x.captureSettled(open);
+        EXPECT_TRUE(open.save(testing_support::screenshotFolder() +
+                              QStringLiteral("/e2e-lock-%1-settings-open.png").arg(mode())));
+        // Placed again once it shows (centred, and framed by a window manager): its place is read afresh.
+        return x.findWindow(QStringLiteral("Setting"));
+    }
+
+    // The settings dialog's Cancel, clicked once more should the first click have come before the dialog settled.
+    void cancelTheSettings()
+    {
         bool gone = false;
         for (int click = 0; click < 2 && !gone; ++click) {
             const std::optional<e2e::XSession::Window> now = x.findWindow(QStringLiteral("Setting"));

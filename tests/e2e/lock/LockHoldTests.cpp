@@ -62,19 +62,14 @@ protected:
     void typeBlindIntoATerminal()
     {
         QTemporaryDir scratch;
-        const QString escaped = scratch.filePath(QStringLiteral("escaped"));
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), display.name());
-        terminal.setProcessEnvironment(environment);
-        e2e::endWithTheTest(terminal);
-        const QString xterm = QStandardPaths::findExecutable(QStringLiteral("xterm"));
-        if (xterm.isEmpty())
+        if (QStandardPaths::findExecutable(QStringLiteral("xterm")).isEmpty())
             return;
-        terminal.start(xterm, {"-T", "Terminal", "-geometry", "80x24+100+100", "-e", "sh"});
-        ASSERT_TRUE(x.waitForWindow(QStringLiteral("Terminal")).has_value());
-        x.hardwareType(QStringLiteral("touch ") + escaped);
+        ASSERT_TRUE(startTerminal(scratch.path()));
+        // A name the blind typing can spell: the shell runs in the scratch folder.
+        x.hardwareType(QStringLiteral("touch escaped"));
         expectHeld(QStringLiteral("terminal"));
-        EXPECT_FALSE(QFile::exists(escaped)) << "text typed blind reached the terminal";
+        EXPECT_FALSE(QFile::exists(scratch.filePath(QStringLiteral("escaped"))))
+            << "text typed blind reached the terminal";
     }
 
     // A pop-up that bypasses the window manager, over the middle of the screen.

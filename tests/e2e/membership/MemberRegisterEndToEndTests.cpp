@@ -186,4 +186,27 @@ TEST_F(MemberRegisterEndToEnd, AKeyTypedOnTheGridAfterAltNKeepsTheNewMember)
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 
+// An expiry typed as fast as a person types that is no date (the 31st of April), then the name, then Enter: the date
+// is refused by its message and nothing is stored, though its first keys read as the 3rd of April.
+TEST_F(MemberRegisterEndToEnd, AnImpossibleExpiryTypedBeforeTheNameStoresNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(seedAnn());
+    std::optional<Window> main, reg;
+    ASSERT_NO_FATAL_FAILURE(openRegister(main, reg));
+    const QPoint expiryBox{422, 416};
+    x.click(reg->id, NewButton);
+    x.click(reg->id, expiryBox);
+    x.type(reg->id, QStringLiteral("4/31/2027"));
+    x.click(reg->id, NameBox);
+    x.type(reg->id, QStringLiteral("Dee"));
+    picture(*reg, "e2e-member-impossible-expiry.png");
+    ASSERT_TRUE(x.press(reg->id, QStringLiteral("Return"), [&] {
+        return x.findWindow(QStringLiteral("Invalid")).has_value();
+    })) << query("SELECT MemberID, ExpiredDate FROM Membership").toStdString();
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Invalid")));
+    EXPECT_EQ(query("SELECT COUNT(*) FROM Membership"), "1");
+    EXPECT_EQ(query("SELECT COUNT(*) FROM [Profit Member]"), "0");
+    EXPECT_EQ(server.state(), QProcess::Running);
+}
+
 } // namespace

@@ -41,6 +41,16 @@ protected:
     {
         return server.recovery(section, key, QStringLiteral("(none)"));
     }
+    // Answers the message box of that title shown now and waits for that box to go: another of the title may follow.
+    void answerOne(const QString& title)
+    {
+        const std::optional<e2e::XSession::Window> box = x.waitForWindow(title);
+        ASSERT_TRUE(box) << "no message " << title.toStdString();
+        ASSERT_TRUE(x.press(box->id, QStringLiteral("Return"), [&] {
+            const std::optional<e2e::XSession::Window> now = x.findWindow(title);
+            return !now || now->id != box->id;
+        }));
+    }
     void save(const QImage& picture, const char* name)
     {
         EXPECT_TRUE(picture.save(testing_support::screenshotFolder() + "/" + name));
@@ -82,6 +92,9 @@ TEST_F(SessionMove, GoodsAndADepositThenAMoveSurviveARestartOnTheTarget)
     ASSERT_TRUE(change);
     save(x.capture(change->id), "e2e-change-pc.png");
     x.doubleClick(change->id, pc2InList);
+    // No client is connected: the operator is told to lock PC1 and to unlock PC2 by hand.
+    ASSERT_NO_FATAL_FAILURE(answerOne(QStringLiteral("Network")));
+    ASSERT_NO_FATAL_FAILURE(answerOne(QStringLiteral("Network")));
     std::optional<e2e::XSession::Window> done = x.waitForWindow(QStringLiteral("PC Changed"));
     ASSERT_TRUE(done) << "no message of the move";
     save(x.capture(), "e2e-pc-changed.png");

@@ -345,4 +345,30 @@ TEST_F(CatalogueEndToEnd, TheAddressPanelAndASearchKeepTheRecordBeingEntered)
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 
+// A department typed with Tab between its boxes, as fast as a person types, and Tab once more out of its description:
+// the focus goes round the entry, never to the grid, whose getting it would drop the department; Enter stores it.
+TEST_F(CatalogueEndToEnd, ADepartmentTypedWithTabsIsKept)
+{
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(logIn());
+    ASSERT_TRUE(openCatalogue());
+    const std::optional<Window> main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
+    ASSERT_TRUE(main);
+    std::optional<Window> w;
+    ASSERT_TRUE(x.clickUntil(main->id, posSubMenu(2),
+                             [&] { return (w = x.findWindow(QStringLiteral("Department"))).has_value(); }));
+    ASSERT_TRUE(x.clickUntil(w->id, newButton, [&] { return x.waitForFocus(w->id, 500); }));
+    x.type(w->id, QStringLiteral("D7"));
+    for (const char* text : {"Snacks", "crisps", "", ""}) {
+        x.key(w->id, QStringLiteral("Tab"));
+        x.type(w->id, QString::fromLatin1(text));
+    }
+    picture(*w, "e2e-pos-department-tabbed.png");
+    x.click(w->id, enterButton);
+    EXPECT_TRUE(
+        waitForQuery("SELECT Code, Name, Description FROM [POS Department] WHERE Code = 'D7'", "D7|Snacks|crisps"))
+        << query("SELECT * FROM [POS Department]").toStdString();
+    EXPECT_EQ(server.state(), QProcess::Running);
+}
+
 } // namespace

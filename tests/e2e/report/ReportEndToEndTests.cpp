@@ -10,6 +10,7 @@
 #include "platform/runtime/Date.h"
 #include "tests/support/Screenshots.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -32,13 +33,27 @@ protected:
         cn->Open(server.databaseConnection());
         cn->Execute("UPDATE [SETTING Info] SET Company1 = 'Harbour Lane Cafe', Address = '12 Quay Street'");
         const Date now = Date::fromDateTime(QDateTime::currentDateTime());
-        cn->Execute("INSERT INTO [Profit Services] ([PC ID], Policy, Member, [Start At], [End At], Service, Purchase) "
-                    "VALUES (1, 'Default', 'M001', ?, ?, ?, ?)",
-                    {now.addMinutes(-1), now.addMinutes(-1), Currency::fromRaw(25000), Currency::fromRaw(30000)});
+        cn->Execute("INSERT INTO [Profit Services] ([PC ID], Policy, Member, [Start At], [End At], Service, Purchase, "
+                    "[Paid At]) VALUES (1, 'Default', 'M001', ?, ?, ?, ?, ?)",
+                    {now.addMinutes(-1), now.addMinutes(-1), Currency::fromRaw(25000), Currency::fromRaw(30000),
+                     now.addMinutes(-1)});
         cn->Execute("INSERT INTO [Profit Sales] ([Product Code], [Product Description], [Cost Price], "
                     "[Selling Price], Unit, [Date]) VALUES ('C1', 'Cola', ?, ?, 2, ?)",
                     {Currency::fromRaw(8000), Currency::fromRaw(15000), now.addMinutes(-1)});
     }
+    // The server started, the operator logged in and the report launcher opened from the main tool bar.
+    void openLauncher()
+    {
+        ASSERT_NO_FATAL_FAILURE(startServer());
+        ASSERT_NO_FATAL_FAILURE(logIn());
+        const auto main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
+        ASSERT_TRUE(main);
+        ASSERT_TRUE(x.clickUntil(main->id, ReportButton, [&] {
+            return (launcher = x.findWindow(QStringLiteral("Report"))).has_value();
+        })) << "no report launcher";
+    }
+
+    std::optional<Window> launcher;
 };
 
 } // namespace
@@ -50,7 +65,6 @@ TEST_F(ReportRoad, TodaysBandOpensThePreviewWithTheCompanyName)
     ASSERT_NO_FATAL_FAILURE(logIn());
     const auto main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
     ASSERT_TRUE(main);
-    std::optional<Window> launcher;
     // The main window drawn, its menu head in the monitor's colour.
     QImage whole;
     ASSERT_TRUE(QTest::qWaitFor(
@@ -152,4 +166,163 @@ TEST_F(ReportRoad, TheCompanyDetailsStoreATypedNumberAndCopyTheLogoForTheReports
     ASSERT_TRUE(x.captureSettled(shown, details->geometry));
     EXPECT_TRUE(shown.save(testing_support::screenshotFolder() + "/e2e-company-details-applied.png"));
     EXPECT_FALSE(QFile::exists(server.dataPath() + "/Error.log"));
+}
+
+namespace {
+
+// The preview's "Save as PDF..." button, at its top left.
+constexpr QPoint SaveAsPdfButton{140, 24};
+
+} // namespace
+
+// A busy café's day, some eighty pages, saved as PDF: the progress bar comes up under the hourglass as the save starts
+// and is drawn while the pages are, and the file is written whole. A day four times as long is saved too, and its
+// Cancel stops the save and leaves no file.
+TEST_F(ReportRoad, SavingABigDayAsPdfShowsItsWaitAtOnceAndCanBeCancelled)
+{
+    auto cn = std::make_shared<platform::Connection>();
+    cn->Open(server.databaseConnection());
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    // Settlements with amounts of millions, and goods lines, paid today.
+    const auto busyDay = [&](int settlements, int goods) {
+        cn->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
+                                   "INSERT INTO [Profit Services] ([PC ID], Policy, Member, [Start At], [End At], "
+                                   "Service, Purchase, [Paid At]) SELECT 1 + i % 60, 'Default', 'M' || (i % 900), "
+                                   "'%1 00:00:00', '%1 00:00:00', 12345678900 + i, 0, '%1 00:00:00' FROM n")
+                        .arg(today)
+                        .arg(settlements));
+        cn->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
+                                   "INSERT INTO [Profit Sales] ([Product Code], [Product Description], [Cost Price], "
+                                   "[Selling Price], Unit, [Date]) SELECT 'P' || (i % 500), 'Snack ' || (i % 500), "
+                                   "4567, 12500, 1 + i % 3, '%1 00:00:00' FROM n")
+                        .arg(today)
+                        .arg(goods));
+    };
+    busyDay(700, 2780);
+    ASSERT_NO_FATAL_FAILURE(openLauncher());
+
+    std::optional<Window> preview;
+    QImage arrow;
+    const auto openToday = [&] {
+        x.doubleClick(launcher->id, e2e::report::TodaysBand);
+        preview = x.waitForWindow(QStringLiteral("Today's Report"), 60000);
+        ASSERT_TRUE(preview) << "no preview";
+        QImage shown;
+        ASSERT_TRUE(x.captureSettled(shown, preview->geometry));
+        x.movePointer(preview->id, QPoint(400, 300));
+        arrow = x.pointer();
+        ASSERT_FALSE(arrow.isNull());
+    };
+    // Save as PDF to that file, and what shows until the progress bar is drawn: the hourglass, the bar.
+    std::optional<Window> progress;
+    bool busy = false;
+    const auto save = [&](const QString& pdf) {
+        std::optional<Window> dialog;
+        ASSERT_TRUE(x.clickUntil(preview->id, SaveAsPdfButton, [&] {
+            return (dialog = x.findWindow(QStringLiteral("Save as PDF"))).has_value();
+        })) << "Save as PDF... opened no file dialog";
+        ASSERT_TRUE(x.waitForFocus(dialog->id, Wait));
+        x.key(dialog->id, QStringLiteral("a"), true);
+        x.type(dialog->id, pdf);
+        x.key(dialog->id, QStringLiteral("Return"));
+        busy = false;
+        progress.reset();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                busy = busy || x.pointer() != arrow;
+                for (const Window& w : x.windowsTitled(QStringLiteral("Today's Report")))
+                    if (w.id != preview->id)
+                        progress = w;
+                return progress && x.showsText(progress->geometry);
+            },
+            Wait))
+            << "no progress bar drawn while saving";
+    };
+    const auto saving = [&] { return x.windowsTitled(QStringLiteral("Today's Report")).size() > 1; };
+
+    ASSERT_NO_FATAL_FAILURE(openToday());
+    const QString pdf = server.filePath(QStringLiteral("big day.pdf"));
+    ASSERT_NO_FATAL_FAILURE(save(pdf));
+    EXPECT_TRUE(busy) << "the hourglass never reached the screen";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !saving(); }, 60000)) << "the save never ended";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return x.pointer() == arrow; }, Wait)) << "the hourglass stayed";
+    QFile saved(pdf);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.read(5) == "%PDF-");
+    EXPECT_FALSE(QFile::exists(pdf + ".part"));
+    // Kept for a person to look at.
+    QFile::remove(testing_support::screenshotFolder() + "/e2e-report-big-day.pdf");
+    EXPECT_TRUE(QFile::copy(pdf, testing_support::screenshotFolder() + "/e2e-report-big-day.pdf"));
+
+    // Four times the day: the Cancel at the bar's bottom right, clicked once the bar is drawn.
+    busyDay(2100, 8340);
+    ASSERT_TRUE(x.press(preview->id, QStringLiteral("Escape"),
+                        [&] { return !x.findWindow(QStringLiteral("Today's Report")).has_value(); }));
+    ASSERT_NO_FATAL_FAILURE(openToday());
+    const QString cancelled = server.filePath(QStringLiteral("cancelled.pdf"));
+    ASSERT_NO_FATAL_FAILURE(save(cancelled));
+    const QImage bar = x.captureArea(progress->geometry);
+    ASSERT_TRUE(saving()) << "the save ended before its Cancel";
+    x.click(progress->id, QPoint(progress->geometry.width() - 50, progress->geometry.height() - 24));
+    EXPECT_TRUE(bar.save(testing_support::screenshotFolder() + "/e2e-report-saving-pdf.png"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !saving(); }, Wait)) << "the progress bar stayed";
+    // The save ends with the page it was drawing: the hourglass goes, and the part written with it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return x.pointer() == arrow; }, Wait)) << "the hourglass stayed";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(cancelled + ".part"); }, Wait));
+    EXPECT_FALSE(QFile::exists(cancelled)) << "a cancelled save left its file";
+    EXPECT_FALSE(QFile::exists(server.dataPath() + "/Error.log"));
+}
+
+namespace {
+
+// The memory a process holds (its resident set), in kB.
+long residentKb(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+} // namespace
+
+// A preview closed gives back what it took: nine Weekly previews opened and closed, by Escape and by Close, leave
+// the program holding less than a quarter of what one open preview takes, each.
+TEST_F(ReportRoad, APreviewClosedGivesBackWhatItTook)
+{
+    seedLedger();
+    ASSERT_NO_FATAL_FAILURE(openLauncher());
+    const qint64 pid = server.process().processId();
+    // The Weekly band's preview opened and drawn, then closed.
+    const auto open = [&] {
+        x.doubleClick(launcher->id, e2e::report::WeeklyBand);
+        const auto preview = x.waitForWindow(QStringLiteral("Weekly Report"));
+        QImage shown;
+        EXPECT_TRUE(preview && x.captureSettled(shown, preview->geometry)) << "no Weekly preview";
+        return preview;
+    };
+    const auto close = [&](const Window& preview, bool escape) {
+        const auto gone = [&] { return !x.findWindow(QStringLiteral("Weekly Report")).has_value(); };
+        EXPECT_TRUE(escape ? x.press(preview.id, QStringLiteral("Escape"), gone)
+                           : x.clickUntil(preview.id, PreviewClose, gone));
+    };
+    const long before = residentKb(pid);
+    auto preview = open();
+    ASSERT_TRUE(preview);
+    const long onePreview = residentKb(pid) - before;
+    close(*preview, true);
+    const long afterOne = residentKb(pid);
+    const int more = 8;
+    for (int i = 0; i < more; ++i) {
+        preview = open();
+        ASSERT_TRUE(preview);
+        close(*preview, i % 2 == 0);
+    }
+    const long kept = residentKb(pid) - afterOne;
+    ASSERT_GT(onePreview, 0);
+    EXPECT_LT(double(kept) / more / double(onePreview), 0.25)
+        << "each closed preview keeps " << kept / more << " kB of the " << onePreview << " kB an open one takes";
 }

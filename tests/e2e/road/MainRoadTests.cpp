@@ -202,6 +202,42 @@ TEST_F(MainRoad, TheServerKilledMidSessionIsFoundAgainAndEveryCommandIsObeyed)
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 
+// What the operator commanded stands: a workstation in a session that the monitor locked stays locked when the server
+// is killed and started again and the client connects to it by itself; a log-off sent after the client is bound again
+// is obeyed while the lock screen stays.
+TEST_F(MainRoad, ALockTheOperatorGaveStandsWhenTheServerIsStartedAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(startBoth());
+    ASSERT_NO_FATAL_FAILURE(openWalkIn());
+    ASSERT_TRUE(waitUnlocked()) << "the session did not unlock the workstation";
+    ASSERT_NO_FATAL_FAILURE(command(PC1, Command::Lock));
+    ASSERT_TRUE(waitLocked()) << "Lock did not lock the workstation";
+
+    ASSERT_NO_FATAL_FAILURE(killServer());
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(logIn());
+    EXPECT_TRUE(pc1InUse()) << "the session is not on the monitor";
+    // The light of the lock screen: gone with the lock screen, were the workstation unlocked.
+    ASSERT_TRUE(clientShows(Light, QColor(0, 255, 0))) << "the client did not connect again, or was unlocked";
+    // A log-off once the server has bound the client again (until then the operator is told it is not connected):
+    // whatever the binding sent the client came before it.
+    bool obeyed = false;
+    for (int attempt = 0; attempt < 10 && !obeyed; ++attempt) {
+        ASSERT_NO_FATAL_FAILURE(command(PC1, Command::LogOff));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return x.findWindow(QStringLiteral("Network")) || client.said().contains("Dry run: log off"); },
+            Wait));
+        obeyed = client.said().contains("Dry run: log off");
+        if (!obeyed) {
+            ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Network")));
+        }
+    }
+    ASSERT_TRUE(obeyed) << "the client was not bound again";
+    EXPECT_TRUE(e2e::ClientProgram::lockScreen(xc).has_value()) << "the workstation was unlocked behind the operator";
+    picture(xc, QStringLiteral("e2e-road-lock-stands-after-restart.png"));
+    EXPECT_EQ(server.state(), QProcess::Running);
+}
+
 } // namespace
 
 } // namespace road

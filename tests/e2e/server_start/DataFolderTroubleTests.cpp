@@ -1,13 +1,14 @@
 // The Marlbeck executable when its data folder is in trouble, seen on a virtual display of its own: a second server
 // started on the same data folder (from another temporary folder) refuses to start and says why, while a server on
 // another data folder runs beside the first; a database that cannot be opened is told at the log-in as such, not as
-// a wrong password; a setting the settings file refuses is told to the operator once. Pictures of every message go to
-// <build>/screenshots/.
+// a wrong password; a setting the settings file refuses is told to the operator once, and so is an error that the
+// error log cannot take, with the error itself. Pictures of every message go to <build>/screenshots/.
 #include "tests/support/e2e/ServerTest.h"
 #include "tests/support/e2e/ServerWindows.h"
 
 #include "server/foundation/DefaultData.h"
 #include "server/shell/basMain.h"
+#include "tests/support/DatabaseHold.h"
 #include "tests/support/Screenshots.h"
 
 #include <QDir>
@@ -173,6 +174,39 @@ TEST_F(DataFolderTrouble, ASettingTheFileRefusesIsToldOnce)
     QFile::setPermissions(settings, QFile::ReadOwner | QFile::WriteOwner);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(server.state(), QProcess::Running);
+}
+
+// A folder where Error.log would be, and an error: the counter sale opened while another program holds the database.
+// The error the log cannot take is shown once, with the error itself; the held database is told each time.
+TEST_F(DataFolderTrouble, AnErrorTheErrorLogCannotTakeIsShownOnce)
+{
+    ASSERT_TRUE(QDir(server.dataPath()).mkdir(QStringLiteral("Error.log")));
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(logIn());
+    const testing_support::DatabaseHold hold(server.dataPath() + QStringLiteral("/Corda.mdb"));
+    ASSERT_TRUE(hold.holding());
+
+    // Space in the monitor: the cashier's data source cannot open.
+    x.click(monitor->id, QPoint(400, 400));
+    ASSERT_TRUE(x.press(monitor->id, QStringLiteral("space"), [&] {
+        return x.findWindow(QStringLiteral("Error Log")).has_value();
+    })) << "the error the log could not take was not shown";
+    ASSERT_TRUE(pictureTheMessage(QStringLiteral("Error Log"), "e2e-error-log-refused.png"));
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Error Log")));
+    ASSERT_TRUE(pictureTheMessage(QStringLiteral("Database"), "e2e-error-log-refused-held.png"));
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Database")));
+
+    // The next error that the log cannot take is not shown again; the held database is.
+    std::optional<Window> cashier = x.waitForWindow(QStringLiteral("Cashier"));
+    ASSERT_TRUE(cashier);
+    ASSERT_TRUE(x.waitForFocus(cashier->id, Wait));
+    x.type(cashier->id, QStringLiteral("A1"));
+    ASSERT_TRUE(x.press(cashier->id, QStringLiteral("Return"),
+                        [&] { return x.findWindow(QStringLiteral("Database")).has_value(); }));
+    EXPECT_FALSE(x.findWindow(QStringLiteral("Error Log")).has_value()) << "told twice";
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Database")));
+    EXPECT_FALSE(x.findWindow(QStringLiteral("Error Log")).has_value()) << "told twice";
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 

@@ -5,6 +5,8 @@
 
 #include "common/Protocol.h"
 #include "platform/data/Connection.h"
+#include "platform/net/PortMapping.h"
+#include "tests/support/NestingClock.h"
 #include "server/monitor/frmDetect.h"
 #include "server/monitor/frmWorkstationMessage.h"
 
@@ -15,6 +17,14 @@
 #include <QTcpSocket>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace marlbeck;
 using namespace connection_tests;
@@ -168,6 +178,49 @@ TEST_F(Workstations, ThreeHundredConnectAndIdentifyAtOnce)
     EXPECT_LT(responsiveness.longestGapMs(), std::max<qint64>(served, 1));
     std::printf("[          ] %d workstations bound in %lld ms; longest pause of the window thread %lld ms\n", Count,
                 static_cast<long long>(elapsed), static_cast<long long>(responsiveness.longestGapMs()));
+}
+
+// A storm of connections, as anyone on the café's network can send one: senders on threads of their own open and close
+// connections as fast as the system lets them while the window thread handles them. Every connection is accepted and
+// closed, and the server is alive afterwards, still listening, and asks the next workstation for its identity.
+TEST_F(Workstations, AStormOfConnectionsLeavesTheServerAliveAndAsking)
+{
+    addWorkstation(1, "PC-01", "CHECK");
+    start();
+    const quint16 port = platform::PortMapping::actualPort(3114);
+    testing_support::NestingClock clock;
+    constexpr int Senders = 32, Each = 250;
+    std::atomic<int> finished{0}, opened{0};
+    std::vector<std::thread> senders;
+    for (int t = 0; t < Senders; ++t)
+        senders.emplace_back([&] {
+            for (int i = 0; i < Each; ++i) {
+                const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+                sockaddr_in server{};
+                server.sin_family = AF_INET;
+                server.sin_port = htons(port);
+                server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+                if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&server), sizeof server) == 0)
+                    ++opened;
+                if (fd >= 0)
+                    ::close(fd);
+            }
+            ++finished;
+        });
+    const bool sent = waitFor([&] { return finished == Senders; });
+    for (std::thread& t : senders)
+        t.join();
+    ASSERT_TRUE(sent);
+    ASSERT_TRUE(waitFor([&] {
+        const qint32 accepted = main().Connections().ActiveSocket();
+        return accepted == opened && (accepted == 0 || element(accepted)->State() == platform::sck::Closed);
+    })) << main().Connections().ActiveSocket()
+        << " of " << opened.load() << " accepted";
+    std::printf("[          ] %d connections opened and closed by %d senders; DoEvents %d deep at most\n",
+                opened.load(), Senders, clock.deepest());
+    // Each close let events run once, and no close ran inside another.
+    EXPECT_EQ(clock.deepest(), 1);
+    ASSERT_NO_FATAL_FAILURE(expectAFreshWorkstationIsServed());
 }
 
 TEST_F(Workstations, BadInputNeverCrashesTheServerNorStopsItAccepting)

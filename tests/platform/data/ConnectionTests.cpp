@@ -3,6 +3,7 @@
 #include "platform/data/JetSql.h"
 #include "platform/runtime/Regional.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -44,19 +45,29 @@ TEST_F(DataFixture, OpenChecksFileAndPassword)
     EXPECT_FALSE(QFile::exists(dir.filePath("none.mdb"))); // the open never creates a file
 }
 
-TEST_F(DataFixture, OpenFailsOnAFileLockedByAnotherProgram)
+TEST_F(DataFixture, OpenFailsOnAFileLockedByAnotherProgramAfterTheWaitSetBeforeIt)
 {
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    const int before = Connection::defaultBusyTimeout();
-    Connection::setDefaultBusyTimeout(0);
+    const QString text = "Jet OLEDB:Database Password='pw';Data Source=" + file;
     Connection cn;
-    EXPECT_ERROR(cn.Open("Jet OLEDB:Database Password='pw';Data Source=" + file), DataErr::GeneralFailure);
-    Connection::setDefaultBusyTimeout(before);
+    cn.setBusyTimeout(600);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_ERROR(cn.Open(text), DataErr::GeneralFailure);
+    const qint64 ownWait = timer.restart();
+    {
+        const BusyWaitScope scope(cn, 0);
+        EXPECT_ERROR(cn.Open(text), DataErr::GeneralFailure);
+    }
+    const qint64 scopedWait = timer.elapsed();
+    EXPECT_LT(scopedWait * 4, ownWait) << scopedWait << " ms in the scope, " << ownWait << " ms outside";
+    EXPECT_EQ(cn.BusyTimeout(), 600);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    EXPECT_NO_THROW(cn.Open("Jet OLEDB:Database Password='pw';Data Source=" + file));
+    EXPECT_NO_THROW(cn.Open(text));
+    EXPECT_EQ(cn.BusyTimeout(), 600);
 }
 
 TEST_F(DataFixture, ABusyWaitScopeShortensTheWaitForItsOperationsOnly)
@@ -184,6 +195,44 @@ TEST_F(DataFixture, TransactionsCommitOrDropTogether)
     cn->Execute("DELETE FROM Items WHERE Code = 'A1'");
     cn->CommitTrans();
     EXPECT_EQ(stored("Select count(*) from Items").toLong(), 4);
+}
+
+// A full disk fails a write inside the transaction, and the engine may undo the whole transaction at once. The
+// transaction still counts until the caller ends it: nothing saved meanwhile lands outside it, its commit fails, and
+// after its rollback the next one commits.
+TEST_F(DataFixture, ATransactionTheEngineUndidAfterAFullDiskIsEndedByItsRollbackAndNothingOfItIsSaved)
+{
+    auto cn = connect();
+    cn->Execute("CREATE TABLE Other (X INTEGER)"); // a page of its own, which the journal has yet to take
+    auto rs = open("Select * from Items Order by Code", adLockOptimistic, cn);
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "commit" : "rollback");
+        cn->BeginTrans();
+        cn->Execute("DELETE FROM Items WHERE Code = 'A1'");
+        {
+            const testing_support::FileSizeLimit full(512);
+            EXPECT_ERROR(cn->Execute("INSERT INTO Other VALUES (1)"), DataErr::GeneralFailure);
+        }
+        EXPECT_TRUE(cn->InTransaction());
+        EXPECT_ERROR(cn->BeginTrans(), DataErr::GeneralFailure);
+        EXPECT_ERROR(cn->Execute("DELETE FROM Items WHERE Code = 'B2'"), DataErr::GeneralFailure);
+        rs->MoveFirst();
+        rs->Fields("Qty").setValue(Variant(99));
+        EXPECT_ERROR(rs->Update(), DataErr::GeneralFailure);
+        rs->CancelUpdate();
+        if (commit)
+            EXPECT_ERROR(cn->CommitTrans(), DataErr::GeneralFailure);
+        else
+            cn->RollbackTrans();
+        EXPECT_FALSE(cn->InTransaction());
+        EXPECT_EQ(stored("Select count(*) from Items").toLong(), 5);
+        EXPECT_EQ(stored("Select Qty from Items where Code = 'A1'").toLong(), 5);
+    }
+    cn->BeginTrans();
+    cn->Execute("DELETE FROM Items WHERE Code = 'A1'");
+    cn->CommitTrans();
+    EXPECT_EQ(stored("Select count(*) from Items").toLong(), 4);
+    EXPECT_ERROR(cn->RollbackTrans(), DataErr::GeneralFailure);
 }
 
 TEST(JetSql, StoresDatesAsIsoTextToTheSecond)

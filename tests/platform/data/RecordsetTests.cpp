@@ -109,6 +109,13 @@ TEST_F(DataFixture, PendingChangesAcrossAddEditAndDeleteAreSavedAsOneBatch)
     EXPECT_EQ(rs->RecordCount(), 5);
     EXPECT_TRUE(rs->hasPendingChanges());
     EXPECT_EQ(stored("Select count(*) from Items").toLong(), 5); // nothing written yet
+    // The changed and the new record can be visited; the deleted one is no record any more.
+    const QList<Variant> pending = rs->pendingBookmarks();
+    ASSERT_EQ(pending.size(), 2);
+    rs->setBookmark(pending[0]);
+    EXPECT_EQ(rs->Fields("Code").Value().toString(), "A1");
+    rs->setBookmark(pending[1]);
+    EXPECT_EQ(rs->Fields("Code").Value().toString(), "F6");
 
     int saved = -1;
     QObject::connect(rs.get(), &Recordset::RecordChangeComplete,

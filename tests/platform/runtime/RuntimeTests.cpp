@@ -5,12 +5,18 @@
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Regional.h"
 #include "platform/runtime/Text.h"
+#include "platform/runtime/Turns.h"
 #include "platform/runtime/Variant.h"
 #include "tests/support/ErrorOf.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <limits>
+#include <stdexcept>
 
 using namespace platform;
 
@@ -164,11 +170,17 @@ TEST(Regional, ParsesNumbersAndMoneyByProfile)
     };
     const Regional us = Regional::enUS(), eu = Regional::dayMonthComma();
     const Case cases[] = {
-        {us, "12.5", 12.5},          {us, " -3 ", -3},       {us, "1,234.5", 1234.5},
-        {us, "$7.25", 7.25},         {us, "(2)", -2},        {us, "5-", -5},
-        {us, "1e3", 1000},           {us, "", std::nullopt}, {us, "abc", std::nullopt},
-        {us, "1.2.3", std::nullopt}, {us, ".5", 0.5},        {eu, "12,5", 12.5},
-        {eu, "1.234,5", 1234.5},     {eu, "12.5", 125},      {eu, "3,5 €", 3.5},
+        {us, "12.5", 12.5},        {us, " -3 ", -3},
+        {us, "1,234.5", 1234.5},   {us, "$7.25", 7.25},
+        {us, "(2)", -2},           {us, "5-", -5},
+        {us, "1e3", 1000},         {us, "", std::nullopt},
+        {us, "abc", std::nullopt}, {us, "1.2.3", std::nullopt},
+        {us, ".5", 0.5},           {eu, "12,5", 12.5},
+        {eu, "1.234,5", 1234.5},   {eu, "12.5", 125},
+        {eu, "3,5 €", 3.5},        {us, "1.5e-2", 0.015},
+        {us, "12.", 12},           {us, "1e", std::nullopt},
+        {us, "1e+", std::nullopt}, {us, "e5", std::nullopt},
+        {us, "1.e5", 100000},      {us, QString::fromUtf8("\u0661\u0662"), std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.profile.parseNumber(c.text), c.number) << c.text.toStdString();
@@ -178,11 +190,20 @@ TEST(Regional, ParsesNumbersAndMoneyByProfile)
     EXPECT_EQ(us.parseCurrency("0.123451")->raw(), 1235);
     EXPECT_EQ(us.parseCurrency("-1,000.10")->raw(), -10001000);
     EXPECT_FALSE(us.parseCurrency("").has_value());
+    EXPECT_FALSE(us.parseCurrency("-").has_value());
+    EXPECT_EQ(us.parseCurrency(".5")->raw(), 5000);
+    EXPECT_EQ(us.parseCurrency("1-")->raw(), -10000);
+    EXPECT_EQ(eu.parseCurrency("-12,5")->raw(), -125000);
+    EXPECT_EQ(eu.parseCurrency("1.234,5")->raw(), 12345000);
     // Money beyond the currency's range is refused, never wrapped round to another amount.
     EXPECT_EQ(us.parseCurrency("922337203685477.5807")->raw(), INT64_MAX);
     EXPECT_FALSE(us.parseCurrency("922337203685477.5808").has_value());
     EXPECT_FALSE(us.parseCurrency("999999999999999").has_value());
     EXPECT_FALSE(Currency::fromDecimal("922337203685477.58075").has_value());
+    EXPECT_EQ(Currency::fromDecimal("-0012.34560")->raw(), -123456);
+    EXPECT_EQ(Currency::fromDecimal(".5")->raw(), 5000);
+    for (const char* notAnAmount : {"-", ".", "1.2.3", "+1", "1,5", " 1", "--1"})
+        EXPECT_FALSE(Currency::fromDecimal(QString::fromLatin1(notAnAmount)).has_value()) << notAnAmount;
     EXPECT_NE(errorOf([] { Variant("999999999999999").toCurrency(); }), 0);
 }
 
@@ -330,4 +351,30 @@ TEST(Text, WindowsCodePageRoundTrip)
                             "5 \x96 ok"));
     EXPECT_EQ(fromAnsi(b), s);
     EXPECT_EQ(toAnsi(QStringLiteral("\u4e2d")), QByteArray("?"));
+}
+
+// Calls that arrive inside a running one wait their turn, in order; one that raises ends its own turn only, and the
+// next burst starts afresh.
+TEST(Turns, ACallFromInsideARunningOneWaitsItsTurnAndARaisedErrorEndsOnlyItsOwn)
+{
+    Turns turns;
+    QStringList ran;
+    int deepest = 0, depth = 0;
+    std::function<void(int)> call = [&](int n) {
+        deepest = std::max(deepest, ++depth);
+        ran << QString::number(n);
+        if (n < 4)
+            turns.run([&, n] { call(n + 1); }); // as the next close arrives inside this one's events
+        --depth;
+        if (n == 2)
+            throw std::runtime_error("second");
+    };
+    EXPECT_THROW(turns.run([&] { call(1); }), std::runtime_error);
+    EXPECT_EQ(ran, QStringList({"1", "2", "3", "4"}));
+    EXPECT_EQ(deepest, 1);
+    EXPECT_FALSE(turns.running());
+    EXPECT_EQ(turns.waiting(), 0);
+
+    turns.run([&] { ran << "again"; });
+    EXPECT_EQ(ran.last(), "again");
 }

@@ -135,6 +135,55 @@ TEST(FlexGrid, AColumnsDataFormatWritesItsBoundTextsAndFollowsTheColumn)
     EXPECT_EQ(grid.TextMatrix(1, 2), "12");
 }
 
+// A column's colouring is asked only for the cells drawn or read, gives way to a cell's own colour, follows the
+// column when it is dragged and goes with the next binding.
+TEST(FlexGrid, AColumnsColouringIsAskedOnlyForTheCellsDrawnOrRead)
+{
+    QTemporaryDir dir;
+    ItemSource source(dir.path());
+    for (int i = 0; i < 2000; ++i)
+        source.connection()->Execute("INSERT INTO Items VALUES (?, 'More', 1)", {QStringLiteral("X%1").arg(i)});
+    FlexGrid grid;
+    grid.setFixedCols(0);
+    grid.resize(300, 200);
+    grid.setDataMember("Items");
+    grid.setDataSource(&source);
+    QList<int> asked;
+    grid.setColForeColor(1, [&](int row) {
+        asked << row;
+        return row == 2 ? std::optional<OleColor>(0x0000C0) : std::nullopt;
+    });
+    grid.grab();
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_LT(asked.size(), 40) << "asked for rows never drawn";
+    EXPECT_FALSE(asked.contains(0)); // the heading is the grid's
+
+    const auto foreAt = [&](int row, int col) {
+        grid.setRow(row);
+        grid.setCol(col);
+        return grid.CellForeColor();
+    };
+    EXPECT_EQ(foreAt(2, 1), 0x0000C0u);
+    EXPECT_EQ(foreAt(3, 1), 0u);
+    EXPECT_EQ(foreAt(2, 0), 0u);
+    asked.clear();
+    EXPECT_EQ(foreAt(1500, 1), 0u);
+    EXPECT_EQ(asked, QList<int>{1500});
+    grid.setRow(2);
+    grid.setCol(1);
+    grid.setCellForeColor(0x14741E);
+    EXPECT_EQ(grid.CellForeColor(), 0x14741Eu);
+
+    grid.setColPosition(1, 0);
+    EXPECT_EQ(foreAt(2, 0), 0x14741Eu);
+    EXPECT_EQ(foreAt(2, 1), 0u);
+    grid.Refresh();
+    asked.clear();
+    EXPECT_EQ(foreAt(3, 1), 0u);
+    grid.grab();
+    EXPECT_TRUE(asked.isEmpty());
+}
+
 TEST(FlexGrid, BoundToARecordsetItselfShowsItsRows)
 {
     QTemporaryDir dir;

@@ -54,6 +54,37 @@ TEST_F(MaskedAddress, TypingFillsTheGroupsStepsOverTheDotsAndADotMovesToTheNextG
     EXPECT_EQ(prompts.beeps(), 0);
 }
 
+TEST_F(MaskedAddress, AClickPastWhatWasTypedPutsTheCaretJustAfterItAndTheAddressTypedIsTheAddressKept)
+{
+    // The click lands at a position of the text (a character's left half); the caret goes where typing follows on.
+    struct Case {
+        const char* text;
+        int clicked;
+        int caret;
+    };
+    for (const Case& c : {Case{"   .   .   .   ", 1, 0}, Case{"   .   .   .   ", 9, 0}, Case{"127.   .   .   ", 9, 3},
+                          Case{"127.0  .   .   ", 6, 5}, Case{"12 .   .   .   ", 1, 1}, Case{"127.0  .0  .1  ", 13, 13},
+                          Case{"   .5  .   .   ", 2, 0}}) {
+        box.setText(QString::fromLatin1(c.text));
+        box.setCursorPosition(c.clicked);
+        const QPoint at = box.inputMethodQuery(Qt::ImCursorRectangle).toRect().center() + QPoint(2, 0);
+        box.setCursorPosition(0);
+        QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, at);
+        EXPECT_EQ(box.cursorPosition(), c.caret) << c.text << " clicked at " << c.clicked;
+    }
+
+    // An empty box clicked near its left edge or in a later group, and an address typed: the address kept.
+    for (const int clicked : {1, 2, 9}) {
+        box.setText(Empty);
+        box.setCursorPosition(clicked);
+        const QPoint at = box.inputMethodQuery(Qt::ImCursorRectangle).toRect().center() + QPoint(2, 0);
+        QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, at);
+        type(QStringLiteral("127.0.0.1"));
+        EXPECT_EQ(box.Text(), QStringLiteral("127.0  .0  .1  ")) << "clicked at " << clicked;
+    }
+    EXPECT_EQ(prompts.beeps(), 0);
+}
+
 TEST_F(MaskedAddress, KeysTheMaskRejectsAreRefusedWithABeep)
 {
     type(QStringLiteral("1a2-b"));

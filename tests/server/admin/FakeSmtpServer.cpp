@@ -133,8 +133,8 @@ QString FakeSmtpServer::certificateFile(const QString& path)
     return path;
 }
 
-FakeSmtpServer::FakeSmtpServer(bool acceptLogin, Encryption encryption)
-    : m_acceptLogin(acceptLogin), m_encryption(encryption)
+FakeSmtpServer::FakeSmtpServer(bool acceptLogin, Encryption encryption, Greeting greeting)
+    : m_acceptLogin(acceptLogin), m_encryption(encryption), m_greeting(greeting)
 {
     m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
@@ -151,9 +151,14 @@ FakeSmtpServer::FakeSmtpServer(bool acceptLogin, Encryption encryption)
 
 FakeSmtpServer::~FakeSmtpServer()
 {
+    stop();
+    ::close(m_listener);
+}
+
+void FakeSmtpServer::stop()
+{
     ::shutdown(m_listener, SHUT_RDWR);
     finish();
-    ::close(m_listener);
 }
 
 void FakeSmtpServer::finish()
@@ -170,9 +175,15 @@ void FakeSmtpServer::serve()
     const int fd = ::accept(m_listener, nullptr, nullptr);
     if (fd < 0)
         return;
+    connected = true;
     Line io(fd, clear);
-    io.write("220 fake.test ESMTP\r\n");
     QByteArray line;
+    if (m_greeting == Silent) {
+        io.read(line); // nothing comes before the greeting: this waits until the client goes
+        ::close(fd);
+        return;
+    }
+    io.write("220 fake.test ESMTP\r\n");
     while (io.read(line)) {
         const QByteArray upper = line.toUpper();
         if (upper.startsWith("EHLO")) {

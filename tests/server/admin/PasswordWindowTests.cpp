@@ -14,6 +14,7 @@
 #include "tests/server/shell/ShellFixture.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTreeWidget>
 
 namespace {
@@ -118,6 +119,25 @@ TEST_F(PasswordWindow, EnterStopsOnABlankNameAndStoresTheHashOfTheTypedPassword)
     EXPECT_EQ(prompts.messages().last().prompt, QStringLiteral("You must enter a Name for the Security Level !"));
 }
 
+TEST_F(PasswordWindow, AnOlderClearPasswordIsAHashOnceTheServerStartedAndAnEditWithAnEmptyBoxKeepsIt)
+{
+    addOperators(); // Bea's password stored as typed, "x"
+    frmSettingPassword& w = open();
+    const QString hashed = storedPassword(QStringLiteral("bea"));
+    EXPECT_TRUE(marlbeck::IsPasswordHash(hashed)) << hashed.toStdString();
+    EXPECT_TRUE(marlbeck::PasswordMatches(hashed, false, QStringLiteral("x")));
+
+    clickRow(w, 2);
+    ShellFixture::click(w.cmdEdit);
+    EXPECT_TRUE(w.txtPassword[2]->text().isEmpty());
+    w.txtPassword[3]->setText(QStringLiteral("0113 496 0000"));
+    ShellFixture::click(w.cmdEnter);
+    EXPECT_FALSE(w.cmdEnter->isEnabled());
+    EXPECT_EQ(data.scalar("SELECT Telephone FROM [SETTING Password] WHERE UserName = 'bea'").toString(),
+              QStringLiteral("0113 496 0000"));
+    EXPECT_EQ(storedPassword(QStringLiteral("bea")), hashed);
+}
+
 TEST_F(PasswordWindow, AFailedSaveOrARefusalKeepsEditModeWithTheTypedValues)
 {
     addOperators();
@@ -164,7 +184,7 @@ TEST_F(PasswordWindow, TabChangesAndGridClicksDropPendingRecordsButTheTicksStay)
     w.tbrPassword_Click(1);
     ShellFixture::click(w.cmdNew);
     EXPECT_TRUE(w.ctlLevel->isVisible());
-    QTest::keyClicks(w.txtLevel[0], QStringLiteral("Pending"));
+    QTest::keyClicks(w.txtLevelName, QStringLiteral("Pending"));
     platform::Node* report = w.tvAccess->Nodes()(Variant(5));
     report->setChecked(true);
     w.tvAccess_NodeCheck(report);
@@ -174,6 +194,28 @@ TEST_F(PasswordWindow, TabChangesAndGridClicksDropPendingRecordsButTheTicksStay)
     EXPECT_EQ(data.scalar("SELECT COUNT(*) FROM [(Security Level)] WHERE Level = 'Pending'").toLong(), 0);
     EXPECT_TRUE(w.ticks().ticked(5) && w.ticks().ticked(18));
     EXPECT_FALSE(w.ctlLevel->isVisible());
+}
+
+// A level's description takes several lines, typed with Enter, in a box with a vertical scroll bar.
+TEST_F(PasswordWindow, ALevelsDescriptionTakesSeveralLines)
+{
+    frmSettingPassword& w = open();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.tbrPassword_Click(1);
+    ShellFixture::click(w.cmdEdit);
+    auto* box = w.findChild<QPlainTextEdit*>(QStringLiteral("txtLevel_1"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("Runs the counter"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClicks(box, QStringLiteral("Evenings only"));
+    EXPECT_TRUE(platform::RecordEditing().EditingRecord());
+    ShellFixture::click(w.cmdEnter);
+    EXPECT_EQ(data.scalar("SELECT Description FROM [(Security Level)] WHERE LevelID = 1").toString().split(u'\n'),
+              QStringList({"Runs the counter", "Evenings only"}));
 }
 
 TEST_F(PasswordWindow, DeleteNamesTheHighlightedRowAndRefusesTheLastAdministrator)
@@ -312,7 +354,7 @@ TEST_F(PasswordWindow, NewAndEditClickedInTheActiveWindowKeepTheirRecord)
         w.tbrPassword_Click(tab);
         for (bool adding : {true, false}) {
             ShellFixture::click(adding ? w.cmdNew : w.cmdEdit);
-            const platform::BoundTextBox* name = tab == 0 ? w.txtPassword[0] : w.txtLevel[0];
+            const platform::BoundTextBox* name = tab == 0 ? w.txtPassword[0] : w.txtLevelName;
             EXPECT_TRUE(w.cmdEnter->isEnabled()) << tab << adding;
             EXPECT_FALSE(w.cmdNew->isEnabled()) << tab << adding;
             EXPECT_EQ(platform::RecordEditing().AddingRecord(), adding) << tab;

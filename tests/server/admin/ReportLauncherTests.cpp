@@ -11,9 +11,15 @@
 #include "tests/support/Screenshots.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
+
+#include <optional>
 
 using namespace platform;
 using namespace admin_tests;
@@ -140,6 +146,51 @@ TEST_F(ReportLauncherTest, ThePreviewPrintsAndSavesThroughThePrompts)
     preview->cmdPrint_Click();
     prompts.answerFile(std::nullopt);
     preview->cmdSavePdf_Click();
+    EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+// Save as PDF shows its wait from its start: the progress bar with its Cancel is on the screen under the hourglass
+// before the first page is drawn, and a Cancel stops the save and leaves no file.
+TEST_F(ReportLauncherTest, SaveAsPdfShowsItsWaitFromItsStartAndCanBeCancelled)
+{
+    data.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+              "INSERT INTO [Profit Sales] ([Product Code], [Product Description], [Cost Price], [Selling Price], Unit, "
+              "[Date]) SELECT 'X1', 'Tea', 1000, 2500, 1, strftime('%Y-%m-%d %H:%M:%S', '2026-01-02 08:00:00', "
+              "'+' || i || ' seconds') FROM n");
+    frmReport& w = open();
+    w.lblShowReport_DblClick(0);
+    ReportPreview* preview = w.rptToday->preview();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_GE(preview->pages().pageCount(), 10);
+
+    // What the operator sees when the progress bar comes up; then a click on its Cancel.
+    struct Watch : QObject {
+        std::optional<int> shownAt;
+        std::optional<Qt::CursorShape> pointer;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* progress = qobject_cast<QProgressDialog*>(watched);
+            if (progress && event->type() == QEvent::Show && !shownAt) {
+                shownAt = progress->value();
+                if (const QCursor* busy = QGuiApplication::overrideCursor())
+                    pointer = busy->shape();
+                QTimer::singleShot(0, progress, [progress] {
+                    QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+                });
+            }
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    const QString pdf = data.dataPath() + "cancelled.pdf";
+    prompts.answerFile(pdf);
+    preview->cmdSavePdf_Click();
+    qApp->removeEventFilter(&watch);
+    EXPECT_EQ(watch.shownAt, 0) << "the progress bar came up after pages were drawn, or never";
+    EXPECT_EQ(watch.pointer, Qt::WaitCursor);
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_FALSE(QFileInfo::exists(pdf + ".part"));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(prompts.messages().isEmpty());
 }
 

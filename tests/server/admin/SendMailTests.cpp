@@ -1,4 +1,5 @@
 #include "tests/server/admin/FakeSmtpServer.h"
+#include "tests/server/shell/ConnectionFixture.h"
 
 #include "common/clsError.h"
 #include "controls/advCommandButton.h"
@@ -7,6 +8,7 @@
 #include "server/admin/frmSendMailSetting.h"
 #include "platform/ui/Twips.h"
 #include "server/shell/ProgramForms.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/server/DataFolder.h"
@@ -19,9 +21,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +75,22 @@ protected:
         mail.set(SendMail::Password, "secret");
     }
 
+    // Sends and waits for the outcome, which arrives on this thread whichever thread sends: "success" or "failed: "
+    // and the reason.
+    static QStringList outcome(SendMail& mail)
+    {
+        QStringList events;
+        QObject context;
+        QObject::connect(&mail, &SendMail::SendSuccesful, &context, [&] { events << "success"; });
+        QObject::connect(&mail, &SendMail::SendFailed, &context,
+                         [&](const QString& why) { events << "failed: " + why; });
+        mail.Send();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !events.isEmpty(); }, Wait));
+        return events;
+    }
+
+    static constexpr int Wait = 60000; // ms: the longest a send to the local sink may take on a loaded machine
+
     testing_support::DataFolder data;
     testing_support::ScriptedPrompts prompts;
 };
@@ -108,17 +128,11 @@ TEST_F(MailTest, AMailWithTwoAttachmentsArrivesWhole)
     SendMail mail;
     fill(mail, server.port());
     mail.set(SendMail::Attachments, a + ";" + b);
-    QStringList events;
-    QObject::connect(&mail, &SendMail::SendSuccesful, [&] { events << "success"; });
-    QObject::connect(&mail, &SendMail::SendFailed, [&](const QString& why) { events << "failed: " + why; });
-    QObject::connect(&mail, &SendMail::Progress, [&](qint32 p) {
-        if (p == 100)
-            events << "100%";
-    });
-    mail.Send();
+    bool whole = false;
+    QObject::connect(&mail, &SendMail::Progress, [&](qint32 p) { whole = whole || p == 100; });
+    EXPECT_EQ(outcome(mail), QStringList{"success"});
     server.finish();
-
-    EXPECT_EQ(events, (QStringList{"100%", "success"}));
+    EXPECT_TRUE(whole);
     EXPECT_EQ(server.login, QByteArray("\0cafe\0secret", 12));
     EXPECT_EQ(server.mailFrom, "<counter@harbour.test>");
     EXPECT_EQ(server.recipients,
@@ -139,51 +153,52 @@ TEST_F(MailTest, ARefusedLoginComesBackAsSendFailed)
     FakeSmtpServer server(false, FakeSmtpServer::StartTls);
     SendMail mail;
     fill(mail, server.port());
-    QStringList events;
-    QObject::connect(&mail, &SendMail::SendSuccesful, [&] { events << "success"; });
-    QObject::connect(&mail, &SendMail::SendFailed, [&](const QString& why) { events << "failed: " + why; });
-    mail.Send();
+    const QStringList events = outcome(mail);
     server.finish();
     ASSERT_EQ(events.size(), 1);
     EXPECT_TRUE(events[0].startsWith("failed: ")) << qPrintable(events[0]);
     EXPECT_TRUE(server.message.isEmpty());
 }
 
-TEST_F(MailTest, APasswordGoesOverTlsOnlyAndAServerWithoutItGetsNothing)
+TEST_F(MailTest, ALoginGoesOverTlsOnlyAndAServerWithoutItGetsNothing)
 {
     const struct {
         FakeSmtpServer::Encryption encryption;
         bool login;
+        const char* password;
         bool sent;
     } cases[] = {
-        {FakeSmtpServer::NoTls, true, false},
-        {FakeSmtpServer::StartTls, true, true},
+        {FakeSmtpServer::NoTls, true, "secret", false},
+        {FakeSmtpServer::StartTls, true, "secret", true},
+        // A user name alone is a login too.
+        {FakeSmtpServer::NoTls, true, "", false},
+        {FakeSmtpServer::StartTls, true, "", true},
         // Without a login there is no secret: a server without TLS still gets the mail.
-        {FakeSmtpServer::NoTls, false, true},
-        {FakeSmtpServer::StartTls, false, true},
+        {FakeSmtpServer::NoTls, false, "secret", true},
+        {FakeSmtpServer::StartTls, false, "secret", true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "TLS " << c.encryption << ", login " << c.login);
+        SCOPED_TRACE(testing::Message() << "TLS " << c.encryption << ", login " << c.login << ", password "
+                                        << c.password);
         FakeSmtpServer server(true, c.encryption);
         SendMail mail;
         fill(mail, server.port());
         mail.set(SendMail::Login, c.login);
-        QStringList events;
-        QObject::connect(&mail, &SendMail::SendSuccesful, [&] { events << "success"; });
-        QObject::connect(&mail, &SendMail::SendFailed, [&](const QString& why) { events << "failed: " + why; });
-        mail.Send();
-        server.finish();
-        // The password never crosses in clear, in any form.
+        mail.set(SendMail::Password, QString::fromLatin1(c.password));
+        const QStringList events = outcome(mail);
+        server.stop();
+        const QByteArray login = QByteArray("\0cafe\0", 6) + c.password;
+        // The login never crosses in clear, in any form.
         EXPECT_FALSE(server.clear.contains("AUTH"));
-        EXPECT_FALSE(server.clear.contains(QByteArray("\0cafe\0secret", 12).toBase64()));
-        EXPECT_EQ(server.encrypted, c.encryption == FakeSmtpServer::StartTls);
+        EXPECT_FALSE(server.clear.contains(login.toBase64()));
         if (c.sent) {
+            EXPECT_EQ(server.encrypted, c.encryption == FakeSmtpServer::StartTls);
             EXPECT_EQ(events, QStringList{"success"});
             EXPECT_TRUE(server.message.contains("Subject: Today's takings\r\n"));
-            EXPECT_EQ(server.login, c.login ? QByteArray("\0cafe\0secret", 12) : QByteArray());
+            EXPECT_EQ(server.login, c.login ? login : QByteArray());
         } else {
             EXPECT_EQ(events, QStringList{"failed: The mail server 127.0.0.1:" + QString::number(server.port()) +
-                                          " offers no encrypted connection (TLS). The password goes over an "
+                                          " offers no encrypted connection (TLS). The login goes over an "
                                           "encrypted connection only, so nothing was sent."});
             EXPECT_TRUE(server.message.isEmpty());
             EXPECT_TRUE(server.recipients.isEmpty());
@@ -201,6 +216,12 @@ TEST_F(MailTest, HeaderFieldsTakeNoLineBreaksAndEncodeWhatIsNotPlainAscii)
         {SendMail::RecipientDisplayName, "Eve\nX-Injected: yes"},
         {SendMail::FromDisplayName, "Harbour\rLane"},
         {SendMail::Recipient, "owner@harbour.test\r\nBcc: x@y.test"},
+        // An address is one address.
+        {SendMail::From, "cafe@example.com,evil@x.org"},
+        {SendMail::From, "cafe@example.com;evil@x.org"},
+        {SendMail::From, "cafe@example.com@x.org"},
+        {SendMail::Recipient, "owner@harbour.test,evil@x.org"},
+        {SendMail::CC, "books@harbour.test;\"Eve\"@x.org"},
     };
     for (const auto& c : refused) {
         SendMail mail;
@@ -225,11 +246,110 @@ TEST_F(MailTest, HeaderFieldsTakeNoLineBreaksAndEncodeWhatIsNotPlainAscii)
     EXPECT_TRUE(m.contains("Disposition-Notification-To: =?UTF-8?B?"));
 
     // A failed composition is a SendFailed, and nothing leaves.
-    QStringList failures;
     mail.set(SendMail::Subject, "a\nb");
-    QObject::connect(&mail, &SendMail::SendFailed, [&](const QString& why) { failures << why; });
+    EXPECT_EQ(outcome(mail), QStringList{"failed: The subject must be on one line."});
+}
+
+TEST_F(MailTest, ASenderThatIsNotOneAddressSendsNothing)
+{
+    FakeSmtpServer server(true, FakeSmtpServer::StartTls);
+    SendMail mail;
+    fill(mail, server.port());
+    mail.set(SendMail::From, "cafe@example.com,evil@x.org");
+    EXPECT_EQ(outcome(mail), QStringList{"failed: The sender is not a mail address: cafe@example.com,evil@x.org"});
+    server.stop();
+    EXPECT_FALSE(server.connected);
+}
+
+TEST_F(MailTest, AServerTextWithALoginInItOrAnotherSchemeIsNeverSentKeptOrShown)
+{
+    const QString credentials = "The SMTP server is given with a user name or password in it: give them under "
+                                "Login Authorization, never in the server's name.";
+    const QString notSmtp = "The SMTP server must be a host name or address, with smtp:// or smtps:// before it at "
+                            "most.";
+    const struct {
+        const char* server; // %1 is the sink's port
+        const QString& reason;
+    } cases[] = {
+        {"smtp://u:hunter2@127.0.0.1:%1", credentials},
+        {"u:hunter2@127.0.0.1:%1", credentials},
+        {"smtp://u@127.0.0.1:%1", credentials},
+        {"smtps://u:hunter2@127.0.0.1:%1/", credentials},
+        {"http://127.0.0.1:%1", notSmtp},
+        {"file://%2hunter2-%1", notSmtp},
+        {"127.0.0.1:%1 x", notSmtp},
+    };
+    for (const auto encryption : {FakeSmtpServer::NoTls, FakeSmtpServer::StartTls})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.server << ", TLS " << encryption);
+            QFile::remove(SendMail::storeFile());
+            FakeSmtpServer server(true, encryption);
+            SendMail mail;
+            mail.setPersistentSettings(true);
+            fill(mail, server.port());
+            mail.set(SendMail::Login, false);
+            mail.set(SendMail::SMTPHost,
+                     QString::fromLatin1(c.server).replace("%2", data.dataPath()).arg(server.port()));
+            QStringList statuses;
+            QObject::connect(&mail, &SendMail::Status, [&](const QString& status) { statuses << status; });
+            EXPECT_EQ(outcome(mail), QStringList{"failed: " + c.reason});
+            server.stop();
+            EXPECT_FALSE(server.connected);
+            EXPECT_FALSE(statuses.join('|').contains("hunter2")) << statuses.join('|').toStdString();
+            EXPECT_FALSE(data.read("Data/SendMail.ini").contains("hunter2"));
+            EXPECT_FALSE(QFile::exists(data.dataPath() + "hunter2-" + QString::number(server.port())));
+        }
+
+    // The SMTP scheme itself is welcome, and kept.
+    {
+        FakeSmtpServer server(true, FakeSmtpServer::StartTls);
+        SendMail mail;
+        mail.setPersistentSettings(true);
+        fill(mail, server.port());
+        mail.set(SendMail::SMTPHost, QStringLiteral("smtp://127.0.0.1:%1").arg(server.port()));
+        EXPECT_EQ(outcome(mail), QStringList{"success"});
+        server.stop();
+        EXPECT_TRUE(server.encrypted);
+        EXPECT_TRUE(data.read("Data/SendMail.ini").contains("smtp://127.0.0.1:"));
+    }
+
+    // A server text kept by an older version with a login in it is neither shown nor kept any longer.
+    {
+        QSettings store(SendMail::storeFile(), QSettings::IniFormat);
+        store.setValue("Server", "smtp://u:hunter2@mail.harbour.test");
+        store.setValue("From", "counter@harbour.test");
+    }
+    SendMail mail;
+    mail.setPersistentSettings(true);
+    EXPECT_TRUE(mail.value(SendMail::SMTPHost).toString().isEmpty());
+    EXPECT_EQ(mail.value(SendMail::From).toString(), "counter@harbour.test");
+    EXPECT_FALSE(data.read("Data/SendMail.ini").contains("hunter2"));
+}
+
+TEST_F(MailTest, ASilentServerLeavesTheCallerRunningAndCancelEndsTheSending)
+{
+    FakeSmtpServer server(true, FakeSmtpServer::NoTls, FakeSmtpServer::Silent);
+    SendMail mail;
+    fill(mail, server.port());
+    mail.set(SendMail::Login, false);
+    QStringList events;
+    QObject::connect(&mail, &SendMail::SendSuccesful, [&] { events << "success"; });
+    QObject::connect(&mail, &SendMail::SendFailed, [&](const QString& why) { events << "failed: " + why; });
     mail.Send();
-    EXPECT_EQ(failures, QStringList{"The subject must be on one line."});
+    // The sending waits on the server; this thread goes on with its events meanwhile.
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.connected.load(); }, Wait));
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, Wait));
+    EXPECT_TRUE(events.isEmpty());
+
+    mail.Cancel();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !events.isEmpty(); }, Wait));
+    EXPECT_EQ(events, QStringList{"failed: The sending was cancelled."});
+    server.stop();
+    EXPECT_TRUE(server.mailFrom.isEmpty());
+    EXPECT_TRUE(server.message.isEmpty());
 }
 
 TEST_F(MailTest, UUEncodeAppendsTheAttachmentsAsBlocksOfTheText)
@@ -297,6 +417,7 @@ protected:
 
 TEST_F(MailWindowTest, SendWritesTheTwentyThreeSettingsInOrder)
 {
+    answer = [](SendMail& mail) { Q_EMIT mail.SendSuccesful(); };
     frmSendMailSetting& w = open();
     const QList<QPair<QLineEdit*, QString>> typed = {
         {w.txtServer, "mail.harbour.test"},
@@ -320,6 +441,7 @@ TEST_F(MailWindowTest, SendWritesTheTwentyThreeSettingsInOrder)
     w.cboPriority->setCurrentIndex(2);
     EXPECT_TRUE(w.grab().save(testing_support::screenshotFolder() + "/send-mail.png"));
     recorded->written.clear();
+    prompts.answerMsgBox(Msg::OK);
     w.cmdSend_Click();
 
     const QList<QVariant> expected = {3,
@@ -461,3 +583,48 @@ TEST_F(MailWindowTest, AFailedSendShowsItsReasonAndLeavesSendEnabled)
     w.cmdSend_Click();
     EXPECT_EQ(prompts.messages().last().prompt, "Send Successful!");
 }
+
+namespace {
+
+// The mail window in the running counter, its settings kept in the data folder.
+class MailAtTheCounter : public connection_tests::ConnectionFixture {
+protected:
+    MailAtTheCounter() { SendMail::setStoreFile(data.dataPath() + "SendMail.ini"); }
+    ~MailAtTheCounter() override { SendMail::setStoreFile(QString()); }
+};
+
+TEST_F(MailAtTheCounter, AHangingMailServerHoldsUpNeitherTheWindowsNorTheWorkstationsAndCancelEndsIt)
+{
+    start();
+    FakeSmtpServer server(true, FakeSmtpServer::NoTls, FakeSmtpServer::Silent);
+    frmSendMailSetting& w = marlbeck::forms::Fresh<frmSendMailSetting>();
+    w.Show();
+    w.txtServer->setText(QStringLiteral("127.0.0.1:%1").arg(server.port()));
+    w.txtFrom->setText("counter@harbour.test");
+    w.txtTo->setText("owner@harbour.test");
+    w.txtSubject->setText("Takings");
+    click(w.cmdSend);
+    auto* cancel = w.findChild<controls::advCommandButton*>("cmdCancel");
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_FALSE(w.cmdSend->Enabled());
+    EXPECT_TRUE(cancel->Enabled());
+    ASSERT_TRUE(waitFor([&] { return server.connected.load(); }));
+    EXPECT_TRUE(waitFor(
+        [&] { return w.pbrStatus->format() == QStringLiteral("Connecting to 127.0.0.1:%1").arg(server.port()); }));
+    // The counter serves a workstation meanwhile.
+    connectStation("WS1");
+    EXPECT_TRUE(identified(1));
+    EXPECT_TRUE(w.grab().save(testing_support::screenshotFolder() + "/send-mail-waiting.png"));
+
+    prompts.answerMsgBox(Msg::OK);
+    click(cancel);
+    ASSERT_TRUE(waitFor([&] { return w.cmdSend->Enabled(); }));
+    EXPECT_FALSE(cancel->Enabled());
+    ASSERT_FALSE(prompts.messages().isEmpty());
+    EXPECT_EQ(prompts.messages().last().prompt,
+              "Your attempt to send mail failed for the following reason(s): \nThe sending was cancelled.");
+    server.stop();
+    EXPECT_TRUE(server.mailFrom.isEmpty());
+}
+
+} // namespace

@@ -102,13 +102,22 @@ TEST_F(BadInput, CashTexts)
     EXPECT_EQ(dialog.txtDeposit->text(), " - $5.00");
     EXPECT_EQ(dialog.txtPay->text(), "($3.50)");
 
-    // Letters: traced, the dialog stays open and nothing is booked.
-    pay(dialog, "abc");
-    EXPECT_TRUE(errorLog().contains("frmCashierChange.ShowChange"));
-    EXPECT_EQ(w.PaymentDialog(), &dialog);
-    EXPECT_EQ(w.CashierStatus(), csPaymentOpen);
-    EXPECT_EQ(servicesRows(), 0);
-    EXPECT_TRUE(prompts.messages().isEmpty());
+    // Text that is no amount of money: told, the dialog stays open with the text selected, and nothing is booked.
+    for (const char* typed : {"abc", "99999999999999999999999", "1.2.3", "$", "5 dollars"}) {
+        SCOPED_TRACE(typed);
+        prompts.clear();
+        pay(dialog, typed);
+        EXPECT_EQ(messages(), QStringList{"Invalid: Cash received is not a valid amount !"});
+        EXPECT_EQ(w.PaymentDialog(), &dialog);
+        EXPECT_EQ(w.CashierStatus(), csPaymentOpen);
+        EXPECT_EQ(dialog.txtCash->selectedText(), typed);
+        EXPECT_EQ(servicesRows(), 0);
+    }
+    // By the OK button too, the refused text is where the next keys go.
+    dialog.txtCash->setText("abc");
+    click(dialog.cmdOK);
+    EXPECT_EQ(dialog.focusWidget(), dialog.txtCash);
+    EXPECT_EQ(dialog.txtCash->selectedText(), "abc");
 
     // Nothing to pay: any cash is enough, and the rest of the credit is given back.
     pay(dialog, "($3.50)");

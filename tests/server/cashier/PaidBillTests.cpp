@@ -83,22 +83,24 @@ TEST_F(PaidBill, TheDueIsTheRecordsAtOkAndADepositAddedMeanwhileIsShownNotLost)
     EXPECT_EQ(dialog.AmountDue(), firstDue);
     EXPECT_EQ(dialog.txtPay->text(), CurrencyText(firstDue));
 
-    // A deposit of 3.00 more lands on the record while the dialog is open: OK takes nothing and shows the new due.
+    // A deposit of 3.00 more lands on the record while the dialog is open: OK takes nothing and shows the new due,
+    // with the cash the customer gave still in its box.
     pc(1)->setPrepaidedCredit(money("5.00"));
     const Currency due = firstDue - money("3.00");
     EXPECT_EQ(dialog.AmountDue(), due);
-    pay(dialog, CurrencyText(firstDue));
+    pay(dialog, "20");
     ASSERT_EQ(w.PaymentDialog(), &dialog);
     EXPECT_EQ(servicesRows(), 0);
     EXPECT_EQ(dialog.txtDeposit->text(), " - $5.00");
     EXPECT_EQ(dialog.txtPay->text(), CurrencyText(due));
-    EXPECT_EQ(dialog.txtCash->text(), CurrencyText(due));
+    EXPECT_EQ(dialog.txtCash->text(), "20");
+    EXPECT_EQ(dialog.txtCash->selectedText(), "20");
 
-    // Paid against the shown amount, the change counts the deposit.
-    pay(dialog, CurrencyText(due + money("1.00")));
+    // The same cash taken again: the change counts the deposit.
+    enter(dialog.txtCash);
     EXPECT_TRUE(w.SessionEnded());
     EXPECT_EQ(servicesRows(), 1);
-    EXPECT_EQ(w.lblSubTotal->text(), "$1.00");
+    EXPECT_EQ(w.lblSubTotal->text(), CurrencyText(money("20") - due));
 }
 
 TEST_F(PaidBill, KeysOnTheAddButtonStartACodeAndNeverAddTheLineTyped)

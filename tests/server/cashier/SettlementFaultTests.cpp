@@ -118,6 +118,14 @@ TEST_F(SettlementFault, RefusedBeforeTheCommitNothingIsBookedOrResetUntilTheFaul
                  std::make_shared<testing_support::FileSizeLimit>(rlim_t(recoveryFile().size() / 2)));
          },
          kRecoveryRefused},
+        // Room for the recovery file's mark, none for a page of the ledger's journal: the engine undoes the
+        // transaction at the first row, and the rows after it must not be saved on their own.
+        {"a disk too full for the ledger",
+         [this] {
+             return std::shared_ptr<void>(
+                 std::make_shared<testing_support::FileSizeLimit>(rlim_t(recoveryFile().size() + 2048)));
+         },
+         "Update: Can not update database ! "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

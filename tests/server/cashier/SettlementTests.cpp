@@ -29,19 +29,20 @@ protected:
         EXPECT_EQ(sounds(), QStringList{"CashReg"});
     }
 
-    // The session's services row and its sales rows, each field as booked.
+    // The session's services row and its sales rows, each field as booked; the services row's payment last.
     QStringList booked() const
     {
         QStringList rows;
         platform::Recordset rs;
         rs.Open("SELECT * FROM [Profit Services]", data.open(), platform::adOpenStatic, platform::adLockReadOnly);
         for (; !rs.isEOF(); rs.MoveNext())
-            rows << QStringLiteral("services %1|%2|%3|%4|%5|%6|%7")
+            rows << QStringLiteral("services %1|%2|%3|%4|%5|%6|%7|%8")
                         .arg(rs.Fields("PC ID").Value().toLong())
                         .arg(rs.Fields("Policy").Value().toString(), rs.Fields("Member").Value().toString(),
                              rs.Fields("Start At").Value().toString(), rs.Fields("End At").Value().toString())
                         .arg(rs.Fields("Service").Value().toCurrency().raw())
-                        .arg(rs.Fields("Purchase").Value().toCurrency().raw());
+                        .arg(rs.Fields("Purchase").Value().toCurrency().raw())
+                        .arg(rs.Fields("Paid At").Value().toString());
         platform::Recordset sales;
         sales.Open("SELECT * FROM [Profit Sales] ORDER BY rowid", data.open(), platform::adOpenStatic,
                    platform::adLockReadOnly);
@@ -138,7 +139,7 @@ TEST_F(Settlement, GoodsCreditAndUsagePaidWithChangeBookedAndReset)
     const QString start = platform::Variant(platform::Date::fromDate(2026, 12, 12, 11, 55, 0)).toString();
     const QString end = platform::Variant(platform::Date::fromDate(2026, 12, 12, 14, 0, 0)).toString();
     const QString at = platform::Variant(platform::Date::fromDate(2026, 12, 12, 14, 0, 20)).toString();
-    EXPECT_EQ(booked(), (QStringList{"services 1|Default||" + start + "|" + end + "|62000|111500",
+    EXPECT_EQ(booked(), (QStringList{"services 1|Default||" + start + "|" + end + "|62000|111500|" + at,
                                      "sale B2|Chips|21000|35000|2|" + at, "sale C3|Coffee cup|10000|41500|1|" + at}));
     expectReset(1, 3);
 
@@ -179,6 +180,27 @@ TEST_F(Settlement, AnEmptyCashBoxTakesTheMoneyAndTheCloseButtonBooksOnce)
     EXPECT_EQ(servicesRows(), 1);
     EXPECT_EQ(salesRows(), 2);
     expectReset(1, 3);
+}
+
+// However the payment dialog closes, the cashier it served is the active window again, with the keyboard.
+TEST_F(Settlement, TheCashierHoldsTheKeyboardAgainWhenItsPaymentDialogCloses)
+{
+    startCafe();
+    sessionWithGoods(1, 30);
+    frmCashier& w = openLogOut(1);
+    const std::pair<const char*, std::function<void(frmCashierChange&)>> closes[] = {
+        {"Cancel", [](frmCashierChange& d) { click(d.cmdCancel); }},
+        {"Esc", [](frmCashierChange& d) { QTest::keyClick(d.txtCash, Qt::Key_Escape); }},
+        {"an empty cash box", [](frmCashierChange& d) { pay(d, ""); }},
+    };
+    for (const auto& [what, close] : closes) {
+        SCOPED_TRACE(what);
+        frmCashierChange& dialog = openPayment(w);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return platform::Form::activeForm() == &dialog; }, Wait));
+        close(dialog);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return platform::Form::activeForm() == &w; }, Wait));
+    }
+    EXPECT_EQ(w.CashierStatus(), csPaid);
 }
 
 TEST_F(Settlement, TheLockModeCommandReachesTheWorkstation)

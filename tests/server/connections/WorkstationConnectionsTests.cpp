@@ -10,6 +10,7 @@
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsWorkstation.h"
 #include "server/shell/clsServerProtocol.h"
+#include "tests/support/NestingClock.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/server/DataFolder.h"
 #include "tools/wsim/Workstation.h"
@@ -153,6 +154,7 @@ TEST_F(ConnectionTable, ASecondIdentificationOfTheSameMachine)
     listen();
     record(1)->setStatus(pcInUseMember);
     record(1)->setMemberCode("M001");
+    record(1)->setLocked(false); // as its opening left it
 
     wsim::Workstation& alpha = connectStation("ALPHA");
     ASSERT_TRUE(identified(2));
@@ -233,6 +235,33 @@ TEST_F(ConnectionTable, AFloodOfFramesWithAnIdentificationAmongThem)
     EXPECT_EQ(raised, (QStringList{"id ALPHA 10.0.0.7 @1 known", "chat need help @1", "id ALPHA 10.0.0.1 @1 known"}));
     EXPECT_EQ(table->LastSenderIndex(), 1);
     EXPECT_TRUE(alpha.received().isEmpty()); // nothing was answered
+}
+
+// A storm of connections closing together: each close lets events run once, and a close that arrives meanwhile
+// waits its turn instead of running inside it, so the server's stack does not grow with the storm. The server is
+// alive afterwards and asks the next connection for its identity.
+TEST_F(ConnectionTable, ClosesArrivingTogetherTakeTheirTurnsInsteadOfNesting)
+{
+    listen();
+    testing_support::NestingClock clock;
+    constexpr int Storm = 40;
+    wsim::Fleet fleet(Storm);
+    fleet.connectAll(QStringLiteral("127.0.0.1"), table->Port());
+    ASSERT_TRUE(identified(2 * Storm));
+    fleet.closeAll();
+    ASSERT_TRUE(waitFor([&] {
+        for (qint32 e = 1; e <= Storm; ++e)
+            if (element(e)->State() != sck::Closed)
+                return false;
+        return true;
+    }));
+    EXPECT_EQ(clock.deepest(), 1);
+
+    wsim::Workstation& next = connectStation("NEXT");
+    ASSERT_TRUE(identified(2 * Storm + 2));
+    EXPECT_EQ(next.identityRequests(), 1);
+    EXPECT_EQ(table->ActiveSocket(), Storm + 1);
+    EXPECT_EQ(errorLog(), QString());
 }
 
 TEST_F(ConnectionTable, RemovingTheAcceptedConnectionsNumbersTheReconnectionsFromOne)

@@ -4,6 +4,7 @@
 #include "common/clsError.h"
 #include "platform/ui/EditingFlags.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/PopupMenu.h"
 #include "server/datawindows/DataWindowGrid.h"
 #include "server/foundation/clsDatabase.h"
@@ -11,6 +12,7 @@
 #include "tests/support/server/DataFolder.h"
 
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -29,10 +31,24 @@ protected:
         data.exec("INSERT INTO [POS Supplier] (Code, Name) VALUES ('S1', 'Acme'), ('S2', 'Brightway'), ('S3', 'Cato')");
         menu.addAction("Edit")->setObjectName("mnuEdit");
         menu.setObjectName("mnuSupplier");
+        // The grid on a window whose default button is the entry's Enter, as while a record is entered.
+        window.setObjectName("frmPOSSupplier");
+        window.resize(420, 260);
+        grid.setParent(&window);
         grid.setFixedCols(0);
         grid.resize(400, 200);
         grid.setDataMember("Supplier");
         grid.setDataSource(&CoreCLS);
+        defaultButton.setParent(&window);
+        defaultButton.move(0, 220);
+        defaultButton.setDefault(true);
+        QObject::connect(&defaultButton, &QPushButton::clicked, [this] { ++defaultPresses; });
+        window.Show();
+        handlers = makeHandlers(nullptr);
+    }
+    // The handlers as the supplier window configures them, or with an Enter key of its own (the catalogue's).
+    DataWindowGrid* makeHandlers(std::function<void()> enterKey)
+    {
         DataGridFamily family;
         family.window = "frmPOSSupplier";
         family.grid = "grdSupplier";
@@ -43,10 +59,14 @@ protected:
         family.discarded = [this] { ++discarded; };
         family.gotFocusAlwaysCancels = true;
         family.headerSelected = [this] { ++headerClicks; };
-        handlers = new DataWindowGrid(grid, std::move(family));
+        family.enterKey = std::move(enterKey);
+        return new DataWindowGrid(grid, std::move(family));
     }
     ~SupplierGrid() override
     {
+        window.Unload();
+        grid.setParent(nullptr);
+        defaultButton.setParent(nullptr);
         RecordEditing.release();
         common::ReleaseErrorHandler();
     }
@@ -56,20 +76,25 @@ protected:
     testing_support::ScriptedPrompts prompts;
     clsDatabase CoreCLS;
     platform::FlexGrid grid;
+    QPushButton defaultButton;
+    platform::Form window;
     QMenu menu;
     DataWindowGrid* handlers = nullptr;
     bool menuAllowed = false;
-    int positioned = 0, discarded = 0, headerClicks = 0;
+    int positioned = 0, discarded = 0, headerClicks = 0, defaultPresses = 0;
 };
 
 TEST_F(SupplierGrid, TheDifferencesOfTheFamilyAreTheirsToConfigure)
 {
-    // Keys move the data source with the grid, and Enter has no action of its own.
+    // Keys move the data source with the grid, once as the key is heard and once after the grid moved; Enter has no
+    // action of its own, so the window's default button takes it.
     grid.setFocus();
     QTest::keyClick(&grid, Qt::Key_Down);
     EXPECT_EQ(current(), "S2");
+    EXPECT_EQ(positioned, 2);
     QTest::keyClick(&grid, Qt::Key_Return);
-    EXPECT_GE(positioned, 2);
+    EXPECT_EQ(defaultPresses, 1);
+    EXPECT_EQ(current(), "S2");
 
     // GotFocus cancels and reports it with no flag set; a click drops a pending edit and reports it.
     CoreCLS.setFields(Variant("Supplier"), Variant("Changed"));
@@ -96,6 +121,20 @@ TEST_F(SupplierGrid, TheDifferencesOfTheFamilyAreTheirsToConfigure)
     grid.setRowSel(0);
     handlers->Click();
     EXPECT_EQ(headerClicks, 1);
+}
+
+// A grid whose window gives the Enter key an action of its own takes the key before the window's default button,
+// on the row that is current when it goes down.
+TEST_F(SupplierGrid, AnEnterKeyOfTheGridsOwnComesBeforeTheDefaultButton)
+{
+    delete handlers;
+    QStringList edited;
+    handlers = makeHandlers([this, &edited] { edited << current(); });
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_Down);
+    QTest::keyClick(&grid, Qt::Key_Return);
+    EXPECT_EQ(edited, QStringList{"S2"});
+    EXPECT_EQ(defaultPresses, 0);
 }
 
 } // namespace

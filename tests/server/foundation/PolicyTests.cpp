@@ -478,6 +478,12 @@ TEST_F(PolicyStore, NamesWithBlanksAtTheirEndsAreRefusedLikeOtherBadNames)
     for (const auto& [name, safe] : cases)
         EXPECT_EQ(clsPolicy::SafeName(name), safe) << name;
 
+    // A control character is told as such; the empty name only when a new name is checked.
+    EXPECT_FALSE(store.CheckNewName("Eve\tning"));
+    EXPECT_EQ(lastMessage(), "Policy: Invalid Policy Name. A policy name can not contain control characters.");
+    EXPECT_FALSE(store.CheckNewName(""));
+    EXPECT_EQ(lastMessage(), "Policy: Invalid Policy Name. A policy name can not be empty.");
+
     setList("|Default|");
     EXPECT_FALSE(store.CheckNewName("Evening "));
     EXPECT_TRUE(lastMessage().startsWith("Policy: Invalid Policy Name."));

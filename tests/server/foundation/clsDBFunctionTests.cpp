@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Error.h"
 #include "server/foundation/clsDBFunction.h"
+#include "tests/support/FakeClock.h"
 
 #include <QElapsedTimer>
 
@@ -195,6 +196,24 @@ TEST_F(LedgerTest, AnOlderDataFolderGetsTheTokensAtFirstUse)
     EXPECT_TRUE(db.CommitSettlement());
     EXPECT_EQ(db.SettlementCommitted(token), true);
     EXPECT_TRUE(traced().isEmpty());
+}
+
+// A settlement is paid at the moment it begins, whatever the clock reads when its rows are written: midnight never
+// falls between its services row and its goods lines. A services row outside a settlement is paid at the clock's.
+TEST_F(LedgerTest, ASettlementIsPaidAtTheMomentItBegins)
+{
+    testing_support::FakeClock clock(Date::fromDate(2026, 3, 10, 23, 59, 59));
+    clsDBFunction db;
+    ASSERT_TRUE(db.BeginSettlement());
+    const Date moment = db.SettlementMoment();
+    EXPECT_EQ(moment, clock.now());
+    clock.set(Date::fromDate(2026, 3, 11, 0, 0, 1));
+    EXPECT_TRUE(db.DBAddService(1, Date(), Date(), "Default", "", Currency(), Currency::fromUnits(1)));
+    EXPECT_TRUE(db.CommitSettlement());
+    EXPECT_EQ(db.SettlementMoment(), Date());
+    EXPECT_TRUE(db.DBAddService(0, Date(), Date(), "Default", "", Currency(), Currency::fromUnits(2)));
+    EXPECT_EQ(data.scalar("Select [Paid At] from [Profit Services] Where [PC ID] = 1").toDate(), moment);
+    EXPECT_EQ(data.scalar("Select [Paid At] from [Profit Services] Where [PC ID] = 0").toDate(), clock.now());
 }
 
 TEST_F(LedgerTest, LevelNumbersOfAnOperatorGridBecomeLevelNames)

@@ -198,7 +198,7 @@ TEST_F(DatabaseFixture, BeforeAnyMemberTheSilentOperationsDoNothing)
     EXPECT_EQ(db.LastDllError(), ErrNo::ObjectVariableNotSet);
 }
 
-TEST_F(DatabaseFixture, AMissingOrLockedDatabaseIsReportedOnceAtCreation)
+TEST_F(DatabaseFixture, AMissingOrLockedDatabaseIsReportedAndALockedOneOpensAtTheRequestAfterTheLock)
 {
     marlbeck::setDatabasePath(data.dataPath() + "Missing.mdb");
     {
@@ -214,13 +214,13 @@ TEST_F(DatabaseFixture, AMissingOrLockedDatabaseIsReportedOnceAtCreation)
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(data.databasePath()).constData(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    const int before = Connection::defaultBusyTimeout();
-    Connection::setDefaultBusyTimeout(0);
-    {
-        clsDatabase db;
-        EXPECT_EQ(traced(), (QStringList{"clsDatabase.Class_Initialize"}));
-    }
-    Connection::setDefaultBusyTimeout(before);
+    clsDatabase db;
+    EXPECT_EQ(traced(), (QStringList{"clsDatabase.Class_Initialize"}));
+    EXPECT_EQ(db.bind("Stock", true), nullptr);
+    // Once the other program lets go, the next request opens the connection and is answered.
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
+    EXPECT_NE(db.bind("Stock", true), nullptr);
+    EXPECT_EQ(db.DataMembers().size(), 15);
+    EXPECT_EQ(traced().size(), 2);
 }

@@ -1,6 +1,7 @@
 // The member register: views and colours, registering under the next ID with the joining fee, the refusals that
 // store nothing, and menu actions acting on the member they name.
 #include "tests/server/membership/RegisterFixture.h"
+#include "platform/ui/Twips.h"
 #include "server/pos/frmSearch.h"
 #include "server/shell/ProgramForms.h"
 
@@ -58,6 +59,11 @@ TEST_F(Register, AnEmptyExpiryEndsTheColouringButPaintingResumes)
     frmMembership& w = openRegister();
     EXPECT_TRUE(w.grdMember->Redraw());
     EXPECT_NE(expiryColour(w, 2), ExpiredColour); // the pass ended at row 1
+    EXPECT_NE(expiryColour(w, 1), ActiveColour);
+    // Traced once, after the grid has drawn or been asked.
+    w.grdMember->grab();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(errorLog().count("frmMembership.rtnBindingGrid"), 1);
 }
 
 TEST_F(Register, ANewMemberTakesTheNextIDTodayAndItsFeeOnce)
@@ -154,9 +160,12 @@ TEST_F(Register, ADateThatIsNoDateIsRefusedBeforeAnythingIsStored)
     const QLabel* address = w.findChild<QLabel*>(QStringLiteral("lblMember_6"));
     ASSERT_TRUE(address);
     EXPECT_LT(w.txtNRIC->geometry().right(), address->geometry().left());
+    // On its way the text read as the 31st of January ("31/1"); typing in another box then leaves it as typed.
     type(w.txtExpiredDate, "31/13/2026");
+    type(w.txtNRIC, "880101");
     click(w.cmdEnter);
     EXPECT_EQ(messages(), QStringList{"Invalid: Invalid date format."});
+    EXPECT_EQ(w.txtExpiredDate->text(), "31/13/2026");
     EXPECT_EQ(stored("M0001", "ExpiredDate").toDate(), Date::fromDate(2026, 12, 12));
     type(w.txtExpiredDate, "");
     click(w.cmdEnter);
@@ -253,6 +262,8 @@ TEST_F(DateEntry, CalendarsWriteOnEnterNotOnEscOneAtATimeAndTypedDatesAreRewritt
 {
     frmMembership& w = openRegister();
     click(w.cmdEdit);
+    for (const QWidget* button : w.cmdShowCalendar)
+        EXPECT_EQ(button->size(), QSize(platform::twipsToPixels(255), platform::twipsToPixels(320)));
     w.cmdShowCalendar_Click(0);
     EXPECT_TRUE(w.Calendar[0]->isVisible());
     EXPECT_EQ(w.Calendar[0]->Value(), Date::fromDate(2026, 12, 12)); // today, whatever the box holds

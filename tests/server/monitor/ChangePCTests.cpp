@@ -8,6 +8,7 @@
 #include "server/cashier/frmCashier.h"
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsRecovery.h"
+#include "server/shell/clsServerProtocol.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/server/Money.h"
 
@@ -130,8 +131,12 @@ TEST_F(ChangePC, TheSessionWithItsBillMovesInMemoryFileAndIcons)
     const platform::WinsockPtr sourceLink = before->ActiveWinsock();
 
     moveTo(dialog, 5);
-    EXPECT_EQ(messageTexts(), QStringList({"PC Changed: PC2 has successfully changed to BACK ROOM !"}));
-    EXPECT_EQ(prompts.messages().first().style, platform::Msg::Information);
+    // Neither client is connected: the operator is told to lock and unlock them by hand, then of the move.
+    EXPECT_EQ(messageTexts(),
+              QStringList({"Network: PC is NOT currently connected to Server.\r\nYou must lock PC manually.",
+                           "Network: PC is NOT currently connected to Server.\r\nYou must unlock PC manually.",
+                           "PC Changed: PC2 has successfully changed to BACK ROOM !"}));
+    EXPECT_EQ(prompts.messages().last().style, platform::Msg::Information);
     EXPECT_FALSE(dialogLoaded());
 
     const std::shared_ptr<clsPC> t = record(5), s = record(2);
@@ -175,6 +180,45 @@ TEST_F(ChangePC, TheSessionWithItsBillMovesInMemoryFileAndIcons)
     EXPECT_EQ(monitor().PCPicture(5), 4);
 }
 
+// The move tells both workstations, as an opening tells one: the source's client is locked, the target's unlocked and
+// sent the session's status after the opening's second, each on its own connection; and each stays so when it comes
+// back on a new connection.
+TEST_F(ChangePC, TheSourceIsLockedAndTheTargetUnlockedAndToldTheSession)
+{
+    wsim::Workstation& source = connectStation("WS2");
+    wsim::Workstation& target = connectStation("WS5");
+    ASSERT_TRUE(waitFor([&] { return source.statuses().size() == 1 && record(5)->ActiveWinsock() != nullptr; }));
+    source.clearReceived();
+    target.clearReceived();
+
+    moveTo(open(2), 5);
+    EXPECT_EQ(messageTexts(), QStringList({"PC Changed: PC2 has successfully changed to BACK ROOM !"}));
+    ASSERT_TRUE(waitFor([&] { return !source.commands().isEmpty() && target.statuses().size() == 1; }))
+        << source.received().join(" ").toStdString() << " / " << target.received().join(" ").toStdString();
+    EXPECT_EQ(source.commands(), QStringList({"lock"}));
+    EXPECT_TRUE(source.statuses().isEmpty());
+    EXPECT_EQ(target.commands(), QStringList({"unlock"}));
+    const wsim::Workstation::Status told = target.statuses().first();
+    EXPECT_EQ(QStringList({told.status, told.startTime, told.memberCode}),
+              QStringList({"3", "12/12/2026 9:30:00 AM", ""}));
+    EXPECT_EQ(clock.slept(), QList<int>({1000}));
+
+    const platform::WinsockPtr sourceBefore = record(2)->ActiveWinsock();
+    source.clearReceived();
+    target.clearReceived();
+    source.close();
+    target.close();
+    source.connectTo(QStringLiteral("127.0.0.1"), 3114);
+    target.connectTo(QStringLiteral("127.0.0.1"), 3114);
+    ASSERT_TRUE(waitFor([&] { return target.statuses().size() == 1 && record(2)->ActiveWinsock() != sourceBefore; }));
+    EXPECT_EQ(target.commands(), QStringList({"unlock"}));
+    // Anything sent to the source on its new connection arrives before what is asked of it now.
+    const int asked = source.identityRequests();
+    ProtocolSender().DemandMachineIdentity(record(2)->ActiveWinsock());
+    ASSERT_TRUE(waitFor([&] { return source.identityRequests() > asked; }));
+    EXPECT_TRUE(source.commands().isEmpty());
+}
+
 TEST_F(ChangePC, ATargetFreedOfABookedSettlementWhoseResetTheFileRefusedKeepsOnlyTheMovedSession)
 {
     // PC 5's paid session left four lines and its mark in the file, whose reset was refused; the record is free.
@@ -193,7 +237,9 @@ TEST_F(ChangePC, ATargetFreedOfABookedSettlementWhoseResetTheFileRefusedKeepsOnl
     EXPECT_EQ(rebuilt->BillingCount(), 3);
 }
 
-TEST_F(ChangePC, ATargetThatIsNotFreeIsRefusedAndTheListStaysAsLoaded)
+// A refused move unloads the dialog, as a finished one does: nothing of it stays behind, hidden, to hold the
+// workstations of its list.
+TEST_F(ChangePC, ATargetThatIsNotFreeIsRefusedAndTheDialogGoes)
 {
     const QByteArray file = data.read("Data/Recovery.log");
     for (int target : {2, 3, 4}) { // the source itself, one in use, one marked as damaged
@@ -201,23 +247,22 @@ TEST_F(ChangePC, ATargetThatIsNotFreeIsRefusedAndTheListStaysAsLoaded)
         prompts.clear();
         moveTo(dialog, target);
         EXPECT_EQ(messageTexts(), QStringList({"Change PC: This PC is NOT Available !"})) << target;
-        EXPECT_TRUE(dialogLoaded());
-        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_FALSE(dialogLoaded());
     }
     EXPECT_EQ(data.read("Data/Recovery.log"), file);
     EXPECT_EQ(record(2)->Status(), pcInUseNonMember);
     EXPECT_EQ(record(2)->BillingCount(), 3);
     EXPECT_EQ(pictures(2), QList<int>({4, 4}));
 
-    // A session opened on PC 1 meanwhile: the list, loaded once, still shows it free; the move checks it live.
-    data.write("Data/Recovery.log", file); // unchanged
-    record(1)->setStatus(pcInUseMember);
+    // A session opened on PC 1 while the dialog is open: its list, loaded at the opening, still shows it free; the
+    // move checks it live.
     frmWorkstationChangePC& dialog = open(2);
-    EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(item(dialog, 1)->Icon().toInt(), 1);
+    record(1)->setStatus(pcInUseMember);
     prompts.clear();
     moveTo(dialog, 1);
     EXPECT_EQ(messageTexts(), QStringList({"Change PC: This PC is NOT Available !"}));
+    EXPECT_FALSE(dialogLoaded());
 }
 
 TEST_F(ChangePC, ASessionWithoutLinesTouchesNoBillLine)
@@ -288,6 +333,7 @@ TEST_F(ChangePC, ASourceWithoutARunningSessionIsRefused)
     click(6); // a free workstation selected meanwhile
     moveTo(dialog, 5);
     EXPECT_EQ(messageTexts(), QStringList({"Log In: You must LOG IN before you can use this functions."}));
+    EXPECT_FALSE(dialogLoaded());
     EXPECT_EQ(data.read("Data/Recovery.log"), file);
     EXPECT_EQ(record(5)->Status(), pcAvailable);
     EXPECT_EQ(record(6)->Status(), pcAvailable);

@@ -3,6 +3,7 @@
 #include "tests/server/monitor/MonitorFixture.h"
 
 #include "controls/advCommandButton.h"
+#include "server/shell/clsServerProtocol.h"
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsRecovery.h"
 
@@ -23,6 +24,13 @@ protected:
         wsim::Workstation& ws = connectStation("WS1");
         EXPECT_TRUE(waitFor([&] { return record(1)->ActiveWinsock() != nullptr; }));
         return ws;
+    }
+    // Everything the server sent the workstation so far has arrived: an identity request sent now comes after it.
+    void settle(wsim::Workstation& ws) const
+    {
+        const int asked = ws.identityRequests();
+        marlbeck::ProtocolSender().DemandMachineIdentity(record(1)->ActiveWinsock());
+        EXPECT_TRUE(waitFor([&] { return ws.identityRequests() > asked; }));
     }
     void command(int n, const char* entry)
     {
@@ -83,6 +91,55 @@ TEST_F(Commands, EachCommandReachesTheWorkstationAndChangesNothingElse)
     EXPECT_EQ(data.read("Data/Recovery.log"), file);
     EXPECT_TRUE(prompts.messages().isEmpty());
     EXPECT_TRUE(player.requests().isEmpty() || !sounds().contains("Chimes"));
+}
+
+// What the operator commanded stands: a workstation in a session that the monitor locked and that comes back on a
+// new connection (its client restarted, its cable pulled) stays locked, also after a restart of the server; unlocked
+// again, it gets its screen back at its next connection and its session status a second later, in a read of its own.
+TEST_F(Commands, ALockStandsAcrossAReconnectionAndARestartOfTheServer)
+{
+    rows(2);
+    recovery("[Status]\r\n1=|3|12/12/2026 9:30:00 AM|12:00:00 AM||0||\r\n");
+    start();
+    wsim::Workstation& ws = connectPC1();
+    ASSERT_TRUE(waitFor([&] { return ws.commands() == QStringList{"unlock"} && ws.statuses().size() == 1; }));
+    command(1, "mnuLock");
+    ASSERT_TRUE(waitFor([&] { return ws.commands() == QStringList({"unlock", "lock"}); }));
+
+    ws.clearReceived();
+    ws.close();
+    ws.connectTo(QStringLiteral("127.0.0.1"), 3114);
+    ASSERT_TRUE(waitFor([&] { return record(1)->ActiveWinsock()->Index() == 2; }));
+    settle(ws);
+    EXPECT_TRUE(ws.commands().isEmpty()) << ws.commands().join(",").toStdString();
+    EXPECT_TRUE(ws.statuses().isEmpty());
+
+    restart();
+    wsim::Workstation& again = connectPC1();
+    settle(again);
+    EXPECT_TRUE(again.commands().isEmpty()) << again.commands().join(",").toStdString();
+    EXPECT_EQ(record(1)->Status(), pcInUseNonMember);
+
+    command(1, "mnuUnlock");
+    ASSERT_TRUE(waitFor([&] { return again.commands() == QStringList{"unlock"}; }));
+    again.clearReceived();
+    again.close();
+    again.connectTo(QStringLiteral("127.0.0.1"), 3114);
+    ASSERT_TRUE(waitFor([&] { return again.statuses().size() == 1; }));
+    EXPECT_EQ(again.commands(), QStringList{"unlock"});
+    EXPECT_EQ(again.statuses().first().status, "3");
+    for (const QString& read : again.reads())
+        EXPECT_FALSE(read.contains("~#unlock#~") && read.contains("(CurrentInfo)")) << read.toStdString();
+
+    // A free workstation the operator unlocked is unlocked again when it comes back.
+    wsim::Workstation& free = connectStation("WS2");
+    ASSERT_TRUE(waitFor([&] { return record(2)->ActiveWinsock() != nullptr; }));
+    command(2, "mnuUnlock");
+    ASSERT_TRUE(waitFor([&] { return free.commands() == QStringList{"unlock"}; }));
+    free.clearReceived();
+    free.close();
+    free.connectTo(QStringLiteral("127.0.0.1"), 3114);
+    ASSERT_TRUE(waitFor([&] { return free.commands() == QStringList{"unlock"}; }));
 }
 
 TEST_F(Commands, WithoutAConnectionOrOnAClosedOneTheOperatorIsTold)

@@ -11,6 +11,8 @@
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsRecovery.h"
 #include "tests/support/Screenshots.h"
+#include "server/foundation/ProgramPaths.h"
+#include "tests/support/DatabaseHold.h"
 #include "tests/support/server/Money.h"
 
 #include <QApplication>
@@ -250,6 +252,27 @@ TEST_F(CompactCashier, AnUnknownTextIsNotFoundAndTheDefaultPointerComesBack)
     EXPECT_EQ(messageTexts(), QStringList({"Product: Product not found"}));
     EXPECT_EQ(prompts.messages().first().style, platform::Msg::Information);
     EXPECT_EQ(fileLine(2, 1), "(none)");
+}
+
+TEST_F(CompactCashier, ADatabaseHeldByAnotherProgramIsToldAndTheSameCodeBillsOnceItIsFree)
+{
+    const QString held = "Database: The database is busy or locked by another program.\r\nNothing has been added "
+                         "to the bill; please try again.";
+    cashier([&](frmWorkstationMenu& panel) {
+        testing_support::DatabaseHold hold(DatabasePath());
+        ASSERT_TRUE(hold.holding());
+        enter(panel.txtProduct); // the whole catalogue
+        QTest::keyClicks(panel.txtProduct, "B2");
+        enter(panel.txtProduct);
+        EXPECT_EQ(messageTexts(), QStringList(2, held));
+        EXPECT_FALSE(panel.POSUnitEntry());
+        EXPECT_EQ(panel.txtProduct->selectedText(), "B2");
+        EXPECT_EQ(record(2)->BillingCount(), 0);
+        hold.release();
+        sell(panel, "B2", "2");
+    });
+    EXPECT_EQ(record(2)->BillingCount(), 1);
+    EXPECT_EQ(fileLine(2, 1), "|B2|Chips|2.1|3.5|2||");
 }
 
 TEST_F(CompactCashier, UnitCountsAreTheLeadingNumberRoundedToEven)

@@ -96,7 +96,7 @@ TEST_F(Deposit, ExtraDecimalsReachTheFileToFourAndTheRecordAsShown)
     EXPECT_EQ(record(2)->PrepaidedCredit(), money("11.23"));
 }
 
-TEST_F(Deposit, AnEmptyBoxClosesSilentlyAndTextThatIsNoAmountIsTracedAndKeepsTheDialog)
+TEST_F(Deposit, AnEmptyBoxClosesSilentlyAndTextThatIsNoAmountIsToldWithTheDialogKeptAndItsTextSelected)
 {
     const QByteArray file = data.read("Data/Recovery.log");
     deposit(open(2), "");
@@ -104,14 +104,24 @@ TEST_F(Deposit, AnEmptyBoxClosesSilentlyAndTextThatIsNoAmountIsTracedAndKeepsThe
     EXPECT_TRUE(sounds().isEmpty());
 
     frmWorkstationPrepaid& dialog = open(2);
-    deposit(dialog, "abc");
-    EXPECT_TRUE(dialogOpen());
-    EXPECT_EQ(dialog.txtAmount->text(), "abc");
-    EXPECT_TRUE(sounds().isEmpty());
-    EXPECT_TRUE(errorLog().contains("frmWorkstationPrepaid.cmdEnter_Click")) << errorLog().toStdString();
-    EXPECT_TRUE(errorLog().contains("\t13\t"));
-    EXPECT_EQ(record(2)->PrepaidedCredit(), money("10"));
-    EXPECT_EQ(data.read("Data/Recovery.log"), file);
+    // Letters, a second decimal point, beyond the currency's range, and a credit that would leave it.
+    for (const char* typed : {"abc", "1.2.3", "99999999999999999999999", "922337203685477"}) {
+        SCOPED_TRACE(typed);
+        prompts.clear();
+        deposit(dialog, typed);
+        EXPECT_EQ(messageTexts(), QStringList{"Invalid: The deposit is not a valid amount !"});
+        EXPECT_TRUE(dialogOpen());
+        EXPECT_EQ(dialog.txtAmount->selectedText(), typed);
+        EXPECT_EQ(dialog.focusWidget(), dialog.txtAmount);
+        EXPECT_TRUE(sounds().isEmpty());
+        EXPECT_EQ(record(2)->PrepaidedCredit(), money("10"));
+        EXPECT_EQ(data.read("Data/Recovery.log"), file);
+    }
+    // What is typed next replaces the refused text, and Return books it.
+    QTest::keyClicks(dialog.txtAmount, "4");
+    QTest::keyClick(dialog.txtAmount, Qt::Key_Return);
+    EXPECT_FALSE(dialogOpen());
+    EXPECT_EQ(record(2)->PrepaidedCredit(), money("14"));
 }
 
 TEST_F(Deposit, EnterBooksOnTheSelectionAsItStandsThenAndOnlyOnARunningSession)
@@ -140,13 +150,11 @@ TEST_F(Deposit, EnterBooksOnTheSelectionAsItStandsThenAndOnlyOnARunningSession)
     EXPECT_EQ(data.read("Data/Recovery.log"), file);
 }
 
-TEST_F(Deposit, EnterInTheBoxAndTheCloseGlyphChangeNothingAltTBooks)
+TEST_F(Deposit, TheCloseGlyphChangesNothingReturnInTheBoxAndAltTBook)
 {
     const QByteArray file = data.read("Data/Recovery.log");
     frmWorkstationPrepaid& dialog = open(2);
     QTest::keyClicks(dialog.txtAmount, "3");
-    QTest::keyClick(dialog.txtAmount, Qt::Key_Return); // no default button
-    EXPECT_TRUE(dialogOpen());
     EXPECT_TRUE(dialog.grab().save(testing_support::screenshotFolder() + "/deposit-dialog.png"));
     // Beside where the action panel stood, clear of the icon of its workstation and of the screen's top-left corner.
     {
@@ -162,11 +170,20 @@ TEST_F(Deposit, EnterInTheBoxAndTheCloseGlyphChangeNothingAltTBooks)
     EXPECT_EQ(data.read("Data/Recovery.log"), file);
     EXPECT_EQ(record(2)->PrepaidedCredit(), money("10"));
 
-    frmWorkstationPrepaid& other = open(2);
-    QTest::keyClicks(other.txtAmount, "3");
-    QTest::keyClick(other.txtAmount, Qt::Key_T, Qt::AltModifier);
+    frmWorkstationPrepaid& byReturn = open(2);
+    QTest::keyClicks(byReturn.txtAmount, "3");
+    player.clear();
+    QTest::keyClick(byReturn.txtAmount, Qt::Key_Return);
     EXPECT_FALSE(dialogOpen());
     EXPECT_EQ(record(2)->PrepaidedCredit(), money("13"));
+    EXPECT_EQ(sounds(), QStringList({"Update"}));
+
+    frmWorkstationPrepaid& byAltT = open(2);
+    QTest::keyClicks(byAltT.txtAmount, "2");
+    QTest::keyClick(byAltT.txtAmount, Qt::Key_T, Qt::AltModifier);
+    EXPECT_FALSE(dialogOpen());
+    EXPECT_EQ(record(2)->PrepaidedCredit(), money("15"));
+    EXPECT_EQ(clsRecovery().RecoveryPrepaidedCredit(2), money("15"));
 }
 
 TEST_F(Deposit, ADepositTheFileRefusesIsNotBooked)
@@ -177,6 +194,7 @@ TEST_F(Deposit, ADepositTheFileRefusesIsNotBooked)
     deposit(open(2), "5");
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_TRUE(dialogOpen());
+    EXPECT_EQ(forms::Loaded<frmWorkstationPrepaid>()->txtAmount->selectedText(), "5");
     EXPECT_EQ(messageTexts(), QStringList({"Update: Can not update recovery file ! \r\nNothing has been changed."}));
     EXPECT_TRUE(sounds().isEmpty());
     EXPECT_EQ(record(2)->PrepaidedCredit(), money("10"));

@@ -14,6 +14,7 @@
 #include "server/monitor/frmWorkstationMenu.h"
 #include "server/monitor/frmWorkstationPrepaid.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/Mouse.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/Screenshots.h"
 
@@ -76,11 +77,7 @@ protected:
     {
         QTest::mouseClick(list().viewport(), button, mods, at(n));
     }
-    void doubleClick(int n) const
-    {
-        click(n);
-        QTest::mouseDClick(list().viewport(), Qt::LeftButton, Qt::NoModifier, at(n));
-    }
+    void doubleClick(int n) const { testing_support::doubleClickAsDelivered(list().viewport(), at(n)); }
     // A click beside the icons, at the list's bottom-right corner.
     void clickBeside(Qt::MouseButton button = Qt::LeftButton) const
     {

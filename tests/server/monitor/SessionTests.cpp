@@ -10,6 +10,7 @@
 #include "server/shell/clsServerProtocol.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMouseEvent>
 #include <QFrame>
@@ -251,6 +252,55 @@ TEST_F(Sessions, AWorkstationBoundAgainUnderItsRunningSessionIsUnlockedAndToldIt
     EXPECT_EQ(free.commands(), QStringList({"lock"}));
 }
 
+// Opening a session lets events run between its unlock and its status. Workstations in sessions of their own that
+// come back on new connections just then are unlocked and told their own status, each on its own connection, and the
+// new session's status still goes to its own workstation.
+TEST_F(Sessions, TheStatusOfAnOpeningGoesToItsOwnWorkstationWhateverReconnectsMeanwhile)
+{
+    wsim::Workstation& one = connectPC(1);
+    connectPC(2);
+    connectPC(3);
+    logIn(2, "M-01");
+    clock.advanceMinutes(1);
+    logIn(3, "");
+    clock.advanceMinutes(1);
+    const std::shared_ptr<clsPC> two = record(2), three = record(3);
+    const QString startOfTwo = "12/12/2026 10:00:00 AM", startOfThree = "12/12/2026 10:01:01 AM";
+
+    std::vector<std::unique_ptr<wsim::Workstation>> back;
+    clock.duringNextDoEvents([&] {
+        const platform::WinsockPtr before2 = two->ActiveWinsock(), before3 = three->ActiveWinsock();
+        for (const char* name : {"WS2", "WS3"}) {
+            back.push_back(std::make_unique<wsim::Workstation>(name, "10.0.0.9"));
+            back.back()->connectTo(QStringLiteral("127.0.0.1"), 3114);
+        }
+        ASSERT_TRUE(waitFor([&] { return two->ActiveWinsock() != before2 && three->ActiveWinsock() != before3; }));
+    });
+    logIn(1, "");
+    ASSERT_EQ(back.size(), 2u);
+    wsim::Workstation &back2 = *back[0], &back3 = *back[1];
+
+    ASSERT_TRUE(waitFor([&] {
+        return one.statuses().size() == 1 && back2.statuses().size() == 1 && back3.statuses().size() == 1;
+    })) << one.statuses().size()
+        << " " << back2.received().join(" ").toStdString() << " / " << back3.received().join(" ").toStdString();
+    EXPECT_EQ(one.commands(), QStringList({"unlock"}));
+    EXPECT_EQ(one.statuses().first().startTime, "12/12/2026 10:02:02 AM");
+    EXPECT_EQ(back2.commands(), QStringList({"unlock"}));
+    EXPECT_EQ(back2.statuses().first().startTime, startOfTwo);
+    EXPECT_EQ(back2.statuses().first().memberCode, "M-01");
+    EXPECT_EQ(back3.commands(), QStringList({"unlock"}));
+    EXPECT_EQ(back3.statuses().first().startTime, startOfThree);
+    // Nothing more is on its way to any of them: a request sent now arrives next.
+    const std::pair<wsim::Workstation*, int> stations[] = {{&one, 1}, {&back2, 2}, {&back3, 3}};
+    for (const auto& [ws, n] : stations) {
+        const int asked = ws->identityRequests();
+        ProtocolSender().DemandMachineIdentity(record(n)->ActiveWinsock());
+        ASSERT_TRUE(waitFor([&] { return ws->identityRequests() > asked; }));
+        EXPECT_EQ(ws->statuses().size(), 1) << n;
+    }
+}
+
 TEST_F(Sessions, ASecondClickThatLandsOnTheListAfterADialogClosedOpensNoPanel)
 {
     // The first click closed the question of the opening; the second reaches the list as a double click.
@@ -259,6 +309,21 @@ TEST_F(Sessions, ASecondClickThatLandsOnTheListAfterADialogClosedOpensNoPanel)
     QApplication::sendEvent(list().viewport(), &stray);
     EXPECT_TRUE(panels.shown().isEmpty());
     // Both clicks on the list: the panel.
+    withPanel([](frmWorkstationMenu&) {});
+    doubleClick(1);
+    EXPECT_EQ(panels.shown().size(), 1);
+}
+
+TEST_F(Sessions, ADoubleClickOpensThePanelHoweverLongTheProgramTakesOverItsPress)
+{
+    // A busy machine: each press keeps the program longer than the double-click time before the next event.
+    const int busy = QApplication::doubleClickInterval() + 100;
+    QObject::connect(&list(), &platform::ListView::MouseDown, &list(), [busy] {
+        QElapsedTimer held;
+        held.start();
+        while (held.elapsed() <= busy) {
+        }
+    });
     withPanel([](frmWorkstationMenu&) {});
     doubleClick(1);
     EXPECT_EQ(panels.shown().size(), 1);

@@ -28,17 +28,24 @@ const char* kRestart = "Configuration: You must exit Cordavel Management System 
 
 class SettingConfig : public monitor_tests::MonitorFixture {
 protected:
-    // Four workstations, sessions and bills on 2 to 4.
+    // Five workstations, sessions and bills on 1, 3 and 5; 2 and 4 free.
     void seed()
     {
-        rows(4);
+        rows(5);
         recovery("[Status]\r\n"
-                 "2=|2|12/12/2026 9:05:00 AM|12:00:00 AM|M-2|5||\r\n"
+                 "1=|2|12/12/2026 9:05:00 AM|12:00:00 AM|M-1|5||\r\n"
                  "3=|3|12/12/2026 9:10:00 AM|12:00:00 AM||0||\r\n"
-                 "4=|2|12/12/2026 9:20:00 AM|12:00:00 AM|M-4|0||\r\n"
-                 "[2]\r\n1=|P2|Two|0.1|1|1||\r\nTotal=1\r\n"
+                 "5=|2|12/12/2026 9:20:00 AM|12:00:00 AM|M-5|0||\r\n"
+                 "[1]\r\n1=|P1|One|0.1|1|1||\r\nTotal=1\r\n"
                  "[3]\r\n1=|P3|Three|0.1|2|1||\r\nTotal=2\r\n"
-                 "[4]\r\n1=|P4|Four|0.1|4|1||\r\nTotal=4\r\n");
+                 "[5]\r\n1=|P5|Five|0.1|4|1||\r\nTotal=4\r\n");
+    }
+    // A removal asked of the row of that caption and confirmed.
+    void remove(frmSettingConfig& config, const QString& caption)
+    {
+        config.lvConfig->setSelectedItem(rowOf(config, caption));
+        prompts.answerMsgBox(Yes);
+        config.cmdDelete_Click();
     }
     frmSettingConfig& open()
     {
@@ -149,20 +156,19 @@ TEST_F(SettingConfig, RemovingAfterASortActsOnTheRowsWorkstationAndEverySessionS
     config.lvConfig_ColumnClick(config.lvConfig->ColumnHeaders().Item(1));
     ASSERT_EQ(config.lvConfig->SortOrder(), platform::ListSortOrder::Ascending);
     config.lvConfig_ColumnClick(config.lvConfig->ColumnHeaders().Item(1));
-    ASSERT_EQ(config.lvConfig->ListItems().Item(1)->Text(), "PC4");
-    config.lvConfig->setSelectedItem(rowOf(config, "PC2"));
-    prompts.answerMsgBox(Yes);
-    config.cmdDelete_Click();
+    ASSERT_EQ(config.lvConfig->ListItems().Item(1)->Text(), "PC5");
+    remove(config, "PC2");
 
     QStringList expected = before;
     expected.removeAt(1);
     EXPECT_EQ(sessions(), expected);
-    EXPECT_EQ(WorkstationList().Count(), 3);
+    EXPECT_EQ(WorkstationList().Count(), 4);
     EXPECT_EQ(WorkstationList().Caption(2), "PC3");
-    EXPECT_EQ(iconsWithNumbers(), (QStringList{"PC1=1", "PC3=2", "PC4=3"}));
+    EXPECT_EQ(iconsWithNumbers(), (QStringList{"PC1=1", "PC3=2", "PC4=3", "PC5=4"}));
     QStringList rows = rowsOf(config);
     rows.sort();
-    EXPECT_EQ(rows, (QStringList{"PC1|WS1|Not Connected|1", "PC3|WS3|Not Connected|2", "PC4|WS4|Not Connected|3"}));
+    EXPECT_EQ(rows, (QStringList{"PC1|WS1|Not Connected|1", "PC3|WS3|Not Connected|2", "PC4|WS4|Not Connected|3",
+                                 "PC5|WS5|Not Connected|4"}));
     clsRecovery rec;
     ASSERT_TRUE(rec.SettlementMark(2).has_value());
     EXPECT_EQ(rec.SettlementMark(2)->Token, "tok3");
@@ -172,10 +178,12 @@ TEST_F(SettingConfig, RemovingAfterASortActsOnTheRowsWorkstationAndEverySessionS
 
     restart();
     EXPECT_EQ(sessions(), expected);
-    EXPECT_EQ(iconsWithNumbers(), (QStringList{"PC1=1", "PC3=2", "PC4=3"}));
+    EXPECT_EQ(iconsWithNumbers(), (QStringList{"PC1=1", "PC3=2", "PC4=3", "PC5=4"}));
 }
 
-TEST_F(SettingConfig, ADeletionTheTableRefusesPutsTheFileBackAndSaysSo)
+// A refused removal changes nothing, and says why: a workstation in use (its unpaid session and bill would go with it,
+// and its client stay unlocked), a deletion the workstation table refuses (the file is put back).
+TEST_F(SettingConfig, ARefusedRemovalChangesNothingAndSaysWhy)
 {
     seed();
     start();
@@ -184,41 +192,54 @@ TEST_F(SettingConfig, ADeletionTheTableRefusesPutsTheFileBackAndSaysSo)
     const QStringList before = sessions();
     const QStringList rows = rowsOf(config);
     const QStringList icons = iconsWithNumbers();
-    const QByteArray file = data.read("Data/Recovery.log");
-    data.exec("CREATE TRIGGER keep_workstations BEFORE DELETE ON [SETTING Workstation] "
-              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-
-    config.lvConfig->setSelectedItem(rowOf(config, "PC2"));
-    prompts.answerMsgBox(Yes);
-    config.cmdDelete_Click();
-
-    EXPECT_EQ(messageTexts(), (QStringList{"Delete: Are you sure to delete PC2 from the list ?",
-                                           "Delete: The PC could not be removed from the workstation table. Nothing "
-                                           "has changed."}));
-    EXPECT_EQ(data.read("Data/Recovery.log"), file);
-    EXPECT_EQ(sessions(), before);
-    EXPECT_EQ(rowsOf(config), rows);
-    EXPECT_EQ(iconsWithNumbers(), icons);
-    EXPECT_EQ(WorkstationList().Count(), 4);
-    EXPECT_EQ(WorkstationList().Caption(2), "PC2");
+    const clsRecovery::WorkstationKeys keys = clsRecovery().ReadWorkstations(1, 5);
+    const struct {
+        const char* caption;
+        bool tableRefuses;
+        const char* why;
+    } cases[] = {
+        {"PC3", false,
+         "The PC could not be removed while it is in use: log its session out and settle its bill first. Nothing has "
+         "changed."},
+        {"PC2", true, "The PC could not be removed from the workstation table. Nothing has changed."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        if (c.tableRefuses)
+            data.exec("CREATE TRIGGER keep_workstations BEFORE DELETE ON [SETTING Workstation] "
+                      "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        prompts.clear();
+        remove(config, c.caption);
+        EXPECT_EQ(messageTexts(),
+                  (QStringList{
+                      QStringLiteral("Delete: Are you sure to delete %1 from the list ?").arg(QLatin1String(c.caption)),
+                      QStringLiteral("Delete: ") + QLatin1String(c.why)}));
+        EXPECT_EQ(prompts.messages().last().style, platform::Msg::Exclamation);
+        EXPECT_EQ(clsRecovery().ReadWorkstations(1, 5).Status, keys.Status);
+        EXPECT_EQ(clsRecovery().ReadWorkstations(1, 5).Sections, keys.Sections);
+        EXPECT_FALSE(clsRecovery().RemovalMark().has_value());
+        EXPECT_EQ(sessions(), before);
+        EXPECT_EQ(rowsOf(config), rows);
+        EXPECT_EQ(iconsWithNumbers(), icons);
+        EXPECT_EQ(WorkstationList().Count(), 5);
+        EXPECT_EQ(WorkstationList().Caption(2), "PC2");
+    }
 
     // Table and file still agree: the restart finds every session where it was.
     restart();
     EXPECT_EQ(sessions(), before);
 }
 
-TEST_F(SettingConfig, ARemovalWaitsForEveryWindowThatServesAWorkstationByItsNumber)
+// A window that serves a workstation by its number holds it while it is open: a removal that would renumber it (of
+// that workstation or of an earlier one) waits until the window is closed. A later workstation's removal goes on.
+TEST_F(SettingConfig, ARemovalWaitsForEveryWindowThatServesAWorkstationItRenumbers)
 {
     seed();
     start();
     ConfigState().Confirmed = true;
     frmSettingConfig& config = open();
     const QStringList before = sessions();
-    const auto removePC2 = [&] {
-        config.lvConfig->setSelectedItem(rowOf(config, "PC2"));
-        prompts.answerMsgBox(Yes);
-        config.cmdDelete_Click();
-    };
+    const auto removePC2 = [&] { remove(config, "PC2"); };
     // Each window opened from PC3's action panel: Add Billing (the cashier, or the compact cashier inside the panel),
     // the deposit, the change of workstation.
     const struct {
@@ -244,7 +265,7 @@ TEST_F(SettingConfig, ARemovalWaitsForEveryWindowThatServesAWorkstationByItsNumb
                                                         "open. Close it first; nothing has changed.")
                                              .arg(c.window));
         EXPECT_EQ(sessions(), before);
-        EXPECT_EQ(WorkstationList().Count(), 4);
+        EXPECT_EQ(WorkstationList().Count(), 5);
         for (platform::Form* w : std::initializer_list<platform::Form*>{
                  forms::Loaded<frmCashier>(), forms::Loaded<frmWorkstationPrepaid>(),
                  forms::Loaded<frmWorkstationChangePC>(), forms::Loaded<frmWorkstationMenu>()})
@@ -252,11 +273,49 @@ TEST_F(SettingConfig, ARemovalWaitsForEveryWindowThatServesAWorkstationByItsNumb
                 w->Unload();
     }
 
+    // PC3's cashier open: PC4 after it goes, PC3 keeps its number.
+    option("CashierMenu", "1");
+    withPanel([&](frmWorkstationMenu& panel) { runAction(panel, "1"); });
+    doubleClick(3);
+    ASSERT_NE(forms::Loaded<frmCashier>(), nullptr);
+    prompts.clear();
+    remove(config, "PC4");
+    EXPECT_EQ(messageTexts(), (QStringList{"Delete: Are you sure to delete PC4 from the list ?"}));
+    EXPECT_EQ(WorkstationList().Count(), 4);
+    EXPECT_EQ(WorkstationList().Caption(3), "PC3");
+    forms::Loaded<frmCashier>()->Unload();
+
     // With none open the removal goes on, and the monitor's selection follows its workstations.
     SelectedPC().assign({3, 4, 2});
     removePC2();
     EXPECT_EQ(WorkstationList().Count(), 3);
     EXPECT_EQ(SelectedPC().items(), (QList<qint16>{2, 3}));
+}
+
+// A change of workstation that was refused goes away: hidden and loaded, it would hold every workstation of its list
+// where nobody can see it, and refuse every removal for the rest of the run.
+TEST_F(SettingConfig, ARefusedChangeOfWorkstationLeavesNoWindowToHoldARemoval)
+{
+    seed();
+    start();
+    ConfigState().Confirmed = true;
+    frmSettingConfig& config = open();
+    for (const int target : {5, 3}) { // another in use, then the source itself
+        withPanel([](frmWorkstationMenu& panel) { runAction(panel, "3"); });
+        doubleClick(3);
+        frmWorkstationChangePC* change = forms::Loaded<frmWorkstationChangePC>();
+        ASSERT_NE(change, nullptr);
+        prompts.clear();
+        QTest::mouseClick(change->lvChangePC->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          change->lvChangePC->itemRect(change->lvChangePC->ListItems().Item(target)).center());
+        change->cmdApply_Click();
+        EXPECT_EQ(messageTexts(), QStringList({"Change PC: This PC is NOT Available !"})) << target;
+        EXPECT_EQ(forms::Loaded<frmWorkstationChangePC>(), nullptr) << target;
+    }
+    prompts.clear();
+    remove(config, "PC2");
+    EXPECT_EQ(messageTexts(), (QStringList{"Delete: Are you sure to delete PC2 from the list ?"}));
+    EXPECT_EQ(WorkstationList().Count(), 4);
 }
 
 TEST_F(SettingConfig, RenamesInPlace)

@@ -13,7 +13,12 @@
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/server/Money.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace marlbeck;
 using platform::Currency;
@@ -63,7 +68,54 @@ protected:
     QString errorLog() const { return QString::fromLatin1(folder.read("Data/Error.log")); }
 };
 
+// Counts how often a file of a folder is opened, from its making on: the kernel tells every opening and closing of
+// a file of the folder (a file replaced by a new one included); heard together, an opening and its closing are
+// never taken for one repeated notice.
+class FileOpenings {
+public:
+    FileOpenings(const QString& folder, QByteArray name) : m_fd(inotify_init1(IN_NONBLOCK)), m_name(std::move(name))
+    {
+        inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_OPEN | IN_CLOSE);
+    }
+    ~FileOpenings() { ::close(m_fd); }
+    int count()
+    {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(m_fd, buffer, sizeof buffer)) > 0;)
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if ((event->mask & IN_OPEN) && event->len > 0 && m_name == event->name)
+                    ++m_count;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        return m_count;
+    }
+
+private:
+    int m_fd;
+    QByteArray m_name;
+    int m_count = 0;
+};
+
 } // namespace
+
+TEST_F(RecordsTest, TheRebuildReadsTheRecoveryFileOnceForEveryWorkstation)
+{
+    table({{"PC1", false}, {"PC2", false}, {"PC3", false}});
+    recovery("[Status]\r\n"
+             "1=|2|12/12/2026 9:05:07 AM|12:00:00 AM|M-0042|12.5||\r\n"
+             "2=|3|12/12/2026 9:30:00 AM|12:00:00 AM||0||\r\n"
+             "[1]\r\n1=|P001|Cola, can|0.45|1.25|2||\r\nTotal=2.5\r\n"
+             "[2]\r\n1=|P002|Chips|0.3|0.9|1||\r\n2=|P003|Tea|0.1|0.5|3||\r\nTotal=2.4\r\n");
+    FileOpenings openings(folder.dataPath(), "Recovery.log");
+    clsPCs& pcs = PCs();
+    EXPECT_EQ(openings.count(), 1);
+    EXPECT_EQ(pcs.Item(1)->MemberCode(), "M-0042");
+    EXPECT_EQ(pcs.Item(1)->BillingCount(), 1);
+    EXPECT_EQ(pcs.Item(2)->Status(), pcInUseNonMember);
+    EXPECT_EQ(pcs.Item(2)->TotalPurchased(), money("2.4"));
+    EXPECT_EQ(pcs.Item(3)->Status(), pcAvailable);
+}
 
 TEST_F(RecordsTest, TheRebuildBringsBackEveryRecordFromTheTableAndTheRecoveryFile)
 {

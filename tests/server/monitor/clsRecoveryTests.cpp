@@ -1,4 +1,6 @@
 #include "tests/server/monitor/RecoveryFileFixture.h"
+
+#include "common/clsINI.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/server/Money.h"
 
@@ -284,4 +286,59 @@ TEST_F(RecoveryTest, ARefusedWriteIsTracedToldAndChangesNothing)
         EXPECT_EQ(errorLog().count(c.number), 2) << c.what;
         EXPECT_EQ(errorLog().count("\tclsINI.WriteINI(sINIFilePath,sSection,sKey,sValue)\t"), 2) << c.what;
     }
+}
+
+// The operator's lock is kept in field 6 only where it differs from what the status says (a running session
+// unlocked, any other workstation locked): a line from before the lock was kept reads as its status says, and a line
+// without a command is the line it was.
+TEST_F(RecoveryTest, TheOperatorsLockIsKeptWhereItDiffersFromWhatTheStatusSays)
+{
+    writeFile("[Status]\r\n1=|3|12/12/2026 9:30:00 AM|12:00:00 AM||0||\r\n2=\r\n3=||||||unlock|\r\n"
+              "4=|2|12/12/2026 9:30:00 AM|12:00:00 AM|M-1|0|lock|\r\n");
+    const struct {
+        qint16 pc;
+        bool locked;
+    } read[] = {{1, false}, {2, true}, {3, false}, {4, true}, {5, true}};
+    for (const auto& r : read)
+        EXPECT_EQ(rec.RecoveryLocked(r.pc), r.locked) << r.pc;
+
+    const struct {
+        qint16 pc;
+        bool locked;
+        const char* line;
+    } written[] = {{1, true, "|3|12/12/2026 9:30:00 AM|12:00:00 AM||0|lock|"},
+                   {1, false, "|3|12/12/2026 9:30:00 AM|12:00:00 AM||0||"},
+                   {3, true, "|||||||"},
+                   {5, false, "||||||unlock|"}};
+    for (const auto& w : written) {
+        ASSERT_TRUE(rec.setRecoveryLocked(w.pc, w.locked)) << w.pc;
+        EXPECT_EQ(common::clsINI().ReadINI(folder.file("Data/Recovery.log"), "Status", QString::number(w.pc), ""),
+                  w.line)
+            << w.pc;
+        EXPECT_EQ(rec.RecoveryLocked(w.pc), w.locked) << w.pc;
+    }
+    EXPECT_TRUE(errorLog().isEmpty());
+}
+
+// An object that reads the file once answers from that reading until it writes the file itself: what it wrote is
+// read back, and so is what others wrote before.
+TEST_F(RecoveryTest, AnObjectThatReadsTheFileOnceReadsItAgainAfterItsOwnWrite)
+{
+    writeFile("[Status]\r\n1=|2|12/12/2026 9:05:07 AM|12:00:00 AM|M-1|0||\r\n[1]\r\n1=|P1|Cola|0.4|1.25|2||\r\n");
+    clsRecovery once(clsRecovery::Reading::Once);
+    EXPECT_EQ(once.RecoveryStatus(1), pcInUseMember);
+    EXPECT_EQ(once.Billings(1).size(), 1u);
+
+    clsRecovery other;
+    ASSERT_TRUE(other.setCode(1, 2, QStringLiteral("P2")));
+    ASSERT_TRUE(other.setUnit(1, 2, 1));
+    EXPECT_EQ(once.Billings(1).size(), 1u); // its reading, until it writes
+
+    ASSERT_TRUE(once.setRecoveryMemberCode(1, QStringLiteral("M-2")));
+    EXPECT_EQ(once.RecoveryMemberCode(1), "M-2");
+    EXPECT_EQ(once.Billings(1).size(), 2u);
+    ASSERT_TRUE(once.ResetSession(1, 2));
+    EXPECT_EQ(once.RecoveryStatus(1), pcAvailable);
+    EXPECT_TRUE(once.Billings(1).empty());
+    EXPECT_EQ(once.RecoveryMemberCode(1), "");
 }

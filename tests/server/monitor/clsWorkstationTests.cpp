@@ -5,6 +5,7 @@
 #include "common/clsError.h"
 #include "platform/ui/Form.h"
 #include "tests/support/server/DataFolder.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QTest>
@@ -295,4 +296,35 @@ TEST_F(WorkstationTableTest, ABatchOfWritesIsSavedWholeOrNotAtAll)
     // The table goes on saving single writes afterwards.
     table.setMarkAsDamaged(1, false);
     EXPECT_EQ(marked(), 2);
+}
+
+TEST_F(WorkstationTableTest, ABatchAFullDiskRefusedLeavesTheNextBatchWholeOrNotAtAll)
+{
+    seed(3);
+    clsWorkstation& table = WorkstationList();
+    const auto marked = [&] {
+        return folder.scalar("SELECT COUNT(*) FROM [SETTING Workstation] WHERE [MarkAsDamaged] <> 0").toLong();
+    };
+    {
+        const testing_support::FileSizeLimit full(512);
+        table.BeginBatch();
+        table.setMarkAsDamaged(1, true);
+        EXPECT_FALSE(table.CommitBatch());
+    }
+    EXPECT_EQ(marked(), 0);
+
+    // The space back, a batch with a refused write keeps none of it; one without is saved whole.
+    folder.exec("CREATE TRIGGER keep_pc2 BEFORE UPDATE ON [SETTING Workstation] WHEN OLD.[ID] = 2 "
+                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    table.BeginBatch();
+    for (qint16 n = 1; n <= 3; ++n)
+        table.setMarkAsDamaged(n, true);
+    EXPECT_FALSE(table.CommitBatch());
+    EXPECT_EQ(marked(), 0);
+    folder.exec("DROP TRIGGER keep_pc2");
+    table.BeginBatch();
+    for (qint16 n = 1; n <= 3; ++n)
+        table.setMarkAsDamaged(n, true);
+    EXPECT_TRUE(table.CommitBatch());
+    EXPECT_EQ(marked(), 3);
 }

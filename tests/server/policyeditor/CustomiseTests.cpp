@@ -3,6 +3,7 @@
 #include "tests/server/policyeditor/PolicyEditorFixture.h"
 
 #include "controls/ctlControlBox.h"
+#include "platform/ui/FocusRule.h"
 #include "tests/support/Screenshots.h"
 
 #include <QFocusEvent>
@@ -96,16 +97,22 @@ TEST_F(Customise, AnUnreadableMinimumStoresNothingAndStaysOpen)
 }
 
 // Both windows watch the focus of every object, and the window system's own objects (the window behind a widget,
-// the style) lose it too: such an object is no box, and its leaving checks nothing.
+// the style) lose it too: such an object is no box, and its leaving checks nothing, not even the box that holds the
+// focus in that window.
 TEST_F(Customise, TheFocusLeavingAnObjectThatIsNoWidgetChecksNoBox)
 {
     frmSettingPolicyCustomise& d = dialog();
     type(editor().txtMember, "lots");
     type(d.txtRound, "abc");
+    ASSERT_TRUE(d.txtRound->hasFocus());
+    ASSERT_NE(d.windowHandle(), nullptr);
     prompts.clear();
     QObject notAWidget;
-    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-    QCoreApplication::sendEvent(&notAWidget, &out);
+    for (QObject* object : {static_cast<QObject*>(&notAWidget), static_cast<QObject*>(d.windowHandle())}) {
+        QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(object, &out);
+        EXPECT_EQ(platform::focusLeaving(object, &out), nullptr);
+    }
     EXPECT_EQ(messages(), QStringList{});
     EXPECT_EQ(d.txtRound->text(), "abc");
 }

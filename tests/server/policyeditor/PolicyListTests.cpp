@@ -92,16 +92,30 @@ TEST_F(PolicyList, ADuplicateNameShowsTheStoresMessageAndReopensOnThatPolicy)
     EXPECT_EQ(editor().lblTitle->text(), "Evening");
 }
 
+// Each refusal names the rule the name broke.
 TEST_F(PolicyList, RefusedNamesGiveOneMessageAndChangeNothing)
 {
-    const QString names[] = {"Eve|ning", "Eve/ning", "Eve\\ning",       "C:", "..", "Evening ",
-                             " Evening", "   ",      QString(250, u'x')};
+    const QString invalid = QStringLiteral("Invalid Policy Name. ");
+    const QString contain = invalid + QStringLiteral("A policy name can not contain \"%1\".");
+    const QString blank = invalid + QStringLiteral("A policy name can not begin or end with a blank.");
+    const std::pair<QString, QString> cases[] = {
+        {"Eve|ning", contain.arg("|")},
+        {"Eve/ning", contain.arg("/")},
+        {"Eve\\ning", contain.arg("\\")},
+        {"C:", contain.arg(":")},
+        {"..", contain.arg("..")},
+        {"Evening ", blank},
+        {" Evening", blank},
+        {"   ", blank},
+        {"'Evening'", invalid + "A policy name can not begin and end with quotes: the settings file drops them."},
+        {QString(250, u'x'), "The policy list is full. Delete a policy or choose a shorter name."}};
     open();
-    for (const QString& name : names) {
+    for (const auto& [name, message] : cases) {
         prompts.clear();
         create(name);
         ASSERT_EQ(prompts.messages().size(), 1) << name.toStdString();
         EXPECT_EQ(prompts.messages()[0].title, "Policy");
+        EXPECT_EQ(prompts.messages()[0].prompt, message);
         expectUnchanged(name);
     }
     // An empty name hides the box and does nothing at all.
@@ -122,6 +136,7 @@ TEST_F(PolicyList, NamesTheSettingsFileCannotGiveBackAsTypedAreRefused)
     const auto createTyped = [&](const QString& name) {
         click(editor().cmdNew);
         ASSERT_TRUE(editor().ctlNewScheme->isVisible());
+        editor().txtNewScheme->clear();
         for (const QChar c : name) {
             if (c.unicode() < 128)
                 QTest::keyClick(editor().txtNewScheme, char(c.unicode()));
@@ -130,13 +145,20 @@ TEST_F(PolicyList, NamesTheSettingsFileCannotGiveBackAsTypedAreRefused)
         }
         enter(editor().txtNewScheme);
     };
-    const QString names[] = {"\"Default\"", QStringLiteral("\u03A9mega"), QStringLiteral("\u03A3mega")};
-    for (const QString& name : names) {
+    const std::pair<QString, QString> cases[] = {
+        {"\"Default\"",
+         "Invalid Policy Name. A policy name can not begin and end with quotes: the settings file drops them."},
+        {QStringLiteral("\u03A9mega"),
+         QStringLiteral("Invalid Policy Name. The settings file cannot hold \"\u03A9\".")},
+        {QStringLiteral("\u03A3mega"),
+         QStringLiteral("Invalid Policy Name. The settings file cannot hold \"\u03A3\".")}};
+    for (const auto& [name, message] : cases) {
         prompts.clear();
         activate(editor());
         createTyped(name);
         ASSERT_EQ(prompts.messages().size(), 1) << name.toStdString();
         EXPECT_EQ(prompts.messages()[0].title, "Policy");
+        EXPECT_EQ(prompts.messages()[0].prompt, message);
         expectUnchanged(name);
     }
 }

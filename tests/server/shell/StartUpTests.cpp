@@ -5,6 +5,7 @@
 #include "common/clsINI.h"
 #include "common/clsMultiMedia.h"
 #include "platform/net/Winsock.h"
+#include "server/foundation/PasswordHash.h"
 #include "server/foundation/ProgramPaths.h"
 #include "server/shell/clsCore.h"
 
@@ -160,6 +161,84 @@ TEST_F(StartUp, ADatabaseThatCannotBeOpenedIsToldAsSuchNotAsAWrongPassword)
     data.write("Data/Corda.mdb", database);
     logIn("admin", "admin");
     EXPECT_NE(forms::Loaded<frmContainer>(), nullptr);
+}
+
+TEST_F(StartUp, EveryClearPasswordIsHashedAtTheStartAndNoneIsLeftInTheFile)
+{
+    // An older database: passwords stored as typed, an empty one and a missing one among them.
+    addOperator("clerk", "plain-Tr0ub4dor", {1, 2, 21});
+    data.exec("INSERT INTO [SETTING Password] (ID, UserName, Password, LevelID) VALUES (8, 'bea', 'plain-B3a', 7), "
+              "(9, 'nopass', '', 7), (10, 'nobody', NULL, 7)");
+    ASSERT_TRUE(Main());
+    for (const char* user : {"clerk", "bea", "nopass"}) {
+        const QString stored =
+            data.scalar("SELECT Password FROM [SETTING Password] WHERE UserName = ?", {QString(user)}).toString();
+        EXPECT_TRUE(IsPasswordHash(stored)) << user << ": " << stored.toStdString();
+    }
+    EXPECT_TRUE(data.scalar("SELECT Password FROM [SETTING Password] WHERE UserName = 'nobody'").isNull());
+    // Not in the table, nor left behind in the file's free space.
+    const QByteArray file = data.read("Data/Corda.mdb");
+    EXPECT_FALSE(file.contains("plain-Tr0ub4dor"));
+    EXPECT_FALSE(file.contains("plain-B3a"));
+    // The owners log in with what they always typed.
+    logIn("clerk", "plain-Tr0ub4dor");
+    EXPECT_NE(forms::Loaded<frmContainer>(), nullptr);
+    EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+TEST_F(StartUp, TheHashingAtTheStartIsOneTransaction)
+{
+    addOperator("clerk", "plain-Tr0ub4dor", {1, 2, 21});
+    data.exec("INSERT INTO [SETTING Password] (ID, UserName, Password, LevelID) VALUES (8, 'bea', 'plain-B3a', 7)");
+    // The database refuses the second row's change: the first is not left changed alone.
+    data.exec("CREATE TRIGGER refuse BEFORE UPDATE OF Password ON [SETTING Password] WHEN OLD.UserName = 'bea' "
+              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    ASSERT_TRUE(Main());
+    EXPECT_EQ(data.scalar("SELECT Password FROM [SETTING Password] WHERE UserName = 'clerk'").toString(),
+              "plain-Tr0ub4dor");
+    EXPECT_EQ(data.scalar("SELECT Password FROM [SETTING Password] WHERE UserName = 'bea'").toString(), "plain-B3a");
+    const QString log = QString::fromLatin1(data.read("Data/Error.log"));
+    EXPECT_TRUE(log.contains("HashClearPasswords")) << log.toStdString();
+    EXPECT_FALSE(log.contains("plain-")); // the trace names no password
+    logIn("clerk", "plain-Tr0ub4dor");
+    EXPECT_NE(forms::Loaded<frmContainer>(), nullptr);
+}
+
+TEST_F(StartUp, AMissingUserLogStillLetsACorrectPasswordInAndSaysWhatIsMissing)
+{
+    data.exec("DROP TABLE [USERLOG]");
+    ASSERT_TRUE(Main());
+    logIn("admin", "Admin");
+    EXPECT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages().value(0).prompt.toStdString(), "You have entered an Invalid Password !");
+    prompts.clear();
+
+    logIn("admin", "admin");
+    frmContainer* main = forms::Loaded<frmContainer>();
+    ASSERT_NE(main, nullptr);
+    // As the operator object opens its tables in turn, the levels after the log stay unread: no rights.
+    for (int button : {1, 3, 4, 5, 6, 7})
+        EXPECT_FALSE(main->tbrFunction->ButtonEnabled(button)) << button;
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages()[0].prompt,
+              "The table USERLOG is missing from the database or cannot be read, so the rights of your security level "
+              "were not read: you are logged in without rights. The cause is written in the error log.");
+    EXPECT_EQ(prompts.messages()[0].title, "Login");
+    EXPECT_EQ(prompts.messages()[0].style, platform::Msg::Exclamation);
+    EXPECT_TRUE(QString::fromLatin1(data.read("Data/Error.log")).contains("clsPassword.Class_Initialize"));
+}
+
+TEST_F(StartUp, AMissingOperatorTableIsNamedAndNoLogInIsChecked)
+{
+    data.exec("DROP TABLE [SETTING Password]");
+    ASSERT_TRUE(Main());
+    logIn("admin", "admin");
+    EXPECT_EQ(forms::Loaded<frmContainer>(), nullptr);
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages()[0].prompt,
+              "The table SETTING Password is missing from the database or cannot be "
+              "read, so no log-in can be checked. The cause is written in the error log.");
+    EXPECT_EQ(prompts.messages()[0].style, platform::Msg::Critical);
 }
 
 TEST_F(StartUp, AnOperatorSeesExactlyTheMenusOfHisRights)

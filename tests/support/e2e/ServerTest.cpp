@@ -46,7 +46,10 @@ void ServerTest::openPanel(QPoint icon)
 {
     x.doubleClick(monitor->id, icon);
     panel = x.waitForDrawn(QStringLiteral("Workstation Menu"), QPoint(200, 5), QColor(41, 92, 91));
-    ASSERT_TRUE(panel) << "no action panel";
+    if (!panel)
+        saveScreenshot(x.capture(), QStringLiteral("e2e-failed-no-panel-%1.png")
+                                        .arg(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    ASSERT_TRUE(panel) << "no action panel; " << x.describe().toStdString();
     ASSERT_TRUE((panel = opened(QStringLiteral("Workstation Menu"))));
 }
 

@@ -64,7 +64,7 @@ constexpr QPoint CodeBox{551, 384}, SaleButton{588, 495}, SettlementButton{588, 
 
 // The report launcher ("Report"): Today's band, left of its title text; in a preview, Close at its top right.
 namespace report {
-constexpr QPoint TodaysBand{8, 30}, PreviewClose{775, 24};
+constexpr QPoint TodaysBand{8, 30}, WeeklyBand{8, 166}, PreviewClose{775, 24};
 } // namespace report
 
 } // namespace e2e

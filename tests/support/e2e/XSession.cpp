@@ -12,6 +12,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 
 namespace e2e {
 
@@ -95,6 +96,16 @@ std::optional<XSession::Window> XSession::findWindow(const QString& title)
         if (name == title)
             return window;
     return std::nullopt;
+}
+
+QString XSession::describe()
+{
+    QStringList titles;
+    for (const auto& [window, name] : shownWindows())
+        titles << QStringLiteral("\"%1\"").arg(name);
+    return QStringLiteral("shown, bottom first: %1; focus on %2")
+        .arg(titles.join(QStringLiteral(", ")))
+        .arg(focusedWindow());
 }
 
 std::vector<XSession::Window> XSession::windowsTitled(const QString& title)
@@ -558,6 +569,21 @@ bool XSession::showsText(const QRect& area)
         for (int px = 0; px < shown.width(); ++px)
             dark += qGray(shown.pixel(px, py)) < 80;
     return dark > 50;
+}
+
+QImage XSession::pointer()
+{
+    if (!m_display)
+        return {};
+    XFixesCursorImage* cursor = XFixesGetCursorImage(dpy(m_display));
+    if (!cursor)
+        return {};
+    QImage out(cursor->width, cursor->height, QImage::Format_ARGB32);
+    for (int y = 0; y < cursor->height; ++y)
+        for (int x = 0; x < cursor->width; ++x)
+            out.setPixel(x, y, QRgb(cursor->pixels[y * cursor->width + x] & 0xFFFFFFFFul));
+    XFree(cursor);
+    return out;
 }
 
 bool XSession::captureSettled(QImage& shown, const QRect& area, int timeoutMs)

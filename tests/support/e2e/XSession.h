@@ -80,6 +80,9 @@ public:
     QColor colourAt(const Window& w, QPoint at);
     // Whether the screen shows text over an area: more than a few dozen dark pixels (a message box's text drawn).
     bool showsText(const QRect& area);
+    // The pointer's picture as the screen shows it now (null where the display cannot tell): the hourglass of a
+    // program at work, say, in place of the arrow.
+    QImage pointer();
     // The screen, or an area of it, once it has settled: two captures alike. `shown` holds the last capture even
     // when it never settled.
     bool captureSettled(QImage& shown, const QRect& area = QRect(), int timeoutMs = Wait);
@@ -114,6 +117,9 @@ public:
     // A request to the window manager about a window, as its own menu would make it (_NET_WM_STATE, ...).
     void askWindowManager(unsigned long window, const char* message, long l0, long l1 = 0, long l2 = 0);
     long atom(const char* name);
+    // What the display shows, for a failure's message: the shown top-level windows' titles, bottom first, and the
+    // window with the focus.
+    QString describe();
     // The window of that title in a top-level window (itself, or the client in a window manager's frame).
     unsigned long clientOf(unsigned long topLevel, const QString& title);
 

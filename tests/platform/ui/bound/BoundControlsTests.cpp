@@ -106,10 +106,10 @@ TEST_F(BoundFixture, BoxesFollowTheCurrentRecordAndKeepEditsPending)
     EXPECT_TRUE(stock()->hasPendingChanges());
     EXPECT_EQ(data.scalar("Select Description from POS where Code = 'P2'").toString(), "Chips");
 
-    // A text that is no amount is kept in the box and not written.
+    // A text that is no amount is kept in the box and leaves no amount in the record.
     w.txtCost->setText("lots");
     EXPECT_TRUE(w.txtCost->DataChanged());
-    EXPECT_EQ(stored("Cost Price").toCurrency(), Currency::fromDouble(3.1));
+    EXPECT_TRUE(stored("Cost Price").isNull());
 
     // Cancel shows the record as read; nothing pending.
     CoreCLS.Cancel();
@@ -135,6 +135,50 @@ TEST_F(BoundFixture, BoxesFollowTheCurrentRecordAndKeepEditsPending)
     w.txtCost->setText("4");
     CoreCLS.Update();
     EXPECT_EQ(data.scalar("Select CostPrice from POS where Code = 'P9'").toCurrency(), Currency::fromDouble(4));
+}
+
+// Typed a key at a time, a box passes through texts that read as values its whole text is not ("1.5" on the way to
+// "1.5x", "4/3" on the way to "4/31/2027"): the record holds what the whole text reads, or nothing, and typing in
+// another box of the record leaves the text as typed.
+TEST_F(BoundFixture, ABoxGivesTheRecordOnlyWhatItsWholeTextReads)
+{
+    Catalogue w(CoreCLS);
+    BoundTextBox txtStock(&w), txtUpdated(&w);
+    txtStock.bind(&CoreCLS, "Stock", "Stock");
+    txtUpdated.bind(&CoreCLS, "Stock", "Updated Date");
+    txtUpdated.setDataFormat("Short Date");
+    struct Case {
+        BoundTextBox* box;
+        const char* field;
+        const char* typed;
+        Variant reads; // null: nothing
+    };
+    const Case cases[] = {
+        {w.txtCost, "Cost Price", "1.5x", Variant::null()},
+        {w.txtCost, "Cost Price", "2.75", Variant(Currency::fromDouble(2.75))},
+        {&txtStock, "Stock", "12x", Variant::null()},
+        {&txtStock, "Stock", "120", Variant(qint32(120))},
+        {&txtUpdated, "Updated Date", "4/31/2027", Variant::null()},
+        {&txtUpdated, "Updated Date", "2/29/2027", Variant::null()},
+        {&txtUpdated, "Updated Date", "2/29/2028", Variant(Date::fromDate(2028, 2, 29))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        c.box->clear();
+        QTest::keyClicks(c.box, QString::fromLatin1(c.typed));
+        QTest::keyClicks(w.txtDescription, "!");
+        EXPECT_EQ(c.box->text(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(c.box->DataChanged(), c.reads.isNull());
+        const Variant held = stored(c.field);
+        EXPECT_EQ(held.isNull(), c.reads.isNull());
+        if (!c.reads.isNull()) {
+            EXPECT_EQ(held.toString(), c.reads.toString());
+        }
+    }
+    // Showing the record again, as a cancel does, shows what it holds.
+    CoreCLS.Cancel();
+    EXPECT_EQ(w.txtCost->text(), "$1.50");
+    EXPECT_FALSE(w.txtCost->DataChanged());
 }
 
 TEST_F(BoundFixture, TwoWindowsOnOneSourceShareOneRecordAndRebindingRefreshesBoth)

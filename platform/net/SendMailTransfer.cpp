@@ -1,0 +1,180 @@
+// The mail component's sending: libcurl's SMTP client on a thread of its own, its events handed to the component's
+// thread, and Cancel.
+#include "platform/net/SendMail.h"
+
+#include "platform/net/SmtpJob.h"
+#include "platform/runtime/Error.h"
+
+#include <QMetaObject>
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+void globalInit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// What the client's callbacks are handed: the job, and how to tell a new percentage.
+struct Upload {
+    SmtpJob& job;
+    std::function<void(int)> progress;
+};
+
+size_t readMessage(char* buffer, size_t size, size_t count, void* user)
+{
+    SmtpJob& job = static_cast<Upload*>(user)->job;
+    const qsizetype n = std::min<qsizetype>(qsizetype(size * count), job.message.size() - job.sent);
+    memcpy(buffer, job.message.constData() + job.sent, size_t(n));
+    job.sent += n;
+    return size_t(n);
+}
+
+// Called by the client at least about once a second, also while the server keeps silent: a cancel ends the
+// transfer here.
+int progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    auto* up = static_cast<Upload*>(user);
+    SmtpJob& job = up->job;
+    const int percent = job.message.isEmpty() ? 100 : int(job.sent * 100 / job.message.size());
+    if (percent != job.percent) {
+        job.percent = percent;
+        up->progress(percent);
+    }
+    return job.cancelled ? 1 : 0;
+}
+
+void applyOptions(CURL* curl, Upload& up, curl_slist* recipients, char* error)
+{
+    SmtpJob& job = up.job;
+    curl_easy_setopt(curl, CURLOPT_URL, job.url.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, job.from.constData());
+    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl, CURLOPT_READFUNCTION, readMessage);
+    curl_easy_setopt(curl, CURLOPT_READDATA, &up);
+    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(job.message.size()));
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &up);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    // A login goes out only over an encrypted connection, also a user name without a password: with one to give,
+    // a server that cannot encrypt gets nothing at all; without one, the mail is encrypted where the server offers
+    // it.
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(job.login ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    if (!job.authorities.isEmpty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, job.authorities.constData());
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, job.minutes * 60L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, job.minutes * 600L);
+    if (job.login) {
+        curl_easy_setopt(curl, CURLOPT_USERNAME, job.user.constData());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, job.password.constData());
+    }
+}
+
+// Why a transfer failed, in the operator's words where the client's would not do.
+QString failureReason(CURLcode rc, const SmtpJob& job, const char* error)
+{
+    if (job.cancelled)
+        return QStringLiteral("The sending was cancelled.");
+    if (rc == CURLE_USE_SSL_FAILED)
+        return QStringLiteral("The mail server %1 offers no encrypted connection (TLS). The login goes over an "
+                              "encrypted connection only, so nothing was sent.")
+            .arg(job.server);
+    if (rc == CURLE_FAILED_INIT)
+        return QStringLiteral("The mail client could not start.");
+    return QString::fromLocal8Bit(error[0] ? error : curl_easy_strerror(rc));
+}
+
+} // namespace
+
+SendMail::~SendMail()
+{
+    Cancel();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void SendMail::post(std::function<void()> event)
+{
+    QMetaObject::invokeMethod(this, std::move(event), Qt::QueuedConnection);
+}
+
+void SendMail::Send()
+{
+    if (m_job) {
+        post([this] { Q_EMIT SendFailed(QStringLiteral("A mail is being sent already.")); });
+        return;
+    }
+    std::shared_ptr<SmtpJob> job;
+    try {
+        job = prepareJob();
+    } catch (const Error& e) {
+        post([this, why = e.description()] { Q_EMIT SendFailed(why); });
+        return;
+    }
+    // Only a mail that can go keeps its settings: never a server text with a login in it.
+    if (m_persistent)
+        keepSettings();
+    globalInit();
+    m_job = job;
+    m_thread = std::thread([this, job] { transfer(*job); });
+}
+
+void SendMail::Cancel()
+{
+    if (m_job)
+        m_job->cancelled = true;
+}
+
+void SendMail::transfer(SmtpJob& job)
+{
+    char error[CURL_ERROR_SIZE] = {};
+    CURLcode rc = CURLE_FAILED_INIT;
+    if (CURL* curl = curl_easy_init()) {
+        curl_slist* recipients = nullptr;
+        for (const QByteArray& r : job.recipients)
+            recipients = curl_slist_append(recipients, r.constData());
+        Upload up{job, [this](int percent) { post([this, percent] { Q_EMIT Progress(percent); }); }};
+        applyOptions(curl, up, recipients, error);
+        // Tried again while the server refuses the connection, up to the attempts the mail allows.
+        for (int attempt = 1; attempt <= job.attempts && !job.cancelled; ++attempt) {
+            post([this, server = job.server] { Q_EMIT Status(QStringLiteral("Connecting to %1").arg(server)); });
+            job.sent = 0;
+            rc = curl_easy_perform(curl);
+            if (rc != CURLE_COULDNT_CONNECT)
+                break;
+        }
+        curl_slist_free_all(recipients);
+        curl_easy_cleanup(curl);
+    }
+    const QString reason = rc == CURLE_OK ? QString() : failureReason(rc, job, error);
+    post([this, rc, reason] { finishSending(int(rc), reason); });
+}
+
+void SendMail::finishSending(int code, const QString& reason)
+{
+    if (m_thread.joinable())
+        m_thread.join();
+    const int percent = m_job ? m_job->percent : -1;
+    m_job.reset();
+    if (code == CURLE_OK) {
+        if (percent != 100)
+            Q_EMIT Progress(100);
+        Q_EMIT Status(QStringLiteral("Mail sent"));
+        Q_EMIT SendSuccesful();
+        return;
+    }
+    Q_EMIT Status(QStringLiteral("Mail not sent"));
+    Q_EMIT SendFailed(reason);
+}
+
+} // namespace platform

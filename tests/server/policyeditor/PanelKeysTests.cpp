@@ -1,0 +1,52 @@
+// The keyboard reaches only the panel in front: the advanced panel, which the layout keeps behind the simple one,
+// takes no Tab and so no key, and the simple panel's controls that it covers take none while it is in front.
+#include "tests/server/policyeditor/PolicyEditorFixture.h"
+
+#include <QApplication>
+#include <QFrame>
+
+using namespace marlbeck;
+using namespace policy_tests;
+
+namespace {
+
+class PanelKeys : public PolicyEditorFixture {
+protected:
+    // Where each of `count` Tabs from `start` lands.
+    static QList<QWidget*> tabs(QWidget* start, int count)
+    {
+        start->setFocus();
+        QList<QWidget*> landed;
+        for (int i = 0; i < count; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            landed << QApplication::focusWidget();
+        }
+        return landed;
+    }
+    static QStringList inside(const QList<QWidget*>& landed, const QWidget* panel, const QWidget* except = nullptr)
+    {
+        QStringList names;
+        for (QWidget* w : landed)
+            if (w && panel->isAncestorOf(w) && w != except)
+                names << w->objectName();
+        return names;
+    }
+};
+
+TEST_F(PanelKeys, OnlyThePanelInFrontTakesTheKeyboard)
+{
+    frmSettingPolicy& w = open();
+    const QList<QWidget*> behind = tabs(w.txtMember, 40);
+    EXPECT_EQ(inside(behind, w.fraChargeAdvance), QStringList{});
+    EXPECT_TRUE(inside(behind, w.fraCharge).contains("txtNonMember"));
+
+    // In front, the advanced panel takes the Tabs, and the simple panel's covered boxes none.
+    w.cmdAdvance_Click();
+    const QList<QWidget*> front = tabs(w.cmdCustomise, 40);
+    EXPECT_TRUE(inside(front, w.fraChargeAdvance).contains("chkScheme"));
+    EXPECT_EQ(inside(front, w.fraCharge, w.cmdAdvance), QStringList{});
+    w.cmdAdvance_Click();
+    EXPECT_TRUE(inside(tabs(w.txtMember, 40), w.fraCharge).contains("txtNonMember"));
+}
+
+} // namespace
