@@ -103,13 +103,13 @@ TEST_F(CashierEndToEnd, ASessionWithGoodsPaidThenACounterSaleBySpace)
     // LOG OUT, Yes; Enter on the cashier; 20 in the payment dialog and Enter: the change shows.
     ASSERT_NO_FATAL_FAILURE(runAction("0", [&] { return x.findWindow(QStringLiteral("LOG OUT")).has_value(); }));
     ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("LOG OUT")));
-    cashier = x.waitForWindow(QStringLiteral("Cashier"));
+    cashier = opened(QStringLiteral("Cashier"));
     ASSERT_TRUE(cashier) << "no settlement";
     picture(*cashier, "e2e-cashier-settlement.png");
     EXPECT_TRUE(x.capture().save(testing_support::screenshotFolder() + "/e2e-cashier-screen.png"));
     std::optional<e2e::XSession::Window> dialog;
     x.click(cashier->id, settlementButton);
-    ASSERT_TRUE((dialog = x.waitForWindow(QStringLiteral("TOTAL :")))) << "no payment dialog";
+    ASSERT_TRUE((dialog = opened(QStringLiteral("TOTAL :")))) << "no payment dialog";
     picture(*dialog, "e2e-cashier-payment.png");
     x.type(dialog->id, QStringLiteral("20"));
     ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("TOTAL :")));
@@ -140,7 +140,7 @@ TEST_F(CashierEndToEnd, ASessionWithGoodsPaidThenACounterSaleBySpace)
     ASSERT_TRUE(QTest::qWaitFor([&] { return recovery("0", "Total") == "10.5"; }, Wait)) << "no counter line";
     picture(*cashier, "e2e-cashier-counter-sale.png");
     x.click(cashier->id, saleButton);
-    ASSERT_TRUE((dialog = x.waitForWindow(QStringLiteral("TOTAL :")))) << "no payment dialog";
+    ASSERT_TRUE((dialog = opened(QStringLiteral("TOTAL :")))) << "no payment dialog";
     ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("TOTAL :")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return rows("SELECT [PC ID] FROM [Profit Services]").size() == 2; }, Wait));
     EXPECT_EQ(rows("SELECT [PC ID], Purchase FROM [Profit Services] ORDER BY rowid DESC").first(), "0|10.5");
@@ -163,7 +163,7 @@ TEST_F(CashierEndToEnd, ACounterSalePaidWithAnEmptyCashBoxBooksWhatWasPaidOnce)
     ASSERT_TRUE(QTest::qWaitFor([&] { return recovery("0", "Total") == "3"; }, Wait)) << "no counter line";
     x.click(cashier->id, saleButton);
     std::optional<e2e::XSession::Window> dialog;
-    ASSERT_TRUE((dialog = x.waitForWindow(QStringLiteral("TOTAL :")))) << "no payment dialog";
+    ASSERT_TRUE((dialog = opened(QStringLiteral("TOTAL :")))) << "no payment dialog";
     ASSERT_TRUE(x.waitForFocus(dialog->id, Wait));
     x.key(dialog->id, QStringLiteral("BackSpace")); // the amount asked stands selected in the cash box
     ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("TOTAL :")));
@@ -209,7 +209,7 @@ TEST_F(CashierEndToEnd, ADatabaseHeldByAnotherProgramIsToldAndTheSameKeysWorkAft
     ASSERT_NO_FATAL_FAILURE(runAction("1", [&] { return x.findWindow(busy).has_value(); }));
     screen("e2e-cashier-held-list.png");
     ASSERT_NO_FATAL_FAILURE(answer(busy));
-    std::optional<e2e::XSession::Window> cashier = x.waitForWindow(QStringLiteral("Cashier"));
+    std::optional<e2e::XSession::Window> cashier = opened(QStringLiteral("Cashier"));
     ASSERT_TRUE(cashier) << "no cashier";
     EXPECT_FALSE(x.findWindow(busy)) << "told again after the answer";
     ASSERT_TRUE(x.waitForFocus(cashier->id, Wait));
@@ -234,12 +234,12 @@ TEST_F(CashierEndToEnd, ADatabaseHeldByAnotherProgramIsToldAndTheSameKeysWorkAft
     ASSERT_TRUE(hold.emplace(database).holding());
     ASSERT_NO_FATAL_FAILURE(runAction("0", [&] { return x.findWindow(QStringLiteral("LOG OUT")).has_value(); }));
     ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("LOG OUT")));
-    cashier = x.waitForWindow(QStringLiteral("Cashier"));
+    cashier = opened(QStringLiteral("Cashier"));
     ASSERT_TRUE(cashier) << "no settlement";
     picture(*cashier, "e2e-cashier-held-settlement.png");
     std::optional<e2e::XSession::Window> dialog;
     x.click(cashier->id, settlementButton);
-    ASSERT_TRUE((dialog = x.waitForWindow(QStringLiteral("TOTAL :")))) << "no payment dialog";
+    ASSERT_TRUE((dialog = opened(QStringLiteral("TOTAL :")))) << "no payment dialog";
     ASSERT_TRUE(x.waitForFocus(dialog->id, Wait));
     x.type(dialog->id, QStringLiteral("20"));
     ASSERT_TRUE(x.press(dialog->id, QStringLiteral("Return"),
@@ -283,7 +283,7 @@ TEST_F(CashierEndToEnd, AmountsThatAreNoMoneyAreToldAndTheNextKeysReplaceThem)
     // LOG OUT and the payment dialog: letters are told, the dialog stays with them selected.
     ASSERT_NO_FATAL_FAILURE(runAction("0", [&] { return x.findWindow(QStringLiteral("LOG OUT")).has_value(); }));
     ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("LOG OUT")));
-    std::optional<e2e::XSession::Window> cashier = x.waitForWindow(QStringLiteral("Cashier"));
+    std::optional<e2e::XSession::Window> cashier = opened(QStringLiteral("Cashier"));
     ASSERT_TRUE(cashier) << "no settlement";
     std::optional<e2e::XSession::Window> dialog;
     ASSERT_TRUE(x.clickUntil(cashier->id, settlementButton,

@@ -3,9 +3,9 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Recordset.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/e2e/InFront.h"
 
 #include <QImage>
-#include <QRegularExpression>
 #include <QTest>
 
 namespace e2e {
@@ -55,22 +55,7 @@ void ServerTest::openPanel(QPoint icon)
 
 std::optional<ServerTest::Window> ServerTest::opened(const QString& title, const QString& pictureName)
 {
-    QString why;
-    const std::optional<Window> w = x.waitForFront(title, &why);
-    QImage screen;
-    (void)x.captureSettled(screen);
-    QString name = pictureName;
-    if (name.isEmpty()) {
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        QString shown = title;
-        shown.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
-        name = QStringLiteral("e2e-front-%1-%2.png")
-                   .arg(QString::fromLatin1(test ? test->name() : "test").replace('/', '-'), shown);
-    }
-    saveScreenshot(screen, name);
-    EXPECT_TRUE(w) << "\"" << title.toStdString() << "\" is not the window before the operator: " << why.toStdString()
-                   << " (see " << name.toStdString() << ")";
-    return w;
+    return e2e::opened(x, title, pictureName);
 }
 
 void ServerTest::chooseAction(const QString& number, const std::function<bool()>& done)

@@ -55,9 +55,7 @@ protected:
     // The quick-function box, from the main window's button at its top right.
     std::optional<Window> openQuickFunctions(const Window& main);
 
-    // The window of that title once it is the one before the operator (XSession::waitForFront): it holds the
-    // keyboard, nothing stands over it and it stays so. The screen then goes to the screenshots' folder as
-    // "e2e-front-<test>-<title>.png", or under the name given. Nullopt, with the test failed, when it is not.
+    // The window of that title once it is the one before the operator, the screen pictured (e2e::opened).
     std::optional<Window> opened(const QString& title, const QString& pictureName = QString());
 
     // A picture saved in the screenshots' folder under that name; what the window shows once it has settled.
