@@ -241,6 +241,36 @@ TEST_P(WindowsInFront, TheKeysReachTheWindowTheOperatorSees)
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 
+// With the compact cashier, Add Billing closed with Escape and then Add Deposit by its number: the deposit opens in
+// front with the keyboard in its amount, and the amount typed blind at once and Alt+T book it.
+TEST_P(WindowsInFront, AddDepositAfterTheCompactCashierClosedWithEscapeTakesTheAmountTypedAtOnce)
+{
+    ASSERT_TRUE(server.setOption(QStringLiteral("Workstation Options"), QStringLiteral("CashierMenu"), "0"));
+    ASSERT_NO_FATAL_FAILURE(startWithFourSessions());
+    const auto panelOfPC2 = [&] {
+        ASSERT_TRUE((monitor = opened(QStringLiteral("Workstation"))));
+        x.click(monitor->id, PC2);
+        x.hardwareKeys(QStringLiteral("Return"));
+        ASSERT_TRUE((panel = opened(QStringLiteral("Workstation Menu"))));
+    };
+    ASSERT_NO_FATAL_FAILURE(panelOfPC2());
+    x.hardwareType(QStringLiteral("1\n"));
+    const QPoint productBox{102, 106};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x.colourAt(*panel, productBox) == QColor(Qt::white); }, Wait))
+        << "no compact cashier";
+    x.hardwareKeys(QStringLiteral("Escape"));
+    ASSERT_TRUE(x.waitForGone(QStringLiteral("Workstation Menu")));
+
+    ASSERT_NO_FATAL_FAILURE(panelOfPC2());
+    x.hardwareType(QStringLiteral("2\n"));
+    ASSERT_TRUE(opened(QStringLiteral("Add Deposit"), pictureName("deposit-after-compact-cashier")));
+    x.hardwareType(QStringLiteral("5000"));
+    x.hardwareKeys(QStringLiteral("alt+t"));
+    ASSERT_TRUE(x.waitForGone(QStringLiteral("Add Deposit")));
+    EXPECT_EQ(recovery("Status", "2"), "|3|12/12/2026 9:05:07 AM|12:00:00 AM||5000||");
+    EXPECT_EQ(server.state(), QProcess::Running);
+}
+
 // Every window that the monitor, the action panel and the cashier open, each opened as the operator opens it: it
 // stands in front with the keyboard, the keys typed at once land in the control its use begins with, and Escape and
 // the window manager's close (Alt+F4) do what the table says. What Escape opens is itself a window of the table.
