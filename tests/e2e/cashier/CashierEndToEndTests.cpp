@@ -31,7 +31,7 @@ bool addPC1AndTwoGoods(const e2e::ServerProgram& server)
     return server.setOption(QStringLiteral("Workstation Options"), QStringLiteral("LockMode"), QStringLiteral("1"));
 }
 
-class CashierEndToEnd : public e2e::ServerTest {
+class CashierEndToEnd : public e2e::ServerTestOnDisplays {
 protected:
     // Places in the cashier window, in pixels: its code box, its bottom-right button in a sale and in a
     // settlement.
@@ -83,7 +83,7 @@ protected:
     }
 };
 
-TEST_F(CashierEndToEnd, ASessionWithGoodsPaidThenACounterSaleBySpace)
+TEST_P(CashierEndToEnd, ASessionWithGoodsPaidThenACounterSaleBySpace)
 {
     // A walk-in on PC1.
     ASSERT_NO_FATAL_FAILURE(startWithAWalkInOnPC1());
@@ -92,6 +92,7 @@ TEST_F(CashierEndToEnd, ASessionWithGoodsPaidThenACounterSaleBySpace)
     std::optional<e2e::XSession::Window> cashier;
     ASSERT_NO_FATAL_FAILURE(
         runAction("1", [&] { return (cashier = x.findWindow(QStringLiteral("Cashier"))).has_value(); }));
+    ASSERT_TRUE((cashier = opened(QStringLiteral("Cashier"))));
     sell(*cashier, QStringLiteral("A1"), QStringLiteral("2"), QStringLiteral("1"), 1);
     sell(*cashier, QStringLiteral("B2"), QStringLiteral("1"), QStringLiteral("1"), 2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return recovery("1", "Total") == "6.5"; }, Wait)) << "the goods were not billed";
@@ -114,7 +115,7 @@ TEST_F(CashierEndToEnd, ASessionWithGoodsPaidThenACounterSaleBySpace)
     x.type(dialog->id, QStringLiteral("20"));
     ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("TOTAL :")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return ws.commands().contains("lock"); }, Wait)) << "no lock command";
-    cashier = x.findWindow(QStringLiteral("Cashier"));
+    cashier = opened(QStringLiteral("Cashier"));
     ASSERT_TRUE(cashier) << "the cashier did not stay to show the change";
     picture(*cashier, "e2e-cashier-change.png");
 
@@ -136,6 +137,7 @@ TEST_F(CashierEndToEnd, ASessionWithGoodsPaidThenACounterSaleBySpace)
     x.click(monitor->id, QPoint(400, 400));
     ASSERT_TRUE(x.press(monitor->id, QStringLiteral("space"),
                         [&] { return (cashier = x.findWindow(QStringLiteral("Cashier"))).has_value(); }));
+    ASSERT_TRUE((cashier = opened(QStringLiteral("Cashier"))));
     sell(*cashier, QStringLiteral("B2"), QStringLiteral("3"), QStringLiteral("0"), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return recovery("0", "Total") == "10.5"; }, Wait)) << "no counter line";
     picture(*cashier, "e2e-cashier-counter-sale.png");
@@ -148,7 +150,7 @@ TEST_F(CashierEndToEnd, ASessionWithGoodsPaidThenACounterSaleBySpace)
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 
-TEST_F(CashierEndToEnd, ACounterSalePaidWithAnEmptyCashBoxBooksWhatWasPaidOnce)
+TEST_P(CashierEndToEnd, ACounterSalePaidWithAnEmptyCashBoxBooksWhatWasPaidOnce)
 {
     ASSERT_TRUE(addPC1AndTwoGoods(server));
     ASSERT_NO_FATAL_FAILURE(startServer());
@@ -159,6 +161,7 @@ TEST_F(CashierEndToEnd, ACounterSalePaidWithAnEmptyCashBoxBooksWhatWasPaidOnce)
     x.click(monitor->id, QPoint(400, 400));
     ASSERT_TRUE(x.press(monitor->id, QStringLiteral("space"),
                         [&] { return (cashier = x.findWindow(QStringLiteral("Cashier"))).has_value(); }));
+    ASSERT_TRUE((cashier = opened(QStringLiteral("Cashier"))));
     sell(*cashier, QStringLiteral("A1"), QStringLiteral("2"), QStringLiteral("0"), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return recovery("0", "Total") == "3"; }, Wait)) << "no counter line";
     x.click(cashier->id, saleButton);
@@ -196,7 +199,7 @@ TEST_F(CashierEndToEnd, ACounterSalePaidWithAnEmptyCashBoxBooksWhatWasPaidOnce)
 // Another program holds Corda.mdb in an exclusive transaction while goods are billed to PC1 and while its session is
 // paid: each refusal is told in front of the cashier, nothing is billed or booked, and the same keys work once the
 // hold has ended.
-TEST_F(CashierEndToEnd, ADatabaseHeldByAnotherProgramIsToldAndTheSameKeysWorkAfterTheHold)
+TEST_P(CashierEndToEnd, ADatabaseHeldByAnotherProgramIsToldAndTheSameKeysWorkAfterTheHold)
 {
     ASSERT_NO_FATAL_FAILURE(startWithAWalkInOnPC1());
 
@@ -258,7 +261,7 @@ TEST_F(CashierEndToEnd, ADatabaseHeldByAnotherProgramIsToldAndTheSameKeysWorkAft
 // A deposit and then cash that are no amount of money are told in front of their dialog, which stays with the text
 // selected for the next keys; Return in the deposit's box adds it, and an empty cash box takes the payment with the
 // cashier in front, to be booked by its Close button.
-TEST_F(CashierEndToEnd, AmountsThatAreNoMoneyAreToldAndTheNextKeysReplaceThem)
+TEST_P(CashierEndToEnd, AmountsThatAreNoMoneyAreToldAndTheNextKeysReplaceThem)
 {
     ASSERT_NO_FATAL_FAILURE(startWithAWalkInOnPC1());
     const QString invalid = QStringLiteral("Invalid");
@@ -309,5 +312,7 @@ TEST_F(CashierEndToEnd, AmountsThatAreNoMoneyAreToldAndTheNextKeysReplaceThem)
     EXPECT_EQ(rows("SELECT [PC ID] FROM [Profit Services]"), QStringList{"1"});
     EXPECT_EQ(server.state(), QProcess::Running);
 }
+
+INSTANTIATE_TEST_SUITE_P(Display, CashierEndToEnd, ::testing::Values(false, true), CashierEndToEnd::displayName);
 
 } // namespace

@@ -22,21 +22,8 @@ using e2e::Wait;
 // The four workstations' icons in the monitor: 80-pixel cells in a row.
 constexpr QPoint PC3{206, 42}, PC4{286, 42};
 
-class WindowsInFront : public e2e::ServerTest, public ::testing::WithParamInterface<bool> {
+class WindowsInFront : public e2e::ServerTestOnDisplays {
 protected:
-    void SetUp() override
-    {
-        e2e::ServerTest::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        if (underWindowManager()) {
-            wm = std::make_unique<e2e::WindowManager>(display.name());
-            if (!wm->running())
-                GTEST_SKIP() << "openbox is not installed";
-        }
-    }
-    bool underWindowManager() const { return GetParam(); }
-
     // PC1 to PC4 each in a walk-in's session (PC1 free with `pc1Free`), one product in the catalogue.
     void startWithFourSessions(bool pc1Free = false)
     {
@@ -63,8 +50,6 @@ protected:
     {
         return QStringLiteral("e2e-front-%1-%2.png").arg(underWindowManager() ? "openbox" : "bare", what);
     }
-
-    std::unique_ptr<e2e::WindowManager> wm;
 };
 
 // Logged out one after the other, each workstation's settlement opens in front of the monitor, and the key typed at
@@ -444,7 +429,6 @@ TEST_P(WindowsInFront, EveryWindowOpenedFromTheMonitorThePanelAndTheCashier)
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 
-INSTANTIATE_TEST_SUITE_P(Display, WindowsInFront, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Openbox" : "Bare"; });
+INSTANTIATE_TEST_SUITE_P(Display, WindowsInFront, ::testing::Values(false, true), WindowsInFront::displayName);
 
 } // namespace

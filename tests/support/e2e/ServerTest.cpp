@@ -20,6 +20,16 @@ void ServerTest::SetUp()
     ASSERT_TRUE(server.valid()) << "build the Marlbeck target first";
 }
 
+void ServerTestOnDisplays::SetUp()
+{
+    ServerTest::SetUp();
+    if (HasFatalFailure() || IsSkipped() || !underWindowManager())
+        return;
+    wm = std::make_unique<WindowManager>(display.name());
+    if (!wm->running())
+        GTEST_SKIP() << "openbox is not installed";
+}
+
 void ServerTest::startServer()
 {
     ASSERT_TRUE(server.start(display.name())) << "Marlbeck did not start";
