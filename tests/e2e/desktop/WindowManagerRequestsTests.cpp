@@ -193,14 +193,7 @@ TEST_F(WindowManagerRequests, NoToTheQuitQuestionGivesTheKeyboardBackToTheRecord
     ASSERT_TRUE(x.clickUntil(member->id, NewButton, [&] { return x.colourAt(*member, NameBox) == Qt::white; }));
     x.click(member->id, NameBox);
     x.hardwareType(QStringLiteral("Ann"));
-    const auto dark = [&] {
-        const QImage shown = x.captureArea(name);
-        int count = 0;
-        for (int py = 0; py < shown.height(); ++py)
-            for (int px = 0; px < shown.width(); ++px)
-                count += qGray(shown.pixel(px, py)) < 80;
-        return count;
-    };
+    const auto dark = [&] { return x.darkPixels(name); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return dark() > 20; }, Wait)) << "the name box took no typing";
     const int before = dark();
 

@@ -46,6 +46,17 @@ protected:
     {
         return server.recovery(section, key, QStringLiteral("(none)"));
     }
+    // A key in the bill of the settlement in front opens its payment dialog, where Enter books the workstation's
+    // session, and only it.
+    void bookTheSettlementInFront(const QString& key, const QString& pc)
+    {
+        x.hardwareKeys(key);
+        ASSERT_TRUE(opened(QStringLiteral("TOTAL :"))) << "the settlement was dropped for another use of the cashier";
+        x.hardwareKeys(QStringLiteral("Return"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return recovery("Status", pc) == ""; }, Wait))
+            << "PC" << pc.toStdString() << " was not booked";
+        EXPECT_EQ(rows("SELECT [PC ID] FROM [Profit Services]"), QStringList{pc});
+    }
     QString pictureName(const char* what) const
     {
         return QStringLiteral("e2e-front-%1-%2.png").arg(underWindowManager() ? "openbox" : "bare", what);
@@ -110,11 +121,7 @@ TEST_P(WindowsInFront, ASettlementToBePaidComesBackToTheFrontForSpaceAndTheCashi
     ASSERT_TRUE(opened(QStringLiteral("Workstation")));
     x.click(main->id, e2e::subMenuButton(1));
     ASSERT_TRUE(opened(QStringLiteral("Cashier"), pictureName("settlement-after-cashier-menu")));
-    x.hardwareType(QStringLiteral("x"));
-    ASSERT_TRUE(opened(QStringLiteral("TOTAL :"))) << "the settlement was dropped for a counter sale";
-    x.hardwareKeys(QStringLiteral("Return"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return recovery("Status", "1") == ""; }, Wait)) << "PC1 was not booked";
-    EXPECT_EQ(rows("SELECT [PC ID] FROM [Profit Services]"), QStringList{"1"});
+    ASSERT_NO_FATAL_FAILURE(bookTheSettlementInFront(QStringLiteral("x"), QStringLiteral("1")));
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 
@@ -152,11 +159,7 @@ TEST_P(WindowsInFront, ChangePCWhileTheSettlementIsOpenIsRefusedAndMovesNothing)
     ASSERT_TRUE(x.clickToFocus(again->id, QPoint(400, 400)));
     x.hardwareKeys(QStringLiteral("space"));
     ASSERT_TRUE(opened(QStringLiteral("Cashier")));
-    x.hardwareKeys(QStringLiteral("Return"));
-    ASSERT_TRUE(opened(QStringLiteral("TOTAL :")));
-    x.hardwareKeys(QStringLiteral("Return"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return recovery("Status", "2") == ""; }, Wait)) << "PC2 was not booked";
-    EXPECT_EQ(rows("SELECT [PC ID] FROM [Profit Services]"), QStringList{"2"});
+    ASSERT_NO_FATAL_FAILURE(bookTheSettlementInFront(QStringLiteral("Return"), QStringLiteral("2")));
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 
@@ -359,14 +362,7 @@ TEST_P(WindowsInFront, EveryWindowOpenedFromTheMonitorThePanelAndTheCashier)
         ASSERT_TRUE(w);
         if (!row.typedArea.isNull()) {
             const QRect area = row.typedArea.translated(w->geometry.topLeft());
-            const auto dark = [&] {
-                const QImage shown = x.captureArea(area);
-                int count = 0;
-                for (int py = 0; py < shown.height(); ++py)
-                    for (int px = 0; px < shown.width(); ++px)
-                        count += qGray(shown.pixel(px, py)) < 100;
-                return count;
-            };
+            const auto dark = [&] { return x.darkPixels(area, 100); };
             QImage settled;
             x.captureSettled(settled, area);
             const int before = dark();

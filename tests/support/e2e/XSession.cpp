@@ -561,14 +561,19 @@ QColor XSession::colourAt(const Window& w, QPoint at)
     return pixel.isNull() ? QColor() : pixel.pixelColor(0, 0);
 }
 
-bool XSession::showsText(const QRect& area)
+int XSession::darkPixels(const QRect& area, int darkerThan)
 {
     const QImage shown = captureArea(area);
     int dark = 0;
     for (int py = 0; py < shown.height(); ++py)
         for (int px = 0; px < shown.width(); ++px)
-            dark += qGray(shown.pixel(px, py)) < 80;
-    return dark > 50;
+            dark += qGray(shown.pixel(px, py)) < darkerThan;
+    return dark;
+}
+
+bool XSession::showsText(const QRect& area)
+{
+    return darkPixels(area) > 50;
 }
 
 QImage XSession::pointer()

@@ -80,6 +80,8 @@ public:
     QColor colourAt(const Window& w, QPoint at);
     // Whether the screen shows text over an area: more than a few dozen dark pixels (a message box's text drawn).
     bool showsText(const QRect& area);
+    // How many pixels of an area the screen shows darker than that grey level: text typed into a box shows as more.
+    int darkPixels(const QRect& area, int darkerThan = 80);
     // The pointer's picture as the screen shows it now (null where the display cannot tell): the hourglass of a
     // program at work, say, in place of the arrow.
     QImage pointer();
