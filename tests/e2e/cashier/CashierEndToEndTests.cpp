@@ -270,7 +270,7 @@ TEST_P(CashierEndToEnd, AmountsThatAreNoMoneyAreToldAndTheNextKeysReplaceThem)
     std::optional<e2e::XSession::Window> deposit;
     ASSERT_NO_FATAL_FAILURE(
         runAction("2", [&] { return (deposit = x.findWindow(QStringLiteral("Add Deposit"))).has_value(); }));
-    ASSERT_TRUE(x.waitForFocus(deposit->id, Wait));
+    ASSERT_TRUE((deposit = opened(QStringLiteral("Add Deposit"))));
     x.type(deposit->id, QStringLiteral("abc"));
     ASSERT_TRUE(x.press(deposit->id, QStringLiteral("Return"), [&] { return x.findWindow(invalid).has_value(); }));
     screen("e2e-deposit-invalid.png");
@@ -291,7 +291,7 @@ TEST_P(CashierEndToEnd, AmountsThatAreNoMoneyAreToldAndTheNextKeysReplaceThem)
     std::optional<e2e::XSession::Window> dialog;
     ASSERT_TRUE(x.clickUntil(cashier->id, settlementButton,
                              [&] { return (dialog = x.findWindow(QStringLiteral("TOTAL :"))).has_value(); }));
-    ASSERT_TRUE(x.waitForFocus(dialog->id, Wait));
+    ASSERT_TRUE((dialog = opened(QStringLiteral("TOTAL :"))));
     x.type(dialog->id, QStringLiteral("abc"));
     ASSERT_TRUE(x.press(dialog->id, QStringLiteral("Return"), [&] { return x.findWindow(invalid).has_value(); }));
     screen("e2e-cash-invalid.png");
