@@ -46,6 +46,18 @@ protected:
     {
         return server.recovery(section, key, QStringLiteral("(none)"));
     }
+    // The workstation logged out: its settlement opens in front, and then the Workstation sub-menu of the main window
+    // puts the monitor in front of it, the settlement waiting behind.
+    void logOutAndPutTheMonitorInFront(QPoint icon, std::optional<Window>& main)
+    {
+        ASSERT_NO_FATAL_FAILURE(runAction(
+            "0", [&] { return x.findWindow(QStringLiteral("LOG OUT")).has_value(); }, icon));
+        ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("LOG OUT")));
+        ASSERT_TRUE(opened(QStringLiteral("Cashier")));
+        ASSERT_TRUE((main = x.findWindow(QStringLiteral("Cordavel Server System"))));
+        x.click(main->id, e2e::subMenuButton(0));
+        ASSERT_TRUE((monitor = opened(QStringLiteral("Workstation"))));
+    }
     // A key in the bill of the settlement in front opens its payment dialog, where Enter books the workstation's
     // session, and only it.
     void bookTheSettlementInFront(const QString& key, const QString& pc)
@@ -100,15 +112,9 @@ TEST_P(WindowsInFront, EachSettlementAfterLogOutOpensInFrontWithTheKeyboardInIts
 TEST_P(WindowsInFront, ASettlementToBePaidComesBackToTheFrontForSpaceAndTheCashierMenu)
 {
     ASSERT_NO_FATAL_FAILURE(startWithFourSessions());
-    ASSERT_NO_FATAL_FAILURE(runAction("0", [&] { return x.findWindow(QStringLiteral("LOG OUT")).has_value(); }));
-    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("LOG OUT")));
-    ASSERT_TRUE(opened(QStringLiteral("Cashier")));
-    const std::optional<Window> main = x.findWindow(QStringLiteral("Cordavel Server System"));
-    ASSERT_TRUE(main);
-
-    // The Workstation sub-menu puts the monitor in front; Space there.
-    x.click(main->id, e2e::subMenuButton(0));
-    ASSERT_TRUE((monitor = opened(QStringLiteral("Workstation"))));
+    std::optional<Window> main;
+    // Space on the monitor in front.
+    ASSERT_NO_FATAL_FAILURE(logOutAndPutTheMonitorInFront(PC1, main));
     x.hardwareKeys(QStringLiteral("space"));
     ASSERT_TRUE(opened(QStringLiteral("Cashier"), pictureName("settlement-after-space")));
     x.hardwareType(QStringLiteral("x"));
@@ -131,14 +137,8 @@ TEST_P(WindowsInFront, ChangePCWhileTheSettlementIsOpenIsRefusedAndMovesNothing)
 {
     ASSERT_NO_FATAL_FAILURE(startWithFourSessions(true));
     const QString pc1Before = recovery("Status", "1");
-    ASSERT_NO_FATAL_FAILURE(runAction(
-        "0", [&] { return x.findWindow(QStringLiteral("LOG OUT")).has_value(); }, PC2));
-    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("LOG OUT")));
-    ASSERT_TRUE(opened(QStringLiteral("Cashier")));
-    const std::optional<Window> main = x.findWindow(QStringLiteral("Cordavel Server System"));
-    ASSERT_TRUE(main);
-    x.click(main->id, e2e::subMenuButton(0));
-    ASSERT_TRUE((monitor = opened(QStringLiteral("Workstation"))));
+    std::optional<Window> main;
+    ASSERT_NO_FATAL_FAILURE(logOutAndPutTheMonitorInFront(PC2, main));
 
     // Change PC from PC2's panel; PC1, free, double-clicked in the list.
     ASSERT_NO_FATAL_FAILURE(runAction(
