@@ -33,23 +33,27 @@ QString qtFilter(const QString& filter)
     }
     return out.join(QStringLiteral(";;"));
 }
-// Gives the activation back to the window that asked (the one the dialog stands over), once the dialog has gone. A
-// window manager does that itself; on a display without one the keyboard focus would otherwise go to no window of the
-// program when the dialog is taken down, and typing would reach nothing until a click. The control that had the
-// focus in that window gets it back (or the one the handler moved it to meanwhile), under the focus loan's rule.
+// Gives the activation back once the dialog has gone, to the window then in front (the one that asked, unless it is
+// the main window under the window it shows): on a display without a window manager the keyboard focus would
+// otherwise go to no window of the program when the dialog is taken down, and a window manager gives it to the
+// window it focused last, which need not be the one the operator sees; typing would reach nothing he sees. The
+// control that had the focus in that window gets it back (or the one the handler moved it to meanwhile), under the
+// focus loan's rule.
 class ActivationReturn {
 public:
     explicit ActivationReturn(QWidget* window) : m_window(window) {}
     ~ActivationReturn()
     {
         // The headless platform of the tests activates its windows itself.
-        if (!m_window || !m_window->isVisible() || m_window->isMinimized() ||
-            QGuiApplication::platformName() == QLatin1String("offscreen"))
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            return;
+        QWidget* front = PromptOwner::front(nullptr, m_window);
+        if (!front)
             return;
         // A window that a modal one blocks cannot take the activation.
         const QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == m_window)
-            m_window->activateWindow();
+        if (!modal || modal == front)
+            front->activateWindow();
     }
     ActivationReturn(const ActivationReturn&) = delete;
     ActivationReturn& operator=(const ActivationReturn&) = delete;

@@ -7,6 +7,7 @@
 #include "platform/runtime/EventNesting.h"
 #include "platform/ui/ControlHost.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/PromptOwner.h"
 #include "platform/ui/Twips.h"
 
 #include <QAbstractButton>
@@ -185,10 +186,16 @@ void Form::Show(int style, QWidget* owner)
     Load();
     if (!self || !m_loaded)
         return; // the window unloaded itself while loading
-    if (owner && owner != parentWidget()) {
+    if (owner) {
         m_owner = owner;
-        const Qt::WindowFlags flags = windowFlags() | Qt::Window;
-        setParent(owner, flags);
+        // To a window manager an owned window is a dialog of its owner: Qt writes the owner as its transient-for
+        // when it maps it, and the window manager keeps it in front of its owner and raises the two together, as
+        // the original platform keeps an owned window over its owner. A tool window (the monitor) is one already.
+        Qt::WindowFlags flags = windowFlags() | Qt::Window;
+        if ((flags & Qt::WindowType_Mask) == Qt::Window)
+            flags = (flags & ~Qt::WindowType_Mask) | Qt::Dialog;
+        if (owner != parentWidget() || flags != windowFlags())
+            setParent(owner, flags);
     }
     // A window that nothing placed would land at the screen's corner, over the main window's menus, where no
     // window manager moves it: it opens centred over its owner, on the screen.
@@ -235,7 +242,29 @@ void Form::Show(int style, QWidget* owner)
 
 void Form::Hide()
 {
+    const bool held = holdsKeyboard();
     hide();
+    if (held)
+        handKeyboardOn();
+}
+
+bool Form::holdsKeyboard() const
+{
+    // A window that went while none of the program held the keyboard (a box it asked has just closed, the focus not
+    // back yet) counts as holding it.
+    const QWindow* focus = QGuiApplication::focusWindow();
+    return isVisible() && (!focus || focus == windowHandle());
+}
+
+void Form::handKeyboardOn()
+{
+    // As the original platform hands it on: a window manager would give it to the window it focused last (never to
+    // the monitor, a tool window), the display without one to none, and a person's next key would reach nothing he
+    // sees. Asked once the window is off the screen (a window manager hands an activation meant for a modal
+    // window's owner to the modal window), and at once: a window that the program shows next (the cashier after the
+    // action panel) asks after it and takes it.
+    if (QWidget* front = PromptOwner::front(this, m_owner))
+        front->activateWindow();
 }
 
 bool Form::Unload(int mode)
@@ -270,7 +299,10 @@ bool Form::Unload(int mode)
             f->Unload(UnloadMode::FormOwner);
     if (!self)
         return true;
+    const bool held = holdsKeyboard();
     hide();
+    if (held)
+        handKeyboardOn();
     m_loaded = false;
     tracker.m_loaded.removeIf([this](const QPointer<Form>& f) { return f.isNull() || f == this; });
     if (tracker.m_active == this)
@@ -490,7 +522,7 @@ void Form::deactivate()
 void Form::closeEvent(QCloseEvent* event)
 {
     event->ignore();
-    if (!m_unloading)
+    if (!m_unloading && (m_windowManagerCloses || !event->spontaneous()))
         Unload(UnloadMode::FormControlMenu);
 }
 
@@ -516,13 +548,13 @@ void Form::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    // A tool window this one owns that was shown before it (the monitor opens while the main window loads) is
-    // told its owner again once this one is on the screen, so that a window manager keeps it in front.
+    // A window this one owns that was shown before it (the monitor opens while the main window loads) is told its
+    // owner again once this one is on the screen: a window manager takes no owner that it does not manage yet.
     QMetaObject::invokeMethod(
         this,
         [this] {
             for (const QPointer<Form>& f : FormTracker::instance().m_loaded)
-                if (f && f->m_owner == this && f->isVisible() && f->windowType() == Qt::Tool)
+                if (f && f->m_owner == this && f->isVisible())
                     system::windowStack().keepAboveOwner(f);
         },
         Qt::QueuedConnection);

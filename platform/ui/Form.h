@@ -97,6 +97,10 @@ public:
     void setMousePointer(int pointer);
     // Dragging this label (a press and a move with the left button) moves the window.
     void dragBy(QWidget* titleLabel);
+    // Whether a window manager's close (Alt+F4, its title bar's button) unloads the window; a window that only its
+    // own controls or its opener close refuses it.
+    bool WindowManagerCloses() const { return m_windowManagerCloses; }
+    void setWindowManagerCloses(bool on) { m_windowManagerCloses = on; }
     // A control that takes Enter as a key of its own (a data window's grid, whose Enter edits): with the focus it
     // hears the key before the window's default button, which then gets it only if the control passes it on.
     static void setTakesEnter(QWidget* control, bool on);
@@ -155,6 +159,10 @@ private:
     // A change of size by the window's code, which a size fixed for the operator takes too.
     void changeSize(const std::function<void()>& change);
     QWidget* findButton(const char* role) const;
+    // Whether the window holds the keyboard as it goes, and the keyboard handed on to the window of the program
+    // that then stands in front (its owner where nothing tells the stacking).
+    bool holdsKeyboard() const;
+    void handKeyboardOn();
 
     bool m_loaded = false;
     bool m_loading = false;
@@ -173,6 +181,7 @@ private:
     QPoint m_dragOffset;
     bool m_dragging = false;
     bool m_sizeFixedForOperator = false;
+    bool m_windowManagerCloses = true;
     QEventLoop* m_modalLoop = nullptr;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/ui/PromptOwner.h"
 
+#include "platform/system/WindowServices.h"
+
 #include <QApplication>
 #include <QList>
 #include <QPointer>
@@ -102,6 +104,35 @@ QWidget* PromptOwner::window()
         if (!ownsAShownWindow(w, shown))
             return w;
     return nullptr;
+}
+
+QWidget* PromptOwner::front(const QWidget* except, QWidget* fallback)
+{
+    const auto takesKeyboard = [](const QWidget* w) {
+        return canOwn(w) && !w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
+    };
+    const QWidgetList own = QApplication::topLevelWidgets();
+    QWidgetList stacked; // top first
+    for (const system::TopWindows::Handle handle : system::topWindows().list())
+        for (QWidget* w : own)
+            // Only windows that have their platform window already: asking another for its id would create one.
+            if (w != except && w->windowHandle() && w->windowHandle()->handle() &&
+                system::TopWindows::Handle(w->winId()) == handle && takesKeyboard(w))
+                stacked << w;
+    if (stacked.isEmpty())
+        return fallback && fallback != except && takesKeyboard(fallback) ? fallback : nullptr;
+    // A window that another one owns stands over its owner, whatever a display without a window manager stacks.
+    QWidget* top = stacked.first();
+    for (bool owned = true; owned;) {
+        owned = false;
+        for (QWidget* w : stacked)
+            if (w->parentWidget() && w->parentWidget()->window() == top) {
+                top = w;
+                owned = true;
+                break;
+            }
+    }
+    return top;
 }
 
 void PromptOwner::centre(QWidget& dialog, const QWidget& owner)

@@ -15,6 +15,10 @@ public:
     // The active window; else the modal window on top; else the window activated last that still shows; else a
     // shown window that owns no other shown one. Nothing when no window of the program shows.
     static QWidget* window();
+    // The shown window of the program that stands in front of its others on the screen and can take the keyboard,
+    // `except` aside; `fallback` where the platform tells no stacking (the headless platform of the tests). Where a
+    // window or dialog that held the keyboard has gone, the keyboard goes there: to the window the operator sees.
+    static QWidget* front(const QWidget* except = nullptr, QWidget* fallback = nullptr);
     // Places `dialog` centred over `owner`'s frame, whole on the owner's screen. Qt's own placement shifts a dialog
     // by a guessed frame on a display without a window manager, where no window has a frame.
     static void centre(QWidget& dialog, const QWidget& owner);

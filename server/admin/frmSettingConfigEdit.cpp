@@ -130,6 +130,8 @@ void frmSettingConfigEdit::Form_Load()
         txtClientIP->clear();
         if (!AddingMode)
             BindingData();
+        // The name is typed first, as soon as the dialog shows.
+        txtNickName->setFocus();
     });
 }
 

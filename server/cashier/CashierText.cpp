@@ -43,6 +43,12 @@ QString ElapsedText(qint32 hours, qint32 minutes)
     return QStringLiteral("%1:%2").arg(hours, 2, 10, QChar('0')).arg(minutes, 2, 10, QChar('0'));
 }
 
+QString HeldOpenText(const QString& refused, const QString& window, const QString& caption)
+{
+    return QStringLiteral("%1 while the %2 of %3 is open. Close it first; nothing has changed.")
+        .arg(refused, window, caption);
+}
+
 QString DatabaseBusyText(const QString& undone)
 {
     return QStringLiteral("The database is busy or locked by another program.\r\n") + undone;

@@ -31,6 +31,9 @@ std::optional<platform::Currency> TypedAmount(const QString& text);
 // nothing was booked.
 QString RecoveryRefusedText();
 
+// What the operator is told when a change to a workstation's session is refused while a window serves it: the
+// change refused ("The session could not be moved"), the window and the workstation's caption.
+QString HeldOpenText(const QString& refused, const QString& window, const QString& caption);
 // What the operator is told when another program holds the database: that, and what was left undone.
 QString DatabaseBusyText(const QString& undone);
 QString NothingAddedText();

@@ -14,6 +14,7 @@
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsBill.h"
 #include "server/monitor/clsRecovery.h"
+#include "server/shell/ProgramForms.h"
 #include "server/shell/clsCore.h"
 
 #include <QAction>
@@ -72,9 +73,11 @@ void frmCashier::rtnConnectEvents()
     // The keys typed on the Add button are the cashier's ("+" back to the code box, any other starts a new code):
     // only Enter and Space press it.
     cmdEnter->setCharacterKeysClick(false);
-    // A letter typed on a Close button is no reason to close the bill: only Enter and Space press them.
+    // A letter typed on a Close button, or on the close glyph, is no reason to close the bill: only Enter and Space
+    // press them.
     cmdClose->setCharacterKeysClick(false);
     cmdCloseLogOut->setCharacterKeysClick(false);
+    cmdExit->setCharacterKeysClick(false);
     // While the Add button has the focus, Enter presses it.
     connect(cmdEnter, &advCommandButton::gotFocus, this, [this] { cmdEnter->setDefault(true); });
     connect(cmdEnter, &advCommandButton::lostFocus, this, [this] { cmdEnter->setDefault(false); });
@@ -139,6 +142,8 @@ void frmCashier::rtnSetUpSettlement()
         AddComputerUsageToList();
     ctlFunction->setVisible(false);
     cmdClose->setVisible(false);
+    // The bill takes the keys: Enter or any key opens the payment dialog, and none closes the window unpaid.
+    grdMajorPOS->setFocus(Qt::OtherFocusReason);
 }
 
 void frmCashier::rtnSetUpCounterSale()
@@ -161,8 +166,10 @@ void frmCashier::rtnSetUpCounterSale()
 
 void frmCashier::rtnSetUpWorkstationSale()
 {
-    if (m_servedPC < 0)
+    if (m_servedPC < 0) {
         m_servedPC = m_loadedPC;
+        m_servedSession = rtnServedRecord()->StartTime();
+    }
     rtnBindingPOS(true);
     basEnhanceControl::StyleGrid(*grdMajorPOS);
     rtnShowProductList(true);
@@ -202,6 +209,25 @@ void frmCashier::Form_Unload(int& cancel)
     m_bill.reset();
     m_billRecord.reset();
     m_recovery.reset();
+}
+
+frmCashier* frmCashier::PendingSettlement()
+{
+    frmCashier* open = forms::Loaded<frmCashier>();
+    // A paid settlement is booked by its closing, so another use of the window drops nothing of it.
+    return open && open->m_action == caSettlement && !open->m_sessionEnded && open->m_status != csPaid ? open : nullptr;
+}
+
+frmCashier* frmCashier::Serving(qint16 n)
+{
+    frmCashier* open = forms::Loaded<frmCashier>();
+    return n >= 1 && open && open->HeldPC() == n && !open->m_sessionEnded ? open : nullptr;
+}
+
+void frmCashier::rtnShowInFront()
+{
+    Form& front = PaymentDialog() ? static_cast<Form&>(*PaymentDialog()) : *this;
+    front.Show(ShowStyle::Modeless, front.owner());
 }
 
 frmCashierChange* frmCashier::PaymentDialog() const

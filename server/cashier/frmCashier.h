@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/runtime/Currency.h"
+#include "platform/runtime/Date.h"
 #include "server/cashier/clsSettlement.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/Form.h"
@@ -77,6 +78,15 @@ public:
     }
     // True once the session was booked and reset: the window then only shows what was paid.
     bool SessionEnded() const { return m_sessionEnded; }
+    // The open cashier while it holds a settlement still to be paid; nullptr otherwise. Such a settlement is never
+    // dropped for another use of the cashier: its openers bring it to the front instead (rtnShowInFront).
+    static frmCashier* PendingSettlement();
+    // The open cashier while it serves workstation n (1 or more) with goods or a settlement not yet booked; nullptr
+    // otherwise. A move or a deposit of that session waits for it: the cashier would write its next line, or take
+    // its payment, where the session no longer is.
+    static frmCashier* Serving(qint16 n);
+    // The window in front with the keyboard, or its payment dialog over it while that is open.
+    void rtnShowInFront();
 
     // Puts the usage charge on the bill as its last line (record and grid only).
     void AddComputerUsageToList();
@@ -174,6 +184,9 @@ private:
     void txtCode_KeyPress(int& KeyAscii);
     void txtUnit_KeyPress(int& KeyAscii);
     bool rtnTakesGoods() const;
+    // Goods are billed to the session the window was opened for: once it has left the workstation (moved, paid, a
+    // new one opened there), the operator is told and nothing is written (false).
+    bool rtnSessionStillHere();
 
     // The two grids (frmCashierGrids.cpp).
     void rtnShowProductList(bool bol);
@@ -225,6 +238,8 @@ private:
     QPointer<frmCashierChange> m_receipt;
 
     qint16 m_servedPC = -1;
+    // The start of the session whose goods the window bills (goods billed to a workstation).
+    platform::Date m_servedSession;
     // The workstation selected when the window was loaded, right after its opener chose it.
     qint16 m_loadedPC = -1;
     bool m_sessionEnded = false;

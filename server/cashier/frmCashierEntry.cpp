@@ -42,6 +42,18 @@ bool frmCashier::rtnTakesGoods() const
     return m_action == caSaleOfGoods && !m_sessionEnded && m_status != csPaid && m_servedPC >= 0;
 }
 
+bool frmCashier::rtnSessionStillHere()
+{
+    if (m_action != caSaleOfGoods || m_type != ctWorkstation || m_servedPC < 1)
+        return true;
+    const std::shared_ptr<clsPC> pc = rtnServedRecord();
+    if (pc->Status() != pcAvailable && pc->StartTime() == m_servedSession)
+        return true;
+    MsgBox(QStringLiteral("The session billed here is no longer on %1: nothing has been changed.").arg(pc->Caption()),
+           Msg::Exclamation, QStringLiteral("P.O.S"));
+    return false;
+}
+
 bool frmCashier::ProcessProductCode(bool byItself)
 {
     bool found = false;
@@ -107,7 +119,7 @@ void frmCashier::rtnDatabaseBusy(const QString& consequence)
 void frmCashier::ProcessProductUnit()
 {
     common::trap(QStringLiteral("frmCashier.ProcessProductUnit"), [&] {
-        if (txtUnit->text().isEmpty() || !rtnTakesGoods())
+        if (txtUnit->text().isEmpty() || !rtnTakesGoods() || !rtnSessionStillHere())
             return;
         // Everything is computed before anything changes: a count or a total out of range adds nothing.
         const qint32 unit = UnitCount(txtUnit->text());
@@ -241,7 +253,8 @@ void frmCashier::mnuDelete_Click()
         if (!rtnTakesGoods())
             return;
         const qint16 r = qint16(grdMajorPOS->Row());
-        if (r < 1 || r > m_settlement.TotalRowInGrid() || grdMajorPOS->TextMatrix(r, 0).isEmpty())
+        if (r < 1 || r > m_settlement.TotalRowInGrid() || grdMajorPOS->TextMatrix(r, 0).isEmpty() ||
+            !rtnSessionStillHere())
             return;
         if (MsgBox(QStringLiteral("Delete Billing ?"), Msg::Question | Msg::YesNo, QStringLiteral("P.O.S")) != Msg::Yes)
             return;

@@ -64,8 +64,6 @@ frmWorkstation::frmWorkstation()
     setObjectName(QStringLiteral("frmWorkstation"));
     setCaption(QStringLiteral("Workstation"));
     setBorderless(true);
-    // Owned by the main window and kept in front of it by a window manager too; no task-bar button of its own.
-    setWindowFlag(Qt::Tool, true);
     setBackColor(WindowColor);
     resize(twipsToPixels(FormWidth), twipsToPixels(FormHeight));
     // Its size is its buttons' to change: a window manager's maximise would spread it over the whole screen.

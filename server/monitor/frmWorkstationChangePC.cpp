@@ -10,6 +10,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/Twips.h"
 #include "server/cashier/CashierText.h"
+#include "server/cashier/frmCashier.h"
 #include "server/monitor/WorkstationLock.h"
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsBill.h"
@@ -123,6 +124,8 @@ void frmWorkstationChangePC::Form_Load()
     common::trap(QStringLiteral("frmWorkstationChangePC.Form_Load"), [&] {
         m_recovery = std::make_unique<clsRecovery>();
         LoadList();
+        // The operator picks the target with the arrows and Enter as soon as the dialog shows.
+        lvChangePC->setFocus();
     });
 }
 
@@ -210,6 +213,13 @@ void frmWorkstationChangePC::ChangePC()
                    QStringLiteral("Change PC"));
             return;
         }
+        for (const qint16 held : {s, t})
+            if (frmCashier::Serving(held)) {
+                MsgBox(HeldOpenText(QStringLiteral("The session could not be moved"), QStringLiteral("cashier"),
+                                    PCs().Item(held)->Caption()),
+                       Msg::Exclamation | Msg::OKOnly, QStringLiteral("Change PC"));
+                return;
+            }
         // A booked settlement whose reset the file refused left its lines and mark on the target: they go first, so
         // a restart cannot take the moved session for the paid one.
         clsBill from(s, *source, *m_recovery), to(t, *target, *m_recovery);

@@ -151,12 +151,16 @@ void frmWorkstation::lvMain_KeyDown(int& KeyCode, int Shift)
                      const bool ctrl = Shift == ShiftMask::Ctrl;
                      if (KeyCode == Key::Space && MayOpenWindow(forms::Window<frmCashier>)) {
                          // A counter sale, whatever icon is selected, in a cashier of its own: an open one ends
-                         // its use first.
+                         // its use first, unless it holds a settlement still to be paid, which comes to the front.
                          common::SoundPlayer().PlaySound(common::SoundEnum::Tabbing);
-                         frmCashier& cashier = forms::Fresh<frmCashier>();
-                         cashier.setCashierType(ctCounterSale);
-                         cashier.Show(ShowStyle::Modeless, &forms::frmContainer());
-                         cashier.lblCompName->setText(QString());
+                         if (frmCashier* pending = frmCashier::PendingSettlement()) {
+                             pending->rtnShowInFront();
+                         } else {
+                             frmCashier& cashier = forms::Fresh<frmCashier>();
+                             cashier.setCashierType(ctCounterSale);
+                             cashier.Show(ShowStyle::Modeless, &forms::frmContainer());
+                             cashier.lblCompName->setText(QString());
+                         }
                      }
                      if (KeyCode == Key::F1 + 4) // F5
                          lvMain->Refresh();

@@ -443,6 +443,14 @@ void frmWorkstationMenu::rtnAddBilling(qint16 W)
     // Either cashier sells: both are the Cashier menu's.
     if (!MayOpenWindow(forms::Window<frmCashier>, true))
         return;
+    // A settlement still to be paid would be dropped by a cashier of its own, or by the compact cashier of its
+    // workstation: it comes to the front instead.
+    if (frmCashier* pending = frmCashier::PendingSettlement();
+        pending && (m_options->WSTMenuSizeCashier() == 1 || pending->ServedPC() == W)) {
+        rtnClose();
+        pending->rtnShowInFront();
+        return;
+    }
     if (m_options->WSTMenuSizeCashier() != 1) {
         // The compact cashier, inside this panel. A cashier window serving this workstation ends its use first,
         // as a cashier window of its own would make it: a settlement's usage line lives in the record only, and

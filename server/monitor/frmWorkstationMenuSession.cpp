@@ -115,6 +115,12 @@ void frmWorkstationMenu::rtnLogOut()
         // The settlement is the cashier's: an operator without it logs no session out.
         if (!MayOpenWindow(forms::Window<frmCashier>, true))
             return;
+        // One settlement at a time: one still to be paid comes to the front instead of being dropped.
+        if (frmCashier* pending = frmCashier::PendingSettlement()) {
+            rtnClose();
+            pending->rtnShowInFront();
+            return;
+        }
         const qint16 W = SelectedPC()(1);
         const std::shared_ptr<clsPC> R = PCs().Item(W);
         const ListItem* icon = forms::frmWorkstation().PCIcon(W);

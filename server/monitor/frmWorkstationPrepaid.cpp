@@ -9,6 +9,7 @@
 #include "platform/ui/KeyEvents.h"
 #include "platform/ui/Twips.h"
 #include "server/cashier/CashierText.h"
+#include "server/cashier/frmCashier.h"
 #include "server/monitor/clsBill.h"
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsRecovery.h"
@@ -119,6 +120,13 @@ void frmWorkstationPrepaid::cmdEnter_Click()
         if (R->Status() != pcInUseMember && R->Status() != pcInUseNonMember) {
             MsgBox(QStringLiteral("You must LOG IN before you can use this functions."), Msg::Information,
                    QStringLiteral("Log In"));
+            return;
+        }
+        if (frmCashier::Serving(n)) {
+            MsgBox(
+                HeldOpenText(QStringLiteral("The deposit could not be added"), QStringLiteral("cashier"), R->Caption()),
+                Msg::Exclamation | Msg::OKOnly, QStringLiteral("Deposit"));
+            txtAmount->setFocus();
             return;
         }
         const Currency c = R->PrepaidedCredit();

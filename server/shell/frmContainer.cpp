@@ -11,6 +11,7 @@
 #include "platform/ui/ControlHost.h"
 #include "platform/ui/ListView.h"
 #include "platform/runtime/Prompts.h"
+#include "platform/ui/PromptOwner.h"
 #include "platform/ui/Twips.h"
 #include "server/foundation/clsOptions.h"
 #include "server/foundation/clsPolicy.h"
@@ -63,12 +64,15 @@ constexpr int DesignLeft = 45, DesignTop = 45;
 constexpr qint32 WorkstationPort = 3114;
 constexpr OleColor MenuHeadColor = RGB(20, 60, 112);
 
-// One row of the command map: the window a menu opens and whether it stands at the options place.
+// One row of the command map: the window a menu opens, whether it stands at the options place and whether it has a
+// close of its own (the options windows' OK and Cancel, the cashier's close glyph). A window without one refuses a
+// window manager's close: the menu would go on naming a window that is gone, and the monitor would unload.
 struct MapEntry {
     qint32 menu;
     FormAccessor window;
     Form* (*loaded)();
     bool asOptions;
+    bool ownClose;
 };
 
 template <typename T> Form* loadedWindow()
@@ -76,13 +80,13 @@ template <typename T> Form* loadedWindow()
     return forms::Loaded<T>();
 }
 
-template <typename T> constexpr MapEntry row(qint32 menu, bool asOptions)
+template <typename T> constexpr MapEntry row(qint32 menu, bool asOptions, bool ownClose = false)
 {
-    return MapEntry{menu, forms::Window<T>, loadedWindow<T>, asOptions};
+    return MapEntry{menu, forms::Window<T>, loadedWindow<T>, asOptions, asOptions || ownClose};
 }
 
 const MapEntry kCommandMap[] = {
-    row<frmWorkstation>(21, false),   row<frmCashier>(22, false),         row<frmWorkstationOptions>(23, true),
+    row<frmWorkstation>(21, false),   row<frmCashier>(22, false, true),   row<frmWorkstationOptions>(23, true),
     row<frmPOS>(31, false),           row<frmPOSSupplier>(32, false),     row<frmPOSDepartment>(33, false),
     row<frmPOSOptions>(34, true),     row<frmMembership>(41, false),      row<frmMembershipOptions>(42, true),
     row<frmReport>(51, false),        row<frmReportOptions>(52, true),    row<frmSettingPolicy>(61, false),
@@ -95,12 +99,6 @@ const MapEntry* mapEntry(qint32 menu)
         if (e.menu == menu)
             return &e;
     return nullptr;
-}
-
-bool isMenuWindow(const Form* form)
-{
-    return std::any_of(std::begin(kCommandMap), std::end(kCommandMap),
-                       [form](const MapEntry& e) { return e.loaded() == form; });
 }
 
 // The sub-menu buttons of each main menu, in order; button i stands for menu main x 10 + i + 1.
@@ -310,38 +308,6 @@ void frmContainer::paintEvent(QPaintEvent* event)
     edge(outer.adjusted(2, 2, -2, -2), SysColor::ButtonFace, SysColor::ButtonFace);
 }
 
-void frmContainer::showEvent(QShowEvent* event)
-{
-    Form::showEvent(event);
-    // The monitor was shown while this window loaded, before it appeared: once it is up, the windows it owns
-    // go back on top of it.
-    QMetaObject::invokeMethod(this, &frmContainer::rtnRaiseOwnedWindows, Qt::QueuedConnection);
-}
-
-void frmContainer::rtnRaiseOwnedWindows()
-{
-    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-        return; // no stacking to change
-    for (Form* form : Form::loadedForms())
-        if (form != this && form->owner() == this && form->isVisible())
-            form->raise();
-}
-
-void frmContainer::rtnRaiseWindowInForce()
-{
-    if (QGuiApplication::platformName() == QLatin1String("offscreen") || !isLoaded() || isMinimized())
-        return; // no stacking to change
-    const MapEntry* entry = mapEntry(MenuState().SubMenuSelected());
-    Form* inForce = entry ? entry->loaded() : nullptr;
-    if (!inForce || inForce == this || !inForce->isVisible())
-        return;
-    inForce->raise();
-    // The boxes this window owns over the data windows (the quick functions) stay over the one just raised.
-    for (Form* form : Form::loadedForms())
-        if (form != this && form->owner() == this && form->isVisible() && !isMenuWindow(form))
-            form->raise();
-}
-
 void frmContainer::rtnListen()
 {
     // A port taken by another program must not keep the operator from working: the failure is traced, told
@@ -413,8 +379,15 @@ bool frmContainer::rtnDisplayMenu(qint32 menu)
     const MapEntry* entry = mapEntry(menu);
     if (!entry)
         return false;
+    // The cashier opens afresh for a counter sale, but a settlement still to be paid in it comes to the front.
+    if (frmCashier* pending = menu == 22 ? frmCashier::PendingSettlement() : nullptr) {
+        pending->rtnShowInFront();
+        return true;
+    }
     MenuState().setSubMenuSelected(menu);
     DisplayForm(entry->window, entry->asOptions);
+    if (Form* shown = entry->loaded())
+        shown->setWindowManagerCloses(entry->ownClose);
     if (menu == 22) { // a counter sale
         frmCashier& cashier = forms::frmCashier();
         cashier.setCashierAction(caSaleOfGoods);
@@ -602,8 +575,13 @@ void frmContainer::mnuExit_Click()
 void frmContainer::changeEvent(QEvent* event)
 {
     Form::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        QMetaObject::invokeMethod(this, &frmContainer::rtnRaiseWindowInForce, Qt::QueuedConnection);
+    // Its first activation comes once it is on the screen, after the monitor it opened has asked for the keyboard:
+    // the keyboard goes on to the window in front of it, the monitor, whose list the operator works with the arrows
+    // and Enter.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_activatedOnce) {
+        m_activatedOnce = true;
+        if (QWidget* front = PromptOwner::front(this))
+            front->activateWindow();
         return;
     }
     if (event->type() == QEvent::WindowStateChange)

@@ -92,10 +92,8 @@ protected:
     void Form_Unload(int& cancel) override;
     void Form_KeyPress(int& keyAscii) override;
     void Form_KeyDown(int& keyCode, int shift) override;
-    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    // Minimised, it takes every window it owns along, and brings them back when it is restored; activated, it keeps
-    // the window of the menu in force in front.
+    // Minimised, it takes every window it owns along, and brings them back when it is restored.
     void changeEvent(QEvent* event) override;
 
 private:
@@ -123,11 +121,6 @@ private:
     void rtnListen();
     void rtnShowEchoConsole();
     void cmdSubMenu_KeyDown(qint16 Index, int KeyCode, int Shift);
-    // Puts the windows this one owns back above it (a desktop without a window manager does not).
-    void rtnRaiseOwnedWindows();
-    // Puts the window of the sub-menu in force back in front: a window manager raises this window with the windows
-    // it owns when it is clicked, the monitor over the others, and the menu would name a window hidden behind it.
-    void rtnRaiseWindowInForce();
     // Hides the windows it owns while it is minimised and shows them again once it is not. Taken from the state it
     // has once the window manager's notices of one change have all been read: a window manager tells a minimising
     // in several steps, and the state read between two of them would show the windows over a minimised owner.
@@ -137,6 +130,7 @@ private:
     QPointer<cTray> m_tray;
     QWidget* m_client = nullptr; // the inner area, inside the dialog frame
     QList<QPointer<platform::Form>> m_hiddenWhileMinimised;
+    bool m_activatedOnce = false;                      // the keyboard handed on to the monitor at the first activation
     platform::RepeatedTextList* m_addresses = nullptr; // the items of cboComputer
 };
 

@@ -122,6 +122,7 @@ protected:
             return (window = x.waitForDrawn(QStringLiteral("Password"), QPoint(5, 5), QColor(0x2C, 0x59, 0x92), 2000))
                 .has_value();
         })) << "no operators window from the Setting menu";
+        ASSERT_TRUE((window = opened(QStringLiteral("Password"))));
     }
 
     // A level that may use the reports only: New on the levels tab, its name, the Report node ticked (its two

@@ -31,7 +31,7 @@ bool addPC1AndTwoGoods(const e2e::ServerProgram& server)
     return server.setOption(QStringLiteral("Workstation Options"), QStringLiteral("LockMode"), QStringLiteral("1"));
 }
 
-class CashierEndToEnd : public e2e::ServerTest {
+class CashierEndToEnd : public e2e::ServerTestOnDisplays {
 protected:
     // Places in the cashier window, in pixels: its code box, its bottom-right button in a sale and in a
     // settlement.
@@ -83,7 +83,7 @@ protected:
     }
 };
 
-TEST_F(CashierEndToEnd, ASessionWithGoodsPaidThenACounterSaleBySpace)
+TEST_P(CashierEndToEnd, ASessionWithGoodsPaidThenACounterSaleBySpace)
 {
     // A walk-in on PC1.
     ASSERT_NO_FATAL_FAILURE(startWithAWalkInOnPC1());
@@ -92,6 +92,7 @@ TEST_F(CashierEndToEnd, ASessionWithGoodsPaidThenACounterSaleBySpace)
     std::optional<e2e::XSession::Window> cashier;
     ASSERT_NO_FATAL_FAILURE(
         runAction("1", [&] { return (cashier = x.findWindow(QStringLiteral("Cashier"))).has_value(); }));
+    ASSERT_TRUE((cashier = opened(QStringLiteral("Cashier"))));
     sell(*cashier, QStringLiteral("A1"), QStringLiteral("2"), QStringLiteral("1"), 1);
     sell(*cashier, QStringLiteral("B2"), QStringLiteral("1"), QStringLiteral("1"), 2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return recovery("1", "Total") == "6.5"; }, Wait)) << "the goods were not billed";
@@ -103,18 +104,18 @@ TEST_F(CashierEndToEnd, ASessionWithGoodsPaidThenACounterSaleBySpace)
     // LOG OUT, Yes; Enter on the cashier; 20 in the payment dialog and Enter: the change shows.
     ASSERT_NO_FATAL_FAILURE(runAction("0", [&] { return x.findWindow(QStringLiteral("LOG OUT")).has_value(); }));
     ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("LOG OUT")));
-    cashier = x.waitForWindow(QStringLiteral("Cashier"));
+    cashier = opened(QStringLiteral("Cashier"));
     ASSERT_TRUE(cashier) << "no settlement";
     picture(*cashier, "e2e-cashier-settlement.png");
     EXPECT_TRUE(x.capture().save(testing_support::screenshotFolder() + "/e2e-cashier-screen.png"));
     std::optional<e2e::XSession::Window> dialog;
     x.click(cashier->id, settlementButton);
-    ASSERT_TRUE((dialog = x.waitForWindow(QStringLiteral("TOTAL :")))) << "no payment dialog";
+    ASSERT_TRUE((dialog = opened(QStringLiteral("TOTAL :")))) << "no payment dialog";
     picture(*dialog, "e2e-cashier-payment.png");
     x.type(dialog->id, QStringLiteral("20"));
     ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("TOTAL :")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return ws.commands().contains("lock"); }, Wait)) << "no lock command";
-    cashier = x.findWindow(QStringLiteral("Cashier"));
+    cashier = opened(QStringLiteral("Cashier"));
     ASSERT_TRUE(cashier) << "the cashier did not stay to show the change";
     picture(*cashier, "e2e-cashier-change.png");
 
@@ -136,11 +137,12 @@ TEST_F(CashierEndToEnd, ASessionWithGoodsPaidThenACounterSaleBySpace)
     x.click(monitor->id, QPoint(400, 400));
     ASSERT_TRUE(x.press(monitor->id, QStringLiteral("space"),
                         [&] { return (cashier = x.findWindow(QStringLiteral("Cashier"))).has_value(); }));
+    ASSERT_TRUE((cashier = opened(QStringLiteral("Cashier"))));
     sell(*cashier, QStringLiteral("B2"), QStringLiteral("3"), QStringLiteral("0"), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return recovery("0", "Total") == "10.5"; }, Wait)) << "no counter line";
     picture(*cashier, "e2e-cashier-counter-sale.png");
     x.click(cashier->id, saleButton);
-    ASSERT_TRUE((dialog = x.waitForWindow(QStringLiteral("TOTAL :")))) << "no payment dialog";
+    ASSERT_TRUE((dialog = opened(QStringLiteral("TOTAL :")))) << "no payment dialog";
     ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("TOTAL :")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return rows("SELECT [PC ID] FROM [Profit Services]").size() == 2; }, Wait));
     EXPECT_EQ(rows("SELECT [PC ID], Purchase FROM [Profit Services] ORDER BY rowid DESC").first(), "0|10.5");
@@ -148,7 +150,7 @@ TEST_F(CashierEndToEnd, ASessionWithGoodsPaidThenACounterSaleBySpace)
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 
-TEST_F(CashierEndToEnd, ACounterSalePaidWithAnEmptyCashBoxBooksWhatWasPaidOnce)
+TEST_P(CashierEndToEnd, ACounterSalePaidWithAnEmptyCashBoxBooksWhatWasPaidOnce)
 {
     ASSERT_TRUE(addPC1AndTwoGoods(server));
     ASSERT_NO_FATAL_FAILURE(startServer());
@@ -159,11 +161,12 @@ TEST_F(CashierEndToEnd, ACounterSalePaidWithAnEmptyCashBoxBooksWhatWasPaidOnce)
     x.click(monitor->id, QPoint(400, 400));
     ASSERT_TRUE(x.press(monitor->id, QStringLiteral("space"),
                         [&] { return (cashier = x.findWindow(QStringLiteral("Cashier"))).has_value(); }));
+    ASSERT_TRUE((cashier = opened(QStringLiteral("Cashier"))));
     sell(*cashier, QStringLiteral("A1"), QStringLiteral("2"), QStringLiteral("0"), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return recovery("0", "Total") == "3"; }, Wait)) << "no counter line";
     x.click(cashier->id, saleButton);
     std::optional<e2e::XSession::Window> dialog;
-    ASSERT_TRUE((dialog = x.waitForWindow(QStringLiteral("TOTAL :")))) << "no payment dialog";
+    ASSERT_TRUE((dialog = opened(QStringLiteral("TOTAL :")))) << "no payment dialog";
     ASSERT_TRUE(x.waitForFocus(dialog->id, Wait));
     x.key(dialog->id, QStringLiteral("BackSpace")); // the amount asked stands selected in the cash box
     ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("TOTAL :")));
@@ -196,7 +199,7 @@ TEST_F(CashierEndToEnd, ACounterSalePaidWithAnEmptyCashBoxBooksWhatWasPaidOnce)
 // Another program holds Corda.mdb in an exclusive transaction while goods are billed to PC1 and while its session is
 // paid: each refusal is told in front of the cashier, nothing is billed or booked, and the same keys work once the
 // hold has ended.
-TEST_F(CashierEndToEnd, ADatabaseHeldByAnotherProgramIsToldAndTheSameKeysWorkAfterTheHold)
+TEST_P(CashierEndToEnd, ADatabaseHeldByAnotherProgramIsToldAndTheSameKeysWorkAfterTheHold)
 {
     ASSERT_NO_FATAL_FAILURE(startWithAWalkInOnPC1());
 
@@ -209,7 +212,7 @@ TEST_F(CashierEndToEnd, ADatabaseHeldByAnotherProgramIsToldAndTheSameKeysWorkAft
     ASSERT_NO_FATAL_FAILURE(runAction("1", [&] { return x.findWindow(busy).has_value(); }));
     screen("e2e-cashier-held-list.png");
     ASSERT_NO_FATAL_FAILURE(answer(busy));
-    std::optional<e2e::XSession::Window> cashier = x.waitForWindow(QStringLiteral("Cashier"));
+    std::optional<e2e::XSession::Window> cashier = opened(QStringLiteral("Cashier"));
     ASSERT_TRUE(cashier) << "no cashier";
     EXPECT_FALSE(x.findWindow(busy)) << "told again after the answer";
     ASSERT_TRUE(x.waitForFocus(cashier->id, Wait));
@@ -234,12 +237,12 @@ TEST_F(CashierEndToEnd, ADatabaseHeldByAnotherProgramIsToldAndTheSameKeysWorkAft
     ASSERT_TRUE(hold.emplace(database).holding());
     ASSERT_NO_FATAL_FAILURE(runAction("0", [&] { return x.findWindow(QStringLiteral("LOG OUT")).has_value(); }));
     ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("LOG OUT")));
-    cashier = x.waitForWindow(QStringLiteral("Cashier"));
+    cashier = opened(QStringLiteral("Cashier"));
     ASSERT_TRUE(cashier) << "no settlement";
     picture(*cashier, "e2e-cashier-held-settlement.png");
     std::optional<e2e::XSession::Window> dialog;
     x.click(cashier->id, settlementButton);
-    ASSERT_TRUE((dialog = x.waitForWindow(QStringLiteral("TOTAL :")))) << "no payment dialog";
+    ASSERT_TRUE((dialog = opened(QStringLiteral("TOTAL :")))) << "no payment dialog";
     ASSERT_TRUE(x.waitForFocus(dialog->id, Wait));
     x.type(dialog->id, QStringLiteral("20"));
     ASSERT_TRUE(x.press(dialog->id, QStringLiteral("Return"),
@@ -258,7 +261,7 @@ TEST_F(CashierEndToEnd, ADatabaseHeldByAnotherProgramIsToldAndTheSameKeysWorkAft
 // A deposit and then cash that are no amount of money are told in front of their dialog, which stays with the text
 // selected for the next keys; Return in the deposit's box adds it, and an empty cash box takes the payment with the
 // cashier in front, to be booked by its Close button.
-TEST_F(CashierEndToEnd, AmountsThatAreNoMoneyAreToldAndTheNextKeysReplaceThem)
+TEST_P(CashierEndToEnd, AmountsThatAreNoMoneyAreToldAndTheNextKeysReplaceThem)
 {
     ASSERT_NO_FATAL_FAILURE(startWithAWalkInOnPC1());
     const QString invalid = QStringLiteral("Invalid");
@@ -267,7 +270,7 @@ TEST_F(CashierEndToEnd, AmountsThatAreNoMoneyAreToldAndTheNextKeysReplaceThem)
     std::optional<e2e::XSession::Window> deposit;
     ASSERT_NO_FATAL_FAILURE(
         runAction("2", [&] { return (deposit = x.findWindow(QStringLiteral("Add Deposit"))).has_value(); }));
-    ASSERT_TRUE(x.waitForFocus(deposit->id, Wait));
+    ASSERT_TRUE((deposit = opened(QStringLiteral("Add Deposit"))));
     x.type(deposit->id, QStringLiteral("abc"));
     ASSERT_TRUE(x.press(deposit->id, QStringLiteral("Return"), [&] { return x.findWindow(invalid).has_value(); }));
     screen("e2e-deposit-invalid.png");
@@ -283,12 +286,12 @@ TEST_F(CashierEndToEnd, AmountsThatAreNoMoneyAreToldAndTheNextKeysReplaceThem)
     // LOG OUT and the payment dialog: letters are told, the dialog stays with them selected.
     ASSERT_NO_FATAL_FAILURE(runAction("0", [&] { return x.findWindow(QStringLiteral("LOG OUT")).has_value(); }));
     ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("LOG OUT")));
-    std::optional<e2e::XSession::Window> cashier = x.waitForWindow(QStringLiteral("Cashier"));
+    std::optional<e2e::XSession::Window> cashier = opened(QStringLiteral("Cashier"));
     ASSERT_TRUE(cashier) << "no settlement";
     std::optional<e2e::XSession::Window> dialog;
     ASSERT_TRUE(x.clickUntil(cashier->id, settlementButton,
                              [&] { return (dialog = x.findWindow(QStringLiteral("TOTAL :"))).has_value(); }));
-    ASSERT_TRUE(x.waitForFocus(dialog->id, Wait));
+    ASSERT_TRUE((dialog = opened(QStringLiteral("TOTAL :"))));
     x.type(dialog->id, QStringLiteral("abc"));
     ASSERT_TRUE(x.press(dialog->id, QStringLiteral("Return"), [&] { return x.findWindow(invalid).has_value(); }));
     screen("e2e-cash-invalid.png");
@@ -309,5 +312,7 @@ TEST_F(CashierEndToEnd, AmountsThatAreNoMoneyAreToldAndTheNextKeysReplaceThem)
     EXPECT_EQ(rows("SELECT [PC ID] FROM [Profit Services]"), QStringList{"1"});
     EXPECT_EQ(server.state(), QProcess::Running);
 }
+
+INSTANTIATE_TEST_SUITE_P(Display, CashierEndToEnd, ::testing::Values(false, true), CashierEndToEnd::displayName);
 
 } // namespace

@@ -76,6 +76,7 @@ protected:
         })) << "no configuration window";
         config = x.waitForDrawn(QStringLiteral("PC Configuration"), QPoint(300, 5), Band);
         ASSERT_TRUE(config) << "the configuration window is not drawn";
+        ASSERT_TRUE((config = opened(QStringLiteral("PC Configuration"))));
     }
 
     // A picture of the screen with the message box of that title, once its text is drawn.

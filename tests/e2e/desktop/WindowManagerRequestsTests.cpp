@@ -5,6 +5,7 @@
 // <build>/screenshots/.
 #include "tests/support/e2e/MainToolbar.h"
 #include "tests/support/e2e/ServerTest.h"
+#include "tests/support/e2e/ServerWindows.h"
 
 #include <QTest>
 
@@ -85,9 +86,8 @@ TEST_F(WindowManagerRequests, AltF4AsksTheQuitQuestionOnTheMainWindowAndLeavesAD
         const char* title;
         int toolbarButton, subMenu;
     } windows[] = {
-        {"Policy", 7, -1},
-        {"Membership Options", 5, 1},
-        {"Report", 6, -1},
+        {"Policy", 7, -1}, {"Membership Options", 5, 1}, {"Report", 6, -1},  {"Stock", 4, -1},
+        {"Member", 5, -1}, {"PC Configuration", 7, 1},   {"Password", 7, 2}, {"Workstation", 3, -1},
     };
     for (const auto& w : windows) {
         const QString title = QString::fromLatin1(w.title);
@@ -145,6 +145,63 @@ TEST_F(WindowManagerRequests, MinimisingTheMainWindowTakesItsWindowsAlongAndRest
         EXPECT_TRUE(x.waitForWindow(title)) << title.toStdString() << " did not come back";
     pictureTheScreen(QStringLiteral("e2e-openbox-restored.png"));
     EXPECT_EQ(server.state(), QProcess::Running);
+}
+
+// PC Configuration after its restart question was answered Yes (the tool bar and the menus locked, "Exit System" the
+// way out): its entry dialog opens with the keyboard in NICKNAME, and Alt+F4 leaves the window where it stands, with
+// the main window's side menu naming it.
+TEST_F(WindowManagerRequests, PCConfigurationUnderItsRestartLockStaysAndItsEntryTakesTheNicknameAtOnce)
+{
+    using namespace e2e::configuration;
+    const std::optional<Window> config = open(7, 1, QStringLiteral("PC Configuration"));
+    ASSERT_TRUE(config);
+    ASSERT_TRUE(
+        x.clickUntil(config->id, AddButton, [&] { return x.findWindow(QStringLiteral("Configuration")).has_value(); }));
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Configuration")));
+    const std::optional<Window> entry = opened(QStringLiteral("PC Configuration"));
+    ASSERT_TRUE(entry);
+    ASSERT_NE(entry->id, config->id);
+    const QRect nickname(entry->geometry.topLeft() + NickNameBox - QPoint(100, 9), QSize(200, 18));
+    ASSERT_FALSE(x.showsText(nickname));
+    x.hardwareType(QStringLiteral("Front Bar"));
+    const auto entryShown = [&] { return x.windowsTitled(QStringLiteral("PC Configuration")).size() == 2; };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !entryShown() || x.showsText(nickname); }, Wait));
+    ASSERT_TRUE(entryShown()) << "the name typed closed the entry dialog";
+    EXPECT_TRUE(x.showsText(nickname)) << "the name typed reached no box";
+    picture(*entry, QStringLiteral("e2e-openbox-configuration-entry-typed.png"));
+    x.click(entry->id, CancelButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x.windowsTitled(QStringLiteral("PC Configuration")).size() == 1; }, Wait));
+
+    ASSERT_NO_FATAL_FAILURE(altF4(QStringLiteral("PC Configuration")));
+    QImage settled;
+    x.captureSettled(settled);
+    EXPECT_TRUE(x.findWindow(QStringLiteral("PC Configuration"))) << "closed under the lock: the operator is stranded";
+    pictureTheScreen(QStringLiteral("e2e-openbox-configuration-locked-alt-f4.png"));
+}
+
+// A record half-typed in the member register, then the quit question asked by Alt+F4 on the main window and answered
+// No: the register is before the operator again and the keys typed next go into the box that was being typed (which,
+// taking the focus back from another window, selects its text as it does for any such return).
+TEST_F(WindowManagerRequests, NoToTheQuitQuestionGivesTheKeyboardBackToTheRecordBeingTyped)
+{
+    using namespace e2e::members;
+    ASSERT_TRUE(open(5, -1, QStringLiteral("Member")));
+    const std::optional<Window> member = opened(QStringLiteral("Member"));
+    ASSERT_TRUE(member);
+    // New: the boxes of a new record.
+    const QRect name(member->geometry.topLeft() + NameBox - QPoint(70, 9), QSize(150, 18));
+    ASSERT_TRUE(x.clickUntil(member->id, NewButton, [&] { return x.colourAt(*member, NameBox) == Qt::white; }));
+    x.click(member->id, NameBox);
+    x.hardwareType(QStringLiteral("Ann"));
+    const auto dark = [&] { return x.darkPixels(name); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dark() > 20; }, Wait)) << "the name box took no typing";
+    const int before = dark();
+
+    ASSERT_NO_FATAL_FAILURE(quitQuestionAnsweredNo("e2e-openbox-member-quit-question.png"));
+    ASSERT_TRUE(opened(QStringLiteral("Member"))) << "the register is not before the operator after No";
+    x.hardwareType(QStringLiteral("abelle Forsyth"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dark() > before + 40; }, Wait)) << "the keys reached no box";
+    picture(*member, QStringLiteral("e2e-openbox-member-after-no.png"));
 }
 
 } // namespace

@@ -49,6 +49,7 @@ protected:
             return (reg = x.waitForDrawn(QStringLiteral("Member"), QPoint(5, 5), QColor(0x36, 0x5B, 0x74), 2000))
                 .has_value();
         })) << "no register from the tool bar";
+        ASSERT_TRUE((reg = opened(QStringLiteral("Member"))));
     }
 };
 
@@ -77,6 +78,7 @@ TEST_F(MemberRegisterEndToEnd, AMemberRegisteredUnderTheProposedIDWithItsFee)
         Wait));
     card = x.waitForDrawn(QStringLiteral("Profile"), QPoint(5, 5), QColor(0x36, 0x5B, 0x74), 2000);
     ASSERT_TRUE(card);
+    ASSERT_TRUE((card = opened(QStringLiteral("Profile"))));
     picture(*card, "e2e-member-profile.png");
     x.click(card->id, CardOk);
     ASSERT_TRUE(x.waitForGone(QStringLiteral("Profile")));
@@ -146,6 +148,7 @@ TEST_F(MemberRegisterEndToEnd, AfterTheOptionsCancelledEveryTabListsTheMembersUn
     ASSERT_TRUE(waitForQuery("SELECT Membercode, Amount, Type FROM [Profit Member]", "M0001|5|0"));
     card = x.waitForDrawn(QStringLiteral("Profile"), QPoint(5, 5), QColor(0x36, 0x5B, 0x74), 2000);
     ASSERT_TRUE(card);
+    ASSERT_TRUE((card = opened(QStringLiteral("Profile"))));
     x.click(card->id, CardOk);
     ASSERT_TRUE(x.waitForGone(QStringLiteral("Profile")));
 

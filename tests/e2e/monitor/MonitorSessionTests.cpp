@@ -80,7 +80,7 @@ TEST_F(MonitorSession, AWalkInOnPC1UnlocksItsWorkstationAndLogOutOpensTheCashier
     // LOG OUT and Yes to "Log Out PC1 ?": the cashier opens.
     ASSERT_NO_FATAL_FAILURE(runAction("0", [&] { return x.findWindow(QStringLiteral("LOG OUT")).has_value(); }));
     ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("LOG OUT")));
-    EXPECT_TRUE(x.waitForWindow(QStringLiteral("Cashier")).has_value()) << "the cashier did not open";
+    EXPECT_TRUE(opened(QStringLiteral("Cashier")).has_value()) << "the cashier did not open";
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 

@@ -61,7 +61,7 @@ TEST_F(MonitorStacking, TheMonitorStaysInFrontOfTheMainWindowUnderAWindowManager
 
     // The monitor still takes its own clicks: a double click opens PC2's action panel in front of it.
     x.doubleClick(monitor->id, PC2);
-    EXPECT_TRUE(x.waitForWindow(QStringLiteral("Workstation Menu")).has_value()) << "no action panel";
+    EXPECT_TRUE(opened(QStringLiteral("Workstation Menu")).has_value()) << "no action panel";
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 

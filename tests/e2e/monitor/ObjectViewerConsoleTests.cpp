@@ -47,9 +47,10 @@ TEST_F(ObjectViewerConsole, CtrlGShowsTheRecordsAndTheBackQuoteSlidesTheConsole)
 
     ASSERT_TRUE(x.clickToFocus(monitor->id, PC1));
     x.key(monitor->id, QStringLiteral("g"), true);
-    const std::optional<Window> viewer =
+    std::optional<Window> viewer =
         x.waitForDrawn(QStringLiteral("Internal Debugger"), QPoint(200, 5), QColor(41, 92, 91));
     ASSERT_TRUE(viewer) << "no object viewer";
+    ASSERT_TRUE((viewer = opened(QStringLiteral("Internal Debugger"))));
     // PC2 opened with a double click on its node (the second row of the tree).
     x.doubleClick(viewer->id, QPoint(40, 58));
     QImage shown;
@@ -59,8 +60,11 @@ TEST_F(ObjectViewerConsole, CtrlGShowsTheRecordsAndTheBackQuoteSlidesTheConsole)
         return !x.findWindow(QStringLiteral("Internal Debugger")).has_value();
     })) << "the close box left the viewer open";
 
+    // The keyboard went back to the monitor in front with the viewer's close: the hand gives it to the main window,
+    // on its menu column.
     const std::optional<Window> main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
     ASSERT_TRUE(main);
+    ASSERT_TRUE(x.clickToFocus(main->id, QPoint(70, 400)));
     x.type(main->id, QStringLiteral("`"));
     std::optional<Window> down;
     ASSERT_TRUE(QTest::qWaitFor(

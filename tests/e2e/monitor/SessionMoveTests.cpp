@@ -79,6 +79,7 @@ TEST_F(SessionMove, GoodsAndADepositThenAMoveSurviveARestartOnTheTarget)
     ASSERT_NO_FATAL_FAILURE(runAction("2", [&] { return x.findWindow(QStringLiteral("Add Deposit")).has_value(); }));
     std::optional<e2e::XSession::Window> deposit = x.waitForDrawn(QStringLiteral("Add Deposit"), QPoint(150, 5), strip);
     ASSERT_TRUE(deposit);
+    ASSERT_TRUE((deposit = opened(QStringLiteral("Add Deposit"))));
     x.click(deposit->id, amountBox);
     x.type(deposit->id, QStringLiteral("5"));
     save(x.capture(deposit->id), "e2e-deposit.png");
@@ -90,6 +91,7 @@ TEST_F(SessionMove, GoodsAndADepositThenAMoveSurviveARestartOnTheTarget)
     ASSERT_NO_FATAL_FAILURE(runAction("3", [&] { return x.findWindow(QStringLiteral("Change PC")).has_value(); }));
     std::optional<e2e::XSession::Window> change = x.waitForDrawn(QStringLiteral("Change PC"), QPoint(200, 5), strip);
     ASSERT_TRUE(change);
+    ASSERT_TRUE((change = opened(QStringLiteral("Change PC"))));
     save(x.capture(change->id), "e2e-change-pc.png");
     x.doubleClick(change->id, pc2InList);
     // No client is connected: the operator is told to lock PC1 and to unlock PC2 by hand.

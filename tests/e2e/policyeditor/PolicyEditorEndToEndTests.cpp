@@ -48,6 +48,7 @@ protected:
         })) << "the Setting button opened no editor";
         editor = x.waitForDrawn(QStringLiteral("Policy"), QPoint(400, 5), titleStrip);
         ASSERT_TRUE(editor) << "the editor was not drawn";
+        ASSERT_TRUE((editor = opened(QStringLiteral("Policy"))));
     }
 
     void typeInto(QPoint box, const QString& text)
@@ -85,6 +86,7 @@ TEST_F(PolicyEditorEndToEnd, CreatesEveningAppliesItsRatesAndOpensOnItAfterARest
         Wait));
     editor = x.waitForDrawn(QStringLiteral("Policy"), QPoint(400, 5), titleStrip);
     ASSERT_TRUE(editor) << "the editor did not open again";
+    ASSERT_TRUE((editor = opened(QStringLiteral("Policy"))));
     // Where it stood, off the main window's menus.
     EXPECT_EQ(editor->geometry, dataWindowPlace);
     QImage screen;

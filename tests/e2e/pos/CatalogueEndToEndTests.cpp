@@ -58,7 +58,7 @@ protected:
             return (catalogue = x.waitForDrawn(QStringLiteral("Stock"), QPoint(5, 5), QColor(0x67, 0x55, 0x43), 2000))
                 .has_value();
         })) << "no catalogue from the tool bar";
-        return catalogue;
+        return catalogue ? opened(QStringLiteral("Stock")) : std::nullopt;
     }
 
     void insertRows(std::initializer_list<const char*> statements)
@@ -174,7 +174,7 @@ protected:
         x.key(cashier->id, QStringLiteral("Return"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return server.recovery("0", "Total", "") == total; }, Wait)) << "not billed";
         x.click(cashier->id, CashierSaleButton);
-        ASSERT_TRUE(x.waitForWindow(QStringLiteral("TOTAL :"))) << "no payment dialog";
+        ASSERT_TRUE(opened(QStringLiteral("TOTAL :"))) << "no payment dialog";
         ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("TOTAL :")));
     }
 

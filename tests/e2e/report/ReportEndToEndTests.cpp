@@ -82,7 +82,7 @@ TEST_F(ReportRoad, TodaysBandOpensThePreviewWithTheCompanyName)
 
     // A double-click on Today's band, left of its title text.
     x.doubleClick(launcher->id, e2e::report::TodaysBand);
-    const auto preview = x.waitForWindow(QStringLiteral("Today's Report"));
+    const auto preview = opened(QStringLiteral("Today's Report"));
     ASSERT_TRUE(preview) << "no preview";
     ASSERT_TRUE(x.captureSettled(shown, preview->geometry));
     EXPECT_TRUE(shown.save(testing_support::screenshotFolder() + "/e2e-report-preview.png"));
@@ -105,7 +105,7 @@ TEST_F(ReportRoad, TodaysBandOpensThePreviewWithTheCompanyName)
         return !x.findWindow(QStringLiteral("Today's Report")).has_value();
     })) << "Escape left the preview open";
     x.doubleClick(launcher->id, e2e::report::TodaysBand);
-    const auto again = x.waitForWindow(QStringLiteral("Today's Report"));
+    const auto again = opened(QStringLiteral("Today's Report"));
     ASSERT_TRUE(again) << "no preview the second time";
     EXPECT_TRUE(x.clickUntil(again->id, PreviewClose, [&] {
         return !x.findWindow(QStringLiteral("Today's Report")).has_value();
@@ -304,7 +304,7 @@ TEST_F(ReportRoad, APreviewClosedGivesBackWhatItTook)
     // The Weekly band's preview opened and drawn, then closed.
     const auto open = [&] {
         x.doubleClick(launcher->id, e2e::report::WeeklyBand);
-        const auto preview = x.waitForWindow(QStringLiteral("Weekly Report"));
+        const auto preview = opened(QStringLiteral("Weekly Report"));
         QImage shown;
         EXPECT_TRUE(preview && x.captureSettled(shown, preview->geometry)) << "no Weekly preview";
         return preview;

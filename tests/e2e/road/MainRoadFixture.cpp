@@ -95,7 +95,7 @@ void MainRoadFixture::logOutAndPay(QPoint icon, const std::function<bool()>& pai
     ASSERT_NO_FATAL_FAILURE(runAction(
         "0", [&] { return x.findWindow(QStringLiteral("LOG OUT")).has_value(); }, icon));
     ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("LOG OUT")));
-    const std::optional<Window> cashier = x.waitForWindow(QStringLiteral("Cashier"));
+    const std::optional<Window> cashier = opened(QStringLiteral("Cashier"));
     ASSERT_TRUE(cashier) << "no settlement";
     std::optional<Window> dialog;
     ASSERT_TRUE(x.clickUntil(cashier->id, SettlementButton, [&] {

@@ -4,6 +4,7 @@
 // started again, the client locking and finding it by itself, and every command of the monitor and the cashier's
 // lock after payment. Pictures of the lock screen and its panels go to <build>/screenshots/.
 #include "tests/e2e/road/MainRoadFixture.h"
+#include "tests/support/e2e/InFront.h"
 
 namespace road {
 
@@ -42,7 +43,7 @@ protected:
         xc.click(lock.id, Arrow);
         ASSERT_TRUE(clientShows(AdminPanel, AdminColour));
         ASSERT_NO_FATAL_FAILURE(typePassword(0, AdminPassword));
-        const std::optional<Window> setting = xc.waitForWindow(QStringLiteral("Setting"));
+        const std::optional<Window> setting = e2e::opened(xc, QStringLiteral("Setting"));
         ASSERT_TRUE(setting) << "the settings dialog did not open";
         EXPECT_TRUE(clientHides(AdminPanel, AdminColour)); // closed
         xc.click(setting->id, QPoint(451, 373));

@@ -142,7 +142,7 @@ void NewOwnerRoad::addPolicy()
     };
     // New shows and hides the name box in turn: one click, once the editor is drawn.
     w = x.waitForDrawn(QStringLiteral("Policy"), QPoint(400, 5), QColor(0x2C, 0x59, 0x92));
-    ASSERT_TRUE(w && x.waitForFocus(w->id, Wait)) << "the policy editor is not drawn";
+    ASSERT_TRUE(w && (w = opened(QStringLiteral("Policy")))) << "the policy editor is not drawn";
     x.click(w->id, NewButton);
     if (!QTest::qWaitFor([&] { return x.colourAt(*w, NameBox) == QColor(Qt::white); }, Wait)) {
         picture(x, QStringLiteral("e2e-owner-failure-policy-new.png"));
@@ -222,6 +222,7 @@ void NewOwnerRoad::registerMember()
     ASSERT_TRUE(waitForQuery("SELECT MemberID, MemberName FROM Membership", "M0001|Dee Owen"));
     card = x.waitForDrawn(QStringLiteral("Profile"), QPoint(5, 5), QColor(0x36, 0x5B, 0x74));
     ASSERT_TRUE(card);
+    ASSERT_TRUE((card = opened(QStringLiteral("Profile"))));
     ASSERT_NO_FATAL_FAILURE(expectClearOfTheMenus(*card, QStringLiteral("e2e-owner-member-card.png")));
     x.click(card->id, CardOk);
     ASSERT_TRUE(x.waitForGone(QStringLiteral("Profile")));
@@ -330,7 +331,7 @@ void NewOwnerRoad::counterSale()
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.recovery("0", "Total", "") == "3"; }, Wait)) << "not billed";
     ASSERT_NO_FATAL_FAILURE(expectClearOfTheMenus(*cashier, QStringLiteral("e2e-owner-counter-sale.png")));
     x.click(cashier->id, SaleButton);
-    ASSERT_TRUE(x.waitForWindow(QStringLiteral("TOTAL :"))) << "no payment dialog";
+    ASSERT_TRUE(opened(QStringLiteral("TOTAL :"))) << "no payment dialog";
     ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("TOTAL :")));
     ASSERT_TRUE(waitForQuery("SELECT [Product Code], Unit FROM [Profit Sales]", "C1|2"));
     x.click(cashier->id, SaleButton);
@@ -344,7 +345,7 @@ void NewOwnerRoad::todaysReportAsPdf()
     ASSERT_TRUE(launcher) << "no report launcher";
     ASSERT_NO_FATAL_FAILURE(expectAtTheDataWindowPlace(*launcher, QStringLiteral("e2e-owner-report-launcher.png")));
     x.doubleClick(launcher->id, e2e::report::TodaysBand);
-    const std::optional<Window> preview = x.waitForWindow(QStringLiteral("Today's Report"));
+    const std::optional<Window> preview = opened(QStringLiteral("Today's Report"));
     ASSERT_TRUE(preview) << "no preview";
     ASSERT_NO_FATAL_FAILURE(
         expectCentredOver(*preview, *launcher, QStringLiteral("e2e-owner-report-preview.png"), false));

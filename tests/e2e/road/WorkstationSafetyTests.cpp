@@ -3,6 +3,7 @@
 // front of it until it is answered; a counter that vanishes without a close (its packets dropped in the test's
 // own network) is left, and the client joins the counter started again. Pictures go to <build>/screenshots/.
 #include "tests/e2e/road/MainRoadFixture.h"
+#include "tests/support/e2e/InFront.h"
 
 #include "platform/net/Winsock.h"
 #include "tests/support/e2e/OwnNetwork.h"
@@ -82,7 +83,7 @@ TEST_F(WorkstationSafety, TheNetworkBoxStaysInFrontOfTheLockScreenUntilItIsAnswe
     ASSERT_TRUE(clientShows(ChatPanel, ChatColour)) << "no chat panel";
     xc.type(lock->id, QStringLiteral("hello"));
     xc.click(lock->id, ChatSend);
-    const std::optional<Window> box = xc.waitForWindow(QStringLiteral("Network"));
+    const std::optional<Window> box = e2e::opened(xc, QStringLiteral("Network"));
     ASSERT_TRUE(box) << "no Network box";
 
     // Watched over three ticks of the lock screen's keep-on-top: the box stays the window in front at its centre.

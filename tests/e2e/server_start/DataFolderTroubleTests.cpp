@@ -198,7 +198,7 @@ TEST_F(DataFolderTrouble, AnErrorTheErrorLogCannotTakeIsShownOnce)
     ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Database")));
 
     // The next error that the log cannot take is not shown again; the held database is.
-    std::optional<Window> cashier = x.waitForWindow(QStringLiteral("Cashier"));
+    std::optional<Window> cashier = opened(QStringLiteral("Cashier"));
     ASSERT_TRUE(cashier);
     ASSERT_TRUE(x.waitForFocus(cashier->id, Wait));
     x.type(cashier->id, QStringLiteral("A1"));

@@ -113,4 +113,27 @@ TEST_F(BillChangeFault, ADatabaseHeldByAnotherProgramAddsNothingAndSaysSo)
     EXPECT_EQ(pc(0)->BillingCount(), 2);
 }
 
+// Goods billed to a workstation whose session has left it meanwhile (freed, or moved elsewhere by any road): the
+// cashier writes nothing there, neither a new line nor a deletion, and tells the operator.
+TEST_F(BillChangeFault, ACashierWritesNothingToAWorkstationWhoseSessionHasLeft)
+{
+    startCafe();
+    openSession(1, 30);
+    frmCashier& w = openAddBilling(1);
+    addByCode(w, "B2", "2");
+    pc(1)->setStatus(pcAvailable);
+    const QByteArray before = recoveryFile();
+    prompts.clear();
+    addByCode(w, "C3", "1");
+    selectBillRow(w, 1);
+    QTest::keyClick(w.grdMajorPOS, Qt::Key_Delete);
+    const QString left = "The session billed here is no longer on PC-01: nothing has been changed.";
+    QStringList texts;
+    for (const auto& m : prompts.messages())
+        texts << m.title + ": " + m.prompt;
+    EXPECT_EQ(texts, QStringList({"P.O.S: " + left, "P.O.S: " + left}));
+    EXPECT_EQ(recoveryFile(), before);
+    EXPECT_EQ(pc(1)->BillingCount(), 1);
+}
+
 } // namespace

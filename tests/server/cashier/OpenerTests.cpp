@@ -1,9 +1,11 @@
 // The cashier as the monitor's openers open it: the Space key, Add Billing and LOG OUT of the action panel each
-// give their use a window of its own; an open cashier ends its use first, by its own closing rules.
+// give their use a window of its own; an open cashier ends its use first, by its own closing rules, but a settlement
+// still to be paid comes to the front instead.
 #include "tests/server/monitor/MonitorFixture.h"
 
 #include "controls/advCommandButton.h"
 #include "server/cashier/frmCashier.h"
+#include "server/cashier/frmCashierChange.h"
 #include "server/monitor/clsRecovery.h"
 
 #include <QApplication>
@@ -81,15 +83,51 @@ TEST_F(CashierOpeners, EachOpenerGetsAWindowOfItsOwn)
     EXPECT_EQ(settlement->Settlement().TotalRowInGrid(), 2);
     EXPECT_EQ(record(1)->BillingCount(), 2);
 
-    // Space during the settlement: it ends unpaid (its usage line goes), and the counter's bill comes back.
+    // Space, Add Billing and LOG OUT again during the settlement: it is never dropped, it comes to the front as it
+    // stands, its usage line once.
+    const auto stillTheSettlement = [&](const char* opener) {
+        SCOPED_TRACE(opener);
+        ASSERT_TRUE(settlement && settlement->isLoaded());
+        EXPECT_EQ(&opened(), settlement.data());
+        EXPECT_EQ(settlement->CashierStatus(), csSettlementPending);
+        EXPECT_EQ(record(1)->BillingCount(), 2);
+        EXPECT_FALSE(forms::Loaded<frmWorkstationMenu>());
+    };
+    monitor().activateWindow();
+    ASSERT_TRUE(waitFor([&] { return platform::Form::activeForm() == &monitor(); }));
     key(Qt::Key_Space);
-    EXPECT_TRUE(!settlement || !settlement->isLoaded());
-    EXPECT_EQ(record(1)->BillingCount(), 1);
-    EXPECT_EQ(record(1)->Status(), pcInUseNonMember);
-    frmCashier& again = opened();
-    EXPECT_EQ(again.ServedPC(), 0);
-    EXPECT_EQ(again.Settlement().TotalRowInGrid(), 1);
+    stillTheSettlement("Space");
+    for (const char* action : {"1", "0"}) {
+        withPanel([action](frmWorkstationMenu& panel) { runAction(panel, action); });
+        doubleClick(1);
+        stillTheSettlement(action);
+    }
     EXPECT_EQ(data.scalar("SELECT COUNT(*) FROM [Profit Services]").toLong(), 0);
+}
+
+// A settlement opens with the keyboard in its bill: a letter typed at once opens the payment dialog, and neither
+// it nor Enter closes the window unpaid.
+TEST_F(CashierOpeners, ASettlementTakesTheKeysInItsBill)
+{
+    withPanel([](frmWorkstationMenu& panel) {
+        runAction(panel, "0");
+        QTest::keyClick(&panel.txtLogin(0), Qt::Key_Return);
+    });
+    doubleClick(1);
+    withPanel([](frmWorkstationMenu& panel) { runAction(panel, "0"); });
+    doubleClick(1);
+    QPointer<frmCashier> w = &opened();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.data()));
+    EXPECT_EQ(QApplication::focusWidget(), w->grdMajorPOS);
+    QTest::keyClicks(QApplication::focusWidget(), "x");
+    ASSERT_TRUE(w && w->isLoaded());
+    EXPECT_NE(w->PaymentDialog(), nullptr);
+
+    // The close glyph takes no letter either.
+    w->PaymentDialog()->Unload();
+    w->cmdExit->setFocus();
+    QTest::keyClicks(w->cmdExit, "x");
+    EXPECT_TRUE(w && w->isLoaded());
 }
 
 // Add Billing chosen by keys on the action panel: the cashier opens with the focus in the code box, so the product

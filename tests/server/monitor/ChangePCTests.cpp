@@ -5,6 +5,7 @@
 
 #include "controls/advCommandButton.h"
 #include "platform/ini/Profile.h"
+#include "server/cashier/frmCashier.h"
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsRecovery.h"
 #include "server/shell/clsServerProtocol.h"
@@ -355,4 +356,31 @@ TEST_F(ChangePC, AMoveTheFileRefusesMovesNothing)
     EXPECT_EQ(pictures(2), QList<int>({4, 4}));
     EXPECT_EQ(pictures(5), QList<int>({1, 1}));
     EXPECT_TRUE(errorLog().contains("clsRecovery.CommitChanges")) << errorLog().toStdString();
+}
+
+// While a cashier serves the source, with its goods or its settlement, the move is refused with the window named:
+// its next line, or the payment it takes, would go where the session no longer is.
+TEST_F(ChangePC, ACashierServingTheSourceRefusesTheMoveAndNamesIt)
+{
+    for (const char* opener : {"1", "0"}) { // Add Billing, then LOG OUT
+        SCOPED_TRACE(opener);
+        withPanel([opener](frmWorkstationMenu& panel) { runAction(panel, opener); });
+        doubleClick(2);
+        ASSERT_TRUE(forms::Loaded<frmCashier>());
+        const QByteArray file = data.read("Data/Recovery.log");
+        prompts.clear();
+        moveTo(open(2), 5);
+        EXPECT_EQ(messageTexts(), QStringList({"Change PC: The session could not be moved while the cashier of PC2 "
+                                               "is open. Close it first; nothing has changed."}));
+        EXPECT_EQ(data.read("Data/Recovery.log"), file);
+        EXPECT_EQ(record(2)->Status(), pcInUseNonMember);
+        EXPECT_EQ(record(5)->Status(), pcAvailable);
+        EXPECT_EQ(pictures(5), QList<int>({1, 1}));
+        forms::Loaded<frmCashier>()->Unload();
+        if (frmWorkstationChangePC* dialog = forms::Loaded<frmWorkstationChangePC>())
+            dialog->Unload();
+    }
+    // Closed, the cashier holds nothing: the move goes.
+    moveTo(open(2), 5);
+    EXPECT_EQ(record(5)->Status(), pcInUseNonMember);
 }

@@ -161,21 +161,43 @@ TEST_F(CompactCashier, ACodeEnterEnterBillsOneUnitEverywhereAndOKClosesWithTheLi
     EXPECT_EQ(shownNow(), QStringList({"Cola can x1"}));
 }
 
-TEST_F(CompactCashier, ACashierSettlingTheWorkstationEndsItsUseFirstSoTheBillsAgree)
+TEST_F(CompactCashier, ACashierBillingTheWorkstationEndsItsUseFirstSoTheBillsAgree)
 {
-    // PC 2 logged out: its settlement's usage line is in the record only, while the cashier is open.
-    withPanel([&](frmWorkstationMenu& panel) { runAction(panel, "0"); });
+    // Goods billed to PC 2 in a cashier window of its own (the option changed meanwhile), which stays open.
+    option("CashierMenu", "1");
+    withPanel([&](frmWorkstationMenu& panel) { runAction(panel, "1"); });
     doubleClick(2);
-    frmCashier* settling = forms::Loaded<frmCashier>();
-    ASSERT_NE(settling, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return platform::Form::activeForm() == settling; }, Wait));
-    ASSERT_EQ(record(2)->BillingCount(), 1);
+    frmCashier* billing = forms::Loaded<frmCashier>();
+    ASSERT_NE(billing, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return platform::Form::activeForm() == billing; }, Wait));
+    option("CashierMenu", "0");
 
     cashier([&](frmWorkstationMenu& panel) { sell(panel, "A1", "1"); });
     EXPECT_EQ(forms::Loaded<frmCashier>(), nullptr);
     EXPECT_EQ(recordRows(2), QStringList({"Cola can x1"}));
     EXPECT_EQ(fileLine(2, 1), "|A1|Cola can|0.8|1.5|1||");
     EXPECT_EQ(record(2)->Status(), pcInUseNonMember);
+}
+
+TEST_F(CompactCashier, ASettlementOfTheWorkstationStillToBePaidComesToTheFrontInstead)
+{
+    // PC 2 logged out: its settlement's usage line is in the record only, while the cashier is open.
+    withPanel([&](frmWorkstationMenu& panel) { runAction(panel, "0"); });
+    doubleClick(2);
+    QPointer<frmCashier> settling = forms::Loaded<frmCashier>();
+    ASSERT_TRUE(settling);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return platform::Form::activeForm() == settling; }, Wait));
+    ASSERT_EQ(record(2)->BillingCount(), 1);
+
+    monitor().activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return platform::Form::activeForm() == &monitor(); }, Wait));
+    withPanel([&](frmWorkstationMenu& panel) { runAction(panel, "1"); });
+    doubleClick(2);
+    EXPECT_FALSE(forms::Loaded<frmWorkstationMenu>());
+    ASSERT_TRUE(settling && settling->isLoaded());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return platform::Form::activeForm() == settling; }, Wait));
+    EXPECT_EQ(settling->CashierStatus(), csSettlementPending);
+    EXPECT_EQ(record(2)->BillingCount(), 1); // the usage line, once
 }
 
 TEST_F(CompactCashier, TheCatalogueListsAllProductsOrThoseWhoseDescriptionHoldsTheText)

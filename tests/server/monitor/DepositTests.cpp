@@ -4,6 +4,7 @@
 #include "tests/server/monitor/MonitorFixture.h"
 
 #include "controls/advCommandButton.h"
+#include "server/cashier/frmCashier.h"
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsRecovery.h"
 #include "tests/support/Screenshots.h"
@@ -200,4 +201,27 @@ TEST_F(Deposit, ADepositTheFileRefusesIsNotBooked)
     EXPECT_EQ(data.read("Data/Recovery.log"), before);
     EXPECT_TRUE(errorLog().contains("clsINI.WriteINI(sINIFilePath,sSection,sKey,sValue)\tPermission denied"))
         << errorLog().toStdString();
+}
+
+// While a cashier serves the workstation, the deposit is refused with the window named: the amounts it shows or
+// takes would no longer be the session's.
+TEST_F(Deposit, ACashierServingTheWorkstationRefusesTheDepositAndNamesIt)
+{
+    const QByteArray file = data.read("Data/Recovery.log");
+    withPanel([](frmWorkstationMenu& panel) { runAction(panel, "0"); }); // LOG OUT: the settlement
+    doubleClick(2);
+    ASSERT_TRUE(forms::Loaded<frmCashier>());
+    frmWorkstationPrepaid& dialog = open(2);
+    prompts.clear();
+    deposit(dialog, "5");
+    EXPECT_EQ(messageTexts(), QStringList({"Deposit: The deposit could not be added while the cashier of PC2 is "
+                                           "open. Close it first; nothing has changed."}));
+    EXPECT_TRUE(dialogOpen());
+    EXPECT_EQ(record(2)->PrepaidedCredit(), money("10"));
+    EXPECT_EQ(data.read("Data/Recovery.log"), file);
+
+    // Another workstation's deposit goes meanwhile.
+    click(3);
+    deposit(dialog, "5");
+    EXPECT_EQ(record(3)->PrepaidedCredit(), money("5"));
 }

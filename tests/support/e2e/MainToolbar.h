@@ -3,6 +3,7 @@
 #include "controls/toolbar/FunctionBar.h"
 #include "controls/toolbar/advToolbar.h"
 #include "platform/ui/Twips.h"
+#include "tests/support/e2e/InFront.h"
 #include "tests/support/e2e/XSession.h"
 
 #include <QPoint>
@@ -28,17 +29,22 @@ inline QPoint subMenuButton(int index)
 }
 
 // The window of that title, opened from a button of the main window's tool bar and, where given, a sub-menu button
-// under it; nullopt when none came.
+// under it, once it is the one before the operator (e2e::opened); nullopt when none came or it is not.
 inline std::optional<XSession::Window> openFromMenu(XSession& x, unsigned long mainWindow, int button,
                                                     const QString& title, int subMenu = -1)
 {
     std::optional<XSession::Window> w;
     const auto shown = [&] { return (w = x.findWindow(title)).has_value(); };
-    if (subMenu < 0)
-        return x.clickUntil(mainWindow, toolbarButton(button), shown) ? w : std::nullopt;
-    // The tool bar's button opens its menu's first window: the sub-menu is there once its button is clicked.
-    x.click(mainWindow, toolbarButton(button));
-    return x.clickUntil(mainWindow, subMenuButton(subMenu), shown) ? w : std::nullopt;
+    if (subMenu < 0) {
+        if (!x.clickUntil(mainWindow, toolbarButton(button), shown))
+            return std::nullopt;
+    } else {
+        // The tool bar's button opens its menu's first window: the sub-menu is there once its button is clicked.
+        x.click(mainWindow, toolbarButton(button));
+        if (!x.clickUntil(mainWindow, subMenuButton(subMenu), shown))
+            return std::nullopt;
+    }
+    return opened(x, title);
 }
 
 } // namespace e2e

@@ -3,6 +3,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Recordset.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/e2e/InFront.h"
 
 #include <QImage>
 #include <QTest>
@@ -17,6 +18,16 @@ void ServerTest::SetUp()
     ASSERT_FALSE(display.name().isEmpty()) << "no virtual display (is Xvfb installed?)";
     ASSERT_TRUE(x.connected());
     ASSERT_TRUE(server.valid()) << "build the Marlbeck target first";
+}
+
+void ServerTestOnDisplays::SetUp()
+{
+    ServerTest::SetUp();
+    if (HasFatalFailure() || IsSkipped() || !underWindowManager())
+        return;
+    wm = std::make_unique<WindowManager>(display.name());
+    if (!wm->running())
+        GTEST_SKIP() << "openbox is not installed";
 }
 
 void ServerTest::startServer()
@@ -49,6 +60,12 @@ void ServerTest::openPanel(QPoint icon)
         saveScreenshot(x.capture(), QStringLiteral("e2e-failed-no-panel-%1.png")
                                         .arg(testing::UnitTest::GetInstance()->current_test_info()->name()));
     ASSERT_TRUE(panel) << "no action panel; " << x.describe().toStdString();
+    ASSERT_TRUE((panel = opened(QStringLiteral("Workstation Menu"))));
+}
+
+std::optional<ServerTest::Window> ServerTest::opened(const QString& title, const QString& pictureName)
+{
+    return e2e::opened(x, title, pictureName);
 }
 
 void ServerTest::chooseAction(const QString& number, const std::function<bool()>& done)

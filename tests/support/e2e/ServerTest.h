@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 
 namespace e2e {
 
@@ -55,6 +57,9 @@ protected:
     // The quick-function box, from the main window's button at its top right.
     std::optional<Window> openQuickFunctions(const Window& main);
 
+    // The window of that title once it is the one before the operator, the screen pictured (e2e::opened).
+    std::optional<Window> opened(const QString& title, const QString& pictureName = QString());
+
     // A picture saved in the screenshots' folder under that name; what the window shows once it has settled.
     static void saveScreenshot(const QImage& picture, const QString& name);
     void picture(const Window& w, const QString& name);
@@ -68,6 +73,22 @@ protected:
     ServerProgram server;
     std::optional<Window> monitor;
     std::optional<Window> panel;
+};
+
+// The same on both desktops a café has: the bare display (the parameter false) and under a stock window manager,
+// openbox (true), which stacks, frames and focuses the windows itself. Skipped under it where openbox is missing.
+class ServerTestOnDisplays : public ServerTest, public ::testing::WithParamInterface<bool> {
+public:
+    static std::string displayName(const ::testing::TestParamInfo<bool>& info)
+    {
+        return info.param ? "Openbox" : "Bare";
+    }
+
+protected:
+    void SetUp() override;
+    bool underWindowManager() const { return GetParam(); }
+
+    std::unique_ptr<WindowManager> wm;
 };
 
 } // namespace e2e

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -339,6 +340,121 @@ bool XSession::staysInFront(const Window& w, int watchMs)
     return stayed;
 }
 
+// The child of the root that holds a window: its frame under a window manager, itself on a bare display.
+static ::Window topLevelOf(Display* d, ::Window w)
+{
+    const ::Window root = DefaultRootWindow(d);
+    for (;;) {
+        ::Window rootOut = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(d, w, &rootOut, &parent, &children, &count))
+            return 0;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            return w;
+        w = parent;
+    }
+}
+
+// The windows of a list that the window manager keeps on the root window (_NET_CLIENT_LIST...), in its order.
+static std::vector<::Window> rootWindowList(Display* d, const char* name)
+{
+    std::vector<::Window> windows;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, name, False), 0, 4096, False, XA_WINDOW, &type,
+                           &format, &count, &after, &data) != Success ||
+        !data)
+        return windows;
+    const auto* listed = reinterpret_cast<const ::Window*>(data);
+    windows.assign(listed, listed + count);
+    XFree(data);
+    return windows;
+}
+
+std::vector<unsigned long> XSession::managedStacking()
+{
+    std::vector<unsigned long> stacking;
+    if (!m_display)
+        return stacking;
+    Display* d = dpy(m_display);
+    for (const ::Window client : rootWindowList(d, "_NET_CLIENT_LIST_STACKING")) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(d, client, &attributes) && attributes.map_state == IsViewable)
+            if (const ::Window top = topLevelOf(d, client))
+                stacking.push_back(top);
+    }
+    return stacking;
+}
+
+QStringList XSession::managedTitles()
+{
+    QStringList titles;
+    if (!m_display)
+        return titles;
+    Display* d = dpy(m_display);
+    for (const ::Window client : rootWindowList(d, "_NET_CLIENT_LIST")) {
+        char* name = nullptr;
+        if (XFetchName(d, client, &name) && name) {
+            titles << QString::fromUtf8(name);
+            XFree(name);
+        }
+    }
+    return titles;
+}
+
+QString XSession::notInFront(const Window& w)
+{
+    if (const unsigned long focus = focusedWindow(); focus != w.id) {
+        QString holder = focus ? QStringLiteral("window 0x%1").arg(focus, 0, 16) : QStringLiteral("no window");
+        for (const auto& [shown, title] : shownWindows())
+            if (shown.id == focus)
+                holder = QStringLiteral("\"%1\"").arg(title);
+        return QStringLiteral("it does not hold the keyboard (%1 does)").arg(holder);
+    }
+    if (managed()) {
+        const std::vector<unsigned long> stacking = managedStacking();
+        if (stacking.empty() || stacking.back() != w.id)
+            return QStringLiteral("the window manager stacks window 0x%1 over it")
+                .arg(stacking.empty() ? 0 : stacking.back(), 0, 16);
+    }
+    const std::vector<std::pair<Window, QString>> shown = shownWindows();
+    const auto self = std::find_if(shown.begin(), shown.end(), [&](const auto& s) { return s.first.id == w.id; });
+    if (self == shown.end())
+        return QStringLiteral("it is not shown");
+    for (auto above = std::next(self); above != shown.end(); ++above)
+        if (above->first.geometry.intersects(self->first.geometry))
+            return QStringLiteral("\"%1\" stands over it").arg(above->second);
+    return QString();
+}
+
+std::optional<XSession::Window> XSession::waitForFront(const QString& title, QString* why, int timeoutMs)
+{
+    std::optional<Window> found;
+    QString reason;
+    const auto inFront = [&] {
+        // The topmost of that title: a dialog may bear its window's title.
+        const std::vector<Window> titled = windowsTitled(title);
+        found = titled.empty() ? std::nullopt : std::optional<Window>(titled.back());
+        reason = found ? notInFront(*found) : QStringLiteral("no window \"%1\" is shown").arg(title);
+        return reason.isEmpty();
+    };
+    // In front once, and again after the screen has settled: a raise of another window that follows the showing
+    // (a late activation of the owner) would bury it a moment later.
+    bool front = QTest::qWaitFor(inFront, timeoutMs);
+    if (front) {
+        QImage settled;
+        (void)captureSettled(settled, QRect(), timeoutMs);
+        front = inFront() || QTest::qWaitFor(inFront, 500);
+    }
+    if (why)
+        *why = reason;
+    return front ? found : std::nullopt;
+}
+
 unsigned long XSession::focusedWindow()
 {
     if (!m_display)
@@ -350,18 +466,7 @@ unsigned long XSession::focusedWindow()
     const ::Window root = DefaultRootWindow(d);
     if (focus == None || focus == PointerRoot || focus == root)
         return 0;
-    // Up to the child of the root: the program's top-level window.
-    for (;;) {
-        ::Window rootOut = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(d, focus, &rootOut, &parent, &children, &count))
-            return 0;
-        if (children)
-            XFree(children);
-        if (parent == root || parent == 0)
-            return focus;
-        focus = parent;
-    }
+    return topLevelOf(d, focus);
 }
 
 bool XSession::waitForFocus(unsigned long window, int timeoutMs)
@@ -405,7 +510,9 @@ bool XSession::press(unsigned long window, const QString& keyName, const std::fu
 
 bool XSession::answer(const QString& title, int timeoutMs)
 {
-    const std::optional<Window> box = waitForWindow(title, timeoutMs);
+    // A box that is not before the operator is not answered: its question would stand hidden, or the Enter land
+    // elsewhere.
+    const std::optional<Window> box = waitForFront(title, nullptr, timeoutMs);
     return box && press(
                       box->id, QStringLiteral("Return"), [&] { return !findWindow(title).has_value(); }, timeoutMs);
 }
@@ -454,14 +561,19 @@ QColor XSession::colourAt(const Window& w, QPoint at)
     return pixel.isNull() ? QColor() : pixel.pixelColor(0, 0);
 }
 
-bool XSession::showsText(const QRect& area)
+int XSession::darkPixels(const QRect& area, int darkerThan)
 {
     const QImage shown = captureArea(area);
     int dark = 0;
     for (int py = 0; py < shown.height(); ++py)
         for (int px = 0; px < shown.width(); ++px)
-            dark += qGray(shown.pixel(px, py)) < 80;
-    return dark > 50;
+            dark += qGray(shown.pixel(px, py)) < darkerThan;
+    return dark;
+}
+
+bool XSession::showsText(const QRect& area)
+{
+    return darkPixels(area) > 50;
 }
 
 QImage XSession::pointer()

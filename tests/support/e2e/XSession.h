@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -44,6 +45,16 @@ public:
     // Whether the window stays the one in front at its centre while watched for that long. A look that falls between
     // two raises sent together does not count: covered means not back in front within half a second.
     bool staysInFront(const Window& w, int watchMs);
+    // Why the window is not the one the operator has before him, empty when it is: it holds the keyboard focus, the
+    // window manager stacks it over every client it shows (_NET_CLIENT_LIST_STACKING; bare, it is the topmost shown
+    // window), and no shown window stands over any part of it on the screen.
+    QString notInFront(const Window& w);
+    // The titles of every client the window manager keeps in its list (_NET_CLIENT_LIST), shown or not: a window the
+    // program closed has left it.
+    QStringList managedTitles();
+    // A window of that title that is the one before the operator (above) and still is once the screen has settled:
+    // a window buried by a raise that follows its showing does not count. `why` tells what was wrong when none is.
+    std::optional<Window> waitForFront(const QString& title, QString* why = nullptr, int timeoutMs = Wait);
     // A click at a point of the window, in its pixels: button 1 left, 3 right, once the window is shown. Clicks are
     // far enough apart in time that two of them never make a double click.
     void click(unsigned long window, QPoint at, unsigned int button = 1);
@@ -69,6 +80,8 @@ public:
     QColor colourAt(const Window& w, QPoint at);
     // Whether the screen shows text over an area: more than a few dozen dark pixels (a message box's text drawn).
     bool showsText(const QRect& area);
+    // How many pixels of an area the screen shows darker than that grey level: text typed into a box shows as more.
+    int darkPixels(const QRect& area, int darkerThan = 80);
     // The pointer's picture as the screen shows it now (null where the display cannot tell): the hourglass of a
     // program at work, say, in place of the arrow.
     QImage pointer();
@@ -86,7 +99,8 @@ public:
     // a second Space or Enter would close the window the first one opened and open another, leaving the test
     // typing into a window that is gone.
     bool press(unsigned long window, const QString& keyName, const std::function<bool()>& done, int timeoutMs = Wait);
-    // Answers the message box of that title with its first button (Enter), and waits for it to go.
+    // Answers the message box of that title with its first button (Enter), once it is the window before the operator
+    // (waitForFront), and waits for it to go.
     bool answer(const QString& title, int timeoutMs = Wait);
     // Clicks until what the click does shows (four tries at the most): a click on a window that is still coming
     // up can be lost.
@@ -114,6 +128,9 @@ public:
 private:
     // The shown top-level windows with their titles, bottom first.
     std::vector<std::pair<Window, QString>> shownWindows();
+    // The clients of the window manager that are shown, bottom of its stacking first, each as its top-level window
+    // (its frame); empty without a window manager.
+    std::vector<unsigned long> managedStacking();
     void flush();
     // `time` 0 stamps the event with the server's time now.
     void button(unsigned long window, QPoint at, unsigned int button, bool press, unsigned long time = 0);
