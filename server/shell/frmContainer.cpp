@@ -47,6 +47,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QWindow>
 
 #include <utility>
 
@@ -157,6 +158,11 @@ frmContainer::frmContainer()
     setBorderless(true);
     setBackColor(RGB(0, 0, 0));
     setKeyPreview(true);
+    // A restored window whose keyboard went straight to one of its own windows hands nothing on later.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
+        if (focused && focused != windowHandle())
+            m_handOnAtActivation = false;
+    });
     setGeometry(twipsToPixels(DesignLeft), twipsToPixels(DesignTop), twipsToPixels(FormWidth + 2 * DialogFrame),
                 twipsToPixels(FormHeight + 2 * DialogFrame));
     setFixedSize(size());
@@ -575,13 +581,14 @@ void frmContainer::mnuExit_Click()
 void frmContainer::changeEvent(QEvent* event)
 {
     Form::changeEvent(event);
-    // Its first activation comes once it is on the screen, after the monitor it opened has asked for the keyboard:
-    // the keyboard goes on to the window in front of it, the monitor, whose list the operator works with the arrows
+    // Its first activation comes once it is on the screen, after the monitor it opened has asked for the keyboard,
+    // and a window manager activates it when it is restored, before or after its windows are shown again: the
+    // keyboard goes on to the window in front of it, the monitor, whose list the operator works with the arrows
     // and Enter.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_activatedOnce) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() &&
+        (!m_activatedOnce || std::exchange(m_handOnAtActivation, false))) {
         m_activatedOnce = true;
-        if (QWidget* front = PromptOwner::front(this))
-            front->activateWindow();
+        rtnHandKeyboardOn();
         return;
     }
     if (event->type() == QEvent::WindowStateChange)
@@ -611,6 +618,18 @@ void frmContainer::rtnFollowWindowState()
             form->QWidget::setWindowState(form->windowState() & ~Qt::WindowMinimized);
             form->show();
         }
+    if (hidden.isEmpty())
+        return;
+    if (isActiveWindow())
+        rtnHandKeyboardOn();
+    else
+        m_handOnAtActivation = true;
+}
+
+void frmContainer::rtnHandKeyboardOn()
+{
+    if (QWidget* front = PromptOwner::front(this))
+        front->activateWindow();
 }
 
 void frmContainer::Form_QueryUnload(int& cancel, int unloadMode)
