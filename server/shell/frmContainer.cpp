@@ -149,6 +149,33 @@ Shape* filledShape(QWidget* parent, const char* name, OleColor color)
 
 } // namespace
 
+namespace {
+
+// Asks for the keyboard for a window once its window is exposed, then goes.
+class ActivateWhenExposed : public QObject {
+public:
+    ActivateWhenExposed(QWindow* window, QWidget* target) : QObject(window), m_target(target)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            if (m_target)
+                m_target->activateWindow();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_target;
+};
+
+} // namespace
+
 frmContainer::frmContainer()
     : cmdSubMenu(QStringLiteral("cmdSubMenu"), [this](int) { return new advCommandButton(m_client); })
 {
@@ -158,11 +185,6 @@ frmContainer::frmContainer()
     setBorderless(true);
     setBackColor(RGB(0, 0, 0));
     setKeyPreview(true);
-    // A restored window whose keyboard went straight to one of its own windows hands nothing on later.
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
-        if (focused && focused != windowHandle())
-            m_handOnAtActivation = false;
-    });
     setGeometry(twipsToPixels(DesignLeft), twipsToPixels(DesignTop), twipsToPixels(FormWidth + 2 * DialogFrame),
                 twipsToPixels(FormHeight + 2 * DialogFrame));
     setFixedSize(size());
@@ -585,8 +607,7 @@ void frmContainer::changeEvent(QEvent* event)
     // and a window manager activates it when it is restored, before or after its windows are shown again: the
     // keyboard goes on to the window in front of it, the monitor, whose list the operator works with the arrows
     // and Enter.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() &&
-        (!m_activatedOnce || std::exchange(m_handOnAtActivation, false))) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && (!m_activatedOnce || m_handOnAtActivation)) {
         m_activatedOnce = true;
         rtnHandKeyboardOn();
         return;
@@ -620,16 +641,41 @@ void frmContainer::rtnFollowWindowState()
         }
     if (hidden.isEmpty())
         return;
-    if (isActiveWindow())
-        rtnHandKeyboardOn();
-    else
+    // The window manager activates the restored window itself, before or after its windows are mapped again, maybe
+    // more than once: until the operator's first press of a key or a button, each activation hands the keyboard on.
+    if (!m_handOnAtActivation) {
         m_handOnAtActivation = true;
+        qApp->installEventFilter(this);
+    }
+    QWidget* last = nullptr;
+    for (const QPointer<Form>& form : hidden)
+        if (form && form->isVisible())
+            last = form;
+    rtnHandKeyboardOn(last);
 }
 
-void frmContainer::rtnHandKeyboardOn()
+void frmContainer::rtnHandKeyboardOn(QWidget* fallback)
 {
-    if (QWidget* front = PromptOwner::front(this))
+    QWidget* front = PromptOwner::front(this, fallback);
+    if (!front)
+        return;
+    QWindow* window = front->windowHandle();
+    if (!window || window->isExposed()) {
         front->activateWindow();
+        return;
+    }
+    // A window manager gives the keyboard only to a window it shows: asked for once the window is on the screen.
+    new ActivateWhenExposed(window, front);
+}
+
+bool frmContainer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_handOnAtActivation && event->spontaneous() &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)) {
+        m_handOnAtActivation = false;
+        qApp->removeEventFilter(this);
+    }
+    return Form::eventFilter(watched, event);
 }
 
 void frmContainer::Form_QueryUnload(int& cancel, int unloadMode)

@@ -95,6 +95,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     // Minimised, it takes every window it owns along, and brings them back when it is restored.
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The construction's steps, in their order.
@@ -125,14 +126,14 @@ private:
     // has once the window manager's notices of one change have all been read: a window manager tells a minimising
     // in several steps, and the state read between two of them would show the windows over a minimised owner.
     void rtnFollowWindowState();
-    void rtnHandKeyboardOn(); // the keyboard to the window in front of this one
+    void rtnHandKeyboardOn(QWidget* fallback = nullptr); // the keyboard to the window in front of this one
 
     WorkstationConnections* m_connections = nullptr;
     QPointer<cTray> m_tray;
     QWidget* m_client = nullptr; // the inner area, inside the dialog frame
     QList<QPointer<platform::Form>> m_hiddenWhileMinimised;
-    bool m_activatedOnce = false;                      // the keyboard handed on to the monitor at the first activation
-    bool m_handOnAtActivation = false;                 // restored: the next activation hands the keyboard on too
+    bool m_activatedOnce = false;      // the keyboard handed on to the monitor at the first activation
+    bool m_handOnAtActivation = false; // restored: until the operator's first press, activations hand the keyboard on
     platform::RepeatedTextList* m_addresses = nullptr; // the items of cboComputer
 };
 
