@@ -132,6 +132,33 @@ QStringList totalsCells(const ReportTotals& t)
             reportMoney(t.grandTotal())};
 }
 
+// The columns' left edges and the right one: each column its widest text and the room around it, the free column
+// what it still lacks, and what is left of the page shared by the weights.
+QList<qreal> columnEdges(const QList<qreal>& widest, qreal around, qreal spare, qreal freeWidest, int freeColumn,
+                         const QList<qreal>& weights)
+{
+    const int columns = int(widest.size());
+    QList<qreal> widths;
+    for (qreal w : widest)
+        widths << w + around;
+    if (freeColumn >= 0) {
+        const qreal more = std::clamp(freeWidest - widest[freeColumn], 0.0, spare);
+        widths[freeColumn] += more;
+        spare -= more;
+    }
+    qreal weightSum = 0;
+    for (int c = 0; c < columns; ++c)
+        weightSum += weights.value(c, 1.0);
+    QList<qreal> edges;
+    qreal x = ReportPages::Margin;
+    for (int c = 0; c < columns; ++c) {
+        edges << x;
+        x += widths[c] + (weightSum > 0 ? spare * weights.value(c, 1.0) / weightSum : 0.0);
+    }
+    edges << std::max(x, ReportPages::PageWidth - ReportPages::Margin);
+    return edges;
+}
+
 } // namespace
 
 ReportPages::ReportPages(const ReportResult& r) : m_title(r.title)
@@ -326,26 +353,7 @@ void ReportPages::table(const QString& heading, const QStringList& heads, const 
         needed = measure(m_typeSize = std::ceil(m_typeSize) - 1);
     const qreal scale = m_typeSize / kReportTypeSizes[size_t(Look::Body)];
 
-    // Each column its widest text, the free column what it still lacks, and what is left shared by the weights.
-    QList<qreal> widths;
-    for (qreal w : widest)
-        widths << w + around;
-    qreal spare = std::max(0.0, page - needed);
-    if (freeColumn >= 0) {
-        const qreal more = std::clamp(freeWidest - widest[freeColumn], 0.0, spare);
-        widths[freeColumn] += more;
-        spare -= more;
-    }
-    qreal weightSum = 0;
-    for (int c = 0; c < columns; ++c)
-        weightSum += weights.value(c, 1.0);
-    m_edges.clear();
-    qreal x = Margin;
-    for (int c = 0; c < columns; ++c) {
-        m_edges << x;
-        x += widths[c] + (weightSum > 0 ? spare * weights.value(c, 1.0) / weightSum : 0.0);
-    }
-    m_edges << std::max(x, PageWidth - Margin);
+    m_edges = columnEdges(widest, around, std::max(0.0, page - needed), freeWidest, freeColumn, weights);
     m_rowHeight = kReportRowHeight * scale;
 
     m_y += 10.0;

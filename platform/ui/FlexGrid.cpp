@@ -759,14 +759,11 @@ void FlexGrid::fillFromRecordset()
     m_redraw = false;
     m_slots.clear();
     m_looks.clear();
-    m_boundField.clear();
-    m_boundFormat.clear();
-    m_boundFore.clear();
+    // The bound columns were set back by dropBoundRows; the sizes below give every new cell its default.
     m_colWidth.clear();
     m_colAlign.clear();
     m_rowHeight.clear();
-    m_rows = 0;
-    m_cols = 0;
+    m_rows = m_cols = 0;
     m_fixedRows = fixedRows;
     m_row = m_rowSel = fixedRows;
     m_col = m_colSel = m_fixedCols;

@@ -8,6 +8,8 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Prompts.h"
 
+#include <QScopedValueRollback>
+
 namespace marlbeck {
 
 using platform::WinsockPtr;
@@ -50,7 +52,13 @@ bool UnlockSession(const std::shared_ptr<clsPC>& R, const std::function<void()>&
         return false;
     if (Sent)
         Sent();
-    platform::Clock::current().doEvents();
+    // The panel goes from the screen before the wait. An unlock that the events let run meanwhile (another panel's
+    // session opened) lets none run itself, so unlocks never nest more than one deep.
+    static bool lettingEventsRun = false;
+    if (!lettingEventsRun) {
+        const QScopedValueRollback<bool> running(lettingEventsRun, true);
+        platform::Clock::current().doEvents();
+    }
     // The user-interface thread sleeps: nothing is handled during the second.
     platform::Clock::current().sleep(1000);
     common::SoundPlayer().PlaySound(common::SoundEnum::ComputerReady);

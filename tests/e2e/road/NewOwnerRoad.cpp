@@ -365,7 +365,8 @@ void NewOwnerRoad::todaysReportAsPdf()
             QFile saved(pdf);
             return saved.open(QIODevice::ReadOnly) && saved.size() > 1000 && saved.read(5) == "%PDF-";
         },
-        Wait))
+        // Laying the report out and writing it takes a sanitized build under a loaded machine past the usual wait.
+        3 * Wait))
         << "no PDF saved";
     ASSERT_TRUE(x.waitForGone(QStringLiteral("Save as PDF")));
     ASSERT_TRUE(x.press(preview->id, QStringLiteral("Escape"),
