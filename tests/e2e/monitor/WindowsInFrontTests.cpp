@@ -214,6 +214,10 @@ TEST_P(WindowsInFront, TheKeysReachTheWindowTheOperatorSees)
         const unsigned long client = x.clientOf(main->id, QStringLiteral("Cordavel Server System"));
         x.askWindowManager(client, "WM_CHANGE_STATE", 3);
         ASSERT_TRUE(x.waitForGone(QStringLiteral("Workstation")));
+        // A person's restore comes long after the server has put the monitor away with its minimised owner (it
+        // leaves the window manager's list then); one read together with the minimise would be no change at all.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !x.managedTitles().contains(QStringLiteral("Workstation")); }, Wait))
+            << "the server did not put the monitor away";
         x.askWindowManager(client, "_NET_ACTIVE_WINDOW", 2);
         ASSERT_TRUE(x.waitForWindow(QStringLiteral("Workstation")));
         ASSERT_TRUE((monitor = opened(QStringLiteral("Workstation"), pictureName("monitor-restored"))));

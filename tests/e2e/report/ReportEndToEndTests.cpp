@@ -221,10 +221,8 @@ TEST_F(ReportRoad, SavingABigDayAsPdfShowsItsWaitAtOnceAndCanBeCancelled)
         ASSERT_TRUE(x.clickUntil(preview->id, SaveAsPdfButton, [&] {
             return (dialog = x.findWindow(QStringLiteral("Save as PDF"))).has_value();
         })) << "Save as PDF... opened no file dialog";
-        ASSERT_TRUE(x.waitForFocus(dialog->id, Wait));
-        x.key(dialog->id, QStringLiteral("a"), true);
-        x.type(dialog->id, pdf);
-        x.key(dialog->id, QStringLiteral("Return"));
+        ASSERT_TRUE(x.enterFileName(dialog->id, pdf, [&] { return !x.findWindow(QStringLiteral("Save as PDF")); }))
+            << "the file dialog took no Enter";
         busy = false;
         progress.reset();
         ASSERT_TRUE(QTest::qWaitFor(

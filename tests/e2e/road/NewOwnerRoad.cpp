@@ -357,9 +357,8 @@ void NewOwnerRoad::todaysReportAsPdf()
     ASSERT_TRUE(x.waitForFocus(dialog->id, Wait));
     picture(x, QStringLiteral("e2e-owner-save-as-pdf.png"));
     const QString pdf = server.filePath(QStringLiteral("today.pdf"));
-    x.key(dialog->id, QStringLiteral("a"), true);
-    x.type(dialog->id, pdf);
-    x.key(dialog->id, QStringLiteral("Return"));
+    ASSERT_TRUE(x.enterFileName(dialog->id, pdf, [&] { return !x.findWindow(QStringLiteral("Save as PDF")); }))
+        << "the file dialog took no Enter";
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             QFile saved(pdf);
@@ -368,7 +367,6 @@ void NewOwnerRoad::todaysReportAsPdf()
         // Laying the report out and writing it takes a sanitized build under a loaded machine past the usual wait.
         3 * Wait))
         << "no PDF saved";
-    ASSERT_TRUE(x.waitForGone(QStringLiteral("Save as PDF")));
     ASSERT_TRUE(x.press(preview->id, QStringLiteral("Escape"),
                         [&] { return !x.findWindow(QStringLiteral("Today's Report")).has_value(); }));
 }

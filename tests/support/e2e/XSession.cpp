@@ -517,6 +517,23 @@ bool XSession::answer(const QString& title, int timeoutMs)
                       box->id, QStringLiteral("Return"), [&] { return !findWindow(title).has_value(); }, timeoutMs);
 }
 
+bool XSession::enterFileName(unsigned long dialog, const QString& path, const std::function<bool()>& done,
+                             int timeoutMs)
+{
+    if (!waitForFocus(dialog, timeoutMs))
+        return false;
+    key(dialog, QStringLiteral("a"), true);
+    type(dialog, path);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (!waitForFocus(dialog, timeoutMs / 4))
+            return QTest::qWaitFor(done, timeoutMs / 4);
+        key(dialog, QStringLiteral("Return"));
+        if (QTest::qWaitFor(done, timeoutMs / 4))
+            return true;
+    }
+    return false;
+}
+
 bool XSession::clickUntil(unsigned long window, QPoint at, const std::function<bool()>& done, int timeoutMs)
 {
     for (int attempt = 0; attempt < 4; ++attempt) {
