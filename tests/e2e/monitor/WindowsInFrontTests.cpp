@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -72,6 +73,106 @@ protected:
     QString pictureName(const char* what) const
     {
         return QStringLiteral("e2e-front-%1-%2.png").arg(underWindowManager() ? "openbox" : "bare", what);
+    }
+
+    // The table of the windows the monitor, the action panel and the cashier open.
+    enum class EscapeDoes { Close, Nothing, Open };
+    struct OpenedWindow {
+        const char* name;
+        QString title;
+        std::function<void()> open; // as the operator opens it
+        // Where the keys typed at once show in the window (empty: the key itself is the probe), and those keys.
+        QRect typedArea;
+        QString typed;
+        EscapeDoes escape;
+        QString escapeOpens; // the window Escape opens
+        // Closes what is left open after Escape: the window itself, or what Escape opened and then the window.
+        std::function<void()> close;
+    };
+    static constexpr QPoint CashierGlyph{636, 10};
+
+    void keysOnTheMonitor(const QString& keys)
+    {
+        ASSERT_TRUE((monitor = opened(QStringLiteral("Workstation"))));
+        x.click(monitor->id, PC2);
+        x.hardwareKeys(keys);
+    }
+    // PC2's action panel by Enter on its icon, and an action by its number.
+    void actionOnThePanel(const char* number)
+    {
+        ASSERT_NO_FATAL_FAILURE(keysOnTheMonitor(QStringLiteral("Return")));
+        ASSERT_TRUE(opened(QStringLiteral("Workstation Menu")));
+        x.hardwareType(QString::fromLatin1(number) + "\n");
+    }
+    void logOut()
+    {
+        ASSERT_NO_FATAL_FAILURE(actionOnThePanel("0"));
+        ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("LOG OUT")));
+    }
+    void clickAt(const QString& title, QPoint at)
+    {
+        if (const std::optional<Window> w = x.findWindow(title))
+            x.click(w->id, at);
+    }
+    void closePanel()
+    {
+        ASSERT_TRUE(opened(QStringLiteral("Workstation Menu")));
+        x.hardwareKeys(QStringLiteral("Escape"));
+        ASSERT_TRUE(x.waitForGone(QStringLiteral("Workstation Menu")));
+    }
+    // More than a caret's worth of pixels changes where the control shows what was typed.
+    void expectTheKeysTypedAtOnceIn(const OpenedWindow& window, const Window& shown)
+    {
+        const QRect area = window.typedArea.translated(shown.geometry.topLeft());
+        const auto dark = [&] { return x.darkPixels(area, 100); };
+        QImage settled;
+        x.captureSettled(settled, area);
+        const int before = dark();
+        if (window.typed == QLatin1String("Right"))
+            x.hardwareKeys(window.typed); // a key by its name
+        else
+            x.hardwareType(window.typed);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(dark() - before) > 25; }, Wait))
+            << "the keys typed at once did not reach the control";
+    }
+    // Escape does what the table says; then what is left is closed and the monitor is back.
+    void pressEscapeIn(const OpenedWindow& window)
+    {
+        x.hardwareKeys(QStringLiteral("Escape"));
+        switch (window.escape) {
+        case EscapeDoes::Close:
+            EXPECT_TRUE(x.waitForGone(window.title)) << "Escape did not close it";
+            break;
+        case EscapeDoes::Nothing: {
+            QImage settled;
+            x.captureSettled(settled);
+            EXPECT_TRUE(x.findWindow(window.title)) << "Escape closed it";
+            break;
+        }
+        case EscapeDoes::Open:
+            EXPECT_TRUE(opened(window.escapeOpens, pictureName((std::string(window.name) + "-escape").c_str())));
+            break;
+        }
+        if (window.close) {
+            ASSERT_NO_FATAL_FAILURE(window.close());
+        }
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !x.findWindow(window.title) || x.findWindow(QStringLiteral("Workstation")); }, Wait));
+    }
+    // The window opened again and closed by the window manager; what it leaves (the payment's settlement, the panel
+    // of the question) is closed after it.
+    void closeByTheWindowManager(const OpenedWindow& window)
+    {
+        ASSERT_NO_FATAL_FAILURE(window.open());
+        ASSERT_TRUE(opened(window.title));
+        x.hardwareKeys(QStringLiteral("alt+F4"));
+        EXPECT_TRUE(x.waitForGone(window.title)) << "Alt+F4 did not close it";
+        if (x.findWindow(QStringLiteral("Cashier")))
+            clickAt(QStringLiteral("Cashier"), CashierGlyph);
+        ASSERT_TRUE(x.waitForGone(QStringLiteral("Cashier")));
+        if (x.findWindow(QStringLiteral("Workstation Menu"))) {
+            ASSERT_NO_FATAL_FAILURE(closePanel());
+        }
     }
 };
 
@@ -203,7 +304,7 @@ TEST_P(WindowsInFront, TheKeysReachTheWindowTheOperatorSees)
     x.hardwareKeys(QStringLiteral("space"));
     std::optional<Window> cashier = opened(QStringLiteral("Cashier"));
     ASSERT_TRUE(cashier);
-    x.click(cashier->id, QPoint(636, 10));
+    x.click(cashier->id, CashierGlyph);
     ASSERT_TRUE(x.waitForGone(QStringLiteral("Cashier")));
     ASSERT_TRUE((monitor = opened(QStringLiteral("Workstation"))));
 
@@ -264,162 +365,68 @@ TEST_P(WindowsInFront, AddDepositAfterTheCompactCashierClosedWithEscapeTakesTheA
 }
 
 // Every window that the monitor, the action panel and the cashier open, each opened as the operator opens it: it
-// stands in front with the keyboard, the keys typed at once land in the control its use begins with, and Escape and
-// the window manager's close (Alt+F4) do what the table says. What Escape opens is itself a window of the table.
+// stands in front with the keyboard, the keys typed at once land in the control its use begins with, Escape does
+// what the table says, and the window manager's close (Alt+F4) closes it. What Escape opens is itself a window of the
+// table.
 TEST_P(WindowsInFront, EveryWindowOpenedFromTheMonitorThePanelAndTheCashier)
 {
     ASSERT_NO_FATAL_FAILURE(startWithFourSessions());
-    const auto onMonitor = [&](const QString& keys) {
-        ASSERT_TRUE((monitor = opened(QStringLiteral("Workstation"))));
-        x.click(monitor->id, PC2);
-        x.hardwareKeys(keys);
+    const auto onPanel = [&](const char* number) { return [this, number] { actionOnThePanel(number); }; };
+    const auto glyphOf = [&](const char* title, QPoint at) {
+        return [this, title, at] { clickAt(QString::fromLatin1(title), at); };
     };
-    // PC2's action panel by Enter on its icon, and an action by its number.
-    const auto onPanel = [&](const char* number) {
-        ASSERT_NO_FATAL_FAILURE(onMonitor(QStringLiteral("Return")));
-        ASSERT_TRUE(opened(QStringLiteral("Workstation Menu")));
-        x.hardwareType(QString::fromLatin1(number) + "\n");
-    };
-    const auto logOut = [&] {
-        ASSERT_NO_FATAL_FAILURE(onPanel("0"));
-        ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("LOG OUT")));
-    };
-    const auto clickAt = [&](const QString& title, QPoint at) {
-        if (const std::optional<Window> w = x.findWindow(title))
-            x.click(w->id, at);
-    };
-    const auto closePanel = [&] {
-        ASSERT_TRUE(opened(QStringLiteral("Workstation Menu")));
-        x.hardwareKeys(QStringLiteral("Escape"));
-        ASSERT_TRUE(x.waitForGone(QStringLiteral("Workstation Menu")));
-    };
-    const QPoint cashierGlyph{636, 10};
     const QRect codeBox(e2e::cashier::CodeBox - QPoint(70, 7), QSize(140, 14));
-
-    enum class Escape { Closes, Stays, Opens };
-    const struct Row {
-        const char* name;
-        QString title;
-        std::function<void()> open;
-        // Where the keys typed at once show in the window (empty: the key itself is the probe), and those keys.
-        QRect typedArea;
-        QString typed;
-        Escape escape;
-        QString escapeOpens; // the window Escape opens
-        // Closes what is left open after Escape: the window itself, or what Escape opened and then the window.
-        std::function<void()> close;
-        bool altF4Closes;
-    } table[] = {
-        {"panel", QStringLiteral("Workstation Menu"), [&] { onMonitor(QStringLiteral("Return")); }, QRect(), QString(),
-         Escape::Closes, QString(), nullptr, true},
-        {"deposit", QStringLiteral("Add Deposit"), [&] { onPanel("2"); }, QRect(118, 92, 164, 18), QStringLiteral("12"),
-         Escape::Stays, QString(),
-         [&] {
-             clickAt(QStringLiteral("Add Deposit"), {287, 11});
-         },
-         true},
-        {"change PC", QStringLiteral("Change PC"), [&] { onPanel("3"); }, QRect(280, 58, 180, 80),
-         QStringLiteral("Right"), Escape::Opens, QStringLiteral("Change PC"),
-         [&] { ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Change PC"))); }, true},
-        {"message", QStringLiteral("MESSAGE"), [&] { onPanel("4"); }, QRect(8, 58, 300, 16),
-         QStringLiteral("Hello there PC2"), Escape::Closes, QString(), nullptr, true},
-        {"goods", QStringLiteral("Cashier"), [&] { onPanel("1"); }, codeBox, QStringLiteral("P7"), Escape::Stays,
-         QString(), [&] { clickAt(QStringLiteral("Cashier"), cashierGlyph); }, true},
-        {"counter sale", QStringLiteral("Cashier"), [&] { onMonitor(QStringLiteral("space")); }, codeBox,
-         QStringLiteral("P7"), Escape::Stays, QString(), [&] { clickAt(QStringLiteral("Cashier"), cashierGlyph); },
-         true},
+    const std::function<void()> closeTheCashier = glyphOf("Cashier", CashierGlyph);
+    const OpenedWindow table[] = {
+        {"panel", QStringLiteral("Workstation Menu"), [&] { keysOnTheMonitor(QStringLiteral("Return")); }, QRect(),
+         QString(), EscapeDoes::Close, QString(), nullptr},
+        {"deposit", QStringLiteral("Add Deposit"), onPanel("2"), QRect(118, 92, 164, 18), QStringLiteral("12"),
+         EscapeDoes::Nothing, QString(), glyphOf("Add Deposit", {287, 11})},
+        {"change PC", QStringLiteral("Change PC"), onPanel("3"), QRect(280, 58, 180, 80), QStringLiteral("Right"),
+         EscapeDoes::Open, QStringLiteral("Change PC"),
+         [&] { ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Change PC"))); }},
+        {"message", QStringLiteral("MESSAGE"), onPanel("4"), QRect(8, 58, 300, 16), QStringLiteral("Hello there PC2"),
+         EscapeDoes::Close, QString(), nullptr},
+        {"goods", QStringLiteral("Cashier"), onPanel("1"), codeBox, QStringLiteral("P7"), EscapeDoes::Nothing,
+         QString(), closeTheCashier},
+        {"counter sale", QStringLiteral("Cashier"), [&] { keysOnTheMonitor(QStringLiteral("space")); }, codeBox,
+         QStringLiteral("P7"), EscapeDoes::Nothing, QString(), closeTheCashier},
         // No to the question: the panel stays, and Escape closes it.
-        {"log out question", QStringLiteral("LOG OUT"), [&] { onPanel("0"); }, QRect(), QString(), Escape::Closes,
-         QString(), [&] { closePanel(); }, true},
-        {"settlement", QStringLiteral("Cashier"), logOut, QRect(), QString(), Escape::Opens, QStringLiteral("TOTAL :"),
+        {"log out question", QStringLiteral("LOG OUT"), onPanel("0"), QRect(), QString(), EscapeDoes::Close, QString(),
+         [&] { closePanel(); }},
+        {"settlement", QStringLiteral("Cashier"), [&] { logOut(); }, QRect(), QString(), EscapeDoes::Open,
+         QStringLiteral("TOTAL :"),
          [&] {
              x.hardwareKeys(QStringLiteral("Escape"));
              ASSERT_TRUE(x.waitForGone(QStringLiteral("TOTAL :")));
-             clickAt(QStringLiteral("Cashier"), cashierGlyph);
-         },
-         true},
+             closeTheCashier();
+         }},
         {"payment", QStringLiteral("TOTAL :"),
          [&] {
              logOut();
              ASSERT_TRUE(opened(QStringLiteral("Cashier")));
              x.hardwareKeys(QStringLiteral("Return"));
          },
-         QRect(120, 280, 160, 14), QStringLiteral("55.5"), Escape::Closes, QString(),
-         [&] { clickAt(QStringLiteral("Cashier"), cashierGlyph); }, true},
-        {"find", QStringLiteral("Find PC..."), [&] { onMonitor(QStringLiteral("ctrl+f")); }, QRect(80, 66, 200, 16),
-         QStringLiteral("PC"), Escape::Closes, QString(), nullptr, true},
+         QRect(120, 280, 160, 14), QStringLiteral("55.5"), EscapeDoes::Close, QString(), closeTheCashier},
+        {"find", QStringLiteral("Find PC..."), [&] { keysOnTheMonitor(QStringLiteral("ctrl+f")); },
+         QRect(80, 66, 200, 16), QStringLiteral("PC"), EscapeDoes::Close, QString(), nullptr},
         {"legend", QStringLiteral("LEGEND"),
          [&] {
              ASSERT_TRUE((monitor = opened(QStringLiteral("Workstation"))));
              x.click(monitor->id, QPoint(12, 11));
          },
-         QRect(), QString(), Escape::Stays, QString(),
-         [&] {
-             clickAt(QStringLiteral("LEGEND"), {172, 13});
-         },
-         true},
+         QRect(), QString(), EscapeDoes::Nothing, QString(), glyphOf("LEGEND", {172, 13})},
     };
-    for (const Row& row : table) {
-        SCOPED_TRACE(row.name);
-        ASSERT_NO_FATAL_FAILURE(row.open());
-        std::optional<Window> w = opened(row.title, pictureName(row.name));
-        ASSERT_TRUE(w);
-        if (!row.typedArea.isNull()) {
-            const QRect area = row.typedArea.translated(w->geometry.topLeft());
-            const auto dark = [&] { return x.darkPixels(area, 100); };
-            QImage settled;
-            x.captureSettled(settled, area);
-            const int before = dark();
-            if (row.typed == QLatin1String("Right"))
-                x.hardwareKeys(row.typed); // a key by its name
-            else
-                x.hardwareType(row.typed);
-            // More than a caret's worth of pixels changes where the control shows what was typed.
-            EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(dark() - before) > 25; }, Wait))
-                << "the keys typed at once did not reach the control";
-        }
-        x.hardwareKeys(QStringLiteral("Escape"));
-        switch (row.escape) {
-        case Escape::Closes:
-            EXPECT_TRUE(x.waitForGone(row.title)) << "Escape did not close it";
-            break;
-        case Escape::Stays: {
-            QImage settled;
-            x.captureSettled(settled);
-            EXPECT_TRUE(x.findWindow(row.title)) << "Escape closed it";
-            break;
-        }
-        case Escape::Opens:
-            EXPECT_TRUE(opened(row.escapeOpens, pictureName((std::string(row.name) + "-escape").c_str())));
-            break;
-        }
-        if (row.close) {
-            ASSERT_NO_FATAL_FAILURE(row.close());
-        }
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return !x.findWindow(row.title) || x.findWindow(QStringLiteral("Workstation")); }, Wait));
-        if (!underWindowManager())
-            continue;
-        // The window manager's close, on the window opened again.
-        ASSERT_NO_FATAL_FAILURE(row.open());
-        ASSERT_TRUE((w = opened(row.title)));
-        x.hardwareKeys(QStringLiteral("alt+F4"));
-        if (row.altF4Closes) {
-            EXPECT_TRUE(x.waitForGone(row.title)) << "Alt+F4 did not close it";
-        } else {
-            QImage settled;
-            x.captureSettled(settled);
-            EXPECT_TRUE(x.findWindow(row.title)) << "Alt+F4 closed it";
-            if (row.close) {
-                ASSERT_NO_FATAL_FAILURE(row.close());
-            }
-        }
-        // What Alt+F4 left: the payment's settlement, the panel of the question.
-        if (x.findWindow(QStringLiteral("Cashier")))
-            clickAt(QStringLiteral("Cashier"), cashierGlyph);
-        ASSERT_TRUE(x.waitForGone(QStringLiteral("Cashier")));
-        if (x.findWindow(QStringLiteral("Workstation Menu"))) {
-            ASSERT_NO_FATAL_FAILURE(closePanel());
+    for (const OpenedWindow& window : table) {
+        SCOPED_TRACE(window.name);
+        ASSERT_NO_FATAL_FAILURE(window.open());
+        const std::optional<Window> shown = opened(window.title, pictureName(window.name));
+        ASSERT_TRUE(shown);
+        if (!window.typedArea.isNull())
+            expectTheKeysTypedAtOnceIn(window, *shown);
+        ASSERT_NO_FATAL_FAILURE(pressEscapeIn(window));
+        if (underWindowManager()) {
+            ASSERT_NO_FATAL_FAILURE(closeByTheWindowManager(window));
         }
     }
     // Nothing was paid or moved on the way: the four sessions are as they were.
