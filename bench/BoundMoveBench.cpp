@@ -59,8 +59,10 @@ struct PlainWindow {
     int at = 0;
 
     int count() const { return int(rows.size()); }
-    void show()
+    // The row at `n` shown in the line edits, as a move to it shows it.
+    void showRow(int n)
     {
+        at = n;
         description.setText(rows[size_t(at)].first);
         cost.setText(Regional::current().currencyText(Currency::fromRaw(rows[size_t(at)].second)));
     }
@@ -108,15 +110,7 @@ std::vector<bench::Round> clickRounds(int rounds, int moves, BoundWindow& bound,
         },
         [&] {
             return timeClicks(
-                moves, rows,
-                [&] {
-                    plain.at = 0;
-                    plain.show();
-                },
-                [&](int n) {
-                    plain.at = n;
-                    plain.show();
-                });
+                moves, rows, [&] { plain.showRow(0); }, [&](int n) { plain.showRow(n); });
         });
 }
 
@@ -131,15 +125,7 @@ std::vector<bench::Round> stepRounds(int rounds, int moves, BoundWindow& bound, 
         },
         [&] {
             return timeSteps(
-                moves,
-                [&] {
-                    plain.at = 0;
-                    plain.show();
-                },
-                [&] {
-                    plain.at = std::min(plain.at + 1, rows - 1);
-                    plain.show();
-                });
+                moves, [&] { plain.showRow(0); }, [&] { plain.showRow(std::min(plain.at + 1, rows - 1)); });
         });
 }
 

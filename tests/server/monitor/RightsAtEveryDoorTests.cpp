@@ -105,6 +105,14 @@ protected:
         prompts.answerMsgBox(platform::Msg::Yes);
         return d;
     }
+    // The action of that key run on PC1's action panel, and PC1 double-clicked for its window.
+    std::function<void()> onPanel(const char* action)
+    {
+        return [this, action] {
+            withPanel([action](frmWorkstationMenu& panel) { runAction(panel, action); });
+            doubleClick(1);
+        };
+    }
     frmToolBox& toolBox()
     {
         ShellFixture::click(main().cmdFunction);
@@ -151,12 +159,7 @@ protected:
     std::vector<Door> actionPanelDoors()
     {
         return {
-            {"Add Billing on the action panel", "1", 22,
-             [this] {
-                 withPanel([](frmWorkstationMenu& panel) { runAction(panel, "1"); });
-                 doubleClick(1);
-             },
-             window("frmCashier"), CashierRefused},
+            {"Add Billing on the action panel", "1", 22, onPanel("1"), window("frmCashier"), CashierRefused},
             {"Add Billing on the action panel, compact cashier", "0", 22,
              [this] {
                  withPanel([this](frmWorkstationMenu& panel) {
@@ -166,18 +169,9 @@ protected:
                  doubleClick(1);
              },
              [this] { return std::exchange(compactShown, false); }, CashierRefused},
-            {"Log Out on the action panel", "1", 22,
-             [this] {
-                 withPanel([](frmWorkstationMenu& panel) { runAction(panel, "0"); });
-                 doubleClick(1);
-             },
-             window("frmCashier"), CashierRefused},
-            {"Log Out on the action panel, compact cashier", "0", 22,
-             [this] {
-                 withPanel([](frmWorkstationMenu& panel) { runAction(panel, "0"); });
-                 doubleClick(1);
-             },
-             window("frmCashier"), CashierRefused},
+            {"Log Out on the action panel", "1", 22, onPanel("0"), window("frmCashier"), CashierRefused},
+            {"Log Out on the action panel, compact cashier", "0", 22, onPanel("0"), window("frmCashier"),
+             CashierRefused},
         };
     }
 
