@@ -30,6 +30,118 @@ int clickedRow(int k, int moves, int rows)
     return 1 + int(qint64(k) * (rows - 1) / qMax(1, moves - 1));
 }
 
+// The data window under test: the grid and the two text boxes bound to the window's own data source.
+struct BoundWindow {
+    marlbeck::clsDatabase CoreCLS;
+    FlexGrid grdStock;
+    BoundTextBox txtDescription;
+    BoundTextBox txtCost;
+};
+
+// Binds the grid and the boxes to the products, as the window does when it loads; the milliseconds it took.
+double bind(BoundWindow& w)
+{
+    w.grdStock.resize(800, 400);
+    return bench::timeOnce([&] {
+        w.grdStock.setDataMember("Stock");
+        w.grdStock.setDataSource(&w.CoreCLS);
+        w.txtDescription.bind(&w.CoreCLS, "Stock", "Description");
+        w.txtCost.bind(&w.CoreCLS, "Stock", "Cost Price");
+        w.txtCost.setDataFormat("Currency");
+    });
+}
+
+// The plain widgets: the same rows read once by a plain loop into memory, and two line edits that show the
+// description and the cost written as money.
+struct PlainWindow {
+    std::vector<std::pair<QString, qint64>> rows;
+    QLineEdit description, cost;
+    int at = 0;
+
+    int count() const { return int(rows.size()); }
+    // The row at `n` shown in the line edits, as a move to it shows it.
+    void showRow(int n)
+    {
+        at = n;
+        description.setText(rows[size_t(at)].first);
+        cost.setText(Regional::current().currencyText(Currency::fromRaw(rows[size_t(at)].second)));
+    }
+};
+
+void readPlainRows(Connection& cn, PlainWindow& plain)
+{
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(cn.handle(), "SELECT Description, CostPrice FROM POS ORDER BY Code", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        plain.rows.emplace_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
+                                sqlite3_column_int64(st, 1));
+    sqlite3_finalize(st);
+}
+
+// The milliseconds of `moves` clicks on the grid: each to the first record, then forward to the clicked row.
+template <class MoveFirst, class Move> double timeClicks(int moves, int rows, MoveFirst&& moveFirst, Move&& move)
+{
+    return bench::timeOnce([&] {
+        for (int k = 0; k < moves; ++k) {
+            moveFirst();
+            move(clickedRow(k, moves, rows) - 1);
+        }
+    });
+}
+
+// The milliseconds of `moves` steps to the next record, from the first.
+template <class MoveFirst, class MoveNext> double timeSteps(int moves, MoveFirst&& moveFirst, MoveNext&& moveNext)
+{
+    return bench::timeOnce([&] {
+        moveFirst();
+        for (int k = 0; k < moves; ++k)
+            moveNext();
+    });
+}
+
+std::vector<bench::Round> clickRounds(int rounds, int moves, BoundWindow& bound, PlainWindow& plain)
+{
+    const int rows = plain.count();
+    return bench::timeRounds(
+        rounds,
+        [&] {
+            return timeClicks(
+                moves, rows, [&] { bound.CoreCLS.MoveFirst(); }, [&](int n) { bound.CoreCLS.Move(n); });
+        },
+        [&] {
+            return timeClicks(
+                moves, rows, [&] { plain.showRow(0); }, [&](int n) { plain.showRow(n); });
+        });
+}
+
+std::vector<bench::Round> stepRounds(int rounds, int moves, BoundWindow& bound, PlainWindow& plain)
+{
+    const int rows = plain.count();
+    return bench::timeRounds(
+        rounds,
+        [&] {
+            return timeSteps(
+                moves, [&] { bound.CoreCLS.MoveFirst(); }, [&] { bound.CoreCLS.MoveNext(); });
+        },
+        [&] {
+            return timeSteps(
+                moves, [&] { plain.showRow(0); }, [&] { plain.showRow(std::min(plain.at + 1, rows - 1)); });
+        });
+}
+
+void printFigures(int rows, int moves, double bindMs, const BoundWindow& bound, const std::vector<bench::Round>& clicks,
+                  const std::vector<bench::Round>& steps)
+{
+    std::printf("%d products (grid rows %d), bound to a grid and two text boxes in %s ms; the boxes now show \"%s\" "
+                "/ \"%s\"\n",
+                rows, bound.grdStock.Rows() - 1, qPrintable(bench::fixed(bindMs, 1)),
+                qPrintable(bound.txtDescription.text()), qPrintable(bound.txtCost.text()));
+    const QString plain = QStringLiteral("the rows held in memory, two plain line edits set to the row's values");
+    bench::printRoundsHeader();
+    bench::printRounds(QStringLiteral("%1 moves as the grid's click").arg(moves), clicks, plain);
+    bench::printRounds(QStringLiteral("%1 moves to the next record").arg(moves), steps, plain);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -43,87 +155,13 @@ int main(int argc, char** argv)
     cn->Open(marlbeck::DatabaseConnectionString());
     bench::addProducts(cn, products);
 
-    marlbeck::clsDatabase CoreCLS;
-    FlexGrid grdStock;
-    grdStock.resize(800, 400);
-    BoundTextBox txtDescription;
-    BoundTextBox txtCost;
-    const double bindMs = bench::timeOnce([&] {
-        grdStock.setDataMember("Stock");
-        grdStock.setDataSource(&CoreCLS);
-        txtDescription.bind(&CoreCLS, "Stock", "Description");
-        txtCost.bind(&CoreCLS, "Stock", "Cost Price");
-        txtCost.setDataFormat("Currency");
-    });
+    BoundWindow bound;
+    const double bindMs = bind(bound);
+    PlainWindow plain;
+    readPlainRows(*cn, plain);
 
-    // The plain widgets: the same rows read once by a plain loop into memory, and two line edits that show the
-    // description and the cost written as money.
-    std::vector<std::pair<QString, qint64>> plainRows;
-    {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(cn->handle(), "SELECT Description, CostPrice FROM POS ORDER BY Code", -1, &st, nullptr);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            plainRows.emplace_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
-                                   sqlite3_column_int64(st, 1));
-        sqlite3_finalize(st);
-    }
-    const int rows = int(plainRows.size());
-    QLineEdit plainDescription, plainCost;
-    int at = 0;
-    const auto show = [&] {
-        plainDescription.setText(plainRows[size_t(at)].first);
-        plainCost.setText(Regional::current().currencyText(Currency::fromRaw(plainRows[size_t(at)].second)));
-    };
-
-    const auto clicks = [&](auto&& moveFirst, auto&& move) {
-        return bench::timeOnce([&] {
-            for (int k = 0; k < moves; ++k) {
-                moveFirst();
-                move(clickedRow(k, moves, rows) - 1);
-            }
-        });
-    };
-    const auto steps = [&](auto&& moveFirst, auto&& moveNext) {
-        return bench::timeOnce([&] {
-            moveFirst();
-            for (int k = 0; k < moves; ++k)
-                moveNext();
-        });
-    };
-    const std::vector<bench::Round> clickRounds = bench::timeRounds(
-        rounds, [&] { return clicks([&] { CoreCLS.MoveFirst(); }, [&](int n) { CoreCLS.Move(n); }); },
-        [&] {
-            return clicks(
-                [&] {
-                    at = 0;
-                    show();
-                },
-                [&](int n) {
-                    at = n;
-                    show();
-                });
-        });
-    const std::vector<bench::Round> stepRounds = bench::timeRounds(
-        rounds, [&] { return steps([&] { CoreCLS.MoveFirst(); }, [&] { CoreCLS.MoveNext(); }); },
-        [&] {
-            return steps(
-                [&] {
-                    at = 0;
-                    show();
-                },
-                [&] {
-                    at = std::min(at + 1, rows - 1);
-                    show();
-                });
-        });
-
-    std::printf("%d products (grid rows %d), bound to a grid and two text boxes in %s ms; the boxes now show \"%s\" "
-                "/ \"%s\"\n",
-                rows, grdStock.Rows() - 1, qPrintable(bench::fixed(bindMs, 1)), qPrintable(txtDescription.text()),
-                qPrintable(txtCost.text()));
-    const QString plain = QStringLiteral("the rows held in memory, two plain line edits set to the row's values");
-    bench::printRoundsHeader();
-    bench::printRounds(QStringLiteral("%1 moves as the grid's click").arg(moves), clickRounds, plain);
-    bench::printRounds(QStringLiteral("%1 moves to the next record").arg(moves), stepRounds, plain);
+    const std::vector<bench::Round> clicks = clickRounds(rounds, moves, bound, plain);
+    const std::vector<bench::Round> steps = stepRounds(rounds, moves, bound, plain);
+    printFigures(plain.count(), moves, bindMs, bound, clicks, steps);
     return 0;
 }

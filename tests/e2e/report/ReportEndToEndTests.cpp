@@ -22,8 +22,9 @@ using e2e::Wait;
 using platform::Currency;
 using platform::Date;
 
-// The Report button of the main tool bar, in the main window; the preview's Close button, at its top right.
-constexpr QPoint ReportButton{520, 15}, PreviewClose = e2e::report::PreviewClose;
+// The Report button of the main tool bar, in the main window; the preview's Close button, at its top right, and its
+// "Save as PDF..." button, at its top left.
+constexpr QPoint ReportButton{520, 15}, PreviewClose = e2e::report::PreviewClose, SaveAsPdfButton{140, 24};
 
 class ReportRoad : public e2e::ServerTest {
 protected:
@@ -53,7 +54,67 @@ protected:
         })) << "no report launcher";
     }
 
+    // Settlements with amounts of millions, and goods lines, paid today.
+    void addBusyDay(int settlements, int goods)
+    {
+        auto cn = std::make_shared<platform::Connection>();
+        cn->Open(server.databaseConnection());
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        cn->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
+                                   "INSERT INTO [Profit Services] ([PC ID], Policy, Member, [Start At], [End At], "
+                                   "Service, Purchase, [Paid At]) SELECT 1 + i % 60, 'Default', 'M' || (i % 900), "
+                                   "'%1 00:00:00', '%1 00:00:00', 12345678900 + i, 0, '%1 00:00:00' FROM n")
+                        .arg(today)
+                        .arg(settlements));
+        cn->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
+                                   "INSERT INTO [Profit Sales] ([Product Code], [Product Description], [Cost Price], "
+                                   "[Selling Price], Unit, [Date]) SELECT 'P' || (i % 500), 'Snack ' || (i % 500), "
+                                   "4567, 12500, 1 + i % 3, '%1 00:00:00' FROM n")
+                        .arg(today)
+                        .arg(goods));
+    }
+    // Today's preview opened from the launcher and drawn, and the pointer over it as it is at rest.
+    void openToday()
+    {
+        x.doubleClick(launcher->id, e2e::report::TodaysBand);
+        todays = x.waitForWindow(QStringLiteral("Today's Report"), 60000);
+        ASSERT_TRUE(todays) << "no preview";
+        QImage shown;
+        ASSERT_TRUE(x.captureSettled(shown, todays->geometry));
+        x.movePointer(todays->id, QPoint(400, 300));
+        arrow = x.pointer();
+        ASSERT_FALSE(arrow.isNull());
+    }
+    // Save as PDF to that file, and what shows until the progress bar is drawn: the hourglass, the bar.
+    void saveAsPdf(const QString& pdf)
+    {
+        std::optional<Window> dialog;
+        ASSERT_TRUE(x.clickUntil(todays->id, SaveAsPdfButton, [&] {
+            return (dialog = x.findWindow(QStringLiteral("Save as PDF"))).has_value();
+        })) << "Save as PDF... opened no file dialog";
+        ASSERT_TRUE(x.enterFileName(dialog->id, pdf, [&] { return !x.findWindow(QStringLiteral("Save as PDF")); }))
+            << "the file dialog took no Enter";
+        busy = false;
+        progress.reset();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                busy = busy || x.pointer() != arrow;
+                for (const Window& w : x.windowsTitled(QStringLiteral("Today's Report")))
+                    if (w.id != todays->id)
+                        progress = w;
+                return progress && x.showsText(progress->geometry);
+            },
+            Wait))
+            << "no progress bar drawn while saving";
+    }
+    // Whether a save is running: its progress bar stands beside the preview.
+    bool saving() { return x.windowsTitled(QStringLiteral("Today's Report")).size() > 1; }
+
     std::optional<Window> launcher;
+    std::optional<Window> todays;   // Today's preview
+    QImage arrow;                   // the pointer over it, at rest
+    std::optional<Window> progress; // the progress bar of a save
+    bool busy = false;              // whether the hourglass showed before the bar was drawn
 };
 
 } // namespace
@@ -168,79 +229,17 @@ TEST_F(ReportRoad, TheCompanyDetailsStoreATypedNumberAndCopyTheLogoForTheReports
     EXPECT_FALSE(QFile::exists(server.dataPath() + "/Error.log"));
 }
 
-namespace {
-
-// The preview's "Save as PDF..." button, at its top left.
-constexpr QPoint SaveAsPdfButton{140, 24};
-
-} // namespace
-
 // A busy café's day, some eighty pages, saved as PDF: the progress bar comes up under the hourglass as the save starts
 // and is drawn while the pages are, and the file is written whole. A day four times as long is saved too, and its
 // Cancel stops the save and leaves no file.
 TEST_F(ReportRoad, SavingABigDayAsPdfShowsItsWaitAtOnceAndCanBeCancelled)
 {
-    auto cn = std::make_shared<platform::Connection>();
-    cn->Open(server.databaseConnection());
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    // Settlements with amounts of millions, and goods lines, paid today.
-    const auto busyDay = [&](int settlements, int goods) {
-        cn->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
-                                   "INSERT INTO [Profit Services] ([PC ID], Policy, Member, [Start At], [End At], "
-                                   "Service, Purchase, [Paid At]) SELECT 1 + i % 60, 'Default', 'M' || (i % 900), "
-                                   "'%1 00:00:00', '%1 00:00:00', 12345678900 + i, 0, '%1 00:00:00' FROM n")
-                        .arg(today)
-                        .arg(settlements));
-        cn->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
-                                   "INSERT INTO [Profit Sales] ([Product Code], [Product Description], [Cost Price], "
-                                   "[Selling Price], Unit, [Date]) SELECT 'P' || (i % 500), 'Snack ' || (i % 500), "
-                                   "4567, 12500, 1 + i % 3, '%1 00:00:00' FROM n")
-                        .arg(today)
-                        .arg(goods));
-    };
-    busyDay(700, 2780);
+    addBusyDay(700, 2780);
     ASSERT_NO_FATAL_FAILURE(openLauncher());
-
-    std::optional<Window> preview;
-    QImage arrow;
-    const auto openToday = [&] {
-        x.doubleClick(launcher->id, e2e::report::TodaysBand);
-        preview = x.waitForWindow(QStringLiteral("Today's Report"), 60000);
-        ASSERT_TRUE(preview) << "no preview";
-        QImage shown;
-        ASSERT_TRUE(x.captureSettled(shown, preview->geometry));
-        x.movePointer(preview->id, QPoint(400, 300));
-        arrow = x.pointer();
-        ASSERT_FALSE(arrow.isNull());
-    };
-    // Save as PDF to that file, and what shows until the progress bar is drawn: the hourglass, the bar.
-    std::optional<Window> progress;
-    bool busy = false;
-    const auto save = [&](const QString& pdf) {
-        std::optional<Window> dialog;
-        ASSERT_TRUE(x.clickUntil(preview->id, SaveAsPdfButton, [&] {
-            return (dialog = x.findWindow(QStringLiteral("Save as PDF"))).has_value();
-        })) << "Save as PDF... opened no file dialog";
-        ASSERT_TRUE(x.enterFileName(dialog->id, pdf, [&] { return !x.findWindow(QStringLiteral("Save as PDF")); }))
-            << "the file dialog took no Enter";
-        busy = false;
-        progress.reset();
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                busy = busy || x.pointer() != arrow;
-                for (const Window& w : x.windowsTitled(QStringLiteral("Today's Report")))
-                    if (w.id != preview->id)
-                        progress = w;
-                return progress && x.showsText(progress->geometry);
-            },
-            Wait))
-            << "no progress bar drawn while saving";
-    };
-    const auto saving = [&] { return x.windowsTitled(QStringLiteral("Today's Report")).size() > 1; };
 
     ASSERT_NO_FATAL_FAILURE(openToday());
     const QString pdf = server.filePath(QStringLiteral("big day.pdf"));
-    ASSERT_NO_FATAL_FAILURE(save(pdf));
+    ASSERT_NO_FATAL_FAILURE(saveAsPdf(pdf));
     EXPECT_TRUE(busy) << "the hourglass never reached the screen";
     EXPECT_TRUE(QTest::qWaitFor([&] { return !saving(); }, 60000)) << "the save never ended";
     EXPECT_TRUE(QTest::qWaitFor([&] { return x.pointer() == arrow; }, Wait)) << "the hourglass stayed";
@@ -253,12 +252,12 @@ TEST_F(ReportRoad, SavingABigDayAsPdfShowsItsWaitAtOnceAndCanBeCancelled)
     EXPECT_TRUE(QFile::copy(pdf, testing_support::screenshotFolder() + "/e2e-report-big-day.pdf"));
 
     // Four times the day: the Cancel at the bar's bottom right, clicked once the bar is drawn.
-    busyDay(2100, 8340);
-    ASSERT_TRUE(x.press(preview->id, QStringLiteral("Escape"),
+    addBusyDay(2100, 8340);
+    ASSERT_TRUE(x.press(todays->id, QStringLiteral("Escape"),
                         [&] { return !x.findWindow(QStringLiteral("Today's Report")).has_value(); }));
     ASSERT_NO_FATAL_FAILURE(openToday());
     const QString cancelled = server.filePath(QStringLiteral("cancelled.pdf"));
-    ASSERT_NO_FATAL_FAILURE(save(cancelled));
+    ASSERT_NO_FATAL_FAILURE(saveAsPdf(cancelled));
     const QImage bar = x.captureArea(progress->geometry);
     ASSERT_TRUE(saving()) << "the save ended before its Cancel";
     x.click(progress->id, QPoint(progress->geometry.width() - 50, progress->geometry.height() - 24));
