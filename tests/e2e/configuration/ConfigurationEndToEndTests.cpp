@@ -82,8 +82,8 @@ protected:
     // A picture of the screen with the message box of that title, once its text is drawn.
     void pictureTheBox(const QString& title, const char* name)
     {
-        const std::optional<Window> box = x.waitForWindow(title);
-        ASSERT_TRUE(box) << "no message " << title.toStdString();
+        const std::optional<Window> box = x.waitForFront(title);
+        ASSERT_TRUE(box) << "no message " << title.toStdString() << " before the operator";
         ASSERT_TRUE(QTest::qWaitFor([&] { return x.showsText(box->geometry); }, Wait))
             << "the message " << title.toStdString() << " is not drawn";
         saveScreenshot(x.capture(), name);
@@ -152,8 +152,8 @@ protected:
         if (x.findWindow(QStringLiteral("Configuration"))) {
             EXPECT_TRUE(x.answer(QStringLiteral("Configuration")));
         }
-        const std::optional<Window> question = x.waitForWindow(QStringLiteral("Delete"));
-        EXPECT_TRUE(question) << "no removal question";
+        const std::optional<Window> question = x.waitForFront(QStringLiteral("Delete"));
+        EXPECT_TRUE(question) << "no removal question before the operator";
         if (!question)
             return {};
         std::optional<Window> next;

@@ -44,8 +44,8 @@ protected:
     // Answers the message box of that title shown now and waits for that box to go: another of the title may follow.
     void answerOne(const QString& title)
     {
-        const std::optional<e2e::XSession::Window> box = x.waitForWindow(title);
-        ASSERT_TRUE(box) << "no message " << title.toStdString();
+        const std::optional<e2e::XSession::Window> box = x.waitForFront(title);
+        ASSERT_TRUE(box) << "no message " << title.toStdString() << " before the operator";
         ASSERT_TRUE(x.press(box->id, QStringLiteral("Return"), [&] {
             const std::optional<e2e::XSession::Window> now = x.findWindow(title);
             return !now || now->id != box->id;
@@ -97,8 +97,8 @@ TEST_F(SessionMove, GoodsAndADepositThenAMoveSurviveARestartOnTheTarget)
     // No client is connected: the operator is told to lock PC1 and to unlock PC2 by hand.
     ASSERT_NO_FATAL_FAILURE(answerOne(QStringLiteral("Network")));
     ASSERT_NO_FATAL_FAILURE(answerOne(QStringLiteral("Network")));
-    std::optional<e2e::XSession::Window> done = x.waitForWindow(QStringLiteral("PC Changed"));
-    ASSERT_TRUE(done) << "no message of the move";
+    std::optional<e2e::XSession::Window> done = x.waitForFront(QStringLiteral("PC Changed"));
+    ASSERT_TRUE(done) << "no message of the move before the operator";
     save(x.capture(), "e2e-pc-changed.png");
     ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("PC Changed")));
     x.click(monitor->id, QPoint(400, 400)); // beside the icons: the selection's tint off PC1
