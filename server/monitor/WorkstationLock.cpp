@@ -7,8 +7,7 @@
 #include "common/clsMultiMedia.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Prompts.h"
-
-#include <QScopedValueRollback>
+#include "platform/runtime/Turns.h"
 
 namespace marlbeck {
 
@@ -52,18 +51,17 @@ bool UnlockSession(const std::shared_ptr<clsPC>& R, const std::function<void()>&
         return false;
     if (Sent)
         Sent();
-    // The panel goes from the screen before the wait. An unlock that the events let run meanwhile (another panel's
-    // session opened) lets none run itself, so unlocks never nest more than one deep.
-    static bool lettingEventsRun = false;
-    if (!lettingEventsRun) {
-        const QScopedValueRollback<bool> running(lettingEventsRun, true);
+    // The panel goes from the screen before the wait, which lets events run: an unlock they bring (another panel's
+    // session opened) waits its turn behind this one instead of running inside it, so a burst of unlocks never nests.
+    static platform::Turns waits;
+    waits.run([R, connection] {
         platform::Clock::current().doEvents();
-    }
-    // The user-interface thread sleeps: nothing is handled during the second.
-    platform::Clock::current().sleep(1000);
-    common::SoundPlayer().PlaySound(common::SoundEnum::ComputerReady);
-    // On the connection of the unlock: events that ran meanwhile may have sent another workstation a command.
-    ProtocolSender().SendStatus(R->Status(), R->StartTime(), R->EndTime(), R->MemberCode(), connection);
+        // The user-interface thread sleeps: nothing is handled during the second.
+        platform::Clock::current().sleep(1000);
+        common::SoundPlayer().PlaySound(common::SoundEnum::ComputerReady);
+        // On the connection of the unlock: events that ran meanwhile may have sent another workstation a command.
+        ProtocolSender().SendStatus(R->Status(), R->StartTime(), R->EndTime(), R->MemberCode(), connection);
+    });
     return true;
 }
 

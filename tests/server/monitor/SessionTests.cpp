@@ -6,6 +6,7 @@
 #include "common/Protocol.h"
 #include "controls/advCommandButton.h"
 #include "server/monitor/clsPCs.h"
+#include "server/monitor/WorkstationLock.h"
 #include "server/monitor/clsRecovery.h"
 #include "server/shell/clsServerProtocol.h"
 
@@ -299,6 +300,25 @@ TEST_F(Sessions, TheStatusOfAnOpeningGoesToItsOwnWorkstationWhateverReconnectsMe
         ASSERT_TRUE(waitFor([&] { return ws->identityRequests() > asked; }));
         EXPECT_EQ(ws->statuses().size(), 1) << n;
     }
+}
+
+// Unlocks that the wait of an opening lets run (a burst of other panels' sessions) never run inside it: each waits
+// its turn, and is unlocked and told its status once the opening is done, one after the other.
+TEST_F(Sessions, UnlocksBroughtByTheWaitOfAnOpeningWaitTheirTurn)
+{
+    wsim::Workstation& one = connectPC(1);
+    wsim::Workstation& two = connectPC(2);
+    int sleptInside = -1;
+    clock.duringNextDoEvents([&] {
+        for (int n = 0; n < 3; ++n)
+            EXPECT_TRUE(UnlockSession(record(2)));
+        sleptInside = clock.sleeps();
+    });
+    logIn(1, "");
+    EXPECT_EQ(sleptInside, 0) << "an unlock ran inside the wait of another";
+    EXPECT_EQ(clock.slept(), QList<int>({1000, 1000, 1000, 1000}));
+    ASSERT_TRUE(waitFor([&] { return one.statuses().size() == 1 && two.statuses().size() == 3; }));
+    EXPECT_EQ(two.commands(), QStringList({"unlock", "unlock", "unlock"}));
 }
 
 TEST_F(Sessions, ASecondClickThatLandsOnTheListAfterADialogClosedOpensNoPanel)
