@@ -50,8 +50,9 @@ void fitAmount(QLineEdit* box)
 
 void caption(QWidget* parent, const char* name, const QString& text, int top, int height)
 {
-    auto* l = new QLabel(text, parent);
-    // A caption wider than its place takes a second line instead of running over the dialog's edge.
+    // A caption wider than its place takes a second line instead of running over the dialog's edge, its colon kept
+    // with the last word.
+    auto* l = new QLabel(QString(text).replace(QStringLiteral(" :"), QStringLiteral("\u00A0:")), parent);
     l->setWordWrap(true);
     l->setObjectName(QString::fromLatin1(name));
     l->setFont(StdFont(QStringLiteral("Arial"), 9, true).toQFont());
