@@ -147,10 +147,6 @@ Shape* filledShape(QWidget* parent, const char* name, OleColor color)
     return s;
 }
 
-} // namespace
-
-namespace {
-
 // Asks for the keyboard for a window once its window is exposed, then goes.
 class ActivateWhenExposed : public QObject {
 public:
