@@ -1,32 +1,57 @@
 #include "platform/net/PortMapping.h"
 
-#include <QHostAddress>
-#include <QTcpServer>
-
 #include <map>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace platform {
 
 namespace {
+// A loopback port held bound and never listened on, for as long as the mapping lives: a connection to it is
+// refused, no other socket of any process can listen on it meanwhile, and the system hands it to no connection
+// as its own end (a port handed out and taken back could be listened on by a test running beside, or become a
+// connection's own end and connect to itself).
+class HeldPort {
+public:
+    HeldPort()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+            ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+            m_port = ntohs(address.sin_port);
+    }
+    ~HeldPort()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    HeldPort(const HeldPort&) = delete;
+    HeldPort& operator=(const HeldPort&) = delete;
+
+    // Port 1 when none could be held: it is privileged and never listened on by a test.
+    quint16 port() const { return m_port; }
+
+private:
+    int m_fd = -1;
+    quint16 m_port = 1;
+};
+
 struct Mapping {
     int users = 0;
     std::map<quint16, quint16> listening; // fixed port -> loopback port of the socket listening on it
-    std::map<quint16, quint16> idle;      // fixed port -> a loopback port that nothing listens on
+    std::map<quint16, HeldPort> idle;     // fixed port -> a loopback port that nothing listens on
 };
 
 Mapping& mapping()
 {
     static Mapping m;
     return m;
-}
-
-// A port that the system just handed out and took back: nothing listens on it, so a connection is refused.
-quint16 unusedPort()
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return 1; // port 1 is privileged and never listened on by a test
-    return probe.serverPort();
 }
 } // namespace
 
@@ -53,10 +78,7 @@ quint16 PortMapping::actualPort(quint16 fixedPort)
     Mapping& m = mapping();
     if (const auto it = m.listening.find(fixedPort); it != m.listening.end())
         return it->second;
-    auto it = m.idle.find(fixedPort);
-    if (it == m.idle.end())
-        it = m.idle.emplace(fixedPort, unusedPort()).first;
-    return it->second;
+    return m.idle.try_emplace(fixedPort).first->second.port();
 }
 
 quint16 PortMapping::fixedPortOf(quint16 actualPort)

@@ -7,13 +7,11 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-#include <memory>
-#include <vector>
 
 #include <functional>
 #include <memory>
@@ -31,9 +29,10 @@ namespace {
 
 constexpr quint16 kServerPort = 3114;
 
+// Loopback answers at once; the margin is for a machine that the tests running beside load heavily.
 bool waitFor(const std::function<bool()>& condition)
 {
-    return QTest::qWaitFor(condition, 5000);
+    return QTest::qWaitFor(condition, 30000);
 }
 
 using testing_support::errorOf;
@@ -223,6 +222,14 @@ TEST_F(Loopback, ConnectingWhereNothingListensReportsRefused)
     EXPECT_EQ(client->connects, 0);
     client->socket->Close();
     EXPECT_EQ(client->socket->State(), sck::Closed);
+
+    // The port that stands for the closed server stays free of listeners, this process's and any other's, so a
+    // second try is refused too.
+    QTcpServer other;
+    EXPECT_FALSE(other.listen(QHostAddress::LocalHost, PortMapping::actualPort(kServerPort)));
+    auto again = connectClient();
+    ASSERT_TRUE(waitFor([&] { return !again->errors.isEmpty(); }));
+    EXPECT_EQ(again->errors, QList<qint32>{qint32(sckErr::ConnectionRefused)});
 }
 
 TEST_F(Loopback, TheFixedPortIsTakenOnceAndFreedByClose)
