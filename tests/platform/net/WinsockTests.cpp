@@ -32,7 +32,7 @@ constexpr quint16 kServerPort = 3114;
 // Loopback answers at once; the margin is for a machine that the tests running beside load heavily.
 bool waitFor(const std::function<bool()>& condition)
 {
-    return QTest::qWaitFor(condition, 30000);
+    return QTest::qWaitFor(condition, 20000);
 }
 
 using testing_support::errorOf;

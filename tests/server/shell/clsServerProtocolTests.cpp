@@ -34,9 +34,10 @@ namespace {
 
 constexpr quint16 kServerPort = 3114;
 
+// Loopback answers at once; the margin is for a machine that the tests running beside load heavily.
 bool waitFor(const std::function<bool()>& condition)
 {
-    return QTest::qWaitFor(condition, 5000);
+    return QTest::qWaitFor(condition, 20000);
 }
 
 using testing_support::eightfoldGrowth;
