@@ -1,7 +1,7 @@
-// The Marlbeck executable on a virtual display of its own, worked through X events: the member register opened from
-// its tool bar button, a new member registered under the proposed ID; its row, its joining fee row and the last ID
-// reach the files; then, at the monitor, that member's session opened on a workstation bound by a simulated client.
-// Pictures of the register and the profile card go to <build>/screenshots/.
+// The Marlbeck executable on a virtual display of its own, bare and under openbox, worked through X events: the member
+// register opened from its tool bar button, a new member registered under the proposed ID; its row, its joining fee row
+// and the last ID reach the files; then, at the monitor, that member's session opened on a workstation bound by a
+// simulated client. Pictures of the register and the profile card go to <build>/screenshots/.
 #include "tests/support/e2e/MainToolbar.h"
 #include "tests/support/e2e/ServerTest.h"
 #include "tests/support/e2e/ServerWindows.h"
@@ -10,7 +10,6 @@
 #include "platform/data/Recordset.h"
 #include "platform/ini/Profile.h"
 #include "platform/ui/Twips.h"
-#include "tests/support/Screenshots.h"
 #include "tools/wsim/Workstation.h"
 
 #include <QTest>
@@ -23,7 +22,7 @@ using namespace e2e::members;
 
 using e2e::toolbarButton;
 
-class MemberRegisterEndToEnd : public e2e::ServerTest {
+class MemberRegisterEndToEnd : public e2e::ServerTestOnDisplays {
 protected:
     // One member, Ann, under the last ID given (M0041), and a workstation.
     void seedAnn()
@@ -53,7 +52,7 @@ protected:
     }
 };
 
-TEST_F(MemberRegisterEndToEnd, AMemberRegisteredUnderTheProposedIDWithItsFee)
+TEST_P(MemberRegisterEndToEnd, AMemberRegisteredUnderTheProposedIDWithItsFee)
 {
     ASSERT_NO_FATAL_FAILURE(seedAnn());
     ASSERT_TRUE(server.setOption("Membership Options", "NewMemberFee", "12.5"));
@@ -104,12 +103,12 @@ TEST_F(MemberRegisterEndToEnd, AMemberRegisteredUnderTheProposedIDWithItsFee)
     const wsim::Workstation::Status status = ws.statuses().last();
     EXPECT_EQ(status.status, "2") << ws.reads().join(" / ").toStdString();
     EXPECT_EQ(status.memberCode.toUpper(), "M0042");
-    EXPECT_TRUE(x.capture().save(testing_support::screenshotFolder() + "/e2e-member-session.png"));
+    saveScreenshot(x.capture(), QStringLiteral("e2e-member-session.png"));
 }
 
 // The register's road after the membership options were opened and cancelled: a member entered, then every tab. The
 // register keeps the list it shows whatever menu was chosen since: its grid has its headings and the server lives on.
-TEST_F(MemberRegisterEndToEnd, AfterTheOptionsCancelledEveryTabListsTheMembersUnderTheirHeadings)
+TEST_P(MemberRegisterEndToEnd, AfterTheOptionsCancelledEveryTabListsTheMembersUnderTheirHeadings)
 {
     // Places in pixels: the main window's second sub-menu button (its inner area 3 pixels in), the options window's
     // Cancel, the register's member ID box and its three tabs (the strip at 4950 twips down), and a point of the
@@ -130,10 +129,11 @@ TEST_F(MemberRegisterEndToEnd, AfterTheOptionsCancelledEveryTabListsTheMembersUn
     std::optional<Window> main, reg;
     ASSERT_NO_FATAL_FAILURE(openRegister(main, reg));
 
-    std::optional<Window> options;
     ASSERT_TRUE(x.clickUntil(main->id, optionsButton, [&] {
-        return (options = x.findWindow(QStringLiteral("Membership Options"))).has_value();
+        return x.findWindow(QStringLiteral("Membership Options")).has_value();
     })) << "no membership options";
+    const std::optional<Window> options = opened(QStringLiteral("Membership Options"));
+    ASSERT_TRUE(options);
     picture(*options, "e2e-member-options.png");
     ASSERT_TRUE(x.clickUntil(options->id, optionsCancel,
                              [&] { return !x.findWindow(QStringLiteral("Membership Options")).has_value(); }));
@@ -165,7 +165,7 @@ TEST_F(MemberRegisterEndToEnd, AfterTheOptionsCancelledEveryTabListsTheMembersUn
 
 // Keyboard first: a row of the grid clicked, Alt+N, and a letter typed before the operator looks: the letter does
 // not drop the new member through the grid; the name typed afterwards is registered under the proposed ID.
-TEST_F(MemberRegisterEndToEnd, AKeyTypedOnTheGridAfterAltNKeepsTheNewMember)
+TEST_P(MemberRegisterEndToEnd, AKeyTypedOnTheGridAfterAltNKeepsTheNewMember)
 {
     ASSERT_NO_FATAL_FAILURE(seedAnn());
     std::optional<Window> main, reg;
@@ -184,6 +184,7 @@ TEST_F(MemberRegisterEndToEnd, AKeyTypedOnTheGridAfterAltNKeepsTheNewMember)
                              [&] { return (card = x.findWindow(QStringLiteral("Profile"))).has_value(); }))
         << "no registration: " << query("SELECT MemberID, MemberName FROM Membership").toStdString();
     EXPECT_TRUE(waitForQuery("SELECT MemberID, MemberName FROM Membership WHERE MemberID = 'M0042'", "M0042|Dee"));
+    ASSERT_TRUE((card = opened(QStringLiteral("Profile"))));
     x.click(card->id, CardOk);
     ASSERT_TRUE(x.waitForGone(QStringLiteral("Profile")));
     EXPECT_EQ(server.state(), QProcess::Running);
@@ -191,7 +192,7 @@ TEST_F(MemberRegisterEndToEnd, AKeyTypedOnTheGridAfterAltNKeepsTheNewMember)
 
 // An expiry typed as fast as a person types that is no date (the 31st of April), then the name, then Enter: the date
 // is refused by its message and nothing is stored, though its first keys read as the 3rd of April.
-TEST_F(MemberRegisterEndToEnd, AnImpossibleExpiryTypedBeforeTheNameStoresNothing)
+TEST_P(MemberRegisterEndToEnd, AnImpossibleExpiryTypedBeforeTheNameStoresNothing)
 {
     ASSERT_NO_FATAL_FAILURE(seedAnn());
     std::optional<Window> main, reg;
@@ -211,5 +212,8 @@ TEST_F(MemberRegisterEndToEnd, AnImpossibleExpiryTypedBeforeTheNameStoresNothing
     EXPECT_EQ(query("SELECT COUNT(*) FROM [Profit Member]"), "0");
     EXPECT_EQ(server.state(), QProcess::Running);
 }
+
+INSTANTIATE_TEST_SUITE_P(Display, MemberRegisterEndToEnd, ::testing::Values(false, true),
+                         MemberRegisterEndToEnd::displayName);
 
 } // namespace

@@ -1,7 +1,7 @@
-// The Marlbeck executable on a virtual display of its own, worked through X events as an operator works it: the
-// rate policy editor, opened from the main window's "Setting" button, creates the policy Evening and applies both
-// of its rates; the files hold them, and after a restart the editor opens on Evening and applies to its file.
-// Pictures of the editor go to <build>/screenshots/.
+// The Marlbeck executable on a virtual display of its own, bare and under openbox, worked through X events as an
+// operator works it: the rate policy editor, opened from the main window's "Setting" button, creates the policy Evening
+// and applies both of its rates; the files hold them, and after a restart the editor opens on Evening and applies to
+// its file. Pictures of the editor go to <build>/screenshots/.
 #include "tests/support/e2e/ServerTest.h"
 #include "tests/support/e2e/ServerWindows.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 using e2e::Wait;
 
-class PolicyEditorEndToEnd : public e2e::ServerTest {
+class PolicyEditorEndToEnd : public e2e::ServerTestOnDisplays {
 protected:
     // Places in pixels: the "Setting" button of the main window's tool bar; in the editor, New with the name box
     // it opens, the two rate boxes and Apply.
@@ -65,7 +65,7 @@ protected:
     std::optional<Window> main, editor;
 };
 
-TEST_F(PolicyEditorEndToEnd, CreatesEveningAppliesItsRatesAndOpensOnItAfterARestart)
+TEST_P(PolicyEditorEndToEnd, CreatesEveningAppliesItsRatesAndOpensOnItAfterARestart)
 {
     ASSERT_NO_FATAL_FAILURE(startAndOpenEditor());
     const QRect dataWindowPlace = editor->geometry;
@@ -112,5 +112,8 @@ TEST_F(PolicyEditorEndToEnd, CreatesEveningAppliesItsRatesAndOpensOnItAfterARest
     EXPECT_EQ(data("Default.chr", "Normal", "Normal"), "|$3.00|$2.00|");
     saveScreenshot("e2e-policy-editor-after-restart.png");
 }
+
+INSTANTIATE_TEST_SUITE_P(Display, PolicyEditorEndToEnd, ::testing::Values(false, true),
+                         PolicyEditorEndToEnd::displayName);
 
 } // namespace

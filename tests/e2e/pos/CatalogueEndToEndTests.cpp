@@ -1,8 +1,8 @@
-// The Marlbeck executable on a virtual display of its own, worked through X events as a new operator works it: the
-// product catalogue opened from its tool bar button, a product created in the editor with a supplier and a
-// department, its price edited, 5 added to its stock; then the product sold at the counter: the sales row names it
-// with the edited price, and the catalogue shows the stock as the cashier left it. Pictures of the catalogue, the
-// editor and the add-stock dialog go to <build>/screenshots/.
+// The Marlbeck executable on a virtual display of its own, bare and under openbox, worked through X events as a new
+// operator works it: the product catalogue opened from its tool bar button, a product created in the editor with a
+// supplier and a department, its price edited, 5 added to its stock; then the product sold at the counter: the sales
+// row names it with the edited price, and the catalogue shows the stock as the cashier left it. Pictures of the
+// catalogue, the editor and the add-stock dialog go to <build>/screenshots/.
 #include "tests/support/e2e/MainToolbar.h"
 #include "tests/support/e2e/ServerTest.h"
 #include "tests/support/e2e/ServerWindows.h"
@@ -36,7 +36,7 @@ QPoint posSubMenu(int i)
     return middleOfControl(240, 1380 + 435 * i, 1635, 435, 3);
 }
 
-class CatalogueEndToEnd : public e2e::ServerTest {
+class CatalogueEndToEnd : public e2e::ServerTestOnDisplays {
 protected:
     // The supplier and department windows: the buttons and boxes inside their tab frame at 60, 4830.
     const QPoint newButton = middleOfControl(60 + 330, 4830 + 510, 915, 285);
@@ -105,8 +105,8 @@ protected:
         })) << "no catalogue from the P.O.S menu";
         ASSERT_TRUE(x.waitForDrawn(QStringLiteral("Stock"), QPoint(5, 5), QColor(0x67, 0x55, 0x43), Wait));
         ASSERT_TRUE(x.clickUntil(catalogue->id, NewButton,
-                                 [&] { return (editor = x.findWindow(QStringLiteral("Product"))).has_value(); }));
-        ASSERT_TRUE(x.waitForFocus(editor->id, Wait));
+                                 [&] { return x.findWindow(QStringLiteral("Product")).has_value(); }));
+        ASSERT_TRUE((editor = opened(QStringLiteral("Product"))));
         typeCodeAndDescription(*editor, code, description);
     }
 
@@ -114,11 +114,11 @@ protected:
     void createProductInTheEditor(const Window& catalogue)
     {
         std::optional<Window> editor;
-        ASSERT_TRUE(x.clickUntil(catalogue.id, NewButton,
-                                 [&] { return (editor = x.findWindow(QStringLiteral("Product"))).has_value(); }));
+        ASSERT_TRUE(
+            x.clickUntil(catalogue.id, NewButton, [&] { return x.findWindow(QStringLiteral("Product")).has_value(); }));
+        ASSERT_TRUE((editor = opened(QStringLiteral("Product"))));
         // At its design place (2190, 2025 twips), clear of the catalogue's Enter and Cancel below it.
         EXPECT_EQ(editor->geometry.topLeft(), QPoint(146, 135));
-        ASSERT_TRUE(x.waitForFocus(editor->id, Wait));
         typeCodeAndDescription(*editor, "Z9", "Zesty lemonade");
         chooseListsAndPrices(*editor);
         picture(*editor, "e2e-pos-editor.png");
@@ -134,7 +134,8 @@ protected:
     {
         std::optional<Window> editor;
         ASSERT_TRUE(x.clickUntil(catalogue.id, EditButton,
-                                 [&] { return (editor = x.findWindow(QStringLiteral("Product"))).has_value(); }));
+                                 [&] { return x.findWindow(QStringLiteral("Product")).has_value(); }));
+        ASSERT_TRUE((editor = opened(QStringLiteral("Product"))));
         x.click(editor->id, CostBox);
         x.key(editor->id, QStringLiteral("Tab"));
         x.type(editor->id, price);
@@ -148,8 +149,8 @@ protected:
     {
         std::optional<Window> dialog;
         ASSERT_TRUE(x.clickUntil(catalogue.id, AddStockButton,
-                                 [&] { return (dialog = x.findWindow(QStringLiteral("Add Stock"))).has_value(); }));
-        ASSERT_TRUE(x.waitForFocus(dialog->id, Wait));
+                                 [&] { return x.findWindow(QStringLiteral("Add Stock")).has_value(); }));
+        ASSERT_TRUE((dialog = opened(QStringLiteral("Add Stock"))));
         x.type(dialog->id, units);
         if (pictureName)
             picture(*dialog, QString::fromLatin1(pictureName));
@@ -165,8 +166,8 @@ protected:
         x.click(main.id, toolbarButton(3));
         x.click(monitor->id, QPoint(400, 400));
         ASSERT_TRUE(x.press(monitor->id, QStringLiteral("space"),
-                            [&] { return (cashier = x.findWindow(QStringLiteral("Cashier"))).has_value(); }));
-        ASSERT_TRUE(x.waitForFocus(cashier->id, Wait));
+                            [&] { return x.findWindow(QStringLiteral("Cashier")).has_value(); }));
+        ASSERT_TRUE((cashier = opened(QStringLiteral("Cashier"))));
         x.click(cashier->id, CashierCodeBox);
         x.type(cashier->id, QStringLiteral("Z9"));
         x.key(cashier->id, QStringLiteral("Return"));
@@ -178,14 +179,23 @@ protected:
         ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("TOTAL :")));
     }
 
+    // The window of that entry of the P.O.S menu, opened before the operator, and its New clicked.
+    std::optional<Window> newInPosWindow(const Window& main, int menu, const QString& title)
+    {
+        EXPECT_TRUE(x.clickUntil(main.id, posSubMenu(menu), [&] { return x.findWindow(title).has_value(); }))
+            << "no window " << title.toStdString();
+        const std::optional<Window> w = opened(title);
+        if (w)
+            x.click(w->id, newButton);
+        return w;
+    }
+
     // A supplier or department added from its entry of the P.O.S menu: New, the code and the name, Enter.
     void addCode(const Window& main, int menu, const QString& title, const QPoint& name, const QString& code,
                  const QString& text, const QString& table, const QString& pictureName)
     {
-        std::optional<Window> w;
-        ASSERT_TRUE(x.clickUntil(main.id, posSubMenu(menu), [&] { return (w = x.findWindow(title)).has_value(); }))
-            << "no window " << title.toStdString();
-        ASSERT_TRUE(x.clickUntil(w->id, newButton, [&] { return x.waitForFocus(w->id, 500); }));
+        const std::optional<Window> w = newInPosWindow(main, menu, title);
+        ASSERT_TRUE(w);
         x.click(w->id, codeBox);
         x.type(w->id, code);
         x.click(w->id, name);
@@ -202,8 +212,8 @@ protected:
     {
         std::optional<Window> search;
         ASSERT_TRUE(x.clickUntil(catalogue.id, searchButton,
-                                 [&] { return (search = x.findWindow(QStringLiteral("Search"))).has_value(); }));
-        ASSERT_TRUE(x.waitForFocus(search->id, Wait));
+                                 [&] { return x.findWindow(QStringLiteral("Search")).has_value(); }));
+        ASSERT_TRUE((search = opened(QStringLiteral("Search"))));
         x.type(search->id, text);
         picture(*search, "e2e-pos-search.png");
         x.key(search->id, QStringLiteral("Return"));
@@ -212,7 +222,7 @@ protected:
     }
 };
 
-TEST_F(CatalogueEndToEnd, AProductCreatedEditedStockedAndSoldAtTheCounter)
+TEST_P(CatalogueEndToEnd, AProductCreatedEditedStockedAndSoldAtTheCounter)
 {
     server.addWorkstation(1, QStringLiteral("WS1"), QStringLiteral("10.0.0.1"));
     insertRows({"INSERT INTO [POS Supplier] (Code, Name) VALUES ('S7', 'Acme Foods')",
@@ -249,7 +259,7 @@ TEST_F(CatalogueEndToEnd, AProductCreatedEditedStockedAndSoldAtTheCounter)
 // added from the main window's P.O.S menu, a product created with them and stocked, found by the search dialog,
 // then sold at the counter. Pictures of the two windows, the search dialog and the found product go to
 // <build>/screenshots/.
-TEST_F(CatalogueEndToEnd, SupplierAndDepartmentAddedAProductFoundBySearchAndSold)
+TEST_P(CatalogueEndToEnd, SupplierAndDepartmentAddedAProductFoundBySearchAndSold)
 {
     server.addWorkstation(1, QStringLiteral("WS1"), QStringLiteral("10.0.0.1"));
     ASSERT_NO_FATAL_FAILURE(startServer());
@@ -287,7 +297,7 @@ TEST_F(CatalogueEndToEnd, SupplierAndDepartmentAddedAProductFoundBySearchAndSold
 
 // What the operator enters is kept: a supplier's address closed by the panel's OK before Enter, and a new product in
 // the editor while the catalogue's Search is pressed (refused until the product is saved or cancelled).
-TEST_F(CatalogueEndToEnd, TheAddressPanelAndASearchKeepTheRecordBeingEntered)
+TEST_P(CatalogueEndToEnd, TheAddressPanelAndASearchKeepTheRecordBeingEntered)
 {
     using platform::twipsToPixels;
     const QPoint addressButton = middleOfControl(60 + 1320, 4830 + 1920, 2235, 330);
@@ -306,10 +316,8 @@ TEST_F(CatalogueEndToEnd, TheAddressPanelAndASearchKeepTheRecordBeingEntered)
     ASSERT_TRUE(main);
 
     // New, S9, Cato, Address..., a street, OK, Enter.
-    std::optional<Window> supplier;
-    ASSERT_TRUE(x.clickUntil(main->id, posSubMenu(1),
-                             [&] { return (supplier = x.findWindow(QStringLiteral("Supplier"))).has_value(); }));
-    ASSERT_TRUE(x.clickUntil(supplier->id, newButton, [&] { return x.waitForFocus(supplier->id, 500); }));
+    const std::optional<Window> supplier = newInPosWindow(*main, 1, QStringLiteral("Supplier"));
+    ASSERT_TRUE(supplier);
     x.click(supplier->id, codeBox);
     x.type(supplier->id, QStringLiteral("S9"));
     x.click(supplier->id, nameBox);
@@ -331,9 +339,9 @@ TEST_F(CatalogueEndToEnd, TheAddressPanelAndASearchKeepTheRecordBeingEntered)
     std::optional<Window> editor;
     ASSERT_NO_FATAL_FAILURE(newProductInAFreshCatalogue(*main, posSubMenu(0), catalogue, editor, "N9", "Nougat"));
     std::optional<Window> asked;
-    ASSERT_TRUE(x.clickUntil(catalogue->id, searchButton,
-                             [&] { return (asked = x.findWindow(QStringLiteral("Search"))).has_value(); }));
-    ASSERT_TRUE(x.waitForFocus(asked->id, Wait));
+    ASSERT_TRUE(
+        x.clickUntil(catalogue->id, searchButton, [&] { return x.findWindow(QStringLiteral("Search")).has_value(); }));
+    ASSERT_TRUE((asked = opened(QStringLiteral("Search"))));
     picture(*asked, "e2e-pos-search-refused.png");
     // A search typed there would rebind the catalogue under the editor; the refusal takes the Enter and closes.
     x.type(asked->id, QStringLiteral("cola"));
@@ -347,17 +355,15 @@ TEST_F(CatalogueEndToEnd, TheAddressPanelAndASearchKeepTheRecordBeingEntered)
 
 // A department typed with Tab between its boxes, as fast as a person types, and Tab once more out of its description:
 // the focus goes round the entry, never to the grid, whose getting it would drop the department; Enter stores it.
-TEST_F(CatalogueEndToEnd, ADepartmentTypedWithTabsIsKept)
+TEST_P(CatalogueEndToEnd, ADepartmentTypedWithTabsIsKept)
 {
     ASSERT_NO_FATAL_FAILURE(startServer());
     ASSERT_NO_FATAL_FAILURE(logIn());
     ASSERT_TRUE(openCatalogue());
     const std::optional<Window> main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
     ASSERT_TRUE(main);
-    std::optional<Window> w;
-    ASSERT_TRUE(x.clickUntil(main->id, posSubMenu(2),
-                             [&] { return (w = x.findWindow(QStringLiteral("Department"))).has_value(); }));
-    ASSERT_TRUE(x.clickUntil(w->id, newButton, [&] { return x.waitForFocus(w->id, 500); }));
+    const std::optional<Window> w = newInPosWindow(*main, 2, QStringLiteral("Department"));
+    ASSERT_TRUE(w);
     x.type(w->id, QStringLiteral("D7"));
     for (const char* text : {"Snacks", "crisps", "", ""}) {
         x.key(w->id, QStringLiteral("Tab"));
@@ -370,5 +376,7 @@ TEST_F(CatalogueEndToEnd, ADepartmentTypedWithTabsIsKept)
         << query("SELECT * FROM [POS Department]").toStdString();
     EXPECT_EQ(server.state(), QProcess::Running);
 }
+
+INSTANTIATE_TEST_SUITE_P(Display, CatalogueEndToEnd, ::testing::Values(false, true), CatalogueEndToEnd::displayName);
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "tests/support/e2e/InFront.h"
 
 #include <QImage>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace e2e {
@@ -113,7 +114,12 @@ std::optional<ServerTest::Window> ServerTest::openQuickFunctions(const Window& m
 
 void ServerTest::saveScreenshot(const QImage& picture, const QString& name)
 {
-    EXPECT_TRUE(picture.save(testing_support::screenshotFolder() + "/" + name));
+    // A run under the window manager keeps its pictures beside the bare run's, under names of their own.
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QString file = name;
+    if (test && QByteArray(test->name()).endsWith("/Openbox") && !file.contains("openbox", Qt::CaseInsensitive))
+        file.replace(QRegularExpression(QStringLiteral("\\.png$")), QStringLiteral("-openbox.png"));
+    EXPECT_TRUE(picture.save(testing_support::screenshotFolder() + "/" + file));
 }
 
 void ServerTest::picture(const Window& w, const QString& name)

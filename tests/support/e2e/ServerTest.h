@@ -60,7 +60,8 @@ protected:
     // The window of that title once it is the one before the operator, the screen pictured (e2e::opened).
     std::optional<Window> opened(const QString& title, const QString& pictureName = QString());
 
-    // A picture saved in the screenshots' folder under that name; what the window shows once it has settled.
+    // A picture saved in the screenshots' folder under that name ("-openbox" before its ".png" in a run under the
+    // window manager); what the window shows once it has settled.
     static void saveScreenshot(const QImage& picture, const QString& name);
     void picture(const Window& w, const QString& name);
     // What a query of the server's database gives: a line a row, its fields joined by "|".
