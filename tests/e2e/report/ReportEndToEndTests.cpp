@@ -1,6 +1,6 @@
-// The operator's road to a report: the real Marlbeck on a seeded ledger, on a virtual display, worked through X
-// events. The report launcher opens from the main tool bar, a double-click on Today's band brings the preview.
-// Pictures of the launcher and the preview go to <build>/screenshots/.
+// The operator's road to a report: the real Marlbeck on a seeded ledger, on a virtual display bare and under
+// openbox, worked through X events. The report launcher opens from the main tool bar, a double-click on Today's band
+// brings the preview. Pictures of the launcher and the preview go to <build>/screenshots/.
 #include "tests/support/e2e/ServerTest.h"
 #include "tests/support/e2e/ServerWindows.h"
 
@@ -25,8 +25,10 @@ using platform::Date;
 // The Report button of the main tool bar, in the main window; the preview's Close button, at its top right, and its
 // "Save as PDF..." button, at its top left.
 constexpr QPoint ReportButton{520, 15}, PreviewClose = e2e::report::PreviewClose, SaveAsPdfButton{140, 24};
+// The most a window manager's title bar adds above a window, in pixels.
+constexpr int TitleBar = 24;
 
-class ReportRoad : public e2e::ServerTest {
+class ReportRoad : public e2e::ServerTestOnDisplays {
 protected:
     void seedLedger()
     {
@@ -50,8 +52,9 @@ protected:
         const auto main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
         ASSERT_TRUE(main);
         ASSERT_TRUE(x.clickUntil(main->id, ReportButton, [&] {
-            return (launcher = x.findWindow(QStringLiteral("Report"))).has_value();
+            return x.findWindow(QStringLiteral("Report")).has_value();
         })) << "no report launcher";
+        ASSERT_TRUE((launcher = opened(QStringLiteral("Report"))));
     }
 
     // Settlements with amounts of millions, and goods lines, paid today.
@@ -73,11 +76,16 @@ protected:
                         .arg(today)
                         .arg(goods));
     }
+    // The program's own window of a shown window of that title, for a click at a place inside it: a window manager
+    // puts a title bar of its own above it.
+    unsigned long inside(const Window& w, const QString& title) { return x.clientOf(w.id, title); }
+
     // Today's preview opened from the launcher and drawn, and the pointer over it as it is at rest.
     void openToday()
     {
         x.doubleClick(launcher->id, e2e::report::TodaysBand);
-        todays = x.waitForWindow(QStringLiteral("Today's Report"), 60000);
+        ASSERT_TRUE(x.waitForWindow(QStringLiteral("Today's Report"), 60000)) << "no preview";
+        todays = opened(QStringLiteral("Today's Report"));
         ASSERT_TRUE(todays) << "no preview";
         QImage shown;
         ASSERT_TRUE(x.captureSettled(shown, todays->geometry));
@@ -89,9 +97,10 @@ protected:
     void saveAsPdf(const QString& pdf)
     {
         std::optional<Window> dialog;
-        ASSERT_TRUE(x.clickUntil(todays->id, SaveAsPdfButton, [&] {
-            return (dialog = x.findWindow(QStringLiteral("Save as PDF"))).has_value();
+        ASSERT_TRUE(x.clickUntil(inside(*todays, QStringLiteral("Today's Report")), SaveAsPdfButton, [&] {
+            return x.findWindow(QStringLiteral("Save as PDF")).has_value();
         })) << "Save as PDF... opened no file dialog";
+        ASSERT_TRUE((dialog = opened(QStringLiteral("Save as PDF"))));
         ASSERT_TRUE(x.enterFileName(dialog->id, pdf, [&] { return !x.findWindow(QStringLiteral("Save as PDF")); }))
             << "the file dialog took no Enter";
         busy = false;
@@ -119,7 +128,7 @@ protected:
 
 } // namespace
 
-TEST_F(ReportRoad, TodaysBandOpensThePreviewWithTheCompanyName)
+TEST_P(ReportRoad, TodaysBandOpensThePreviewWithTheCompanyName)
 {
     seedLedger();
     ASSERT_NO_FATAL_FAILURE(startServer());
@@ -135,21 +144,22 @@ TEST_F(ReportRoad, TodaysBandOpensThePreviewWithTheCompanyName)
         },
         Wait));
     ASSERT_TRUE(x.clickUntil(main->id, ReportButton, [&] {
-        return (launcher = x.findWindow(QStringLiteral("Report"))).has_value();
+        return x.findWindow(QStringLiteral("Report")).has_value();
     })) << "no report launcher";
+    ASSERT_TRUE((launcher = opened(QStringLiteral("Report"))));
     QImage shown;
     ASSERT_TRUE(x.captureSettled(shown, launcher->geometry));
-    EXPECT_TRUE(shown.save(testing_support::screenshotFolder() + "/e2e-report-launcher.png"));
+    saveScreenshot(shown, QStringLiteral("e2e-report-launcher.png"));
 
     // A double-click on Today's band, left of its title text.
     x.doubleClick(launcher->id, e2e::report::TodaysBand);
     const auto preview = opened(QStringLiteral("Today's Report"));
     ASSERT_TRUE(preview) << "no preview";
     ASSERT_TRUE(x.captureSettled(shown, preview->geometry));
-    EXPECT_TRUE(shown.save(testing_support::screenshotFolder() + "/e2e-report-preview.png"));
+    saveScreenshot(shown, QStringLiteral("e2e-report-preview.png"));
     QImage wholeScreen;
     EXPECT_TRUE(x.captureSettled(wholeScreen));
-    EXPECT_TRUE(wholeScreen.save(testing_support::screenshotFolder() + "/e2e-report-preview-screen.png"));
+    saveScreenshot(wholeScreen, QStringLiteral("e2e-report-preview-screen.png"));
     // The header is drawn in dark text at the top of the page.
     const QImage page = shown;
     int dark = 0;
@@ -158,17 +168,19 @@ TEST_F(ReportRoad, TodaysBandOpensThePreviewWithTheCompanyName)
             dark += qGray(page.pixel(xx, y)) < 80;
     EXPECT_GT(dark, 100);
 
-    // Centred over the launcher and wholly on the screen; Escape closes it, and so does its Close button.
+    // Centred over the launcher and wholly on the screen; Escape closes it, and so does its Close button. Under the
+    // window manager its frame is what shows: the window is centred, the title bar the manager adds above it is not.
     const QRect screen(0, 0, 1280, 800);
     EXPECT_TRUE(screen.contains(preview->geometry)) << preview->geometry.x() << "," << preview->geometry.y();
-    EXPECT_LE((preview->geometry.center() - launcher->geometry.center()).manhattanLength(), 2);
+    EXPECT_LE((preview->geometry.center() - launcher->geometry.center()).manhattanLength(),
+              underWindowManager() ? 2 + TitleBar : 2);
     EXPECT_TRUE(x.press(preview->id, QStringLiteral("Escape"), [&] {
         return !x.findWindow(QStringLiteral("Today's Report")).has_value();
     })) << "Escape left the preview open";
     x.doubleClick(launcher->id, e2e::report::TodaysBand);
     const auto again = opened(QStringLiteral("Today's Report"));
     ASSERT_TRUE(again) << "no preview the second time";
-    EXPECT_TRUE(x.clickUntil(again->id, PreviewClose, [&] {
+    EXPECT_TRUE(x.clickUntil(inside(*again, QStringLiteral("Today's Report")), PreviewClose, [&] {
         return !x.findWindow(QStringLiteral("Today's Report")).has_value();
     })) << "its Close button left the preview open";
     EXPECT_FALSE(QFile::exists(server.dataPath() + "/Error.log"));
@@ -183,7 +195,7 @@ constexpr QPoint SettingButton{600, 15}, CompanyMenu{70, 196}, PhoneBox2 = e2e::
 
 } // namespace
 
-TEST_F(ReportRoad, TheCompanyDetailsStoreATypedNumberAndCopyTheLogoForTheReports)
+TEST_P(ReportRoad, TheCompanyDetailsStoreATypedNumberAndCopyTheLogoForTheReports)
 {
     QDir().mkpath(server.filePath("My.Pictures"));
     const QString logo = server.filePath("My.Pictures/shop.bmp");
@@ -202,13 +214,14 @@ TEST_F(ReportRoad, TheCompanyDetailsStoreATypedNumberAndCopyTheLogoForTheReports
     ASSERT_TRUE(x.clickUntil(main->id, SettingButton, [&] {
         return x.findWindow(QStringLiteral("Policy")).has_value();
     })) << "no Setting menu";
-    std::optional<Window> details;
     ASSERT_TRUE(x.clickUntil(main->id, CompanyMenu, [&] {
-        return (details = x.findWindow(QStringLiteral("Company Info"))).has_value();
+        return x.findWindow(QStringLiteral("Company Info")).has_value();
     })) << "no company details";
+    const std::optional<Window> details = opened(QStringLiteral("Company Info"));
+    ASSERT_TRUE(details);
     QImage shown;
     ASSERT_TRUE(x.captureSettled(shown, details->geometry));
-    EXPECT_TRUE(shown.save(testing_support::screenshotFolder() + "/e2e-company-details.png"));
+    saveScreenshot(shown, QStringLiteral("e2e-company-details.png"));
 
     // A number typed into the second phone box, Enter to move on, then Apply.
     x.click(details->id, PhoneBox2);
@@ -225,14 +238,14 @@ TEST_F(ReportRoad, TheCompanyDetailsStoreATypedNumberAndCopyTheLogoForTheReports
     const QString copy = server.dataPath() + "/Company.bmp";
     EXPECT_TRUE(QTest::qWaitFor([&] { return QImage(copy).pixelColor(0, 0) == QColor(200, 40, 40); }, Wait));
     ASSERT_TRUE(x.captureSettled(shown, details->geometry));
-    EXPECT_TRUE(shown.save(testing_support::screenshotFolder() + "/e2e-company-details-applied.png"));
+    saveScreenshot(shown, QStringLiteral("e2e-company-details-applied.png"));
     EXPECT_FALSE(QFile::exists(server.dataPath() + "/Error.log"));
 }
 
 // A busy café's day, some eighty pages, saved as PDF: the progress bar comes up under the hourglass as the save starts
 // and is drawn while the pages are, and the file is written whole. A day four times as long is saved too, and its
 // Cancel stops the save and leaves no file.
-TEST_F(ReportRoad, SavingABigDayAsPdfShowsItsWaitAtOnceAndCanBeCancelled)
+TEST_P(ReportRoad, SavingABigDayAsPdfShowsItsWaitAtOnceAndCanBeCancelled)
 {
     addBusyDay(700, 2780);
     ASSERT_NO_FATAL_FAILURE(openLauncher());
@@ -248,8 +261,10 @@ TEST_F(ReportRoad, SavingABigDayAsPdfShowsItsWaitAtOnceAndCanBeCancelled)
     EXPECT_TRUE(saved.read(5) == "%PDF-");
     EXPECT_FALSE(QFile::exists(pdf + ".part"));
     // Kept for a person to look at.
-    QFile::remove(testing_support::screenshotFolder() + "/e2e-report-big-day.pdf");
-    EXPECT_TRUE(QFile::copy(pdf, testing_support::screenshotFolder() + "/e2e-report-big-day.pdf"));
+    const QString kept = testing_support::screenshotFolder() +
+                         (underWindowManager() ? "/e2e-report-big-day-openbox.pdf" : "/e2e-report-big-day.pdf");
+    QFile::remove(kept);
+    EXPECT_TRUE(QFile::copy(pdf, kept));
 
     // Four times the day: the Cancel at the bar's bottom right, clicked once the bar is drawn.
     addBusyDay(2100, 8340);
@@ -261,7 +276,7 @@ TEST_F(ReportRoad, SavingABigDayAsPdfShowsItsWaitAtOnceAndCanBeCancelled)
     const QImage bar = x.captureArea(progress->geometry);
     ASSERT_TRUE(saving()) << "the save ended before its Cancel";
     x.click(progress->id, QPoint(progress->geometry.width() - 50, progress->geometry.height() - 24));
-    EXPECT_TRUE(bar.save(testing_support::screenshotFolder() + "/e2e-report-saving-pdf.png"));
+    saveScreenshot(bar, QStringLiteral("e2e-report-saving-pdf.png"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !saving(); }, Wait)) << "the progress bar stayed";
     // The save ends with the page it was drawing: the hourglass goes, and the part written with it.
     EXPECT_TRUE(QTest::qWaitFor([&] { return x.pointer() == arrow; }, Wait)) << "the hourglass stayed";
@@ -288,7 +303,7 @@ long residentKb(qint64 pid)
 
 // A preview closed gives back what it took: nine Weekly previews opened and closed, by Escape and by Close, leave
 // the program holding less than a quarter of what one open preview takes, each.
-TEST_F(ReportRoad, APreviewClosedGivesBackWhatItTook)
+TEST_P(ReportRoad, APreviewClosedGivesBackWhatItTook)
 {
 #ifdef __SANITIZE_ADDRESS__
     // The address sanitizer holds what is freed in its quarantine, so the resident size grows with every preview
@@ -309,7 +324,7 @@ TEST_F(ReportRoad, APreviewClosedGivesBackWhatItTook)
     const auto close = [&](const Window& preview, bool escape) {
         const auto gone = [&] { return !x.findWindow(QStringLiteral("Weekly Report")).has_value(); };
         EXPECT_TRUE(escape ? x.press(preview.id, QStringLiteral("Escape"), gone)
-                           : x.clickUntil(preview.id, PreviewClose, gone));
+                           : x.clickUntil(inside(preview, QStringLiteral("Weekly Report")), PreviewClose, gone));
     };
     const long before = residentKb(pid);
     auto preview = open();
@@ -328,3 +343,5 @@ TEST_F(ReportRoad, APreviewClosedGivesBackWhatItTook)
     EXPECT_LT(double(kept) / more / double(onePreview), 0.25)
         << "each closed preview keeps " << kept / more << " kB of the " << onePreview << " kB an open one takes";
 }
+
+INSTANTIATE_TEST_SUITE_P(Display, ReportRoad, ::testing::Values(false, true), ReportRoad::displayName);
