@@ -1,9 +1,9 @@
-// The Marlbeck executable on a virtual display of its own, worked through X events as an operator works it, with
-// the automatic detection on and simulated workstations on the workstations' port. A workstation that the table
-// does not know is listed in the "NEW PC" window and added there, with its icon in the monitor. Chat that it sends
-// shows in the "MESSAGE" window, and the reply typed there reaches it and no other workstation, although another
-// one identified itself in between; bound by the identification after its chat, it is unlocked by a session
-// opened on its icon. Pictures of both windows go to <build>/screenshots/.
+// The Marlbeck executable on a virtual display of its own, bare and under openbox, worked through X events as an
+// operator works it, with the automatic detection on and simulated workstations on the workstations' port. A
+// workstation that the table does not know is listed in the "NEW PC" window and added there, with its icon in the
+// monitor. Chat that it sends shows in the "MESSAGE" window, and the reply typed there reaches it and no other
+// workstation, although another one identified itself in between; bound by the identification after its chat, it is
+// unlocked by a session opened on its icon. Pictures of both windows go to <build>/screenshots/.
 #include "tests/support/e2e/ServerTest.h"
 
 #include "platform/data/Connection.h"
@@ -24,7 +24,7 @@ bool addPC1AndDetect(const e2e::ServerProgram& server)
     return server.setOption(QStringLiteral("Setting Options"), QStringLiteral("AutoDetect"), QStringLiteral("True"));
 }
 
-class DetectionAndChat : public e2e::ServerTest {
+class DetectionAndChat : public e2e::ServerTestOnDisplays {
 protected:
     // The captions of the workstation table, in PC-number order, as the program saved them.
     QStringList savedCaptions()
@@ -103,7 +103,7 @@ protected:
     }
 };
 
-TEST_F(DetectionAndChat, AnUnknownWorkstationIsAddedFromTheNewPCWindowAndChatIsAnsweredToItsSender)
+TEST_P(DetectionAndChat, AnUnknownWorkstationIsAddedFromTheNewPCWindowAndChatIsAnsweredToItsSender)
 {
     ASSERT_TRUE(addPC1AndDetect(server));
     ASSERT_NO_FATAL_FAILURE(startServer());
@@ -133,5 +133,7 @@ TEST_F(DetectionAndChat, AnUnknownWorkstationIsAddedFromTheNewPCWindowAndChatIsA
     EXPECT_FALSE(known.commands().contains(QStringLiteral("unlock")));
     EXPECT_EQ(server.state(), QProcess::Running);
 }
+
+INSTANTIATE_TEST_SUITE_P(Display, DetectionAndChat, ::testing::Values(false, true), DetectionAndChat::displayName);
 
 } // namespace

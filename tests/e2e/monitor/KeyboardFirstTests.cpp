@@ -1,7 +1,7 @@
-// The Marlbeck executable on a virtual display of its own, worked keyboard first as an operator at the counter works
-// it: Add Billing and Message chosen on PC1's action panel by their numbers, and the window each opens takes what is
-// typed next where it belongs: a product code in the cashier's code box, the message in the chat box. Pictures of
-// both windows with what was typed go to <build>/screenshots/.
+// The Marlbeck executable on a virtual display of its own, bare and under openbox, worked keyboard first as an operator
+// at the counter works it: Add Billing and Message chosen on PC1's action panel by their numbers, and the window each
+// opens takes what is typed next where it belongs: a product code in the cashier's code box, the message in the chat
+// box. Pictures of both windows with what was typed go to <build>/screenshots/.
 #include "tests/support/e2e/ServerTest.h"
 
 #include "platform/data/Connection.h"
@@ -13,7 +13,7 @@ namespace {
 
 using e2e::Wait;
 
-class KeyboardFirst : public e2e::ServerTest {
+class KeyboardFirst : public e2e::ServerTestOnDisplays {
 protected:
     // PC1 with a walk-in's session in the recovery file and one product in the catalogue; the cashier window of its
     // own for Add Billing (the options' default).
@@ -32,16 +32,15 @@ protected:
     }
 };
 
-TEST_F(KeyboardFirst, AddBillingByItsNumberTakesTheProductCodeTypedAtOnce)
+TEST_P(KeyboardFirst, AddBillingByItsNumberTakesTheProductCodeTypedAtOnce)
 {
     ASSERT_TRUE(prepare());
     ASSERT_NO_FATAL_FAILURE(startServer());
     ASSERT_NO_FATAL_FAILURE(logIn(walkInPicture));
 
     std::optional<Window> cashier;
-    ASSERT_NO_FATAL_FAILURE(
-        runAction("1", [&] { return (cashier = x.findWindow(QStringLiteral("Cashier"))).has_value(); }));
-    ASSERT_TRUE(x.waitForFocus(cashier->id, Wait));
+    ASSERT_NO_FATAL_FAILURE(runAction("1", [&] { return x.findWindow(QStringLiteral("Cashier")).has_value(); }));
+    ASSERT_TRUE((cashier = opened(QStringLiteral("Cashier"))));
     // No click into the code box: the code, Enter, and Enter on the proposed unit.
     x.type(cashier->id, QStringLiteral("P7"));
     x.key(cashier->id, QStringLiteral("Return"));
@@ -53,16 +52,15 @@ TEST_F(KeyboardFirst, AddBillingByItsNumberTakesTheProductCodeTypedAtOnce)
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 
-TEST_F(KeyboardFirst, MessageByItsNumberTakesTheTextTypedAtOnceBlanksIncluded)
+TEST_P(KeyboardFirst, MessageByItsNumberTakesTheTextTypedAtOnceBlanksIncluded)
 {
     ASSERT_TRUE(prepare());
     ASSERT_NO_FATAL_FAILURE(startServer());
     ASSERT_NO_FATAL_FAILURE(logIn(walkInPicture));
 
     std::optional<Window> chat;
-    ASSERT_NO_FATAL_FAILURE(
-        runAction("4", [&] { return (chat = x.findWindow(QStringLiteral("MESSAGE"))).has_value(); }));
-    ASSERT_TRUE(x.waitForFocus(chat->id, Wait));
+    ASSERT_NO_FATAL_FAILURE(runAction("4", [&] { return x.findWindow(QStringLiteral("MESSAGE")).has_value(); }));
+    ASSERT_TRUE((chat = opened(QStringLiteral("MESSAGE"))));
     x.type(chat->id, QStringLiteral("Hi B"));
     // The text shows in the box (dark pixels on its first line), and the window is still there: no blank pressed a
     // button.
@@ -80,5 +78,7 @@ TEST_F(KeyboardFirst, MessageByItsNumberTakesTheTextTypedAtOnceBlanksIncluded)
     picture(*chat, "e2e-keyboard-message.png");
     EXPECT_EQ(server.state(), QProcess::Running);
 }
+
+INSTANTIATE_TEST_SUITE_P(Display, KeyboardFirst, ::testing::Values(false, true), KeyboardFirst::displayName);
 
 } // namespace

@@ -1,10 +1,9 @@
-// The Marlbeck executable on a virtual display of its own, worked through X events as an operator works it, with
-// a simulated workstation on the workstations' port: a walk-in session opened on PC 1 unlocks that workstation and
-// sends it the session status in a read of its own; the log-out opens the cashier. Pictures of the monitor (an
-// icon in every state) and of the action panel go to <build>/screenshots/.
+// The Marlbeck executable on a virtual display of its own, bare and under openbox, worked through X events as an
+// operator works it, with a simulated workstation on the workstations' port: a walk-in session opened on PC 1 unlocks
+// that workstation and sends it the session status in a read of its own; the log-out opens the cashier. Pictures of the
+// monitor (an icon in every state) and of the action panel go to <build>/screenshots/.
 #include "tests/support/e2e/ServerTest.h"
 
-#include "tests/support/Screenshots.h"
 #include "tools/wsim/Workstation.h"
 
 #include <QRegularExpression>
@@ -23,7 +22,7 @@ bool addFourWorkstations(const e2e::ServerProgram& server)
     return server.writeRecovery("[Status]\r\n3=|2|12/12/2026 9:05:07 AM|12:00:00 AM|M-0042|0||\r\n");
 }
 
-class MonitorSession : public e2e::ServerTest {
+class MonitorSession : public e2e::ServerTestOnDisplays {
 protected:
     // The workstation reads the unlock, and then, in a read of its own, its status with the start time that the
     // recovery file holds, byte for byte.
@@ -54,12 +53,12 @@ protected:
             },
             Wait))
             << "PC1's icon did not turn to the walk-in's picture";
-        EXPECT_TRUE(shown.save(testing_support::screenshotFolder() + "/e2e-monitor-every-state.png"));
-        EXPECT_TRUE(x.capture().save(testing_support::screenshotFolder() + "/e2e-monitor-screen.png"));
+        saveScreenshot(shown, QStringLiteral("e2e-monitor-every-state.png"));
+        saveScreenshot(x.capture(), QStringLiteral("e2e-monitor-screen.png"));
     }
 };
 
-TEST_F(MonitorSession, AWalkInOnPC1UnlocksItsWorkstationAndLogOutOpensTheCashier)
+TEST_P(MonitorSession, AWalkInOnPC1UnlocksItsWorkstationAndLogOutOpensTheCashier)
 {
     ASSERT_TRUE(addFourWorkstations(server));
     ASSERT_NO_FATAL_FAILURE(startServer());
@@ -72,7 +71,7 @@ TEST_F(MonitorSession, AWalkInOnPC1UnlocksItsWorkstationAndLogOutOpensTheCashier
 
     // LOG IN, Enter in the empty member ID box, OK to "Open this Workstation ?".
     ASSERT_NO_FATAL_FAILURE(openPanel());
-    EXPECT_TRUE(x.capture(panel->id).save(testing_support::screenshotFolder() + "/e2e-action-panel.png"));
+    saveScreenshot(x.capture(panel->id), QStringLiteral("e2e-action-panel.png"));
     ASSERT_NO_FATAL_FAILURE(openWalkInOnPanel());
     ASSERT_NO_FATAL_FAILURE(expectUnlockThenStatus(ws));
     ASSERT_NO_FATAL_FAILURE(pictureTheMonitor());
@@ -83,5 +82,7 @@ TEST_F(MonitorSession, AWalkInOnPC1UnlocksItsWorkstationAndLogOutOpensTheCashier
     EXPECT_TRUE(opened(QStringLiteral("Cashier")).has_value()) << "the cashier did not open";
     EXPECT_EQ(server.state(), QProcess::Running);
 }
+
+INSTANTIATE_TEST_SUITE_P(Display, MonitorSession, ::testing::Values(false, true), MonitorSession::displayName);
 
 } // namespace

@@ -1,11 +1,11 @@
-// The Marlbeck executable on a virtual display of its own with the compact cashier (CashierMenu 0), worked through X
-// events as an operator works it: PC1's running session gets goods in the action panel and a deposit, and moves to
-// PC2; the program is started again and finds the session, its credit and its bill on PC2 and PC1 free. Pictures
-// of the compact cashier, the deposit dialog, the change of workstation and the monitor go to <build>/screenshots/.
+// The Marlbeck executable on a virtual display of its own, bare and under openbox, with the compact cashier
+// (CashierMenu 0), worked through X events as an operator works it: PC1's running session gets goods in the action
+// panel and a deposit, and moves to PC2; the program is started again and finds the session, its credit and its bill on
+// PC2 and PC1 free. Pictures of the compact cashier, the deposit dialog, the change of workstation and the monitor go
+// to <build>/screenshots/.
 #include "tests/support/e2e/ServerTest.h"
 
 #include "platform/data/Connection.h"
-#include "tests/support/Screenshots.h"
 
 #include <QTest>
 
@@ -27,7 +27,7 @@ bool addThreeWorkstationsAndAProduct(const e2e::ServerProgram& server)
            server.writeRecovery("[Status]\r\n1=|3|12/12/2026 9:05:07 AM|12:00:00 AM||0||\r\n");
 }
 
-class SessionMove : public e2e::ServerTest {
+class SessionMove : public e2e::ServerTestOnDisplays {
 protected:
     // Places in pixels: the action panel's product box, the deposit dialog's amount box and Enter button, PC2 in
     // the list of the change of workstation.
@@ -51,13 +51,10 @@ protected:
             return !now || now->id != box->id;
         }));
     }
-    void save(const QImage& picture, const char* name)
-    {
-        EXPECT_TRUE(picture.save(testing_support::screenshotFolder() + "/" + name));
-    }
+    void save(const QImage& picture, const char* name) { saveScreenshot(picture, QString::fromLatin1(name)); }
 };
 
-TEST_F(SessionMove, GoodsAndADepositThenAMoveSurviveARestartOnTheTarget)
+TEST_P(SessionMove, GoodsAndADepositThenAMoveSurviveARestartOnTheTarget)
 {
     ASSERT_TRUE(addThreeWorkstationsAndAProduct(server));
     ASSERT_NO_FATAL_FAILURE(startServer());
@@ -136,5 +133,7 @@ TEST_F(SessionMove, GoodsAndADepositThenAMoveSurviveARestartOnTheTarget)
                         [&] { return !x.findWindow(QStringLiteral("Workstation Menu")); }));
     EXPECT_EQ(server.state(), QProcess::Running);
 }
+
+INSTANTIATE_TEST_SUITE_P(Display, SessionMove, ::testing::Values(false, true), SessionMove::displayName);
 
 } // namespace
