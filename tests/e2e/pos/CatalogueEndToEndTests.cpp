@@ -104,6 +104,7 @@ protected:
             return catalogue && catalogue->id != first;
         })) << "no catalogue from the P.O.S menu";
         ASSERT_TRUE(x.waitForDrawn(QStringLiteral("Stock"), QPoint(5, 5), QColor(0x67, 0x55, 0x43), Wait));
+        ASSERT_TRUE((catalogue = opened(QStringLiteral("Stock"))));
         ASSERT_TRUE(x.clickUntil(catalogue->id, NewButton,
                                  [&] { return x.findWindow(QStringLiteral("Product")).has_value(); }));
         ASSERT_TRUE((editor = opened(QStringLiteral("Product"))));
