@@ -2,6 +2,7 @@
 
 #include "platform/ui/FocusRule.h"
 #include "platform/ui/PromptOwner.h"
+#include "platform/ui/TypeAhead.h"
 
 #include "platform/runtime/App.h"
 #include "platform/runtime/EventNesting.h"
@@ -52,8 +53,10 @@ public:
             return;
         // A window that a modal one blocks cannot take the activation.
         const QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == front)
+        if (!modal || modal == front) {
             front->activateWindow();
+            TypeAhead::expect(front);
+        }
     }
     ActivationReturn(const ActivationReturn&) = delete;
     ActivationReturn& operator=(const ActivationReturn&) = delete;

@@ -9,6 +9,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/PromptOwner.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/TypeAhead.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -117,12 +118,14 @@ namespace {
 // The property of a control that takes Enter as its own key.
 constexpr const char* kTakesEnter = "takesEnter";
 
-// Brings a window to the front; the headless platform of the tests has no stacking to change.
+// Brings a window to the front with the keyboard, and the keys typed meanwhile with it; the headless platform of the
+// tests has no stacking to change.
 void bringToFront(QWidget* window)
 {
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         window->raise();
     window->activateWindow();
+    TypeAhead::expect(window);
 }
 
 // A window's top left moved as little as needed to have it wholly on the screen (its top left, when it is larger).
@@ -178,14 +181,12 @@ void Form::Load()
         Q_EMIT loaded();
 }
 
-void Form::Show(int style, QWidget* owner)
+bool Form::prepareShow(QWidget* owner)
 {
-    if (style == ShowStyle::Modal && isVisible() && !m_modal)
-        Error::raise(400, QString(), QStringLiteral("Form already displayed; can't show modally"));
     QPointer<Form> self(this);
     Load();
     if (!self || !m_loaded)
-        return; // the window unloaded itself while loading
+        return false; // the window unloaded itself while loading
     if (owner) {
         m_owner = owner;
         // To a window manager an owned window is a dialog of its owner: Qt writes the owner as its transient-for
@@ -202,6 +203,17 @@ void Form::Show(int style, QWidget* owner)
     if (m_owner && !isVisible() && (m_startUpPosition == 1 || !testAttribute(Qt::WA_Moved)))
         move(formTopLeftOnScreen(m_owner->frameGeometry().center() - QPoint(width() / 2, height() / 2), size(),
                                  m_owner->screen()));
+    return true;
+}
+
+void Form::Show(int style, QWidget* owner)
+{
+    if (style == ShowStyle::Modal && isVisible() && !m_modal)
+        Error::raise(400, QString(), QStringLiteral("Form already displayed; can't show modally"));
+    QPointer<Form> self(this);
+    if (!prepareShow(owner))
+        return;
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
     if (style != ShowStyle::Modal) {
         show();
         bringToFront(this);
@@ -240,6 +252,27 @@ void Form::Show(int style, QWidget* owner)
     }
 }
 
+void Form::ShowUnfocused(QWidget* owner)
+{
+    const bool operatorAtWork = QGuiApplication::focusWindow() || TypeAhead::waiting();
+    if (!operatorAtWork) {
+        Show(ShowStyle::Modeless, owner);
+        return;
+    }
+    if (!prepareShow(owner) || isVisible())
+        return; // shown already: it stays where it stands
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
+    show();
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return;
+    // In sight, over the windows of the program (a window manager would put a window it does not focus under the
+    // focused one); but never over a modal window, which keeps every other window from taking a click or a key.
+    if (QWidget* modal = QApplication::activeModalWidget())
+        modal->raise();
+    else
+        raise();
+}
+
 void Form::Hide()
 {
     const bool held = holdsKeyboard();
@@ -263,8 +296,10 @@ void Form::handKeyboardOn()
     // sees. Asked once the window is off the screen (a window manager hands an activation meant for a modal
     // window's owner to the modal window), and at once: a window that the program shows next (the cashier after the
     // action panel) asks after it and takes it.
-    if (QWidget* front = PromptOwner::front(this, m_owner))
+    if (QWidget* front = PromptOwner::front(this, m_owner)) {
         front->activateWindow();
+        TypeAhead::expect(front);
+    }
 }
 
 bool Form::Unload(int mode)

@@ -52,6 +52,11 @@ public:
     // Shows the window, loading it first; with an owner it stays above it. Modal shows return when the window
     // is hidden or unloaded; a modal show of a window already shown modeless raises error 400.
     void Show(int style = ShowStyle::Modeless, QWidget* owner = nullptr);
+    // Shows the window modeless without taking the keyboard from a window of the program that holds it (or that keys
+    // typed ahead wait for): a window that a workstation raises comes up in sight while the keys go on to the window
+    // the operator types in (under a modal window, which keeps it from any click), and takes the keyboard when he
+    // clicks it. Where the program holds no keyboard, as Show.
+    void ShowUnfocused(QWidget* owner = nullptr);
     void Hide();
     // Unloads the window; false when Form_QueryUnload or Form_Unload cancelled.
     bool Unload(int mode = UnloadMode::FormCode);
@@ -158,6 +163,8 @@ private:
     void release();
     // A change of size by the window's code, which a size fixed for the operator takes too.
     void changeSize(const std::function<void()>& change);
+    // Loads the window and gives it its owner and first place; false when it unloaded itself meanwhile.
+    bool prepareShow(QWidget* owner);
     QWidget* findButton(const char* role) const;
     // Whether the window holds the keyboard as it goes, and the keyboard handed on to the window of the program
     // that then stands in front (its owner where nothing tells the stacking).

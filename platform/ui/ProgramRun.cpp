@@ -4,6 +4,7 @@
 #include "platform/runtime/Prompts.h"
 #include "platform/ui/DialogPrompts.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/TypeAhead.h"
 
 #include <QApplication>
 #include <QThread>
@@ -28,6 +29,8 @@ int RunProgram(int argc, char** argv, const ProgramStart& program)
     QApplication::setQuitOnLastWindowClosed(false);
     DialogPrompts dialogs;
     Prompts::install(&dialogs);
+    if (program.keysTypedAhead)
+        TypeAhead::install();
     QString failure;
     try {
         if (!program.start())

@@ -12,6 +12,7 @@ struct ProgramStart {
     std::function<bool()> start; // shows the first window; false when the program has nothing to do and ends
     QString failureTitle;        // the title of the box that tells of a failed start
     QString failurePrefix;       // the text before the failure's own description
+    bool keysTypedAhead = false; // keys typed while a window comes up wait for it (TypeAhead)
 };
 
 // The whole of a program's main: the application with the real dialogs, the start routine (any failure shown in

@@ -5,6 +5,7 @@
 #include "common/clsMultiMedia.h"
 #include "controls/advCommandButton.h"
 #include "controls/ctlControlBox.h"
+#include "platform/runtime/Prompts.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyEvents.h"
 #include "server/cashier/CashierText.h"
@@ -181,12 +182,29 @@ void frmCashier::rtnSetUpWorkstationSale()
 void frmCashier::rtnFocusEntry()
 {
     // A sale starts at the code box: the operator types a product code as soon as the window shows. The focus the
-    // operator has already put on an entry control stays.
-    const QWidget* focus = focusWidget();
+    // operator has put on an entry control since stays.
+    const QWidget* focus = m_entryFocused ? focusWidget() : nullptr;
+    m_entryFocused = true;
     const bool inEntry =
         focus == txtCode || focus == txtUnit || focus == cmdEnter || focus == grdProductList || focus == grdMajorPOS;
     if (!inEntry && txtCode->isVisible() && txtCode->isEnabled())
         txtCode->setFocus(Qt::OtherFocusReason);
+}
+
+bool frmCashier::rtnUnpaidSettlement() const
+{
+    return m_action == caSettlement && !m_sessionEnded && m_status != csPaid && m_servedPC >= 0;
+}
+
+void frmCashier::Form_QueryUnload(int& cancel, int unloadMode)
+{
+    common::trap(QStringLiteral("frmCashier.Form_QueryUnload(Cancel,UnloadMode)"),
+                 [&] {
+                     // The window manager's close (Alt+F4, its close button) leaves an unpaid settlement as it is.
+                     if (unloadMode == UnloadMode::FormControlMenu && rtnUnpaidSettlement())
+                         cancel = 1;
+                 },
+                 {cancel, unloadMode});
 }
 
 void frmCashier::Form_Unload(int& cancel)
@@ -201,6 +219,9 @@ void frmCashier::Form_Unload(int& cancel)
                          ended = rtnEndSession();
                      if (!ended && m_settlement.UsageLineIndex() != 0 && m_servedPC >= 0)
                          m_settlement.RemoveUsageLine(*rtnServedRecord());
+                     // A settlement left unpaid leaves the session running, as it was before its log-out.
+                     if (!ended && m_action == caSettlement && m_servedPC >= 0)
+                         rtnServedRecord()->setEndTime(Date());
                      // The counter's stored total goes only with the counter's last line.
                      clsBill(0, *PCs().Item(0), Recovery(), clsBill::CounterCashierTotal).ClearTotalWhenEmpty();
                  },
@@ -290,7 +311,15 @@ void frmCashier::cmdCloseLogOut_Click()
 
 void frmCashier::cmdExit_Click()
 {
-    common::trap(QStringLiteral("frmCashier.cmdExit_Click"), [&] { Unload(); });
+    common::trap(QStringLiteral("frmCashier.cmdExit_Click"), [&] {
+        // A customer's session is left unpaid only by the operator's choice, never by a slip of the hand.
+        if (rtnUnpaidSettlement() &&
+            MsgBox(QStringLiteral("The session of %1 is not paid. Close the cashier without payment ?")
+                       .arg(rtnServedRecord()->Caption()),
+                   Msg::Question | Msg::YesNo | Msg::DefaultButton2, QStringLiteral("Payment")) != Msg::Yes)
+            return;
+        Unload();
+    });
 }
 
 void frmCashier::rtnShowChange(Currency Change)

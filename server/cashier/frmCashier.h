@@ -141,9 +141,12 @@ public:
 protected:
     void Form_Load() override;
     void Form_Activate() override;
+    void Form_QueryUnload(int& cancel, int unloadMode) override;
     void Form_Unload(int& cancel) override;
 
 private:
+    // A settlement whose session is neither paid nor booked.
+    bool rtnUnpaidSettlement() const;
     // Construction and layout (frmCashierLayout.cpp).
     void rtnBuildControls();
     // The title band and the four boxes of the line shown and the sub total.
@@ -243,6 +246,8 @@ private:
     // The workstation selected when the window was loaded, right after its opener chose it.
     qint16 m_loadedPC = -1;
     bool m_sessionEnded = false;
+    // The code box took the focus at the first set-up of a sale: from then on the operator's place stays.
+    bool m_entryFocused = false;
 };
 
 } // namespace marlbeck

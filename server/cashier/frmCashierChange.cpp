@@ -138,6 +138,12 @@ void frmCashierChange::Form_Unload(int& cancel)
 void frmCashierChange::rtnFill(Currency billing, Currency usage, Currency prepaid)
 {
     common::trap(QStringLiteral("frmCashierChange.rtnFill"), [&] {
+        // Opened again over a payment being typed: the cash typed stays, unless what is to be paid has changed.
+        if (m_filled && billing == m_billing && usage == m_usage && prepaid == m_prepaid) {
+            txtCash->setFocus();
+            return;
+        }
+        m_filled = true;
         rtnShowAmounts(billing, usage, prepaid);
         txtCash->setText(txtPay->text());
         txtCash->setFocus();

@@ -31,7 +31,8 @@ public:
     explicit frmCashierChange(frmCashier* cashier);
 
     // Fills the boxes: goods, usage, the prepaid credit as a deduction, their total and the pay amount, each as
-    // the locale's currency text; the cash box takes the pay amount, selected.
+    // the locale's currency text; the cash box takes the pay amount, selected. Filled again with the same amounts,
+    // the cash box keeps what was typed in it.
     void rtnFill(platform::Currency billing, platform::Currency usage, platform::Currency prepaid);
     // The payment: OK and Enter in the cash box.
     void ShowChange();
@@ -65,8 +66,9 @@ private:
     void cmdCancel_Click();
 
     QPointer<frmCashier> m_cashier;
-    // The amounts the boxes show.
+    // The amounts the boxes show, once filled.
     platform::Currency m_billing, m_usage, m_prepaid;
+    bool m_filled = false;
 };
 
 } // namespace marlbeck

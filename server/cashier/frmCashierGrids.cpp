@@ -8,6 +8,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/TypeAhead.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/Twips.h"
@@ -160,10 +161,15 @@ void frmCashier::grdMajorPOS_KeyPress(int& KeyAscii)
     common::trap(QStringLiteral("frmCashier.grdMajorPOS_KeyPress(KeyAscii)"),
                  [&] {
                      if (m_action == caSettlement) {
-                         if (m_status == csPaid)
+                         if (m_status == csPaid) {
                              cmdCloseLogOut_Click();
-                         else
+                         } else {
                              rtnShowVirtualReceipt();
+                             // A character that opened the payment is its cash's first: it is typed into the cash
+                             // box, before the keys typed after it.
+                             if (KeyAscii > 32)
+                                 TypeAhead::handOn();
+                         }
                      } else if (rtnTakesGoods()) {
                          if (KeyAscii == 32 || KeyAscii == 13)
                              txtCode->setFocus();

@@ -113,6 +113,8 @@ void frmCashier::rtnBuildDisplay()
     dragBy(lblCompName);
     cmdExit = glyphButton(this, "cmdExit", QStringLiteral("r"), 9, ExitBack);
     cmdExit->setPlaySound(false);
+    // The close glyph of the title band, as a title bar's: clicked, never reached by the keys.
+    cmdExit->setFocusPolicy(Qt::NoFocus);
     placeTwips(cmdExit, 9420, 30, 255, 255);
 
     lblDescription =

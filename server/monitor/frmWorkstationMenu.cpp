@@ -446,7 +446,7 @@ void frmWorkstationMenu::rtnAddBilling(qint16 W)
     // A settlement still to be paid would be dropped by a cashier of its own, or by the compact cashier of its
     // workstation: it comes to the front instead.
     if (frmCashier* pending = frmCashier::PendingSettlement();
-        pending && (m_options->WSTMenuSizeCashier() == 1 || pending->ServedPC() == W)) {
+        pending && (m_options->WSTMenuSizeCashier() == 1 || pending->HeldPC() == W)) {
         rtnClose();
         pending->rtnShowInFront();
         return;
@@ -455,7 +455,7 @@ void frmWorkstationMenu::rtnAddBilling(qint16 W)
         // The compact cashier, inside this panel. A cashier window serving this workstation ends its use first,
         // as a cashier window of its own would make it: a settlement's usage line lives in the record only, and
         // the panel's bill, the record and the file must agree line for line.
-        if (frmCashier* open = forms::Loaded<frmCashier>(); open && open->ServedPC() == W && !open->SessionEnded())
+        if (frmCashier* open = forms::Loaded<frmCashier>(); open && open->HeldPC() == W && !open->SessionEnded())
             open->Unload();
         rtnBindingPOS();
         lblAction->setText(QStringLiteral("CASHIER"));

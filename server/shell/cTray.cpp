@@ -1,5 +1,7 @@
 #include "server/shell/cTray.h"
 
+#include "platform/ui/TypeAhead.h"
+
 #include <QCursor>
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -110,6 +112,7 @@ void cTray::Restore()
         }
     m_owned.clear();
     last->activateWindow();
+    platform::TypeAhead::expect(last);
 }
 
 void cTray::Remove()

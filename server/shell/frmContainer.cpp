@@ -13,6 +13,7 @@
 #include "platform/runtime/Prompts.h"
 #include "platform/ui/PromptOwner.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/TypeAhead.h"
 #include "server/foundation/clsOptions.h"
 #include "server/foundation/clsPolicy.h"
 #include "server/monitor/clsPCs.h"
@@ -159,8 +160,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
-            if (m_target)
+            if (m_target) {
                 m_target->activateWindow();
+                TypeAhead::expect(m_target);
+            }
             deleteLater();
         }
         return false;
@@ -658,6 +661,7 @@ void frmContainer::rtnHandKeyboardOn(QWidget* fallback)
     QWindow* window = front->windowHandle();
     if (!window || window->isExposed()) {
         front->activateWindow();
+        TypeAhead::expect(front);
         return;
     }
     // A window manager gives the keyboard only to a window it shows: asked for once the window is on the screen.

@@ -146,8 +146,9 @@ void frmContainer::rtnShowChat(const QString& received, const WinsockPtr& connec
                      // longest text the protocol's 16-bit positions can address.
                      constexpr qsizetype LongestShown = 32767;
                      const QString text = received.size() > LongestShown ? received.left(LongestShown) : received;
+                     // A customer's message never takes the keys the operator types elsewhere.
                      frmWorkstationMessage& chat = forms::frmWorkstationMessage();
-                     chat.Show(ShowStyle::Modeless, this);
+                     chat.ShowUnfocused(this);
                      chat.cmdReply->setVisible(true);
                      chat.cmdSend->setVisible(false);
                      chat.txtMessage->setEnabled(false);
@@ -200,8 +201,9 @@ void frmContainer::rtnShowIdentification(const QString& MachineName, const QStri
 void frmContainer::rtnListForDetection(const QString& MachineName, const QString& MachineIP, QWidget* owner)
 {
     common::SoundPlayer().PlaySound(common::SoundEnum::Reminder);
+    // A workstation's arrival never takes the keys the operator types elsewhere.
     frmDetect& detect = forms::frmDetect();
-    detect.Show(ShowStyle::Modeless, owner);
+    detect.ShowUnfocused(owner);
     // A machine listed already keeps its row, with the address it gave now; the identification goes on.
     ListItem* row = nullptr;
     for (const auto& item : detect.lvFound->ListItems())

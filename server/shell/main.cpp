@@ -9,5 +9,5 @@ int main(int argc, char** argv)
     return platform::RunProgram(argc, argv,
                                 {QStringLiteral("Marlbeck"), marlbeck::Main,
                                  QString::fromUtf8(marlbeck::ApplicationTitle),
-                                 QStringLiteral("Cordavel Server System cannot start.\r\n")});
+                                 QStringLiteral("Cordavel Server System cannot start.\r\n"), true});
 }

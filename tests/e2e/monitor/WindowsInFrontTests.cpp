@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -59,11 +60,11 @@ protected:
         x.click(main->id, e2e::subMenuButton(0));
         ASSERT_TRUE((monitor = opened(QStringLiteral("Workstation"))));
     }
-    // A key in the bill of the settlement in front opens its payment dialog, where Enter books the workstation's
-    // session, and only it.
-    void bookTheSettlementInFront(const QString& key, const QString& pc)
+    // Keys in the bill of the settlement in front open its payment dialog (a character is the cash's first), where
+    // Enter books the workstation's session, and only it.
+    void bookTheSettlementInFront(const QString& keys, const QString& pc)
     {
-        x.hardwareKeys(key);
+        x.typeAhead(keys);
         ASSERT_TRUE(opened(QStringLiteral("TOTAL :"))) << "the settlement was dropped for another use of the cashier";
         x.hardwareKeys(QStringLiteral("Return"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return recovery("Status", pc) == ""; }, Wait))
@@ -113,6 +114,18 @@ protected:
     {
         if (const std::optional<Window> w = x.findWindow(title))
             x.click(w->id, at);
+    }
+    // The cashier closed by its glyph; a settlement still unpaid asks first, and is left unpaid by Yes.
+    void closeTheCashier()
+    {
+        clickAt(QStringLiteral("Cashier"), CashierGlyph);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !x.findWindow(QStringLiteral("Cashier")) || x.findWindow(QStringLiteral("Payment")); }, Wait));
+        if (x.findWindow(QStringLiteral("Payment"))) {
+            ASSERT_TRUE(x.waitForFront(QStringLiteral("Payment")));
+            x.hardwareKeys(QStringLiteral("y"));
+        }
+        ASSERT_TRUE(x.waitForGone(QStringLiteral("Cashier")));
     }
     void closePanel()
     {
@@ -166,10 +179,17 @@ protected:
         ASSERT_NO_FATAL_FAILURE(window.open());
         ASSERT_TRUE(opened(window.title));
         x.hardwareKeys(QStringLiteral("alt+F4"));
-        EXPECT_TRUE(x.waitForGone(window.title)) << "Alt+F4 did not close it";
-        if (x.findWindow(QStringLiteral("Cashier")))
-            clickAt(QStringLiteral("Cashier"), CashierGlyph);
-        ASSERT_TRUE(x.waitForGone(QStringLiteral("Cashier")));
+        if (std::string_view(window.name) == "settlement") {
+            // An unpaid settlement is left only by the operator's answer to a question.
+            QImage settled;
+            x.captureSettled(settled);
+            EXPECT_TRUE(x.findWindow(window.title)) << "Alt+F4 closed an unpaid settlement";
+        } else {
+            EXPECT_TRUE(x.waitForGone(window.title)) << "Alt+F4 did not close it";
+        }
+        if (x.findWindow(QStringLiteral("Cashier"))) {
+            ASSERT_NO_FATAL_FAILURE(closeTheCashier());
+        }
         if (x.findWindow(QStringLiteral("Workstation Menu"))) {
             ASSERT_NO_FATAL_FAILURE(closePanel());
         }
@@ -190,8 +210,9 @@ TEST_P(WindowsInFront, EachSettlementAfterLogOutOpensInFrontWithTheKeyboardInIts
         ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("LOG OUT")));
         const std::optional<Window> cashier = opened(QStringLiteral("Cashier"), pictureName("settlement"));
         ASSERT_TRUE(cashier);
-        // A letter typed blind, as the hand goes on at once.
-        x.hardwareType(QStringLiteral("x"));
+        // The cash typed blind, as the hand goes on at once: its first key opens the payment, and all of it is
+        // the cash.
+        x.typeAhead(QStringLiteral("9999"));
         const std::optional<Window> payment = opened(QStringLiteral("TOTAL :"), pictureName("payment"));
         ASSERT_TRUE(payment) << "the key did not open the payment dialog; the cashier is "
                              << (x.findWindow(QStringLiteral("Cashier")) ? "open" : "gone");
@@ -228,7 +249,7 @@ TEST_P(WindowsInFront, ASettlementToBePaidComesBackToTheFrontForSpaceAndTheCashi
     ASSERT_TRUE(opened(QStringLiteral("Workstation")));
     x.click(main->id, e2e::subMenuButton(1));
     ASSERT_TRUE(opened(QStringLiteral("Cashier"), pictureName("settlement-after-cashier-menu")));
-    ASSERT_NO_FATAL_FAILURE(bookTheSettlementInFront(QStringLiteral("x"), QStringLiteral("1")));
+    ASSERT_NO_FATAL_FAILURE(bookTheSettlementInFront(QStringLiteral("9999"), QStringLiteral("1")));
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 
@@ -260,7 +281,7 @@ TEST_P(WindowsInFront, ChangePCWhileTheSettlementIsOpenIsRefusedAndMovesNothing)
     ASSERT_TRUE(x.clickToFocus(again->id, QPoint(400, 400)));
     x.hardwareKeys(QStringLiteral("space"));
     ASSERT_TRUE(opened(QStringLiteral("Cashier")));
-    ASSERT_NO_FATAL_FAILURE(bookTheSettlementInFront(QStringLiteral("Return"), QStringLiteral("2")));
+    ASSERT_NO_FATAL_FAILURE(bookTheSettlementInFront(QStringLiteral("{Return}"), QStringLiteral("2")));
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 
@@ -376,7 +397,7 @@ TEST_P(WindowsInFront, EveryWindowOpenedFromTheMonitorThePanelAndTheCashier)
         return [this, title, at] { clickAt(QString::fromLatin1(title), at); };
     };
     const QRect codeBox(e2e::cashier::CodeBox - QPoint(70, 7), QSize(140, 14));
-    const std::function<void()> closeTheCashier = glyphOf("Cashier", CashierGlyph);
+    const std::function<void()> closeTheCashier = [this] { ASSERT_NO_FATAL_FAILURE(this->closeTheCashier()); };
     const OpenedWindow table[] = {
         {"panel", QStringLiteral("Workstation Menu"), [&] { keysOnTheMonitor(QStringLiteral("Return")); }, QRect(),
          QString(), EscapeDoes::Close, QString(), nullptr},

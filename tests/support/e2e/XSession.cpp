@@ -699,6 +699,37 @@ void XSession::hardwareType(const QString& text)
     }
 }
 
+void XSession::typeAhead(const QString& keys)
+{
+    if (!m_display)
+        return;
+    Display* d = dpy(m_display);
+    const KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (keys[i] == QLatin1Char('{')) {
+            const qsizetype end = keys.indexOf(QLatin1Char('}'), i + 1);
+            if (end > i) {
+                hardwareKeys(keys.mid(i + 1, end - i - 1));
+                i = end;
+                continue;
+            }
+        }
+        // The keysym of a printable ASCII character is its code.
+        const KeySym sym = keys[i].unicode();
+        const KeyCode code = XKeysymToKeycode(d, sym);
+        if (code == 0)
+            continue;
+        const bool shifted = XkbKeycodeToKeysym(d, code, 0, 0) != sym;
+        if (shifted)
+            XTestFakeKeyEvent(d, shift, True, CurrentTime);
+        XTestFakeKeyEvent(d, code, True, CurrentTime);
+        XTestFakeKeyEvent(d, code, False, CurrentTime);
+        if (shifted)
+            XTestFakeKeyEvent(d, shift, False, CurrentTime);
+    }
+    flush();
+}
+
 void XSession::hardwareClick(QPoint at, unsigned int button)
 {
     if (!m_display)

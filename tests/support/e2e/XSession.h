@@ -119,6 +119,11 @@ public:
     void hardwareType(const QString& text);
     // A click at a point of the screen: the pointer moves there first.
     void hardwareClick(QPoint at, unsigned int button = 1);
+    // Keys typed ahead, as a fast operator types them right after the key or click that opens a window: the whole of
+    // `keys` sent at once through the test extension, waiting for no window. Braces hold a key or a combination as
+    // hardwareKeys takes it ("{Return}", "{Tab}", "{alt+r}"); any other printable character is typed as it stands,
+    // shifted where the keyboard needs it ("20", "M0001", "12/31/2029", "1 Main St").
+    void typeAhead(const QString& keys);
     // Whether a window manager runs on the display.
     bool managed();
     // A request to the window manager about a window, as its own menu would make it (_NET_WM_STATE, ...).

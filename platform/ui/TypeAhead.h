@@ -1,0 +1,33 @@
+#pragma once
+
+class QWidget;
+
+namespace platform {
+
+// Keys typed ahead of a window. A person presses the key that opens a window and goes on typing before the window
+// is on the screen; the platform the system was first written for keeps such keys in the program's input queue
+// until the window's control takes them. Under X each key goes to the window that holds the keyboard when it is
+// typed: the one behind the new window, or none. Here the keys of the program wait in a queue of their own, handed
+// on one at a time, each once the one before has been handled: from the moment a window of the program is shown to
+// take the keyboard until it holds it, the queue waits, and then gives that window every key typed meanwhile, in
+// order. A message box takes no key typed before it stood before the operator (those are dropped: a question is not
+// answered by keys meant for another window); a window shown without taking the activation (one that a workstation
+// raised) takes none. Off X11 (the headless platform of the tests) keys go straight to their window.
+class TypeAhead {
+public:
+    // Starts the queue in this program (the program's start does it once its application exists).
+    static void install();
+    static bool installed();
+    // The window that takes the keyboard next: keys typed from now until it holds it are given to it. Every window
+    // shown with the activation is expected by itself; a hand-over of the keyboard to a window already shown (the
+    // one left in front when another goes) names it.
+    static void expect(QWidget* window);
+    // The key being handled opened a window that takes it as its first: it is given to that window too, ahead of
+    // every key typed after it (the original platform's window would have found it still in the queue). Called from
+    // the key's own handler, after the window was shown.
+    static void handOn();
+    // Whether keys typed ahead wait for a window now (tests).
+    static bool waiting();
+};
+
+} // namespace platform
