@@ -223,4 +223,31 @@ TEST_F(RefusedMemberWrite, ARenewalWhoseCommitAReaderRefusesRenewsTheSelectedMem
     EXPECT_FALSE(errorLog().contains("not an error")) << errorLog().toStdString();
 }
 
+// A refused renewal given up: nothing of it is left pending to be stored with the next member saved.
+TEST_F(RefusedMemberWrite, ARefusedRenewalCancelledLeavesNothingForTheNextSave)
+{
+    platform::Connection::setDefaultBusyTimeout(300);
+    setOption("Duration", "1");
+    setOption("DurationUnit", "4");
+    frmMembership& w = openRegister();
+    clickRow(w, 2);
+    onRenew = [&](frmMembershipRenew& d) {
+        testing_support::DatabaseHold reader(DatabasePath(), testing_support::DatabaseHold::Reading);
+        ASSERT_TRUE(reader.holding());
+        d.cmdSave_Click();
+        EXPECT_FALSE(d.renewed());
+        reader.release();
+        d.cmdCancel_Click();
+    };
+    click(w.cmdRenew);
+    EXPECT_EQ(w.lblData[4]->text(), "12/11/2026");
+    clickRow(w, 1);
+    click(w.cmdEdit);
+    type(w.txtName, "Ann");
+    click(w.cmdEnter);
+    EXPECT_EQ(stored("M0001", "MemberName").toString(), "Ann");
+    EXPECT_EQ(stored("M0002", "ExpiredDate").toDate(), Date::fromDate(2026, 12, 11));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM [Profit Member]"), 0);
+}
+
 } // namespace
