@@ -66,6 +66,7 @@ void clsError::setErrorPath(const QString& path)
 
 qint32 clsError::Trace(const platform::Error& oErr, const QString& sFunction, std::initializer_list<platform::Variant>)
 {
+    m_lastTraceLogged = false;
     switch (m_traceMode) {
     case ReRaise:
         throw platform::Error(oErr.number(), oErr.source(), oErr.description());
@@ -83,9 +84,9 @@ qint32 clsError::Trace(const platform::Error& oErr, const QString& sFunction, st
 
 void clsError::LogError(const platform::Error& oErr, const QString& sFunction)
 {
-    if (AppendLogLine(QString::number(oErr.number()) + '\t' + oErr.source() + '\t' + sFunction + '\t' +
-                      oErr.description()) ||
-        !m_tellsARefusedLog || logRefusal().told)
+    m_lastTraceLogged = AppendLogLine(QString::number(oErr.number()) + '\t' + oErr.source() + '\t' + sFunction + '\t' +
+                                      oErr.description());
+    if (m_lastTraceLogged || !m_tellsARefusedLog || logRefusal().told)
         return;
     // The first line lost (a full disk, a read-only file or folder) is shown instead, so it is not lost to everyone.
     logRefusal().told = true;

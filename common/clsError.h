@@ -37,6 +37,10 @@ public:
     // Opens the error log in the text editor; reports a failed start.
     void DisplayInNotepad();
 
+    // Whether the last error traced is in the error log: false when its line could not be written or its mode
+    // writes none (true before any error).
+    bool LastTraceLogged() const { return m_lastTraceLogged; }
+
 private:
     void LogError(const platform::Error& oErr, const QString& sFunction);
     void LogAndShowError(const platform::Error& oErr, const QString& sFunction);
@@ -45,6 +49,7 @@ private:
 
     qint32 m_traceMode = ReRaise;
     bool m_tellsARefusedLog = true;
+    bool m_lastTraceLogged = true;
 };
 
 // The program-wide error-log path (the server's ErrorLogPath is this very value); empty until it is set.

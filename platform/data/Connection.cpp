@@ -240,10 +240,15 @@ void Connection::CommitTrans()
         failLostTransaction();
     }
     if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        // A commit that cannot finish leaves nothing behind.
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        m_transactions = 0;
-        raiseEngineError(m_db, QString());
+        // A commit that cannot finish leaves nothing behind; the error keeps the engine's words for the commit, which
+        // the rollback would replace.
+        try {
+            raiseEngineError(m_db, QString());
+        } catch (const Error&) {
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            m_transactions = 0;
+            throw;
+        }
     }
     m_transactions = 0;
 }

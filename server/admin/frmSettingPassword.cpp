@@ -28,6 +28,7 @@
 #include "server/shell/DarkButton.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -43,6 +44,13 @@ constexpr OleColor Back = 0x00DEE7EF, Strip = 0x0092592C;
 // The operators' columns as the data member returns them, box by box.
 const char* const OperatorFields[10] = {"FullName", "UserName", "Password", "Telephone", "Street",
                                         "Area",     "City",     "Poscode",  "State",     "Country"};
+
+// A description's line breaks as the level keeps them: carriage return and line feed, whatever the box typed.
+QString passwordStoredLines(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    return text.replace(u'\n', QStringLiteral("\r\n"));
+}
 
 QFont passwordArial(double size = 8.25, bool bold = false)
 {
@@ -438,8 +446,16 @@ void frmSettingPassword::rtnSetGridEffect()
     common::trap(QStringLiteral("frmSettingPassword.rtnSetGridEffect"), [&] {
         if (tab() == UserTab)
             basEnhanceControl::StyleGrid(*grdPassword, {0, 3800, 2000, 2000, 2000, 0});
-        else if (tab() == LevelTab)
+        else if (tab() == LevelTab) {
             basEnhanceControl::StyleGrid(*grdPassword, {0, 2000, 8000, 0});
+            // A description of several lines shows them all: its row takes their height.
+            const int line = QFontMetrics(grdPassword->font()).lineSpacing();
+            for (int row = grdPassword->FixedRows(); row < grdPassword->Rows(); ++row) {
+                const qsizetype lines = passwordStoredLines(grdPassword->TextMatrix(row, 2)).count(u'\n') + 1;
+                if (lines > 1)
+                    grdPassword->setRowHeight(row, pixelsToTwips(int(lines) * line + 3));
+            }
+        }
     });
 }
 
@@ -607,6 +623,12 @@ void frmSettingPassword::cmdEnter_Click()
                 return;
             }
             rtnSaveSecurityString();
+            // The box gives its lines with line feeds alone; the level keeps them as it always did.
+            if (const Variant description = field("Description"); description.isString()) {
+                const QString stored = passwordStoredLines(description.toString());
+                if (stored != description.toString())
+                    CoreCLS->setFields(Variant(QStringLiteral("Description")), Variant(stored));
+            }
             const qint64 levelID = adding ? 0 : field("LevelID").toLong();
             if (!allowed(OperatorAccess::read(connection()).refuseSaveLevel(levelID, txtLevelRights->text()),
                          QStringLiteral("Update")))

@@ -5,6 +5,7 @@
 #include "common/clsMultiMedia.h"
 #include "controls/advCommandButton.h"
 #include "controls/ctlControlBox.h"
+#include "platform/data/Connection.h"
 #include "platform/runtime/Prompts.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyEvents.h"
@@ -143,6 +144,12 @@ void frmCashier::rtnSetUpSettlement()
         AddComputerUsageToList();
     ctlFunction->setVisible(false);
     cmdClose->setVisible(false);
+    // A database another program holds was met as the window opened: the operator hears of it now, not only when the
+    // payment is refused.
+    if (const platform::ConnectionPtr cn = CoreCLS ? CoreCLS->connection() : nullptr;
+        cn && cn->State() != platform::adStateOpen)
+        MsgBox(DatabaseBusyText(QStringLiteral("The payment can not be booked until it is free again.")),
+               Msg::Exclamation, QStringLiteral("Database"));
     // The bill takes the keys: Enter or any key opens the payment dialog, and none closes the window unpaid.
     grdMajorPOS->setFocus(Qt::OtherFocusReason);
 }

@@ -233,7 +233,8 @@ bool clsOptions::writeMembershipOptions(bool enabled, platform::Currency newFee,
             platform::Error::raise(result.error);
         written = true;
     });
-    return toldIfRefused(written);
+    // The options window tells each refusal itself: the operator pressed OK there and waits for an answer.
+    return written;
 }
 
 } // namespace marlbeck

@@ -45,7 +45,7 @@ public:
     DurationUnitEnum MBSDurationUnit() { return DurationUnitEnum(readNumber(Opt::MBSDurationUnit)); }
     bool setMBSDurationUnit(qint32 vData) { return writeNumber(Opt::MBSDurationUnit, vData); }
     // The five membership settings in one write of the file, as the setters above write each: all of them, or none
-    // when the file refuses (traced). No unit keeps the stored one.
+    // when the file refuses (traced, and told by the caller). No unit keeps the stored one.
     bool writeMembershipOptions(bool enabled, platform::Currency newFee, platform::Currency renewalFee, qint16 duration,
                                 std::optional<qint32> unit);
 

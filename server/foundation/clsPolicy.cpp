@@ -12,6 +12,7 @@
 #include "server/foundation/ProgramPaths.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QStringList>
 
@@ -40,6 +41,13 @@ const QString kNameQuoted =
 const QString kNameCharacter = kInvalidName + QStringLiteral("A policy name can not contain \"%1\".");
 const QString kNameControl = kInvalidName + QStringLiteral("A policy name can not contain control characters.");
 const QString kNameCodePage = kInvalidName + QStringLiteral("The settings file cannot hold \"%1\".");
+const QString kNameLong = kInvalidName + QStringLiteral("A policy name can not be longer than a file name can hold.");
+// A file name holds at most this many bytes, as the system writes it.
+constexpr int kFileNameLimit = 255;
+// The refusals of a file, told where the operator changed something.
+const QString kPolicyFileRefused = QStringLiteral("The policy file %1 cannot be written, so the change was not kept.");
+const QString kSettingsRefused =
+    QStringLiteral("The settings file Corda.ini cannot be written, so the change was not kept.");
 const QString kListFull = QStringLiteral("The policy list is full. Delete a policy or choose a shorter name.");
 const QString kInvalidSymbol = QStringLiteral("Invalid symbol use of  '|'");
 const QString kInvalidTime = QStringLiteral("The Time format are different with your Regional Setting Time Format");
@@ -49,6 +57,19 @@ constinit platform::ProgramObject<clsPolicy> policyObject{"CurrentPolicy"};
 void refuse(const QString& text)
 {
     platform::MsgBox(text, platform::Msg::OKOnly | platform::Msg::Critical, QStringLiteral("Policy"));
+}
+
+// A write a file refused: the operator is told that the change was not kept.
+bool toldIfRefused(bool written, const QString& refusal)
+{
+    if (!written)
+        platform::MsgBox(refusal, platform::Msg::OKOnly | platform::Msg::Exclamation, QStringLiteral("Policy"));
+    return written;
+}
+
+bool toldIfPolicyFileRefused(bool written)
+{
+    return toldIfRefused(written, kPolicyFileRefused.arg(QFileInfo(PolicyFilePath()).fileName()));
 }
 
 // Refuses a name that breaks a rule, with the rule's message; true for a safe one.
@@ -181,6 +202,8 @@ QString clsPolicy::NameFault(const QString& name)
     }
     if (name.contains(QStringLiteral("..")))
         return kNameCharacter.arg(QStringLiteral(".."));
+    if (QFile::encodeName(name + QStringLiteral(".chr")).size() > kFileNameLimit)
+        return kNameLong;
     return QString();
 }
 
@@ -222,7 +245,9 @@ bool clsPolicy::setPolicyDefault(const QString& vData)
                      // nothing selected stores it).
                      if (!safeName(vData))
                          return;
-                     written = m_ini.WriteINI(SettingsFilePath(), kPolicies, QStringLiteral("Default"), vData);
+                     written =
+                         toldIfRefused(m_ini.WriteINI(SettingsFilePath(), kPolicies, QStringLiteral("Default"), vData),
+                                       kSettingsRefused);
                  },
                  {vData});
     return written;
@@ -327,7 +352,7 @@ QString clsPolicy::storedPolicies()
 
 bool clsPolicy::writePolicies(const QString& list)
 {
-    return m_ini.WriteINI(SettingsFilePath(), kPolicies, kList, list);
+    return toldIfRefused(m_ini.WriteINI(SettingsFilePath(), kPolicies, kList, list), kSettingsRefused);
 }
 
 struct clsPolicy::Pending {
@@ -347,9 +372,11 @@ void clsPolicy::BeginChanges()
 bool clsPolicy::CommitChanges()
 {
     bool written = false;
+    bool tried = false;
     common::trap(QStringLiteral("clsPolicy.CommitChanges"), [&] {
         if (!m_pending)
             return;
+        tried = true;
         const std::shared_ptr<Pending> pending = std::move(m_pending);
         // A refused write leaves the file as it was: none of the changes is in it.
         const platform::Profile::WriteResult result =
@@ -358,7 +385,7 @@ bool clsPolicy::CommitChanges()
             platform::Error::raise(result.error);
         written = true;
     });
-    return written;
+    return tried ? toldIfPolicyFileRefused(written) : written;
 }
 
 void clsPolicy::CancelChanges()
@@ -379,7 +406,7 @@ QString clsPolicy::readPolicyFile(const QString& section, const QString& key, co
 bool clsPolicy::writePolicyFile(const QString& section, const QString& key, const Variant& value)
 {
     if (!m_pending)
-        return m_ini.WriteINI(PolicyFilePath(), section, key, value);
+        return toldIfPolicyFileRefused(m_ini.WriteINI(PolicyFilePath(), section, key, value));
     std::optional<QString> text;
     if (!value.isNull()) {
         text = value.toString();

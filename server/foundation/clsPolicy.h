@@ -37,11 +37,12 @@ struct PeriodRates {
 // The rate-policy store: the policy list and the policy in force in [Policies] of Corda.ini, and the rates,
 // schemes and settings of the policy file named by PolicyFilePath. Nothing is cached but Scheme and
 // Membership, so every instance sees the others' writes at its next read. Every write returns whether it
-// was stored: false for a refused name or a file that refused the write.
+// was stored: false for a refused name or a file that refused the write, each told to the operator.
 class clsPolicy {
 public:
-    // The store's name rule: no "|", "/", "\\", ":", ".." or control character, no blank at either end, and a name
-    // the settings file gives back as typed (no enclosing quotes, only characters of its code page).
+    // The store's name rule: no "|", "/", "\\", ":", ".." or control character, no blank at either end, a name
+    // the settings file gives back as typed (no enclosing quotes, only characters of its code page), and one whose
+    // file name fits the system's 255 bytes.
     static bool SafeName(const QString& name);
     // The message that refuses a name by the rule it breaks; empty for a safe name (the empty name included).
     static QString NameFault(const QString& name);

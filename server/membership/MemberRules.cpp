@@ -38,6 +38,55 @@ void tellRefusedSave()
     MsgBox(QStringLiteral("Can not update database ! "), Msg::Information, QStringLiteral("Update"));
 }
 
+// What the source holds pending for the member before its save: the new record, or the changed fields of the member
+// it names by its stored ID. A save undone after the recordset took it for saved puts it back from here.
+struct PendingMember {
+    bool adding = false;
+    Variant storedID;
+    QList<std::pair<int, Variant>> values; // by field number
+};
+
+PendingMember pendingOf(clsDatabase& source)
+{
+    PendingMember pending;
+    const RecordsetPtr rs = source.primaryRecordset();
+    if (!rs || rs->isBOF() || rs->isEOF())
+        return pending;
+    pending.adding = rs->EditMode() == adEditAdd;
+    if (!pending.adding)
+        pending.storedID = rs->Fields(QStringLiteral("Member ID")).OriginalValue();
+    for (int i = 0; i < rs->fieldCount(); ++i) {
+        const Field f = rs->Fields(Variant(i));
+        const Variant value = f.Value();
+        if (pending.adding ? !(value.isNull() || value.isEmpty()) : !(value == f.OriginalValue()))
+            pending.values.append({i, value});
+    }
+    return pending;
+}
+
+// The source reads its rows again and holds the member pending once more, as the operator left it: the same Enter
+// or Ok stores that member, and no other.
+void restorePending(clsDatabase& source, const PendingMember& pending)
+{
+    source.Requery();
+    const RecordsetPtr rs = source.primaryRecordset();
+    if (!rs)
+        return;
+    if (pending.adding) {
+        source.AddNew();
+    } else {
+        if (!(rs->isBOF() && rs->isEOF()))
+            rs->MoveFirst();
+        while (!rs->isEOF() && !(rs->Fields(QStringLiteral("Member ID")).Value() == pending.storedID))
+            rs->MoveNext();
+        // Gone meanwhile: there is nothing left to change.
+        if (rs->isEOF())
+            return;
+    }
+    for (const auto& [field, value] : pending.values)
+        source.setFields(Variant(field), value);
+}
+
 // The member's pending change in `source` and its fee row in one transaction of the source's own connection; the
 // fee row goes first, so that the member's recordset takes the change for saved only once everything else was.
 // `beforeCommit` is the last step inside (false: refused, all undone); `undo` runs when the commit itself fails.
@@ -72,6 +121,7 @@ qint32 saveWithFee(clsDatabase& source, const QString& id, Currency fee, MemberP
         return qint32(DataErr::GeneralFailure);
     }
     StopPoint((steps + ".fee").constData());
+    const PendingMember pending = pendingOf(source);
     source.Update();
     if (const qint32 failure = source.LastDllError(); failure != 0) {
         rollback();
@@ -80,7 +130,7 @@ qint32 saveWithFee(clsDatabase& source, const QString& id, Currency fee, MemberP
     StopPoint((steps + ".saved").constData());
     if (beforeCommit && !beforeCommit()) {
         rollback();
-        source.Requery();
+        restorePending(source, pending);
         tellRefusedSave();
         return qint32(DataErr::GeneralFailure);
     }
@@ -90,8 +140,8 @@ qint32 saveWithFee(clsDatabase& source, const QString& id, Currency fee, MemberP
         rollback();
         if (undo)
             undo();
-        // The recordset took the change for saved: it reads the table again.
-        source.Requery();
+        // The recordset took the change for saved: it reads the table again, with the change pending once more.
+        restorePending(source, pending);
         common::ErrorHandler().Trace(e, QStringLiteral("MemberRules.saveWithFee(id,fee,type,date)"));
         tellRefusedSave();
         return qint32(DataErr::GeneralFailure);

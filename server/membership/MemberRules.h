@@ -37,8 +37,8 @@ QString LastMemberID();
 // Stores the new member pending in `source` with its joining fee (the fee of that moment, dated its registration) in
 // one transaction, and keeps its ID as the last one registered, written before the commit: a crash at any point
 // leaves the member with its fee or neither, and the next proposal never an ID already stored. Returns 0, or the
-// number of the failure (the operator was told of a refused save). A failure stores nothing: a refused row leaves the
-// member pending; a refused last ID or commit leaves the source reading its rows again.
+// number of the failure (the operator was told of a refused save). A failure stores nothing and leaves the member
+// pending in the source as it was, so that the same save can be tried again.
 qint32 RegisterNewMember(clsDatabase& source, const QString& id, platform::Date registered);
 // Stores the renewal pending in `source` (the member's new expiry) with its renewal fee dated `paid`, in one
 // transaction; returns as RegisterNewMember does.

@@ -190,6 +190,10 @@ bool frmMembershipOptions::rtnUpdateData()
         }
         stored = AppOptions().writeMembershipOptions(settings->enabled, settings->newMemberFee, settings->renewalFee,
                                                      settings->duration, settings->durationUnit);
+        // Every refusal is told: the window stays open with what was typed, for the same OK once the file takes it.
+        if (!stored)
+            MsgBox(QStringLiteral("The settings file Corda.ini cannot be written, so the change was not kept."),
+                   Msg::Exclamation, QStringLiteral("Update"));
     });
     return stored;
 }

@@ -624,9 +624,13 @@ void frmSettingPolicy::cmdApplyCharge_Click()
                 return;
             }
         }
-        if (!CurrentPolicy().SaveNormalRates({currencyForm(txtMember->text()), currencyForm(txtNonMember->text())}))
-            return;
-        playSound(common::SoundEnum::Enter);
+        // A file that refuses the rates was told of by the store: the boxes show what it still holds.
+        const bool stored =
+            CurrentPolicy().SaveNormalRates({currencyForm(txtMember->text()), currencyForm(txtNonMember->text())});
+        if (stored)
+            playSound(common::SoundEnum::Enter);
+        else
+            loadRates();
         cmdApplyCharge->setEnabled(false);
         cmdCancelCharge->setEnabled(false);
         PendingChange = false;
@@ -662,7 +666,10 @@ void frmSettingPolicy::cmdApplyMethod_Click()
     common::trap(QStringLiteral("frmSettingPolicy.cmdApplyMethod_Click"), [&] {
         for (int i = 0; i <= 2; ++i)
             if (optMethod(i).isChecked()) {
-                CurrentPolicy().setPayMethod(i);
+                // Refused (and told): the page shows the method the file holds.
+                if (!CurrentPolicy().setPayMethod(i))
+                    if (const int stored = CurrentPolicy().PayMethod(); stored >= 0 && stored <= 2)
+                        optMethod(stored).setChecked(true);
                 break;
             }
         PendingChange = false;

@@ -122,6 +122,9 @@ public:
     void cmdAbout_KeyPress(int Index, int& KeyAscii);
     void cmdApplyAdvance_Click();
     void cmdCancelAdvance_Click();
+    // The schemes, the discount and the panel's buttons as the policy file holds them: after Cancel, and after a
+    // save the file refused.
+    void rtnShowStoredSchemes();
     void txtDiscount_Change();
     // Writes the discount flag and percentage; false (with a message) for a percentage that is no number.
     bool rtnUpdateDiscount();

@@ -377,6 +377,9 @@ bool frmSettingPolicyCustomise::rtnUpdateData()
         }
         const QString sign = optRound(1).isChecked() ? QStringLiteral("+") : QStringLiteral("-");
         stored = CurrentPolicy().SaveRounding(*minimum, sign + txtRound->text());
+        // Refused by the file (and told): the dialog shows what the file holds.
+        if (!stored)
+            rtnBindingData();
     });
     return stored;
 }

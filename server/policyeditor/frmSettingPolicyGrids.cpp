@@ -171,8 +171,10 @@ bool frmSettingPolicy::rtnUpdateGridByHour()
         std::optional<RatePair> following;
         if (const int h = fncFollowingHours())
             following = RatePair{g->TextMatrix(h, 1), g->TextMatrix(h, 2)};
-        if (!CurrentPolicy().SaveDailyByHour(chkScheme(0).isChecked(), hours, following))
+        if (!CurrentPolicy().SaveDailyByHour(chkScheme(0).isChecked(), hours, following)) {
+            rtnShowStoredSchemes();
             return;
+        }
         PendingChange = false;
         enableAdvance(false);
         completed = true;
@@ -211,8 +213,10 @@ bool frmSettingPolicy::rtnUpdateGridByPeriod()
             if (complete(r))
                 periods.append(
                     {r, g->TextMatrix(r, 0), g->TextMatrix(r, 1), {g->TextMatrix(r, 2), g->TextMatrix(r, 3)}});
-        if (!CurrentPolicy().SaveDailyByPeriod(chkScheme(0).isChecked(), periods))
+        if (!CurrentPolicy().SaveDailyByPeriod(chkScheme(0).isChecked(), periods)) {
+            rtnShowStoredSchemes();
             return;
+        }
         PendingChange = false;
         enableAdvance(false);
         completed = true;
@@ -236,8 +240,10 @@ bool frmSettingPolicy::rtnUpdateGridWeekly()
         if (!blank)
             for (int d = 1; d <= 7; ++d)
                 days.append({g->TextMatrix(1, d), g->TextMatrix(2, d)});
-        if (!CurrentPolicy().SaveWeekly(chkScheme(1).isChecked(), days))
+        if (!CurrentPolicy().SaveWeekly(chkScheme(1).isChecked(), days)) {
+            rtnShowStoredSchemes();
             return;
+        }
         completed = true;
         if (blank)
             return;

@@ -451,8 +451,10 @@ void frmSettingPolicy::cmdApplyAdvance_Click()
                     return;
                 type == 0 ? rtnBindingGridByHour() : rtnBindingGridByPeriod();
             }
-            if (!CurrentPolicy().SaveDailyChoice(chkScheme(0).isChecked(), type))
+            if (!CurrentPolicy().SaveDailyChoice(chkScheme(0).isChecked(), type)) {
+                rtnShowStoredSchemes();
                 return;
+            }
         }
         if (!rtnUpdateGridWeekly())
             return;
@@ -472,8 +474,10 @@ bool frmSettingPolicy::rtnUpdateDiscount()
             invalidValue();
             return;
         }
-        if (!CurrentPolicy().SaveDiscount(chkScheme(2).isChecked(), *percent))
+        if (!CurrentPolicy().SaveDiscount(chkScheme(2).isChecked(), *percent)) {
+            rtnShowStoredSchemes();
             return;
+        }
         PendingChange = false;
         enableAdvance(false);
         written = true;
@@ -483,18 +487,21 @@ bool frmSettingPolicy::rtnUpdateDiscount()
 
 void frmSettingPolicy::cmdCancelAdvance_Click()
 {
-    common::trap(QStringLiteral("frmSettingPolicy.cmdCancelAdvance_Click"), [&] {
-        if (optDaily(0).isChecked())
-            rtnBindingGridByHour();
-        else if (optDaily(1).isChecked())
-            rtnBindingGridByPeriod();
-        rtnBindingGridWeekly();
-        showPercent();
-        cboGrid->hide();
-        txtGrid->hide();
-        PendingChange = false;
-        enableAdvance(false);
-    });
+    common::trap(QStringLiteral("frmSettingPolicy.cmdCancelAdvance_Click"), [&] { rtnShowStoredSchemes(); });
+}
+
+void frmSettingPolicy::rtnShowStoredSchemes()
+{
+    if (optDaily(0).isChecked())
+        rtnBindingGridByHour();
+    else if (optDaily(1).isChecked())
+        rtnBindingGridByPeriod();
+    rtnBindingGridWeekly();
+    showPercent();
+    cboGrid->hide();
+    txtGrid->hide();
+    PendingChange = false;
+    enableAdvance(false);
 }
 
 } // namespace marlbeck

@@ -35,7 +35,7 @@ clsPassword::clsPassword()
     m_log = std::make_shared<platform::Recordset>();
     m_levels = std::make_shared<platform::Recordset>();
     QString opening; // the table being opened when a step fails
-    common::trap(QStringLiteral("clsPassword.Class_Initialize"), [&] {
+    const bool opened = common::trap(QStringLiteral("clsPassword.Class_Initialize"), [&] {
         m_connection->setCursorLocation(platform::adUseClient);
         m_connection->Open(DatabaseConnectionString());
         for (auto [table, rows] : {std::pair{"SETTING Password", &m_operators}, std::pair{"USERLOG", &m_log},
@@ -46,6 +46,7 @@ clsPassword::clsPassword()
         opening.clear();
     });
     m_unreadTable = opening;
+    m_causeLogged = opened || common::ErrorHandler().LastTraceLogged();
 }
 
 clsPassword::~clsPassword()

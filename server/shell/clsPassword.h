@@ -26,6 +26,8 @@ public:
     // The table whose opening failed at creation ("SETTING Password", "USERLOG" or "(Security Level)"); the tables
     // after it stay closed. Empty when every table opened, or when the database itself could not be opened.
     const QString& UnreadTable() const { return m_unreadTable; }
+    // Whether the cause of a failure at creation is in the error log (true when nothing failed).
+    bool CauseLogged() const { return m_causeLogged; }
     // Whether the logged-in operator may use a main menu (MainMenu, SubMenu 0) or a sub-menu (0, SubMenu).
     bool Allowed(qint32 MainMenu, qint32 SubMenu);
     qint32 ActiveUserID() const { return m_activeUserID; }
@@ -48,6 +50,7 @@ private:
     qint32 m_activeUserID = 0;
     QString m_rights;
     QString m_unreadTable;
+    bool m_causeLogged = true;
 };
 
 // The program-wide operator object, created at the first log-in attempt and kept for the whole run; the

@@ -20,12 +20,18 @@
 namespace marlbeck {
 
 namespace {
+// Where the cause of a failure is, when the error log took it; nothing when it did not (the log's own box said so).
+QString rtnCauseText()
+{
+    return OperatorSecurity().CauseLogged() ? QStringLiteral(" The cause is written in the error log.") : QString();
+}
+
 // What the operator is told when a table of the operator object could not be opened, and what follows from it.
 QString rtnUnreadTableText(const QString& table, const QString& consequence)
 {
     return QStringLiteral("The table ") + table +
-           QStringLiteral(" is missing from the database or cannot be read, so ") + consequence +
-           QStringLiteral(". The cause is written in the error log.");
+           QStringLiteral(" is missing from the database or cannot be read, so ") + consequence + QStringLiteral(".") +
+           rtnCauseText();
 }
 } // namespace
 
@@ -138,12 +144,13 @@ void frmLogIn::cmdEnter_Click()
         // opens it again.
         if (!OperatorSecurity().DatabaseReadable()) {
             const QString table = OperatorSecurity().UnreadTable();
+            const QString told =
+                table.isEmpty()
+                    ? QStringLiteral("The database cannot be opened, so no log-in can be checked.") + rtnCauseText()
+                    : rtnUnreadTableText(table, QStringLiteral("no log-in can be checked"));
             ReleaseOperatorSecurity();
             Screen::setMousePointer(Pointer::Default);
-            MsgBox(table.isEmpty() ? QStringLiteral("The database cannot be opened, so no log-in can be checked. The "
-                                                    "cause is written in the error log.")
-                                   : rtnUnreadTableText(table, QStringLiteral("no log-in can be checked")),
-                   Msg::Critical, QStringLiteral("Login"));
+            MsgBox(told, Msg::Critical, QStringLiteral("Login"));
             return;
         }
         if (OperatorSecurity().Validate(txtUserName->text(), txtPassword->text())) {

@@ -7,14 +7,18 @@
 
 namespace testing_support {
 
-// Another program holding a database file in an exclusive transaction, until `release` or the end of the object:
-// nothing can read or write it meanwhile.
+// Another program holding a database file, until `release` or the end of the object. Exclusive: in an exclusive
+// transaction, nothing can read or write it meanwhile. Reading: in a read transaction, so that a writer's
+// transaction begins and writes but cannot commit.
 class DatabaseHold {
 public:
-    explicit DatabaseHold(const QString& file)
+    enum Kind { Exclusive, Reading };
+
+    explicit DatabaseHold(const QString& file, Kind kind = Exclusive)
     {
+        const char* begin = kind == Exclusive ? "BEGIN EXCLUSIVE" : "BEGIN; SELECT COUNT(*) FROM sqlite_master";
         if (sqlite3_open(QFile::encodeName(file).constData(), &m_other) != SQLITE_OK ||
-            sqlite3_exec(m_other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            sqlite3_exec(m_other, begin, nullptr, nullptr, nullptr) != SQLITE_OK)
             release();
     }
     ~DatabaseHold() { release(); }

@@ -233,10 +233,14 @@ TEST_P(CashierEndToEnd, ADatabaseHeldByAnotherProgramIsToldAndTheSameKeysWorkAft
     x.click(cashier->id, saleButton);
     ASSERT_TRUE(x.waitForGone(QStringLiteral("Cashier")));
 
-    // LOG OUT during a hold: the settlement shows the bill; its payment is refused and told, and taken after.
+    // LOG OUT during a hold: the settlement says so as it opens and shows the bill; its payment is refused and told,
+    // and taken after.
     ASSERT_TRUE(hold.emplace(database).holding());
     ASSERT_NO_FATAL_FAILURE(runAction("0", [&] { return x.findWindow(QStringLiteral("LOG OUT")).has_value(); }));
     ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("LOG OUT")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x.findWindow(busy).has_value(); }, Wait)) << "the hold was not told";
+    screen("e2e-cashier-held-settlement-open.png");
+    ASSERT_NO_FATAL_FAILURE(answer(busy));
     cashier = opened(QStringLiteral("Cashier"));
     ASSERT_TRUE(cashier) << "no settlement";
     picture(*cashier, "e2e-cashier-held-settlement.png");

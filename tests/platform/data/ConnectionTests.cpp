@@ -197,6 +197,34 @@ TEST_F(DataFixture, TransactionsCommitOrDropTogether)
     EXPECT_EQ(stored("Select count(*) from Items").toLong(), 4);
 }
 
+// Another program reading the file keeps a commit from finishing: it is refused in the engine's words, nothing of the
+// transaction stays, and the same change commits once the reader is gone.
+TEST_F(DataFixture, ACommitAReaderRefusesSaysWhyAndLeavesNothing)
+{
+    auto cn = connect();
+    cn->setBusyTimeout(100);
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &reader), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT COUNT(*) FROM Items", nullptr, nullptr, nullptr), SQLITE_OK);
+    cn->BeginTrans();
+    cn->Execute("DELETE FROM Items WHERE Code = 'A1'");
+    try {
+        cn->CommitTrans();
+        ADD_FAILURE() << "the commit was not refused";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), DataErr::GeneralFailure);
+        EXPECT_TRUE(e.description().contains("in use by another connection")) << e.description().toStdString();
+    }
+    EXPECT_FALSE(cn->InTransaction());
+    sqlite3_exec(reader, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+    EXPECT_EQ(stored("Select count(*) from Items").toLong(), 5);
+    cn->BeginTrans();
+    cn->Execute("DELETE FROM Items WHERE Code = 'A1'");
+    cn->CommitTrans();
+    EXPECT_EQ(stored("Select count(*) from Items").toLong(), 4);
+}
+
 // A full disk fails a write inside the transaction, and the engine may undo the whole transaction at once. The
 // transaction still counts until the caller ends it: nothing saved meanwhile lands outside it, its commit fails, and
 // after its rollback the next one commits.

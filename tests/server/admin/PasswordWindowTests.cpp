@@ -214,8 +214,8 @@ TEST_F(PasswordWindow, ALevelsDescriptionTakesSeveralLines)
     QTest::keyClicks(box, QStringLiteral("Evenings only"));
     EXPECT_TRUE(platform::RecordEditing().EditingRecord());
     ShellFixture::click(w.cmdEnter);
-    EXPECT_EQ(data.scalar("SELECT Description FROM [(Security Level)] WHERE LevelID = 1").toString().split(u'\n'),
-              QStringList({"Runs the counter", "Evenings only"}));
+    EXPECT_EQ(data.scalar("SELECT Description FROM [(Security Level)] WHERE LevelID = 1").toString(),
+              "Runs the counter\r\nEvenings only");
 }
 
 TEST_F(PasswordWindow, DeleteNamesTheHighlightedRowAndRefusesTheLastAdministrator)
@@ -302,6 +302,47 @@ TEST_F(PasswordWindow, TheAddressPanelClosesWithEditModeAndOnlyCustomOpensTheRig
 #include "tests/support/Screenshots.h"
 
 namespace {
+
+// A level whose description has three lines: its row in the grid is as high as its lines, and saving the level
+// again, with its description edited or not, keeps the stored line breaks.
+TEST_F(PasswordWindow, ALevelOfThreeLinesShowsWholeInTheGridAndKeepsItsLineBreaksWhenSavedAgain)
+{
+    const QString three = "Runs the counter\r\nEvenings only\r\nNo refunds";
+    data.exec("UPDATE [(Security Level)] SET Description = ? WHERE LevelID = 1", {three});
+    data.exec("INSERT INTO [(Security Level)] (LevelID, Level, Description, SecurityString) VALUES (5, 'Clerk', "
+              "'Sells goods', ?)",
+              {QString(70, u'0')});
+    frmSettingPassword& w = open();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.tbrPassword_Click(1);
+    platform::FlexGrid& grid = *w.grdPassword;
+    ASSERT_EQ(grid.Rows(), 3);
+    ASSERT_EQ(grid.TextMatrix(1, 1), "Administrator");
+    const int line = QFontMetrics(grid.font()).lineSpacing();
+    EXPECT_GE(grid.cellRect(1, 2).height(), 3 * line);
+    EXPECT_LT(grid.cellRect(2, 2).height(), 2 * line);
+    EXPECT_TRUE(w.grab().save(testing_support::screenshotFolder() + "/password-levels-three-lines.png"));
+
+    const auto storedDescription = [&] {
+        return data.scalar("SELECT Description FROM [(Security Level)] WHERE LevelID = 1").toString();
+    };
+    // Saved again as it stands, then with its last line edited.
+    ShellFixture::click(w.cmdEdit);
+    ShellFixture::click(w.cmdEnter);
+    EXPECT_FALSE(platform::RecordEditing().pending());
+    EXPECT_EQ(storedDescription(), three);
+    clickRow(w, 1);
+    ShellFixture::click(w.cmdEdit);
+    auto* box = w.findChild<QPlainTextEdit*>(QStringLiteral("txtLevel_1"));
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    box->moveCursor(QTextCursor::End);
+    QTest::keyClicks(box, QStringLiteral(" at all"));
+    ShellFixture::click(w.cmdEnter);
+    EXPECT_EQ(storedDescription(), three + " at all");
+    EXPECT_GE(grid.cellRect(1, 2).height(), 3 * line);
+}
 
 // Pictures of both tabs and of the rights panel for a person to look at (<build>/screenshots).
 TEST_F(PasswordWindow, PicturesOfBothTabsAndTheRightsPanel)

@@ -26,6 +26,8 @@ protected:
 
 const QString kListHeld = "Database: The database is busy or locked by another program.\r\nThe product list can not "
                           "be shown; please try again.";
+const QString kPaymentHeld = "Database: The database is busy or locked by another program.\r\nThe payment can not be "
+                             "booked until it is free again.";
 const QString kNothingAdded = "Database: The database is busy or locked by another program.\r\nNothing has been added "
                               "to the bill; please try again.";
 
@@ -68,6 +70,8 @@ TEST_F(HeldDatabase, ASettlementOpenedDuringTheHoldShowsWhatIsDueAndIsBookedOnce
     testing_support::DatabaseHold hold(DatabasePath());
     ASSERT_TRUE(hold.holding());
     frmCashier& w = openLogOut(1);
+    // Told as the cashier opens, where the hold is first met, not only at the payment.
+    EXPECT_EQ(messages(), QStringList{kPaymentHeld});
     expectBill(w, 1, {chips}, true);
     EXPECT_EQ(w.lblSubTotal->text(), "$9.00"); // 7.00 of goods and 2.00 of use
     frmCashierChange& dialog = openPayment(w);

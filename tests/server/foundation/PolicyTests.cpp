@@ -477,6 +477,13 @@ TEST_F(PolicyStore, NamesWithBlanksAtTheirEndsAreRefusedLikeOtherBadNames)
                                                   {"a|b", false},      {"..", false},          {"", true}};
     for (const auto& [name, safe] : cases)
         EXPECT_EQ(clsPolicy::SafeName(name), safe) << name;
+    // The name and ".chr" make a file name of at most 255 bytes, counted as the file name is written.
+    const std::pair<QString, bool> lengths[] = {{QString(125, QChar(0xE9)), true},
+                                                {QString(126, QChar(0xE9)), false},
+                                                {QString(251, u'x'), true},
+                                                {QString(252, u'x'), false}};
+    for (const auto& [name, safe] : lengths)
+        EXPECT_EQ(clsPolicy::SafeName(name), safe) << name.size();
 
     // A control character is told as such; the empty name only when a new name is checked.
     EXPECT_FALSE(store.CheckNewName("Eve\tning"));

@@ -1,8 +1,13 @@
-// A new member and a renewal that the disk refuses: told, nothing of them stored, and the same Enter goes through once
-// the space is back.
+// A new member and a renewal that the disk, the settings file or another program refuses: told, nothing of them
+// stored, the panel still on what is being saved, and the same Enter goes through once the refusal has ended.
 #include "tests/server/membership/RegisterFixture.h"
 
+#include "platform/data/Connection.h"
+#include "tests/support/DatabaseHold.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/Screenshots.h"
+
+#include <QFile>
 
 using namespace marlbeck;
 using namespace member_tests;
@@ -16,6 +21,15 @@ protected:
     static std::unique_ptr<testing_support::FileSizeLimit> fullDisk()
     {
         return std::make_unique<testing_support::FileSizeLimit>(512);
+    }
+    // A member's whole row as stored.
+    QString memberRow(const QString& id) const
+    {
+        return data
+            .scalar("SELECT quote(MemberName) || quote(MemberIC) || quote(RegisteredDate) || quote(ExpiredDate) || "
+                    "quote(MemberAddStreet) FROM Membership WHERE MemberID = ?",
+                    {id})
+            .toString();
     }
 };
 
@@ -78,6 +92,162 @@ TEST_F(RefusedMemberWrite, ARenewalRefusedByAFullDiskIsToldAndTheSameOkStoresItO
     EXPECT_EQ(stored("M0001", "ExpiredDate").toDate(), Date::fromDate(2027, 12, 12));
     EXPECT_EQ(count("SELECT COUNT(*) FROM [Profit Member] WHERE Membercode = 'M0001' AND Type = 1"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM [Profit Member]"), 1);
+}
+
+// The refusals met after the member's row was written: the settings file keeps the last ID, or another program
+// reading the database keeps the commit from finishing.
+enum class LateRefusal { SettingsFile, DatabaseReader };
+
+class LateMemberRefusal : public RefusedMemberWrite, public ::testing::WithParamInterface<LateRefusal> {
+protected:
+    LateMemberRefusal()
+    {
+        // The register's writer waits for a reader, as in the program, only not as long.
+        platform::Connection::setDefaultBusyTimeout(300);
+    }
+    // The refusal, injected; the function returned ends it.
+    std::function<void()> refuse() const
+    {
+        if (GetParam() == LateRefusal::SettingsFile) {
+            const QString file = SettingsFilePath();
+            QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+            return [file] { QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner); };
+        }
+        auto hold =
+            std::make_shared<testing_support::DatabaseHold>(DatabasePath(), testing_support::DatabaseHold::Reading);
+        EXPECT_TRUE(hold->holding());
+        return [hold] { hold->release(); };
+    }
+};
+
+TEST_P(LateMemberRefusal, ARefusedNewMemberStaysOnThePanelAndTheRetryStoresItAndItsFeeOnce)
+{
+    setLastValue("M0003");
+    setOption("NewMemberFee", "6");
+    const QString first = memberRow("M0001");
+    frmMembership& w = openRegister();
+    click(w.cmdNew);
+    type(w.txtName, "Dee");
+    type(w.txtNRIC, "880101");
+    const std::function<void()> end = refuse();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        prompts.clear();
+        click(w.cmdEnter);
+        EXPECT_EQ(messages(), QStringList{"Update: Can not update database ! "});
+        // The panel still shows the member being added, as typed.
+        EXPECT_TRUE(RecordEditing().AddingRecord());
+        EXPECT_TRUE(w.txtMemberID->isVisible());
+        EXPECT_EQ(w.txtMemberID->text(), "M0004");
+        EXPECT_EQ(w.txtName->text(), "Dee");
+        EXPECT_EQ(w.txtNRIC->text(), "880101");
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Membership"), 3);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM [Profit Member]"), 0);
+        EXPECT_EQ(lastValue(), "M0003");
+    }
+    EXPECT_FALSE(errorLog().contains("not an error")) << errorLog().toStdString();
+
+    end();
+    prompts.clear();
+    QStringList card;
+    onCard = [&](frmMembershipProfile& shown) {
+        for (const QLabel* l : shown.lblData)
+            card << l->text();
+        EXPECT_TRUE(shown.grab().save(
+            testing_support::screenshotFolder() + "/member-profile-after-refusal-" +
+            QString::fromLatin1(testing::UnitTest::GetInstance()->current_test_info()->name()).section('/', -1) +
+            ".png"));
+    };
+    click(w.cmdEnter);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+    EXPECT_FALSE(RecordEditing().pending());
+    EXPECT_EQ(card.mid(0, 2), (QStringList{"M0004", "Dee"}));
+    EXPECT_EQ(cardPrice, "$6.00");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Membership WHERE MemberID = 'M0004' AND MemberName = 'Dee' AND "
+                    "MemberIC = '880101'"),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM [Profit Member] WHERE Membercode = 'M0004' AND Type = 0 AND Amount = 60000 "
+                    "AND Date LIKE '2026-12-12%'"),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM [Profit Member]"), 1);
+    EXPECT_EQ(memberRow("M0001"), first);
+    EXPECT_EQ(lastValue(), "M0004");
+    EXPECT_EQ(w.lblData[0]->text(), "M0004");
+    click(w.cmdNew);
+    EXPECT_EQ(w.txtMemberID->text(), "M0005");
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, LateMemberRefusal,
+                         ::testing::Values(LateRefusal::SettingsFile, LateRefusal::DatabaseReader),
+                         [](const auto& info) {
+                             return info.param == LateRefusal::SettingsFile ? "SettingsFile" : "DatabaseReader";
+                         });
+
+TEST_F(RefusedMemberWrite, ARenewalWhoseCommitAReaderRefusesRenewsTheSelectedMemberOnceWhenTriedAgain)
+{
+    platform::Connection::setDefaultBusyTimeout(300);
+    setOption("Duration", "1");
+    setOption("DurationUnit", "4");
+    setOption("RenewalMemberFee", "3");
+    const QString first = memberRow("M0001");
+    frmMembership& w = openRegister();
+    clickRow(w, 2);
+    ASSERT_EQ(currentID(w), "M0002");
+    bool renewed = false;
+    onRenew = [&](frmMembershipRenew& d) {
+        testing_support::DatabaseHold reader(DatabasePath(), testing_support::DatabaseHold::Reading);
+        ASSERT_TRUE(reader.holding());
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            SCOPED_TRACE(attempt);
+            prompts.clear();
+            d.cmdSave_Click();
+            EXPECT_FALSE(d.renewed());
+            EXPECT_EQ(messages(), QStringList{"Update: Can not update database ! "});
+            EXPECT_EQ(d.txtMemberID->text(), "M0002");
+            EXPECT_EQ(stored("M0002", "ExpiredDate").toDate(), Date::fromDate(2026, 12, 11));
+            EXPECT_EQ(count("SELECT COUNT(*) FROM [Profit Member]"), 0);
+        }
+        reader.release();
+        prompts.clear();
+        d.cmdSave_Click();
+        renewed = d.renewed();
+    };
+    click(w.cmdRenew);
+    EXPECT_TRUE(renewed) << errorLog().toStdString();
+    EXPECT_EQ(messages(), QStringList{"Member: Membership extended successfully !"});
+    EXPECT_EQ(stored("M0002", "ExpiredDate").toDate(), Date::fromDate(2027, 12, 11));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM [Profit Member] WHERE Membercode = 'M0002' AND Type = 1"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM [Profit Member]"), 1);
+    EXPECT_EQ(memberRow("M0001"), first);
+    EXPECT_TRUE(errorLog().contains("MemberRules.saveWithFee")) << errorLog().toStdString();
+    EXPECT_FALSE(errorLog().contains("not an error")) << errorLog().toStdString();
+}
+
+// A refused renewal given up: nothing of it is left pending to be stored with the next member saved.
+TEST_F(RefusedMemberWrite, ARefusedRenewalCancelledLeavesNothingForTheNextSave)
+{
+    platform::Connection::setDefaultBusyTimeout(300);
+    setOption("Duration", "1");
+    setOption("DurationUnit", "4");
+    frmMembership& w = openRegister();
+    clickRow(w, 2);
+    onRenew = [&](frmMembershipRenew& d) {
+        testing_support::DatabaseHold reader(DatabasePath(), testing_support::DatabaseHold::Reading);
+        ASSERT_TRUE(reader.holding());
+        d.cmdSave_Click();
+        EXPECT_FALSE(d.renewed());
+        reader.release();
+        d.cmdCancel_Click();
+    };
+    click(w.cmdRenew);
+    EXPECT_EQ(w.lblData[4]->text(), "12/11/2026");
+    clickRow(w, 1);
+    click(w.cmdEdit);
+    type(w.txtName, "Ann");
+    click(w.cmdEnter);
+    EXPECT_EQ(stored("M0001", "MemberName").toString(), "Ann");
+    EXPECT_EQ(stored("M0002", "ExpiredDate").toDate(), Date::fromDate(2026, 12, 11));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM [Profit Member]"), 0);
 }
 
 } // namespace

@@ -54,6 +54,8 @@ protected:
             if (auto* card = qobject_cast<marlbeck::frmMembershipProfile*>(&f)) {
                 cardPrice = card->lblPrice->isVisible() ? card->lblPrice->text() : QString();
                 cardTitle = card->lblAction->text();
+                if (onCard)
+                    onCard(*card);
                 card->Unload();
             } else if (auto* renew = qobject_cast<marlbeck::frmMembershipRenew*>(&f)) {
                 if (onRenew)
@@ -137,6 +139,7 @@ protected:
     QString cardPrice;
     QString cardTitle;
     std::function<void(marlbeck::frmMembershipRenew&)> onRenew;
+    std::function<void(marlbeck::frmMembershipProfile&)> onCard;
 };
 
 } // namespace member_tests

@@ -1,11 +1,16 @@
 // Renewal with its fee, and the membership options written whole or not at all.
 #include "tests/server/membership/RegisterFixture.h"
 
+#include "tests/support/FileSizeLimit.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QComboBox>
 #include <QLineEdit>
+
+#include <functional>
+#include <memory>
 
 using namespace marlbeck;
 using namespace member_tests;
@@ -148,6 +153,49 @@ TEST_F(Options, EscInAFeeBoxClosesWithoutStoring)
     QTest::keyClick(w.txtNew, Qt::Key_Escape);
     EXPECT_EQ(forms::Loaded<frmMembershipOptions>(), nullptr);
     EXPECT_EQ(option("NewMemberFee"), "0");
+}
+
+// The settings file refusing OK (its mode without a write bit, a disk too full for the file written anew): every
+// refusal is told in the window, which stays open with what was typed, and the same OK stores it once the file takes
+// it.
+TEST_F(Options, EachRefusedOkIsToldAndTheSameOkStoresOnceTheFileTakesIt)
+{
+    const QString file = SettingsFilePath();
+    const std::pair<const char*, std::function<std::shared_ptr<void>()>> refusals[] = {
+        {"read-only file",
+         [&] {
+             QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+             return std::shared_ptr<void>(
+                 nullptr, [file](void*) { QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner); });
+         }},
+        {"full disk", [&] { return std::make_shared<testing_support::FileSizeLimit>(QFileInfo(file).size() - 1); }},
+    };
+    frmMembershipOptions& w = openOptions();
+    w.txtNew->setText("12.5");
+    for (const auto& [what, refuse] : refusals) {
+        SCOPED_TRACE(what);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            SCOPED_TRACE(attempt);
+            prompts.clear();
+            player.clear();
+            {
+                const auto fault = refuse();
+                click(w.cmdApply);
+            }
+            EXPECT_EQ(
+                messages(),
+                QStringList{"Update: The settings file Corda.ini cannot be written, so the change was not kept."});
+            EXPECT_EQ(option("NewMemberFee"), "0");
+            EXPECT_EQ(forms::Loaded<frmMembershipOptions>(), &w);
+            EXPECT_EQ(w.txtNew->text(), "12.5");
+            EXPECT_FALSE(sounds().contains("Enter"));
+        }
+    }
+    prompts.clear();
+    click(w.cmdApply);
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(option("NewMemberFee"), "12.5");
+    EXPECT_EQ(forms::Loaded<frmMembershipOptions>(), nullptr);
 }
 
 } // namespace

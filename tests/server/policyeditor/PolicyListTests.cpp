@@ -127,7 +127,8 @@ TEST_F(PolicyList, RefusedNamesGiveOneMessageAndChangeNothing)
 }
 
 // The settings file gives a name back without its enclosing quotes and with "?" for a character its code page lacks:
-// such a name would list one policy and put another in force, or two names would become one.
+// such a name would list one policy and put another in force, or two names would become one. A name too long for
+// its file would never be stored.
 TEST_F(PolicyList, NamesTheSettingsFileCannotGiveBackAsTypedAreRefused)
 {
     frmSettingPolicy& w = open();
@@ -151,7 +152,10 @@ TEST_F(PolicyList, NamesTheSettingsFileCannotGiveBackAsTypedAreRefused)
         {QStringLiteral("\u03A9mega"),
          QStringLiteral("Invalid Policy Name. The settings file cannot hold \"\u03A9\".")},
         {QStringLiteral("\u03A3mega"),
-         QStringLiteral("Invalid Policy Name. The settings file cannot hold \"\u03A3\".")}};
+         QStringLiteral("Invalid Policy Name. The settings file cannot hold \"\u03A3\".")},
+        // 252 bytes of letters and the extension pass the 255 a file name holds.
+        {QString(126, QChar(0xE9)),
+         QStringLiteral("Invalid Policy Name. A policy name can not be longer than a file name can hold.")}};
     for (const auto& [name, message] : cases) {
         prompts.clear();
         activate(editor());

@@ -9,6 +9,7 @@
 #include "server/foundation/ProgramPaths.h"
 #include "server/shell/clsCore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLockFile>
@@ -239,6 +240,29 @@ TEST_F(StartUp, AMissingOperatorTableIsNamedAndNoLogInIsChecked)
               "The table SETTING Password is missing from the database or cannot be "
               "read, so no log-in can be checked. The cause is written in the error log.");
     EXPECT_EQ(prompts.messages()[0].style, platform::Msg::Critical);
+}
+
+// An error log that cannot be written (a folder in its place): its box shows the cause, and the log-in never claims
+// that the cause is written there.
+TEST_F(StartUp, AnUnreadTableWhoseCauseTheErrorLogRefusedIsNotSaidToBeInIt)
+{
+    data.exec("DROP TABLE [SETTING Password]");
+    ASSERT_TRUE(QDir().mkpath(data.dataPath() + "Error.log"));
+    ASSERT_TRUE(Main());
+    const QString told = "The table SETTING Password is missing from the database or cannot be read, so no log-in can "
+                         "be checked.";
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        logIn("admin", "admin");
+        ASSERT_FALSE(prompts.messages().isEmpty());
+        EXPECT_EQ(prompts.messages().last().prompt, told);
+        EXPECT_EQ(prompts.messages().last().title, "Login");
+    }
+    // The error log's refusal is told once in the run, with the cause it could not record.
+    int refusals = 0;
+    for (const auto& m : prompts.messages())
+        refusals += m.title == "Error Log" ? 1 : 0;
+    EXPECT_EQ(refusals, 1);
 }
 
 TEST_F(StartUp, AnOperatorSeesExactlyTheMenusOfHisRights)
