@@ -9,7 +9,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <thread>
 
 namespace platform {
 
@@ -19,8 +18,9 @@ struct SmtpJob;
 // as MIME parts or UU-encoded blocks, priority and receipt headers) and sends it through the SMTP client of
 // libcurl on a thread of its own: encrypted (TLS) where the server offers it, and only encrypted when it logs in.
 // It reports through four events, always on the thread it belongs to, so that a slow server holds up nothing
-// else. With its persistent settings switched on it keeps the server, sender, user name, encoding and login flag
-// between runs (never the password) in a small settings file.
+// else; a cancel shuts the connection at once, whatever the server is doing, and nothing ever waits for the thread.
+// With its persistent settings switched on it keeps the server, sender, user name, encoding and login flag between runs
+// (never the password) in a small settings file.
 class SendMail : public QObject {
     Q_OBJECT
 public:
@@ -53,7 +53,7 @@ public:
     };
 
     explicit SendMail(QObject* parent = nullptr);
-    // A sending under way is cancelled and waited for.
+    // A sending under way is cancelled; its thread ends on its own and tells nothing more.
     ~SendMail() override;
 
     virtual void set(Setting setting, const QVariant& value);
@@ -66,7 +66,7 @@ public:
     // Progress on the way. A mail that cannot go (no server, a login in the server's name, a faulty address) ends
     // the same way, and nothing leaves.
     virtual void Send();
-    // Ends the sending under way, which then fails as cancelled; nothing when none is.
+    // Ends the sending under way at once, its connection shut, and it then fails as cancelled; nothing when none is.
     virtual void Cancel();
     bool Sending() const { return bool(m_job); }
 
@@ -100,17 +100,16 @@ private:
     QString sender() const;
     // What one sending needs, taken from the settings on this thread; raises error 5 when the mail cannot go.
     std::shared_ptr<SmtpJob> prepareJob() const;
-    // On the sending thread: the transfer, its events handed to this object's thread.
-    void transfer(SmtpJob& job);
+    // On the sending thread: the transfer, its events handed to the thread of the job's owner while it has one.
+    static void transfer(const std::shared_ptr<SmtpJob>& job);
     // Hands an event to this object's thread.
     void post(std::function<void()> event);
-    // On this object's thread, once the sending thread has ended: the outcome is told.
+    // On this object's thread, once the transfer has ended: the outcome is told.
     void finishSending(int code, const QString& reason);
 
     std::array<QVariant, SettingCount> m_values;
     bool m_persistent = false;
     std::shared_ptr<SmtpJob> m_job;
-    std::thread m_thread;
 };
 
 } // namespace platform

@@ -1,5 +1,6 @@
 // The mail component's sending: libcurl's SMTP client on a thread of its own, its events handed to the component's
-// thread, and Cancel.
+// thread, and Cancel, which shuts the transfer's connections from the component's thread: the client waits on them
+// for the server's replies without calling back (the reply to the message's end among them), and is woken at once.
 #include "platform/net/SendMail.h"
 
 #include "platform/net/SmtpJob.h"
@@ -9,7 +10,12 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <mutex>
+#include <thread>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -26,6 +32,37 @@ struct Upload {
     SmtpJob& job;
     std::function<void(int)> progress;
 };
+
+// Hands an event to the job's owner on its own thread; nothing once the owner has gone.
+void tell(SmtpJob& job, std::function<void(SendMail&)> event)
+{
+    const std::lock_guard lock(job.guard);
+    if (SendMail* owner = job.owner)
+        QMetaObject::invokeMethod(
+            owner, [owner, event = std::move(event)] { event(*owner); }, Qt::QueuedConnection);
+}
+
+// The transfer's connections are opened and closed here, so that a cancel knows which to shut; none is opened once
+// the sending is cancelled.
+curl_socket_t openSocket(void* user, curlsocktype, curl_sockaddr* address)
+{
+    SmtpJob& job = static_cast<Upload*>(user)->job;
+    const std::lock_guard lock(job.guard);
+    if (job.cancelled)
+        return CURL_SOCKET_BAD;
+    const curl_socket_t s = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    if (s != CURL_SOCKET_BAD)
+        job.sockets.push_back(s);
+    return s;
+}
+
+int closeSocket(void* user, curl_socket_t s)
+{
+    SmtpJob& job = static_cast<Upload*>(user)->job;
+    const std::lock_guard lock(job.guard);
+    std::erase(job.sockets, s);
+    return ::close(s);
+}
 
 size_t readMessage(char* buffer, size_t size, size_t count, void* user)
 {
@@ -65,6 +102,10 @@ void applyOptions(CURL* curl, Upload& up, curl_slist* recipients, char* error)
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &up);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, openSocket);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &up);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, closeSocket);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, &up);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
     // A login goes out only over an encrypted connection, also a user name without a password: with one to give,
     // a server that cannot encrypt gets nothing at all; without one, the mail is encrypted where the server offers
@@ -98,9 +139,11 @@ QString failureReason(CURLcode rc, const SmtpJob& job, const char* error)
 
 SendMail::~SendMail()
 {
+    if (m_job) {
+        const std::lock_guard lock(m_job->guard);
+        m_job->owner = nullptr;
+    }
     Cancel();
-    if (m_thread.joinable())
-        m_thread.join();
 }
 
 void SendMail::post(std::function<void()> event)
@@ -125,29 +168,39 @@ void SendMail::Send()
     if (m_persistent)
         keepSettings();
     globalInit();
+    job->owner = this;
     m_job = job;
-    m_thread = std::thread([this, job] { transfer(*job); });
+    // The thread keeps its job and ends by itself: no window ever waits for it.
+    std::thread([job] { transfer(job); }).detach();
 }
 
 void SendMail::Cancel()
 {
-    if (m_job)
-        m_job->cancelled = true;
+    if (!m_job)
+        return;
+    m_job->cancelled = true;
+    // The client may be waiting on a connection for a reply that never comes: shut, it ends the wait at once.
+    const std::lock_guard lock(m_job->guard);
+    for (const int s : m_job->sockets)
+        ::shutdown(s, SHUT_RDWR);
 }
 
-void SendMail::transfer(SmtpJob& job)
+void SendMail::transfer(const std::shared_ptr<SmtpJob>& shared)
 {
+    SmtpJob& job = *shared;
     char error[CURL_ERROR_SIZE] = {};
     CURLcode rc = CURLE_FAILED_INIT;
     if (CURL* curl = curl_easy_init()) {
         curl_slist* recipients = nullptr;
         for (const QByteArray& r : job.recipients)
             recipients = curl_slist_append(recipients, r.constData());
-        Upload up{job, [this](int percent) { post([this, percent] { Q_EMIT Progress(percent); }); }};
+        Upload up{job, [&job](int percent) { tell(job, [percent](SendMail& m) { Q_EMIT m.Progress(percent); }); }};
         applyOptions(curl, up, recipients, error);
         // Tried again while the server refuses the connection, up to the attempts the mail allows.
         for (int attempt = 1; attempt <= job.attempts && !job.cancelled; ++attempt) {
-            post([this, server = job.server] { Q_EMIT Status(QStringLiteral("Connecting to %1").arg(server)); });
+            tell(job, [server = job.server](SendMail& m) {
+                Q_EMIT m.Status(QStringLiteral("Connecting to %1").arg(server));
+            });
             job.sent = 0;
             rc = curl_easy_perform(curl);
             if (rc != CURLE_COULDNT_CONNECT)
@@ -157,13 +210,11 @@ void SendMail::transfer(SmtpJob& job)
         curl_easy_cleanup(curl);
     }
     const QString reason = rc == CURLE_OK ? QString() : failureReason(rc, job, error);
-    post([this, rc, reason] { finishSending(int(rc), reason); });
+    tell(job, [rc, reason](SendMail& m) { m.finishSending(int(rc), reason); });
 }
 
 void SendMail::finishSending(int code, const QString& reason)
 {
-    if (m_thread.joinable())
-        m_thread.join();
     const int percent = m_job ? m_job->percent : -1;
     m_job.reset();
     if (code == CURLE_OK) {

@@ -5,8 +5,12 @@
 #include <QString>
 
 #include <atomic>
+#include <mutex>
+#include <vector>
 
 namespace platform {
+
+class SendMail;
 
 // What one sending of the mail component needs, taken from its settings before the sending thread starts: that
 // thread reads only this, and the component's settings may change meanwhile.
@@ -26,6 +30,12 @@ struct SmtpJob {
     // The transfer's own: how much of the message is out, and the last percentage told.
     qsizetype sent = 0;
     int percent = -1;
+
+    // Shared by the sending thread and the component's, under the guard: the component the events go to (none once
+    // it has gone), and the connections the transfer holds open, which a cancel shuts at once.
+    std::mutex guard;
+    SendMail* owner = nullptr;
+    std::vector<int> sockets;
 };
 
 } // namespace platform

@@ -121,6 +121,23 @@ bool isDigitsWithExponent(QStringView t, bool digitsNeeded, bool exponent = true
     return i > first && i == t.size();
 }
 
+// Whether the grouping separators of a number's whole part each stand between groups of thousands: one to three
+// digits before the first, three after each ("1,500", "12,345,678"), none in an exponent. A decimal sign typed by
+// habit ("1,5" where the decimal sign is ".") is thus no number, never one ten times larger.
+bool groupsThousands(const QString& whole, const QString& separator)
+{
+    qsizetype digits = 0;
+    while (digits < whole.size() && whole[digits] != u'e' && whole[digits] != u'E')
+        ++digits;
+    if (whole.indexOf(separator, digits) >= 0)
+        return false;
+    const QStringList groups = whole.left(digits).split(separator);
+    for (qsizetype i = 0; i < groups.size(); ++i)
+        if (i == 0 ? groups[i].isEmpty() || groups[i].size() > 3 : groups[i].size() != 3)
+            return false;
+    return true;
+}
+
 // Turns the profile's number text into the C form ("-1234.5"); empty when it is no number.
 QString normalizeNumber(const Regional& r, QString t, bool allowSymbol)
 {
@@ -147,12 +164,15 @@ QString normalizeNumber(const Regional& r, QString t, bool allowSymbol)
     }
     if (allowSymbol && !r.currencySymbol.isEmpty() && t.startsWith(r.currencySymbol))
         t = t.mid(r.currencySymbol.size()).trimmed();
-    // The grouping separator may stand only in the whole part.
+    // The grouping separator may stand only in the whole part, between its thousands.
     const int dec = t.indexOf(r.decimalSeparator);
     QString whole = dec < 0 ? t : t.left(dec);
     QString frac = dec < 0 ? QString() : t.mid(dec + r.decimalSeparator.size());
-    if (!r.thousandSeparator.isEmpty())
+    if (!r.thousandSeparator.isEmpty() && whole.contains(r.thousandSeparator)) {
+        if (!groupsThousands(whole, r.thousandSeparator))
+            return {};
         whole.remove(r.thousandSeparator);
+    }
     if (dec < 0) {
         if (!isDigitsWithExponent(whole, true))
             return {};

@@ -1,10 +1,10 @@
 #include "server/foundation/clsDBFunction.h"
 
-#include "platform/data/Statement.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/ProgramWide.h"
 #include "common/Trap.h"
 #include "platform/runtime/Format.h"
+#include "server/foundation/LedgerUpgrade.h"
 #include "server/foundation/clsDatabase.h"
 
 #include <QRandomGenerator>
@@ -23,29 +23,8 @@ const QString kLookup = QStringLiteral(
 
 constinit platform::ProgramObject<clsDBFunction> helper{"DbHelper"};
 
-// The tokens of the settlements booked, one key each; a data folder made before it existed gets it at first use.
+// The tokens of the settlements booked, one key each.
 const QString kTokens = QStringLiteral("[Settlement Tokens]");
-const QString kCreateTokens =
-    QStringLiteral("CREATE TABLE IF NOT EXISTS [Settlement Tokens] ([Token] TEXT(16) PRIMARY KEY)");
-
-// A data folder made before the services rows carried their payment gets the column at first use, each row
-// paid at its log-out as the reports dated it until then, and the index the reports sum the days by.
-void addPaymentTimes(Connection& cn)
-{
-    if (hasColumn(cn.handle(), QStringLiteral("Profit Services"), QStringLiteral("Paid At")))
-        return;
-    cn.BeginTrans();
-    try {
-        cn.Execute(QStringLiteral("ALTER TABLE [Profit Services] ADD COLUMN [Paid At] DATETIME"));
-        cn.Execute(QStringLiteral("UPDATE [Profit Services] SET [Paid At] = [End At]"));
-        cn.Execute(QStringLiteral(
-            "CREATE INDEX IF NOT EXISTS [Profit Services Paid At] ON [Profit Services] ([Paid At], [Service])"));
-        cn.CommitTrans();
-    } catch (...) {
-        cn.RollbackTrans();
-        throw;
-    }
-}
 
 QString drawToken()
 {
@@ -84,10 +63,10 @@ clsDBFunction::clsDBFunction()
 void clsDBFunction::openConnection()
 {
     m_connection->Open(m_connectionString, QString(), QString());
+    // An older data folder is brought up to date at the start; one the start found held is brought up to date here.
     // A database that cannot take the changes (read-only) books no settlement either: nothing to report here.
     try {
-        m_connection->Execute(kCreateTokens);
-        addPaymentTimes(*m_connection);
+        UpgradeLedger(*m_connection);
     } catch (const std::exception&) {
     }
 }

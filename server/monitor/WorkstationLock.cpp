@@ -1,5 +1,6 @@
 #include "server/monitor/WorkstationLock.h"
 
+#include "server/cashier/CashierText.h"
 #include "server/monitor/clsPC.h"
 #include "server/monitor/clsRecovery.h"
 #include "server/shell/clsServerProtocol.h"
@@ -30,8 +31,11 @@ bool toldWhenNotSent(bool sent, const WinsockPtr& connection, bool Lock)
 
 bool CommandLock(clsPC& R, bool Lock)
 {
-    // The file refusing the command is traced there; the workstation is still sent it.
-    clsRecovery().setRecoveryLocked(R.Index(), Lock);
+    // A command the file refuses is not sent: the next start would give the workstation the state the file holds.
+    if (!clsRecovery().setRecoveryLocked(R.Index(), Lock)) {
+        platform::MsgBox(RecoveryRefusedText(), platform::Msg::Information, QStringLiteral("Update"));
+        return false;
+    }
     R.setLocked(Lock);
     return SendLocked(R);
 }

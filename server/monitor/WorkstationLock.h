@@ -13,8 +13,9 @@ class clsPC;
 // goes on the connection of the record it is for, taken before anything else can run.
 
 // The operator's lock (Lock true) or unlock of R's workstation: the monitor's Lock and Unlock, the exit dialog's lock
-// of every workstation. Kept, then sent; true once sent. A workstation that is not connected, or whose connection
-// has closed, is not sent anything and the operator is told to act by hand.
+// of every workstation. Kept, then sent; true once sent. A command the recovery file refuses is neither kept nor
+// sent, and the operator is told; a workstation that is not connected, or whose connection has closed, is not sent
+// anything and the operator is told to act by hand.
 bool CommandLock(clsPC& R, bool Lock);
 // Sends R's workstation the state R keeps (a moved session's source, locked by the move); true once sent, the operator
 // told as above when not.

@@ -12,6 +12,7 @@
 #include "platform/ui/Form.h"
 #include "platform/runtime/Prompts.h"
 #include "platform/ui/Twips.h"
+#include "server/foundation/LedgerUpgrade.h"
 #include "server/foundation/PasswordHash.h"
 #include "server/foundation/ProgramPaths.h"
 #include "server/foundation/clsOptions.h"
@@ -266,6 +267,7 @@ bool Main()
     common::ErrorHandler().setTraceMode(AppOptions().DBGDebugMode());
     EnsureCodeIndexes();
     HashClearPasswords();
+    UpgradeLedger();
     setConfirmQuit(true);
 
     frmLogIn& logIn = forms::frmLogIn();

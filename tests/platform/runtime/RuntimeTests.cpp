@@ -176,7 +176,7 @@ TEST(Regional, ParsesNumbersAndMoneyByProfile)
         {us, "1e3", 1000},         {us, "", std::nullopt},
         {us, "abc", std::nullopt}, {us, "1.2.3", std::nullopt},
         {us, ".5", 0.5},           {eu, "12,5", 12.5},
-        {eu, "1.234,5", 1234.5},   {eu, "12.5", 125},
+        {eu, "1.234,5", 1234.5},   {eu, "12.5", std::nullopt},
         {eu, "3,5 €", 3.5},        {us, "1.5e-2", 0.015},
         {us, "12.", 12},           {us, "1e", std::nullopt},
         {us, "1e+", std::nullopt}, {us, "e5", std::nullopt},
@@ -205,6 +205,61 @@ TEST(Regional, ParsesNumbersAndMoneyByProfile)
     for (const char* notAnAmount : {"-", ".", "1.2.3", "+1", "1,5", " 1", "--1"})
         EXPECT_FALSE(Currency::fromDecimal(QString::fromLatin1(notAnAmount)).has_value()) << notAnAmount;
     EXPECT_NE(errorOf([] { Variant("999999999999999").toCurrency(); }), 0);
+}
+
+// The grouping separator is read only where it groups thousands: one to three digits before it and three after each,
+// in the whole part. Anywhere else the text is no number, so that a decimal sign typed by habit is refused instead of
+// making the amount ten or a hundred times larger.
+TEST(Regional, AGroupingSeparatorIsReadOnlyWhereItGroupsThousands)
+{
+    struct Case {
+        Regional profile;
+        QString text;
+        std::optional<double> number;
+    };
+    const Regional us = Regional::enUS(), eu = Regional::dayMonthComma();
+    const Case cases[] = {
+        {us, "1,500", 1500},
+        {us, "12,345,678.90", 12345678.9},
+        {us, "123,456", 123456},
+        {us, "0,500", 500},
+        {us, "$1,500.25", 1500.25},
+        {us, "(1,500)", -1500},
+        {us, "-1,500", -1500},
+        {us, "1,500-", -1500},
+        {us, "1,500e2", 150000},
+        {us, "1,5", std::nullopt},
+        {us, "1,50", std::nullopt},
+        {us, "1,5000", std::nullopt},
+        {us, "1234,567", std::nullopt},
+        {us, "12,345,67", std::nullopt},
+        {us, ",500", std::nullopt},
+        {us, "1,,500", std::nullopt},
+        {us, "1500,", std::nullopt},
+        {us, "1,500,", std::nullopt},
+        {us, "1,5.5", std::nullopt},
+        {us, "1.5,00", std::nullopt},
+        {us, "1e1,000", std::nullopt},
+        {us, "$1,5", std::nullopt},
+        {eu, "1.500", 1500},
+        {eu, "12.345.678,9", 12345678.9},
+        {eu, "1,5", 1.5},
+        {eu, "1.5", std::nullopt},
+        {eu, "1.50 \u20ac", std::nullopt},
+        {eu, "1.5000,5", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.profile.parseNumber(c.text), c.number) << c.text.toStdString();
+        const std::optional<Currency> money = c.profile.parseCurrency(c.text);
+        EXPECT_EQ(money.has_value(), c.number.has_value()) << c.text.toStdString();
+        if (money && c.number) {
+            EXPECT_EQ(*money, Currency::fromDouble(*c.number)) << c.text.toStdString();
+        }
+    }
+    ProfileScope scope(us);
+    EXPECT_FALSE(isNumeric(Variant("1,5")));
+    EXPECT_EQ(errorOf([] { Variant("1,5").toCurrency(); }), ErrNo::TypeMismatch);
+    EXPECT_EQ(Variant("1,500").toLong(), 1500);
 }
 
 TEST(Regional, ParsesDatesByProfile)

@@ -180,6 +180,7 @@ void FakeSmtpServer::serve()
     QByteArray line;
     if (m_greeting == Silent) {
         io.read(line); // nothing comes before the greeting: this waits until the client goes
+        clientLeft = true;
         ::close(fd);
         return;
     }
@@ -214,6 +215,9 @@ void FakeSmtpServer::serve()
             io.write("354 End data with <CR><LF>.<CR><LF>\r\n");
             while (io.read(line) && line != ".")
                 message += (line.startsWith("..") ? line.mid(1) : line) + "\r\n";
+            messageEnded = true;
+            if (m_greeting == SilentAtTheEnd)
+                break;
             io.write("250 OK queued\r\n");
         } else if (upper == "QUIT") {
             io.write("221 Bye\r\n");
@@ -222,6 +226,10 @@ void FakeSmtpServer::serve()
             io.write("250 OK\r\n");
         }
     }
+    // Silent at the end: nothing more until the client goes.
+    while (m_greeting == SilentAtTheEnd && io.read(line)) {
+    }
+    clientLeft = true;
     ::close(fd);
 }
 

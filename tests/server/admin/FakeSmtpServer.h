@@ -12,11 +12,12 @@ namespace admin_tests {
 // A mail server for one connection on 127.0.0.1, in a thread of the test process: it offers plain login, takes
 // or refuses it, and keeps the envelope and the message it was given. With TLS it offers STARTTLS, under a
 // certificate for 127.0.0.1 of its own (`certificateFile` writes it for the client to trust). A silent one takes the
-// connection and never answers, as a mail server that hangs does, until the client gives up.
+// connection and never answers, as a mail server that hangs does, until the client gives up; one silent at the end
+// takes the whole message and then never answers it.
 class FakeSmtpServer {
 public:
     enum Encryption { NoTls, StartTls };
-    enum Greeting { Greets, Silent };
+    enum Greeting { Greets, Silent, SilentAtTheEnd };
     explicit FakeSmtpServer(bool acceptLogin, Encryption encryption = NoTls, Greeting greeting = Greets);
     ~FakeSmtpServer();
 
@@ -35,7 +36,9 @@ public:
     QByteArray login; // the decoded login the client gave, "\0user\0password"
     QByteArray clear; // every byte the client sent before encrypting, as it came
     bool encrypted = false;
-    std::atomic<bool> connected = false; // a client connected at all
+    std::atomic<bool> connected = false;    // a client connected at all
+    std::atomic<bool> messageEnded = false; // the client sent the message's end
+    std::atomic<bool> clientLeft = false;   // the client closed the connection (or stalled for a minute)
 
 private:
     void serve();

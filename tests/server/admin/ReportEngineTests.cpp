@@ -6,7 +6,9 @@
 #include "platform/runtime/Regional.h"
 #include "server/foundation/clsDBFunction.h"
 #include "server/foundation/clsDatabase.h"
+#include "platform/runtime/StopPoint.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/server/CashierChild.h"
 
 #include <QImage>
 #include <QPaintEngine>
@@ -160,6 +162,18 @@ protected:
             ledger.DBAddSale(QString::fromLatin1(g.code), QStringLiteral("Item"), money(g.cost), money(g.price), 1,
                              Clock::current().now());
         ASSERT_TRUE(ledger.CommitSettlement());
+    }
+    // The services rows as a data folder made before they carried their payment has them: dated by their log-out.
+    void makeOlder()
+    {
+        data.exec("DROP INDEX [Profit Services Paid At]");
+        data.exec("ALTER TABLE [Profit Services] DROP COLUMN [Paid At]");
+        data.exec("CREATE INDEX [Profit Services End At] ON [Profit Services] ([End At], [Service])");
+    }
+    bool paidAtKept() const
+    {
+        return data.scalar("SELECT COUNT(*) FROM pragma_table_info('Profit Services') WHERE name = 'Paid At'")
+                   .toLong() == 1;
     }
     // The date indexes as a data folder made before they carried the money has them: the date alone.
     void useNarrowDateIndexes()
@@ -391,13 +405,12 @@ TEST_F(ReportEngineTest, EveryFigureAndHeadingOfTheFiveReportsIsDrawnWhole)
 }
 
 // A data folder made before the services rows carried their payment: its reports date each settlement by its
-// log-out, and when its ledger is first used the rows are given that moment as their payment, so the reports read
-// the same; the settlements paid from then on are dated by their payment.
+// log-out, and when its ledger is brought up to date the sessions are given that moment as their payment and the
+// counter sales, which have no time of their own, the moment of their goods lines, so the reports read the same;
+// the settlements paid from then on are dated by their payment.
 TEST_F(ReportEngineTest, AnOlderDataFolderDatesItsSettlementsByTheirLogOutUntilItsLedgerPaysThemThen)
 {
-    data.exec("DROP INDEX [Profit Services Paid At]");
-    data.exec("ALTER TABLE [Profit Services] DROP COLUMN [Paid At]");
-    data.exec("CREATE INDEX [Profit Services End At] ON [Profit Services] ([End At], [Service])");
+    makeOlder();
     const ReportResult today = run("Today Report.rpt"), yearly = run("Yearly Report.rpt");
     EXPECT_EQ(today.totals, totals(25000, 45000, 21000, 100000, 50000));
     ASSERT_EQ(today.settlements.size(), 1); // the counter sale has no time of its own
@@ -405,7 +418,9 @@ TEST_F(ReportEngineTest, AnOlderDataFolderDatesItsSettlementsByTheirLogOutUntilI
 
     settle(Date::fromDate(2026, 1, 2, 0, 0, 40), 4, Date::fromDate(2026, 1, 1, 23, 0, 0),
            Date::fromDate(2026, 1, 1, 23, 59, 30), 30000, {{"BIS", 9000, 25000}});
-    EXPECT_EQ(data.scalar("SELECT COUNT(*) FROM [Profit Services] WHERE [Paid At] = [End At]").toLong(), 4);
+    EXPECT_EQ(data.scalar("SELECT COUNT(*) FROM [Profit Services] WHERE [Paid At] = [End At]").toLong(), 3);
+    EXPECT_EQ(data.scalar("SELECT [Paid At] FROM [Profit Services] WHERE [PC ID] = 0").toDate(),
+              Date::fromDate(2026, 1, 2, 9, 30, 0));
     clock.set(Date::fromDate(2026, 1, 2, 14, 30, 0));
     const ReportResult after = run("Yearly Report.rpt");
     ASSERT_EQ(after.periods.size(), yearly.periods.size());
@@ -414,8 +429,37 @@ TEST_F(ReportEngineTest, AnOlderDataFolderDatesItsSettlementsByTheirLogOutUntilI
     withTheLateOne += totals(30000, 25000, 9000, 0, 0);
     EXPECT_EQ(after.periods[1].totals, withTheLateOne);
     const ReportResult todayAfter = run("Today Report.rpt");
-    ASSERT_EQ(todayAfter.settlements.size(), 2);
+    ASSERT_EQ(todayAfter.settlements.size(), 3);
     EXPECT_EQ(todayAfter.settlements[0].pc, 4);
+    EXPECT_EQ(todayAfter.settlements[1].pc, 3);
+    EXPECT_TRUE(todayAfter.settlements[2].counter);
+    EXPECT_EQ(todayAfter.settlements[2].goods, money(15000));
+}
+
+// A start of the server killed while it brings an older ledger up to date leaves the folder as it was, its reports
+// reading as before; the next start brings it up to date whole, and its reports still read the same.
+TEST_F(ReportEngineTest, AStartKilledInTheLedgersUpgradeLeavesTheFolderAsItWasAndTheNextOneUpgradesIt)
+{
+    makeOlder();
+    const auto sums = [&] {
+        QList<ReportTotals> each;
+        for (const ReportPeriod& p : run("Yearly Report.rpt").periods)
+            each << p.totals;
+        return each;
+    };
+    const QList<ReportTotals> before = sums();
+    EXPECT_EQ(testing_support::runCashierChild({data.dataPath(), "upgrade", "ledger"}, "ledger.upgrade.commit.before"),
+              StoppedExitCode);
+    EXPECT_FALSE(paidAtKept());
+    EXPECT_EQ(data.scalar("SELECT COUNT(*) FROM [Profit Services]").toLong(), 4);
+    EXPECT_EQ(sums(), before);
+
+    EXPECT_EQ(testing_support::runCashierChild({data.dataPath(), "upgrade", "ledger"}, QString()), 0);
+    EXPECT_TRUE(paidAtKept());
+    EXPECT_EQ(data.scalar("SELECT [Paid At] FROM [Profit Services] WHERE [PC ID] = 0").toDate(),
+              Date::fromDate(2026, 1, 2, 9, 30, 0));
+    EXPECT_EQ(sums(), before);
+    EXPECT_TRUE(errorLines().isEmpty());
 }
 
 // The last second of a week, the first of the next, and a date written as its day alone each count in their own

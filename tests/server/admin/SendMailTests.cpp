@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -350,6 +351,47 @@ TEST_F(MailTest, ASilentServerLeavesTheCallerRunningAndCancelEndsTheSending)
     server.stop();
     EXPECT_TRUE(server.mailFrom.isEmpty());
     EXPECT_TRUE(server.message.isEmpty());
+}
+
+// A server that takes the whole message and then never answers it: the window's Cancel and its close each end the
+// sending at once, closing the connection, and neither waits on the window's thread for the sending to end.
+TEST_F(MailTest, CancelAndTheWindowsCloseEndASendingTheServerNeverAnswersAtOnce)
+{
+    // Far less than the server's silence lasts (a minute), far more than closing a connection takes.
+    constexpr int Patience = 20000;
+    for (const bool byClose : {false, true}) {
+        SCOPED_TRACE(byClose ? "close" : "Cancel");
+        FakeSmtpServer server(true, FakeSmtpServer::NoTls, FakeSmtpServer::SilentAtTheEnd);
+        frmSendMailSetting& w = marlbeck::forms::Fresh<frmSendMailSetting>();
+        w.Show();
+        w.txtServer->setText(QStringLiteral("127.0.0.1:%1").arg(server.port()));
+        w.txtFrom->setText("counter@harbour.test");
+        w.txtTo->setText("owner@harbour.test");
+        w.txtSubject->setText("Takings");
+        w.cmdSend_Click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.messageEnded.load(); }, Wait));
+        prompts.clear();
+        QElapsedTimer took;
+        took.start();
+        if (byClose) {
+            w.cmdExit_Click();
+            EXPECT_LT(took.elapsed(), Patience);
+            EXPECT_EQ(marlbeck::forms::Loaded<frmSendMailSetting>(), nullptr);
+        } else {
+            prompts.answerMsgBox(Msg::OK);
+            w.cmdCancel_Click();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return w.cmdSend->Enabled(); }, Patience));
+            ASSERT_EQ(prompts.messages().size(), 1);
+            EXPECT_EQ(prompts.messages().last().prompt,
+                      "Your attempt to send mail failed for the following reason(s): \nThe sending was cancelled.");
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return server.clientLeft.load(); }, Patience));
+        EXPECT_LT(took.elapsed(), Patience);
+        server.stop();
+        if (byClose) { // nothing is told once the window has gone
+            EXPECT_TRUE(prompts.messages().isEmpty());
+        }
+    }
 }
 
 TEST_F(MailTest, UUEncodeAppendsTheAttachmentsAsBlocksOfTheText)

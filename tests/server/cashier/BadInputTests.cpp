@@ -103,7 +103,7 @@ TEST_F(BadInput, CashTexts)
     EXPECT_EQ(dialog.txtPay->text(), "($3.50)");
 
     // Text that is no amount of money: told, the dialog stays open with the text selected, and nothing is booked.
-    for (const char* typed : {"abc", "99999999999999999999999", "1.2.3", "$", "5 dollars"}) {
+    for (const char* typed : {"abc", "99999999999999999999999", "1.2.3", "$", "5 dollars", "1,5", "1,50"}) {
         SCOPED_TRACE(typed);
         prompts.clear();
         pay(dialog, typed);

@@ -142,6 +142,49 @@ TEST_F(Commands, ALockStandsAcrossAReconnectionAndARestartOfTheServer)
     ASSERT_TRUE(waitFor([&] { return free.commands() == QStringList{"unlock"}; }));
 }
 
+// A lock or unlock the recovery file refuses is not kept, so it is not sent either: the workstation never gets a state
+// that the next start of the server would not give it again. Once the file takes it, the same command goes out.
+TEST_F(Commands, ALockOrUnlockTheFileRefusesIsNotSentAndTheOperatorIsToldEachTime)
+{
+    rows(2);
+    recovery("[Status]\r\n");
+    start();
+    wsim::Workstation& ws = connectPC1();
+    settle(ws);
+    ws.clearReceived();
+    const QString path = data.dataPath() + "Recovery.log";
+    const struct {
+        const char* entry;
+        const char* sent;
+        bool locked;
+    } cases[] = {{"mnuUnlock", "unlock", false}, {"mnuLock", "lock", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const QByteArray before = data.read("Data/Recovery.log");
+        const bool lockedBefore = record(1)->Locked();
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            prompts.clear();
+            command(1, c.entry);
+            EXPECT_EQ(messageTexts(),
+                      QStringList({"Update: Can not update recovery file ! \r\nNothing has been changed."}));
+            settle(ws);
+            EXPECT_TRUE(ws.commands().isEmpty()) << ws.commands().join(",").toStdString();
+            EXPECT_EQ(data.read("Data/Recovery.log"), before);
+            EXPECT_EQ(record(1)->Locked(), lockedBefore);
+        }
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        prompts.clear();
+        command(1, c.entry);
+        EXPECT_TRUE(waitFor([&] { return ws.commands() == QStringList{c.sent}; }))
+            << ws.commands().join(",").toStdString();
+        EXPECT_TRUE(prompts.messages().isEmpty());
+        EXPECT_EQ(record(1)->Locked(), c.locked);
+        EXPECT_EQ(clsRecovery().RecoveryLocked(1), c.locked);
+        ws.clearReceived();
+    }
+}
+
 TEST_F(Commands, WithoutAConnectionOrOnAClosedOneTheOperatorIsTold)
 {
     rows(2);

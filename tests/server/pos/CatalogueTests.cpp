@@ -115,6 +115,9 @@ TEST_F(Catalogue, ValuesThatDoNotFitTheirColumnAndADuplicateCodeAreRefusedByName
     const Case cases[] = {
         {"txtSell", "abc", "Invalid: Selling Price \"abc\" is not a valid value !"},
         {"txtStock", "12x", "Invalid: Stock \"12x\" is not a valid value !"},
+        // A comma that groups no thousands is no number: never a cost of 15.00 or a stock of 15.
+        {"txtCost", "1,5", "Invalid: Cost Price \"1,5\" is not a valid value !"},
+        {"txtStock", "1,5", "Invalid: Stock \"1,5\" is not a valid value !"},
         {"txtReminder", "99999999999", "Invalid: Reminder \"99999999999\" is not a valid value !"},
         {"txtCode", "c3", "Duplicate: Product Code \"c3\" is already used by another product !"},
     };

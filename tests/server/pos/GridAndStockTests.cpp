@@ -245,7 +245,7 @@ TEST_F(AddStock, EnterStoresTheTotalOfThisProductAndEscapeOrARefusedSumStoresNot
         const char* added;
         qint32 stored;
     };
-    const Case cases[] = {{"5", 17}, {"-3", 14}, {"2.5", 16}, {"3.5", 20}, {"abc", 20}};
+    const Case cases[] = {{"5", 17}, {"-3", 14}, {"2.5", 16}, {"3.5", 20}, {"abc", 20}, {"1,5", 20}};
     for (const Case& c : cases) {
         addStock(w, [&](frmPOSTotal& d) {
             EXPECT_EQ(d.lblDescription->text(), "Cola can");
@@ -257,7 +257,7 @@ TEST_F(AddStock, EnterStoresTheTotalOfThisProductAndEscapeOrARefusedSumStoresNot
         EXPECT_EQ(w.grdStock->TextMatrix(1, 4), QString::number(c.stored)) << c.added;
         EXPECT_EQ(currentCode(w), "A1");
     }
-    EXPECT_EQ(sounds().count("Enter"), 5);
+    EXPECT_EQ(sounds().count("Enter"), 6);
 
     // Escape: nothing stored and nothing left pending for the next save.
     addStock(w, [&](frmPOSTotal& d) {

@@ -4,10 +4,14 @@
 #include "common/clsError.h"
 #include "common/clsINI.h"
 #include "common/clsMultiMedia.h"
+#include "platform/data/Recordset.h"
 #include "platform/net/Winsock.h"
+#include "platform/report/ReportEngine.h"
+#include "server/foundation/clsDatabase.h"
 #include "server/foundation/PasswordHash.h"
 #include "server/foundation/ProgramPaths.h"
 #include "server/shell/clsCore.h"
+#include "tests/support/FakeClock.h"
 
 #include <QDir>
 #include <QFile>
@@ -203,6 +207,58 @@ TEST_F(StartUp, TheHashingAtTheStartIsOneTransaction)
     EXPECT_FALSE(log.contains("plain-")); // the trace names no password
     logIn("clerk", "plain-Tr0ub4dor");
     EXPECT_NE(forms::Loaded<frmContainer>(), nullptr);
+}
+
+// A ledger written before the services rows carried their payment is brought up to date when the server starts, not
+// when the cashier is first used: each session is paid at its log-out and each counter sale, which has no time of its
+// own, at the moment of its goods lines, as the reports dated them; so a report run before any sale reads them so.
+TEST_F(StartUp, AnOlderLedgerIsDatedAtTheStartAsItsReportsDatedIt)
+{
+    using platform::Date;
+    testing_support::FakeClock clock(Date::fromDate(2026, 3, 10, 15, 0, 0));
+    data.exec("DROP INDEX [Profit Services Paid At]");
+    data.exec("ALTER TABLE [Profit Services] DROP COLUMN [Paid At]");
+    data.exec("CREATE INDEX [Profit Services End At] ON [Profit Services] ([End At], [Service])");
+    // Each settlement as the cashier wrote it: its services row, then its goods lines, dated at the payment.
+    const auto settled = [&](int pc, Date start, Date end, const char* usage, const QList<const char*>& goods,
+                             Date paid) {
+        platform::Currency purchase;
+        for (const char* price : goods)
+            purchase += *platform::Currency::fromDecimal(QString::fromLatin1(price));
+        data.exec("INSERT INTO [Profit Services] ([PC ID], Policy, Member, [Start At], [End At], Service, Purchase) "
+                  "VALUES (?, 'Default', '', ?, ?, ?, ?)",
+                  {pc, start, end, *platform::Currency::fromDecimal(QString::fromLatin1(usage)), purchase});
+        for (const char* price : goods)
+            data.exec("INSERT INTO [Profit Sales] ([Product Code], [Product Description], [Cost Price], "
+                      "[Selling Price], Unit, [Date]) VALUES ('A1', 'Item', 0, ?, 1, ?)",
+                      {*platform::Currency::fromDecimal(QString::fromLatin1(price)), paid});
+    };
+    const Date lateLogOut = Date::fromDate(2026, 3, 9, 23, 50, 0), firstSale = Date::fromDate(2026, 3, 10, 9, 30, 0),
+               logOut = Date::fromDate(2026, 3, 10, 10, 30, 0), secondSale = Date::fromDate(2026, 3, 10, 11, 0, 0);
+    settled(1, lateLogOut.addMinutes(-60), lateLogOut, "3.00", {"2.50"}, Date::fromDate(2026, 3, 10, 0, 5, 0));
+    settled(0, Date(), Date(), "0", {"1.50", "1.50"}, firstSale);
+    settled(2, logOut.addMinutes(-30), logOut, "1.00", {}, logOut);
+    settled(0, Date(), Date(), "0", {}, logOut); // nothing sold: no report sums it, and it keeps its date
+    settled(0, Date(), Date(), "0", {"4.15"}, secondSale);
+
+    ASSERT_TRUE(Main());
+    QList<Date> paid;
+    platform::Recordset rs;
+    rs.Open("SELECT [Paid At] FROM [Profit Services] ORDER BY rowid", data.open(), platform::adOpenStatic,
+            platform::adLockReadOnly);
+    for (; !rs.isEOF(); rs.MoveNext())
+        paid << rs.Fields("Paid At").Value().toDate();
+    EXPECT_EQ(paid, QList<Date>({lateLogOut, firstSale, logOut, Date(), secondSale}));
+
+    const platform::ReportResult today =
+        platform::ReportEngine(DatabaseConnectionString(), data.dataPath())
+            .run(platform::ReportDefinition::load(data.dataPath() + "Today Report.rpt"));
+    ASSERT_EQ(today.settlements.size(), 2);
+    EXPECT_EQ(today.settlements[0].pc, 2);
+    EXPECT_TRUE(today.settlements[1].counter);
+    EXPECT_EQ(today.settlements[1].goods, *platform::Currency::fromDecimal("7.15"));
+    EXPECT_EQ(today.totals.goodsRevenue, *platform::Currency::fromDecimal("9.65"));
+    EXPECT_EQ(today.totals.usage, *platform::Currency::fromDecimal("1.00"));
 }
 
 TEST_F(StartUp, AMissingUserLogStillLetsACorrectPasswordInAndSaysWhatIsMissing)

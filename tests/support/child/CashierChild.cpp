@@ -9,6 +9,7 @@
 //   cashier_child <data folder> member new           New in the register under the ID proposed, then Enter
 //   cashier_child <data folder> member renew         the renewal of the register's first member, as proposed
 //   cashier_child <data folder> remove <pc>          the removal of a workstation from the configuration
+//   cashier_child <data folder> upgrade ledger       the start's upgrade of an older data folder's ledger
 //
 // Exit code 0 when the work was done, 86 when stopped at the step, 1 when the work failed, 2 on a bad call.
 #include "server/admin/WorkstationRemoval.h"
@@ -16,6 +17,7 @@
 #include "server/membership/frmMembership.h"
 #include "server/membership/frmMembershipRenew.h"
 #include "server/shell/clsCore.h"
+#include "server/foundation/LedgerUpgrade.h"
 #include "server/foundation/ProgramPaths.h"
 #include "server/monitor/clsPCs.h"
 #include "server/shell/ProgramForms.h"
@@ -175,6 +177,8 @@ int main(int argc, char** argv)
         done = member(args[3]);
     else if (work == "remove")
         done = RemoveConfiguredWorkstation(pc) == RemovalResult::Removed;
+    else if (work == "upgrade" && args[3] == "ledger")
+        done = UpgradeLedger();
     else
         return 2;
     ReleaseProgram();
