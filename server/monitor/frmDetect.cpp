@@ -22,6 +22,7 @@
 #include "server/admin/frmSettingConfig.h"
 #include "server/shell/ProgramForms.h"
 #include "server/shell/basMain.h"
+#include "server/connections/WorkstationConnections.h"
 #include "server/shell/frmContainer.h"
 
 #include <QCheckBox>
@@ -371,6 +372,10 @@ bool frmDetect::rtnAddWorkstation(const QString& name, const QString& address)
         config->AddRow(qint16(PCs().Count()), name, name, address, QStringLiteral("Connected"));
         config->lvConfig->Refresh();
     }
+    // The identification that listed it bound nothing: asked again, the client's answer binds the new record, so that
+    // a session opened on it at once unlocks it.
+    if (frmContainer* main = forms::Loaded<frmContainer>())
+        main->Connections().DemandIdentityOf(name);
     return true;
 }
 

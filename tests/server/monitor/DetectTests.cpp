@@ -169,10 +169,9 @@ TEST_F(Detection, NoChangesNothingAndTheOnlyRowIsAddedWithItsRowRecordAndIcon)
     EXPECT_EQ(configRows(config), bound + QStringList{"NEWBIE|NEWBIE|10.0.0.7|Connected|3"});
     EXPECT_EQ(refusals(), 0);
 
-    // The record has no connection until the client identifies itself again.
-    EXPECT_EQ(record(3)->ActiveWinsock(), nullptr);
-    ws.identify();
+    // The add asks the client to identify itself again, and its answer binds the record at once.
     ASSERT_TRUE(waitFor([&] { return record(3)->ActiveWinsock() == element(1); }));
+    EXPECT_EQ(ws.identityRequests(), 2);
     EXPECT_EQ(forms::Loaded<frmDetect>(), nullptr);
 }
 
