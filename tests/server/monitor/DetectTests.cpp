@@ -324,6 +324,29 @@ TEST_F(Detection, AnotherWindowBecomingActiveClosesItAndItsRowsAreLost)
     EXPECT_EQ(rowTexts(listed(1)), QStringList{"BRAVO"});
 }
 
+// After an add that leaves rows, the keyboard going to another window (where a window manager hands it as the question
+// closes) closes nothing, and the window takes it back; the operator's next press in another window closes it.
+TEST_F(Detection, AfterAnAddOnlyAPressInAnotherWindowClosesIt)
+{
+    start();
+    for (const char* name : {"ALPHA", "BRAVO", "CHARLIE"})
+        unknown(name);
+    frmDetect& d = listed(3);
+    prompts.answerMsgBox(Yes);
+    click(d.cmdAdd);
+    EXPECT_EQ(rowTexts(d), (QStringList{"BRAVO", "CHARLIE"}));
+
+    main().activateWindow();
+    ASSERT_TRUE(waitFor([&] { return platform::Form::activeForm() == &d; })) << "the window did not take it back";
+    EXPECT_EQ(forms::Loaded<frmDetect>(), &d);
+
+    frmWorkstation& monitor = *forms::Loaded<frmWorkstation>();
+    QTest::mousePress(monitor.lvMain->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));
+    QTest::mouseRelease(monitor.lvMain->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));
+    ASSERT_TRUE(waitFor([] { return forms::Loaded<frmDetect>() == nullptr; }));
+    expectTableRecordsAndIconsAgree({"ALPHA"});
+}
+
 TEST_F(Detection, ItsOwnMessageBoxesLeaveItOpen)
 {
     addWorkstation(1, "NEWBIE", "OTHER"); // the caption that the add will be refused
