@@ -250,6 +250,35 @@ TEST_F(ConfigurationRoad, RemovingWorkstation1KeepsTheOtherSessionsOnTheirCaptio
     EXPECT_FALSE(QFile::exists(server.dataPath() + "/Error.log"));
 }
 
+// A removal that the stop of the server cut short, the file moved and the table row still there: the next start
+// finishes it and tells the operator so once, before the monitor, in a message of its own (pictured); the monitor
+// then shows the two workstations left.
+TEST_F(ConfigurationRoad, AStartAfterAnInterruptedRemovalFinishesItAndSaysSo)
+{
+    for (int n = 1; n <= 3; ++n)
+        server.addWorkstation(n, QStringLiteral("WS%1").arg(n), QStringLiteral("10.0.0.%1").arg(n));
+    ASSERT_TRUE(server.writeRecovery(("[Status]\r\nRemoval=1|3|PC1\r\n1=" + kWalkIn + "\r\n").toLatin1()));
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_TRUE(e2e::ServerProgram::logIn(x)) << "no log-in window, or it took no typing";
+    ASSERT_TRUE(opened(QStringLiteral("Recovery"), QStringLiteral("e2e-config-removal-finished-at-start.png")))
+        << "no message of the removal before the operator";
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Recovery")));
+    // PC2, now the first icon, in its walk-in's session.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            monitor = x.findWindow(QStringLiteral("Workstation"));
+            return monitor && walkInPicture(x.colourAt(*monitor, PC1Screen));
+        },
+        Wait))
+        << "no monitor with PC2's session first";
+    const QImage shown = monitorPicture();
+    saveScreenshot(shown, "e2e-config-monitor-after-the-finished-removal.png");
+    EXPECT_EQ(shown.copy(cell(3)), shown.copy(cell(4))) << "a third icon is left";
+    EXPECT_EQ(savedCaptions(), (QStringList{"PC2", "PC3"}));
+    EXPECT_EQ(recovery("Status", "1"), kWalkIn);
+    EXPECT_EQ(recovery("Status", "Removal"), "(none)");
+}
+
 TEST_F(ConfigurationRoad, AutoDetectListsAnUnknownWorkstation)
 {
     server.addWorkstation(1, QStringLiteral("WS1"), QStringLiteral("10.0.0.1"));
