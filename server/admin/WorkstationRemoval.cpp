@@ -29,25 +29,39 @@ QString RemovalFailureText(RemovalResult result)
     return {};
 }
 
+RemovalResult CheckRemoval(qint16 PCNumber)
+{
+    RemovalResult result = RemovalResult::NoSuchPC;
+    common::trap(QStringLiteral("CheckRemoval(PCNumber)"),
+                 [&] {
+                     const clsPCs& records = PCs();
+                     if (PCNumber < 1 || PCNumber > records.Count())
+                         return;
+                     // A session running on it (in the record, or in the file under the damaged mark) or goods
+                     // billed to it would go unpaid.
+                     const std::shared_ptr<clsPC> record = records.Item(PCNumber);
+                     result = SessionRuns(record->Status()) || SessionRuns(clsRecovery().RecoveryStatus(PCNumber)) ||
+                                      record->BillingCount() > 0
+                                  ? RemovalResult::InUse
+                                  : RemovalResult::Removed;
+                 },
+                 {PCNumber});
+    return result;
+}
+
 RemovalResult RemoveConfiguredWorkstation(qint16 PCNumber)
 {
     RemovalResult result = RemovalResult::NoSuchPC;
     common::trap(QStringLiteral("RemoveConfiguredWorkstation(PCNumber)"),
                  [&] {
+                     if (const RemovalResult check = CheckRemoval(PCNumber); check != RemovalResult::Removed) {
+                         result = check;
+                         return;
+                     }
                      clsPCs& records = PCs();
                      clsWorkstation& table = WorkstationList();
                      const qint16 last = qint16(records.Count());
-                     if (PCNumber < 1 || PCNumber > last)
-                         return;
                      clsRecovery recovery;
-                     // A session running on it (in the record, or in the file under the damaged mark) or goods
-                     // billed to it would go unpaid.
-                     const std::shared_ptr<clsPC> record = records.Item(PCNumber);
-                     if (SessionRuns(record->Status()) || SessionRuns(recovery.RecoveryStatus(PCNumber)) ||
-                         record->BillingCount() > 0) {
-                         result = RemovalResult::InUse;
-                         return;
-                     }
                      const clsRecovery::WorkstationKeys before = recovery.ReadWorkstations(PCNumber, last);
                      if (before.Status.size() != last - PCNumber + 1 ||
                          !recovery.RemoveWorkstation(PCNumber, last, table.Caption(PCNumber))) {

@@ -19,6 +19,10 @@ namespace marlbeck {
 enum class RemovalResult { Removed, NoSuchPC, FileRefused, TableRefused, InUse };
 RemovalResult RemoveConfiguredWorkstation(qint16 PCNumber);
 
+// What a removal of the workstation would be refused for before anything is written (NoSuchPC, InUse), or Removed when
+// it may go ahead: the configuration refuses it before it asks the operator anything.
+RemovalResult CheckRemoval(qint16 PCNumber);
+
 // What the operator is told when a removal failed; empty for Removed.
 QString RemovalFailureText(RemovalResult result);
 

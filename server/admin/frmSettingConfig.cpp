@@ -118,6 +118,16 @@ QString windowHoldingWorkstation(qint16 Removed)
     return {};
 }
 
+// Why a removal of workstation n would be refused before anything is written (a window that serves it by its number,
+// a session or goods on it); empty when it may go ahead.
+QString removalRefusedText(qint16 n)
+{
+    if (QString held = windowHoldingWorkstation(n); !held.isEmpty())
+        return held;
+    const RemovalResult check = CheckRemoval(n);
+    return check == RemovalResult::Removed ? QString() : RemovalFailureText(check);
+}
+
 } // namespace
 
 frmSettingConfig::frmSettingConfig()
@@ -272,20 +282,27 @@ void frmSettingConfig::cmdEdit_Click()
 void frmSettingConfig::cmdDelete_Click()
 {
     common::trap(QStringLiteral("frmSettingConfig.cmdDelete_Click"), [&] {
+        // A removal that will be refused is refused before anything is asked: it changes nothing, and the menus
+        // stay usable. A window serving a workstation by its number would act on another one after the removal.
+        const auto refused = [&](qint16 n) {
+            const QString why = removalRefusedText(n);
+            if (!why.isEmpty())
+                MsgBox(why, Msg::Exclamation | Msg::OKOnly, QStringLiteral("Delete"));
+            return !why.isEmpty();
+        };
+        ListItem* row = lvConfig->SelectedItem();
+        if (row && refused(PCNumberOf(row)))
+            return;
         if (!LockInterface())
             return;
-        ListItem* row = lvConfig->SelectedItem();
         if (lvConfig->ListItems().Count() == 0 || !row)
             return;
         if (MsgBox(QStringLiteral("Are you sure to delete ") + row->Text() + QStringLiteral(" from the list ?"),
                    Msg::YesNo | Msg::Question, QStringLiteral("Delete")) != Msg::Yes)
             return;
         const qint16 n = PCNumberOf(row);
-        // A window serving a workstation by its number would act on another one after the removal.
-        if (const QString held = windowHoldingWorkstation(n); !held.isEmpty()) {
-            MsgBox(held, Msg::Exclamation | Msg::OKOnly, QStringLiteral("Delete"));
+        if (refused(n))
             return;
-        }
         const RemovalResult result = RemoveConfiguredWorkstation(n);
         if (result != RemovalResult::Removed) {
             MsgBox(RemovalFailureText(result), Msg::Exclamation | Msg::OKOnly, QStringLiteral("Delete"));

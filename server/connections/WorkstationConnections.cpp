@@ -14,6 +14,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace marlbeck {
@@ -22,9 +24,10 @@ using namespace platform;
 
 namespace {
 
-// A workstation bound again on a new connection (its client restarted, its cable pulled, a restart of the server):
-// the record whose state it gets back, found before the binding: of the machine's records whose connection is another,
-// the first with a running session, else the first. None for a repeated identification on the same connection.
+// A workstation bound again on a new connection (its client restarted, its cable pulled, a restart of the server), or
+// a second machine under its name: the record whose state it gets back, found before the binding: of the machine's
+// records whose connection is another, the first with a running session, else the first. None for a repeated
+// identification on the same connection.
 std::shared_ptr<clsPC> boundAgain(const QString& wanted, const WinsockPtr& connection)
 {
     std::shared_ptr<clsPC> found;
@@ -220,13 +223,66 @@ void WorkstationConnections::ClientSide_MachineInfoArrival(const QString& Machin
                      // The connection the identification arrived on, as it stands now.
                      const WinsockPtr connection = (*tcpServer)(m_lastSenderIndex);
                      connection->setTag(MachineName);
-                     const bool known = rtnBind(MachineName, connection);
-                     emit MachineInfoArrival(MachineName, MachineIP, connection, known);
+                     const bool anotherLive = rtnAnotherLive(platform::upperCase(MachineName), connection);
+                     const Binding binding = rtnBind(MachineName, connection, anotherLive);
+                     emit MachineInfoArrival(MachineName, MachineIP, connection, binding != Binding::Unknown);
+                     // Two machines under one name take the workstation from each other at every identification:
+                     // the operator finds out from the log which one has it now.
+                     if (binding == Binding::Duplicate)
+                         common::ErrorHandler().Trace(
+                             Error(457, QStringLiteral("frmContainer"),
+                                   MachineName + QStringLiteral(" at ") + MachineIP +
+                                       QStringLiteral(" identified itself while another machine of that name is still "
+                                                      "connected: the workstation's commands now go to it, but it is "
+                                                      "not handed a running session.")),
+                             QStringLiteral("frmContainer.ClientSide_MachineInfoArrival(MachineName,MachineIP)"),
+                             {MachineName, MachineIP});
                  },
                  {MachineName, MachineIP});
 }
 
-bool WorkstationConnections::rtnBind(const QString& MachineName, const WinsockPtr& connection)
+bool WorkstationConnections::rtnAnotherLive(const QString& MachineName, const WinsockPtr& connection)
+{
+    const auto closed = [](const std::weak_ptr<Winsock>& held) {
+        const WinsockPtr socket = held.lock();
+        return !socket || socket->State() != sck::Connected;
+    };
+    if (m_identifiedOn.size() >= m_sweepAt) {
+        for (auto it = m_identifiedOn.begin(); it != m_identifiedOn.end();) {
+            std::erase_if(*it, closed);
+            it = it->empty() ? m_identifiedOn.erase(it) : std::next(it);
+        }
+        m_sweepAt = std::max<qsizetype>(64, 2 * m_identifiedOn.size());
+    }
+    std::vector<std::weak_ptr<Winsock>>& on = m_identifiedOn[MachineName];
+    std::erase_if(on, closed);
+    bool another = false, kept = false;
+    for (const std::weak_ptr<Winsock>& held : on) {
+        if (held.lock() == connection)
+            kept = true;
+        else
+            another = true;
+    }
+    if (!kept)
+        on.push_back(connection);
+    return another;
+}
+
+bool WorkstationConnections::DemandIdentityOf(const QString& MachineName)
+{
+    bool asked = false;
+    for (const std::weak_ptr<Winsock>& held : m_identifiedOn.value(platform::upperCase(MachineName))) {
+        const WinsockPtr socket = held.lock();
+        if (m_clientSide && socket && socket->State() == sck::Connected) {
+            m_clientSide->DemandMachineIdentity(socket);
+            asked = true;
+        }
+    }
+    return asked;
+}
+
+WorkstationConnections::Binding WorkstationConnections::rtnBind(const QString& MachineName,
+                                                                const WinsockPtr& connection, bool AnotherLive)
 {
     const QString wanted = platform::upperCase(MachineName);
     bool found = false;
@@ -235,7 +291,7 @@ bool WorkstationConnections::rtnBind(const QString& MachineName, const WinsockPt
     for (qint16 n = 1; n <= rows && !found; ++n)
         found = platform::upperCase(displayText(table.MachineName(Variant(n)))) == wanted;
     if (!found)
-        return false;
+        return Binding::Unknown;
 
     const std::shared_ptr<clsPC> again = boundAgain(wanted, connection);
     // Every record of that machine, not only the first.
@@ -245,16 +301,19 @@ bool WorkstationConnections::rtnBind(const QString& MachineName, const WinsockPt
         if (platform::upperCase(record->MachineName()) == wanted)
             record->setActiveWinsock(connection);
     }
-    if (again)
-        rtnHandBack(again, connection);
-    return true;
+    if (!again)
+        return Binding::Bound;
+    rtnHandBack(again, connection, AnotherLive);
+    return AnotherLive ? Binding::Duplicate : Binding::Bound;
 }
 
-void WorkstationConnections::rtnHandBack(const std::shared_ptr<clsPC>& record, const WinsockPtr& connection)
+void WorkstationConnections::rtnHandBack(const std::shared_ptr<clsPC>& record, const WinsockPtr& connection,
+                                         bool Duplicate)
 {
     // A client without its server locks itself: one the counter last left unlocked gets its screen back. What the
-    // operator locked stays locked.
-    if (record->Locked() || !ProtocolSender().Unlocking(connection))
+    // operator locked stays locked. A running session is the customer's at the machine that still holds it: a
+    // second machine under its name stays locked.
+    if (record->Locked() || (Duplicate && SessionRuns(record->Status())) || !ProtocolSender().Unlocking(connection))
         return;
     if (!SessionRuns(record->Status()))
         return;

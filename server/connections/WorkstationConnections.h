@@ -4,10 +4,12 @@
 #include "platform/net/WinsockArray.h"
 #include "platform/runtime/Turns.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace marlbeck {
 
@@ -45,6 +47,9 @@ public:
     // Whether an accepted element, open or closed, was last identified under the machine name (letter case ignored,
     // as every identification is recorded in upper case): the configuration shows that workstation as connected.
     bool Tagged(const QString& MachineName) const;
+    // Asks every open connection that identified itself under the machine name to identify itself again, so that a
+    // workstation just added to the table is bound at once; false when none is open.
+    bool DemandIdentityOf(const QString& MachineName);
 
     // The protocol object, from the load to the close; none outside it.
     clsServerProtocol* ClientSide() const { return m_clientSide.get(); }
@@ -74,11 +79,25 @@ signals:
                             const platform::WinsockPtr& connection, bool known);
 
 private:
-    bool rtnBind(const QString& MachineName, const platform::WinsockPtr& connection);
+    // Keeps the connection among those the machine name identified itself on and tells whether another of them is
+    // still open: a second live machine under one name, not a workstation that came back.
+    bool rtnAnotherLive(const QString& MachineName, const platform::WinsockPtr& connection);
+    // What an identification bound: nothing (a machine the table does not have), the machine's records, or the
+    // records in place of another live machine of that name (bound all the same, handed nothing of a running session).
+    enum class Binding { Unknown, Bound, Duplicate };
+    Binding rtnBind(const QString& MachineName, const platform::WinsockPtr& connection, bool AnotherLive);
     // A workstation bound again gets the state the counter last left it in: unlocked again, and its session status
-    // StatusWait milliseconds later, when it was left unlocked; nothing when it was locked.
-    void rtnHandBack(const std::shared_ptr<clsPC>& record, const platform::WinsockPtr& connection);
+    // StatusWait milliseconds later, when it was left unlocked; nothing when it was locked. A second live machine under
+    // its name is not unlocked into a running session.
+    void rtnHandBack(const std::shared_ptr<clsPC>& record, const platform::WinsockPtr& connection, bool Duplicate);
     static constexpr int StatusWait = 1000;
+
+    // By machine name (upper case): the connections it identified itself on that may still be open. A closed one is
+    // dropped at the name's next identification; an element nobody keeps goes with its last holder.
+    QHash<QString, std::vector<std::weak_ptr<platform::Winsock>>> m_identifiedOn;
+    // The size at which the names whose connections have all closed are swept away, so that a stream of new names
+    // costs no more than the names still connected.
+    qsizetype m_sweepAt = 64;
 
     std::unique_ptr<clsServerProtocol> m_clientSide;
     // The closes, one at a time: each lets events run, in which the next may arrive.

@@ -90,7 +90,7 @@ void clsPCs::rtnCompleteRemoval(clsRecovery& recovery)
     common::ErrorHandler().Trace(
         platform::Error(platform::ErrNo::InvalidProcedureCall, QStringLiteral("clsPCs"), found),
         QStringLiteral("clsPCs.Class_Initialize"), {mark->Removed});
-    m_startReport << found;
+    m_removalReport << found;
 }
 
 void clsPCs::rtnRepairAtStart(qint16 PCNumber, platform::Date ServerStart, clsRecovery& Recovery)

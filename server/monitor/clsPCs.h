@@ -42,6 +42,9 @@ public:
     // What the start could not read whole in the recovery file (a session without a readable start, torn bill
     // lines), one text per finding, each traced once; empty when all was read. The operator is shown it once.
     QStringList TakeStartReport() { return std::exchange(m_startReport, {}); }
+    // A removal of a workstation that a stop of the server cut short, finished or undone by the start: one text,
+    // traced once; empty when there was none. Told apart from what could not be read.
+    QStringList TakeRemovalReport() { return std::exchange(m_removalReport, {}); }
 
     // The records in position order, the counter first.
     RecordList::const_iterator begin() const { return m_records.begin(); }
@@ -62,6 +65,7 @@ private:
     std::vector<std::optional<QString>> m_recordKeys;
     QSet<QString> m_keys;
     QStringList m_startReport;
+    QStringList m_removalReport;
 };
 
 // The program-wide collection, built at its first use; ReleasePCs ends it, and the next use builds it again.

@@ -56,15 +56,28 @@ qint32 unitOf(const QString& field)
     return field.isEmpty() ? 0 : Variant(field).toLong();
 }
 
-// Field Column of a line: empty when the line holds no bar, error 9 past its last field.
+// Field Column of a line: empty when the line holds no bar or ends before it (a line an older server wrote with
+// fewer fields: its missing fields were never written).
 QString fieldOf(const QString& line, qint16 Column)
 {
+    if (Column < 0)
+        platform::Error::raise(platform::ErrNo::SubscriptOutOfRange);
     if (!line.contains('|'))
         return {};
     const QStringList fields = line.split('|');
-    if (Column < 0 || Column >= fields.size())
+    return Column < fields.size() ? fields[Column] : QString();
+}
+
+// A line with field Column replaced, the line widened with empty fields when it ends before it.
+QString withField(const QString& line, qint16 Column, const QString& NewValue)
+{
+    if (Column < 0)
         platform::Error::raise(platform::ErrNo::SubscriptOutOfRange);
-    return fields[Column];
+    QStringList fields = (line.contains('|') ? line : QString::fromLatin1(clsRecovery::EmptyLine)).split('|');
+    if (Column >= fields.size())
+        fields.resize(Column + 1);
+    fields[Column] = NewValue;
+    return fields.join('|');
 }
 
 // The keys of a section (folded) and their values; the first line of a key counts, as a read of that one key
@@ -296,14 +309,8 @@ bool clsRecovery::SetRecovery(const QString& NewValue, qint16 Index, qint16 Colu
     bool written = false;
     common::trap(QStringLiteral("clsRecovery.SetRecovery(NewValue,Index,Column)"),
                  [&] {
-                     QString line = rtnReadValue(kStatus, QString::number(Index));
-                     if (!line.contains('|'))
-                         line = QString::fromLatin1(EmptyLine);
-                     QStringList fields = line.split('|');
-                     if (Column < 0 || Column >= fields.size())
-                         platform::Error::raise(platform::ErrNo::SubscriptOutOfRange);
-                     fields[Column] = NewValue;
-                     written = rtnWriteValue(kStatus, QString::number(Index), fields.join('|'));
+                     const QString key = QString::number(Index);
+                     written = rtnWriteValue(kStatus, key, withField(rtnReadValue(kStatus, key), Column, NewValue));
                  },
                  {NewValue, Index, Column});
     return written;
@@ -348,14 +355,8 @@ bool clsRecovery::SetBilling(const QString& NewValue, qint16 PCIndex, qint16 Bil
     bool written = false;
     common::trap(QStringLiteral("clsRecovery.SetBilling(NewValue,PCIndex,BillingIndex,Column)"),
                  [&] {
-                     QString line = rtnReadValue(QString::number(PCIndex), QString::number(BillingIndex));
-                     if (!line.contains('|'))
-                         line = QString::fromLatin1(EmptyLine);
-                     QStringList fields = line.split('|');
-                     if (Column < 0 || Column >= fields.size())
-                         platform::Error::raise(platform::ErrNo::SubscriptOutOfRange);
-                     fields[Column] = NewValue;
-                     written = rtnWriteValue(QString::number(PCIndex), QString::number(BillingIndex), fields.join('|'));
+                     const QString section = QString::number(PCIndex), key = QString::number(BillingIndex);
+                     written = rtnWriteValue(section, key, withField(rtnReadValue(section, key), Column, NewValue));
                  },
                  {NewValue, PCIndex, BillingIndex, Column});
     return written;

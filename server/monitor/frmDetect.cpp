@@ -22,14 +22,18 @@
 #include "server/admin/frmSettingConfig.h"
 #include "server/shell/ProgramForms.h"
 #include "server/shell/basMain.h"
+#include "server/connections/WorkstationConnections.h"
 #include "server/shell/frmContainer.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
 
+#include <functional>
 #include <limits>
+#include <utility>
 
 namespace marlbeck {
 
@@ -129,6 +133,24 @@ void detectFont(QWidget* control)
     control->setFont(StdFont(QStringLiteral("Arial"), 8.25).toQFont());
 }
 
+// Hands every mouse press in the program's windows to the window that watches, before the pressed widget has it.
+class FormPressWatch : public QObject {
+public:
+    FormPressWatch(QObject* parent, std::function<void(QWidget*)> pressed)
+        : QObject(parent), m_pressed(std::move(pressed))
+    {
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType())
+            m_pressed(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+private:
+    std::function<void(QWidget*)> m_pressed;
+};
+
 } // namespace
 
 frmDetect::frmDetect() : imgPC(QStringLiteral("imgPC"), [this](int) { return new QLabel(this); })
@@ -187,6 +209,7 @@ frmDetect::frmDetect() : imgPC(QStringLiteral("imgPC"), [this](int) { return new
     // A click of the operator's, not the check that the load gives the box.
     connect(chkAutoDetect, &QCheckBox::clicked, this, &frmDetect::chkAutoDetect_Click);
     connect(tmrBlink, &Timer::timer, this, &frmDetect::tmrBlink_Timer);
+    m_pressWatch = new FormPressWatch(this, [this](QWidget* pressed) { rtnPressedAfterAdd(pressed); });
 }
 
 frmDetect::~frmDetect() = default;
@@ -226,6 +249,8 @@ void frmDetect::Form_Unload(int& cancel)
     common::trap(QStringLiteral("frmDetect.Form_Unload(Cancel)"),
                  [&] {
                      tmrBlink->setEnabled(false);
+                     m_afterAdd = false;
+                     qApp->removeEventFilter(m_pressWatch);
                      if (frmContainer* main = forms::Loaded<frmContainer>())
                          main->AutoDetectByUser = false;
                  },
@@ -235,9 +260,13 @@ void frmDetect::Form_Unload(int& cancel)
 void frmDetect::Form_Deactivate()
 {
     common::trap(QStringLiteral("frmDetect.Form_Deactivate"), [&] {
-        // Closing while an add is under way would pull the window from under it: it closes once the add is done.
+        // While an add is under way the keyboard is with its own question and messages, and after it with whatever
+        // window a window manager hands it to as they close: no other window was chosen, so the window stays, and
+        // takes the keyboard back for the next add.
         if (m_adding)
-            m_closeWhenDone = true;
+            return;
+        if (m_afterAdd)
+            activateWindow();
         else
             Unload();
     });
@@ -252,9 +281,27 @@ template <typename Command> void frmDetect::rtnAdding(Command&& command)
     if (!self || !outer)
         return;
     m_adding = false;
-    if (m_closeWhenDone && isLoaded() && Form::activeForm() != this)
+    // The rows left are the operator's next adds: until he chooses a window with the mouse, the window keeps the
+    // keyboard, which it takes back from where its messages left it.
+    if (isLoaded()) {
+        m_afterAdd = true;
+        qApp->installEventFilter(m_pressWatch);
+        if (QGuiApplication::focusWindow() != windowHandle())
+            activateWindow();
+    }
+}
+
+void frmDetect::rtnPressedAfterAdd(QWidget* pressed)
+{
+    qApp->removeEventFilter(m_pressWatch);
+    if (!m_afterAdd)
+        return;
+    m_afterAdd = false;
+    // A press in another window of the program is the operator's choice of it: the window goes, as when that one
+    // becomes the active window.
+    const QWidget* window = pressed->window();
+    if (window != this && qobject_cast<const Form*>(window) && isLoaded())
         Unload();
-    m_closeWhenDone = false;
 }
 
 bool frmDetect::rtnListed(const ListItem* row) const
@@ -371,6 +418,10 @@ bool frmDetect::rtnAddWorkstation(const QString& name, const QString& address)
         config->AddRow(qint16(PCs().Count()), name, name, address, QStringLiteral("Connected"));
         config->lvConfig->Refresh();
     }
+    // The identification that listed it bound nothing: asked again, the client's answer binds the new record, so that
+    // a session opened on it at once unlocks it.
+    if (frmContainer* main = forms::Loaded<frmContainer>())
+        main->Connections().DemandIdentityOf(name);
     return true;
 }
 

@@ -25,8 +25,9 @@ namespace marlbeck {
 
 // The new-workstation window "NEW PC": lists the workstations whose clients identified themselves with a machine
 // name that the workstation table does not have (the main window adds the rows), and adds them, one at a time or
-// all at once, each with its table row, its record and its monitor icon. It closes as soon as another window of
-// the program becomes active, and the rows it listed go with it.
+// all at once, each with its table row, its record and its monitor icon. It closes after an add only once its list
+// is empty, and as soon as another window of the program becomes active (its own message boxes do not count), the
+// rows it listed going with it.
 class frmDetect : public platform::Form {
     Q_OBJECT
 public:
@@ -76,12 +77,17 @@ private:
     // Whether the operator may add workstations and switch the detection (the PC configuration's right);
     // `tell`: he is told when not.
     bool rtnMayAdd(bool tell) const;
-    // Runs one of the add commands; a deactivation meanwhile closes the window once the command is done.
+    // Runs one of the add commands; the window is not closed by its own messages, and takes the keyboard back after
+    // them.
     template <typename Command> void rtnAdding(Command&& command);
+    void rtnPressedAfterAdd(QWidget* pressed);
 
     // An add is under way (its question may be open): the window must not close under it.
     bool m_adding = false;
-    bool m_closeWhenDone = false;
+    // An add left rows to add: losing the keyboard closes nothing until the operator's next mouse press, which
+    // closes the window when it is in another window of the program.
+    bool m_afterAdd = false;
+    QObject* m_pressWatch = nullptr;
 };
 
 } // namespace marlbeck

@@ -124,14 +124,20 @@ void frmWorkstation::Form_Load()
     });
     if (loaded)
         rtnAppearance();
-    // What the recovery file held that could not be read whole, told once.
+    // What the start finished of a removal cut short, and what the recovery file held that could not be read whole,
+    // each under its own heading, told once.
     common::trap(QStringLiteral("frmWorkstation.Form_Load"), [&] {
-        const QStringList found = PCs().TakeStartReport();
-        if (!found.isEmpty())
-            MsgBox(QStringLiteral("The recovery file could not be read whole. What could not be read is left "
-                                  "out:\r\n\r\n") +
-                       found.join(QStringLiteral("\r\n")),
-                   Msg::Exclamation, QStringLiteral("Recovery"));
+        QStringList told;
+        const auto tell = [&](const QString& heading, const QStringList& found) {
+            if (!found.isEmpty())
+                told << heading + QStringLiteral("\r\n\r\n") + found.join(QStringLiteral("\r\n"));
+        };
+        tell(QStringLiteral("A removal of a workstation was cut short when the server last stopped:"),
+             PCs().TakeRemovalReport());
+        tell(QStringLiteral("The recovery file could not be read whole. What could not be read is left out:"),
+             PCs().TakeStartReport());
+        if (!told.isEmpty())
+            MsgBox(told.join(QStringLiteral("\r\n\r\n")), Msg::Exclamation, QStringLiteral("Recovery"));
     });
 }
 

@@ -233,9 +233,10 @@ void frmWorkstationChangePC::ChangePC()
         }
         monitor.SetPCPicture(t, monitor.PCPicture(s));
         monitor.SetPCPicture(s, 1);
-        // Both clients are told, as an opening tells one: the source locked, the target unlocked with its status.
-        SendLocked(*source);
+        // Both clients are told, as an opening tells one: the target unlocked with its status first, so that the
+        // customer there does not wait on a message about the source; then the source locked.
         UnlockSession(target);
+        SendLocked(*source);
         MsgBox(sourceIcon->Text().toUpper() + QStringLiteral(" has successfully changed to ") +
                    targetIcon->Text().toUpper() + QStringLiteral(" !"),
                Msg::Information | Msg::OKOnly, QStringLiteral("PC Changed"));

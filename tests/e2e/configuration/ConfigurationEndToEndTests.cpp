@@ -143,12 +143,18 @@ protected:
     }
 
     // Delete on the selected row and Yes to the question (after Yes to the restart question, when it is asked); with
-    // `refused`, the message box that must follow it.
+    // `refused`, the message box that says why at once, no question asked before it.
     std::optional<Window> deleteSelectedRow(bool refused)
     {
         EXPECT_TRUE(x.clickUntil(config->id, DeleteButton, [&] {
             return x.findWindow(QStringLiteral("Delete")) || x.findWindow(QStringLiteral("Configuration"));
         })) << "no removal question";
+        if (refused) {
+            EXPECT_FALSE(x.findWindow(QStringLiteral("Configuration")).has_value()) << "the restart question was asked";
+            const std::optional<Window> why = x.waitForFront(QStringLiteral("Delete"));
+            EXPECT_TRUE(why) << "no message before the operator";
+            return why;
+        }
         if (x.findWindow(QStringLiteral("Configuration"))) {
             EXPECT_TRUE(x.answer(QStringLiteral("Configuration")));
         }
@@ -156,14 +162,18 @@ protected:
         EXPECT_TRUE(question) << "no removal question before the operator";
         if (!question)
             return {};
-        std::optional<Window> next;
         EXPECT_TRUE(x.press(question->id, QStringLiteral("Return"), [&] {
-            next = x.findWindow(QStringLiteral("Delete"));
-            if (next && next->id == question->id)
-                next.reset();
-            return refused ? next.has_value() : !x.findWindow(QStringLiteral("Delete")).has_value();
-        })) << (refused ? "no message after the question" : "Enter did not answer the question");
-        return next;
+            return !x.findWindow(QStringLiteral("Delete")).has_value();
+        })) << "Enter did not answer the question";
+        return {};
+    }
+
+    // The main window's column of sub-menu buttons, whose captions turn grey when the configuration locks the menus.
+    QImage subMenus()
+    {
+        const std::optional<Window> main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
+        EXPECT_TRUE(main);
+        return main ? x.captureArea(QRect(main->geometry.topLeft() + QPoint(19, 95), QSize(110, 90))) : QImage();
     }
 
     std::optional<Window> config;
@@ -238,6 +248,35 @@ TEST_F(ConfigurationRoad, RemovingWorkstation1KeepsTheOtherSessionsOnTheirCaptio
     EXPECT_EQ(recovery("1", "1"), kBillLine);
     EXPECT_EQ(recovery("2", "1"), "(none)");
     EXPECT_FALSE(QFile::exists(server.dataPath() + "/Error.log"));
+}
+
+// A removal that the stop of the server cut short, the file moved and the table row still there: the next start
+// finishes it and tells the operator so once, before the monitor, in a message of its own (pictured); the monitor
+// then shows the two workstations left.
+TEST_F(ConfigurationRoad, AStartAfterAnInterruptedRemovalFinishesItAndSaysSo)
+{
+    for (int n = 1; n <= 3; ++n)
+        server.addWorkstation(n, QStringLiteral("WS%1").arg(n), QStringLiteral("10.0.0.%1").arg(n));
+    ASSERT_TRUE(server.writeRecovery(("[Status]\r\nRemoval=1|3|PC1\r\n1=" + kWalkIn + "\r\n").toLatin1()));
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_TRUE(e2e::ServerProgram::logIn(x)) << "no log-in window, or it took no typing";
+    ASSERT_TRUE(opened(QStringLiteral("Recovery"), QStringLiteral("e2e-config-removal-finished-at-start.png")))
+        << "no message of the removal before the operator";
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Recovery")));
+    // PC2, now the first icon, in its walk-in's session.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            monitor = x.findWindow(QStringLiteral("Workstation"));
+            return monitor && walkInPicture(x.colourAt(*monitor, PC1Screen));
+        },
+        Wait))
+        << "no monitor with PC2's session first";
+    const QImage shown = monitorPicture();
+    saveScreenshot(shown, "e2e-config-monitor-after-the-finished-removal.png");
+    EXPECT_EQ(shown.copy(cell(3)), shown.copy(cell(4))) << "a third icon is left";
+    EXPECT_EQ(savedCaptions(), (QStringList{"PC2", "PC3"}));
+    EXPECT_EQ(recovery("Status", "1"), kWalkIn);
+    EXPECT_EQ(recovery("Status", "Removal"), "(none)");
 }
 
 TEST_F(ConfigurationRoad, AutoDetectListsAnUnknownWorkstation)
@@ -336,10 +375,14 @@ TEST_F(ConfigurationRoad, ARemovalWaitsForTheCashierOfAnotherWorkstation)
 
     ASSERT_NO_FATAL_FAILURE(openConfiguration());
     ASSERT_NO_FATAL_FAILURE(selectRow(2));
+    const QImage menus = subMenus();
+    // Refused at once, before the restart question: the menus stay usable.
     ASSERT_TRUE(deleteSelectedRow(true)) << "PC2 was removed under the cashier of PC3";
     ASSERT_NO_FATAL_FAILURE(pictureTheBox(QStringLiteral("Delete"), "e2e-config-removal-refused-for-the-cashier.png"));
     ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Delete")));
+    EXPECT_FALSE(x.findWindow(QStringLiteral("Delete")).has_value());
     EXPECT_EQ(savedCaptions(), (QStringList{"PC1", "PC2", "PC3"}));
+    EXPECT_EQ(subMenus(), menus) << "the menus were locked";
     EXPECT_EQ(recovery("Status", "3"), kWalkIn);
     EXPECT_EQ(recovery("3", "1"), kBillLine);
     EXPECT_TRUE(x.findWindow(QStringLiteral("Cashier")).has_value()) << "the cashier did not stay";
@@ -355,6 +398,8 @@ TEST_F(ConfigurationRoad, ARemovalWaitsForTheCashierOfAnotherWorkstation)
         },
         Wait))
         << savedCaptions().join(',').toStdString();
+    // Accepted, the restart locks the menus.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return subMenus() != menus; }, Wait)) << "the menus were not locked";
     EXPECT_EQ(recovery("Status", "2"), kWalkIn);
     EXPECT_EQ(recovery("2", "1"), kBillLine);
     EXPECT_TRUE(QStringList({"", "(none)"}).contains(recovery("Status", "3"))) << "a session left on number 3";

@@ -37,6 +37,8 @@ protected:
     const QPoint add{310, 88};
     const QPoint replyButton{229, 229};
     const QColor button{64, 64, 64};
+    // The first row of the "NEW PC" window's list, below its header, and the height of a row.
+    static constexpr int firstRowTop = 73, rowHeight = 18;
 
     // The "NEW PC" window lists the newcomer; Add, and Yes to "Add NEWWS to the workstation list ?": the window
     // goes with its only row, and the new workstation has its icon in the monitor.
@@ -55,6 +57,18 @@ protected:
         // Its icon: the available picture (a green screen) in the second cell of the list.
         ASSERT_TRUE(QTest::qWaitFor([&] { return freePicture(x.colourAt(*monitor, PC2Screen)); }, Wait))
             << "no icon for the new workstation";
+    }
+
+    // The rows the "NEW PC" window lists: the lines of its list that show text, each row's text in the column of
+    // names below the header.
+    int listedRows(const Window& detect)
+    {
+        int rows = 0;
+        for (int row = 0; row < 5; ++row)
+            if (x.darkPixels(QRect(detect.geometry.topLeft() + QPoint(40, firstRowTop + row * rowHeight),
+                                   QSize(100, rowHeight - 2))) > 0)
+                ++rows;
+        return rows;
     }
 
     // Its chat opens the "MESSAGE" window with the text; the identification that follows it names the sender
@@ -131,6 +145,50 @@ TEST_P(DetectionAndChat, AnUnknownWorkstationIsAddedFromTheNewPCWindowAndChatIsA
     ASSERT_TRUE(QTest::qWaitFor([&] { return newcomer.commands().contains(QStringLiteral("unlock")); }, Wait))
         << "the new workstation was not unlocked";
     EXPECT_FALSE(known.commands().contains(QStringLiteral("unlock")));
+    EXPECT_EQ(server.state(), QProcess::Running);
+}
+
+// Three workstations listed: Add and Yes for the first leave the window with the other two, before the operator; under
+// openbox too, where the keyboard goes elsewhere when the question closes. The next Add adds the next one; a click on
+// the main window then closes the window with the row it still lists.
+TEST_P(DetectionAndChat, OneAddLeavesTheOtherWorkstationsListed)
+{
+    ASSERT_TRUE(addPC1AndDetect(server));
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(logIn(freePicture));
+    std::vector<std::unique_ptr<wsim::Workstation>> newcomers;
+    for (const char* name : {"NEWA", "NEWB", "NEWC"}) {
+        newcomers.push_back(std::make_unique<wsim::Workstation>(QString::fromLatin1(name), QStringLiteral("10.0.0.9")));
+        newcomers.back()->connectTo(QStringLiteral("127.0.0.1"), e2e::ServerProgram::Port);
+    }
+    const std::optional<Window> detect = x.waitForDrawn(QStringLiteral("NEW PC"), add, button);
+    ASSERT_TRUE(detect) << "no NEW PC window";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listedRows(*detect) == 3; }, Wait)) << listedRows(*detect);
+    saveScreenshot(x.captureArea(detect->geometry), "e2e-new-pc-three.png");
+
+    for (const int added : {1, 2}) {
+        SCOPED_TRACE(added);
+        ASSERT_TRUE(x.clickUntil(detect->id, add, [&] { return x.findWindow(QStringLiteral("Add...")).has_value(); }));
+        ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Add...")));
+        ASSERT_TRUE(
+            waitForQuery(QStringLiteral("Select Count(*) from [SETTING Workstation]"), QString::number(1 + added)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return listedRows(*detect) == 3 - added; }, Wait))
+            << "the NEW PC window lists " << listedRows(*detect) << " rows";
+        EXPECT_TRUE(x.findWindow(QStringLiteral("NEW PC")).has_value());
+        EXPECT_TRUE(x.waitForFront(QStringLiteral("NEW PC"))) << "the NEW PC window is not before the operator";
+        QImage shown;
+        ASSERT_TRUE(x.captureSettled(shown));
+        saveScreenshot(shown, QStringLiteral("e2e-new-pc-after-add-%1.png").arg(added));
+    }
+    EXPECT_EQ(savedCaptions(), (QStringList{"PC1", "NEWA", "NEWB"}));
+
+    // Another window of the program becoming the active one closes it, as ever.
+    const std::optional<Window> main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(x.clickUntil(main->id, QPoint(60, main->geometry.height() - 20), [&] {
+        return !x.findWindow(QStringLiteral("NEW PC")).has_value();
+    })) << "the NEW PC window stayed";
+    EXPECT_EQ(savedCaptions(), (QStringList{"PC1", "NEWA", "NEWB"}));
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 

@@ -6,6 +6,7 @@
 #include "tests/support/e2e/ServerTest.h"
 
 #include "platform/data/Connection.h"
+#include "tools/wsim/Workstation.h"
 
 #include <QTest>
 
@@ -91,7 +92,7 @@ TEST_P(SessionMove, GoodsAndADepositThenAMoveSurviveARestartOnTheTarget)
     ASSERT_TRUE((change = opened(QStringLiteral("Change PC"))));
     save(x.capture(change->id), "e2e-change-pc.png");
     x.doubleClick(change->id, pc2InList);
-    // No client is connected: the operator is told to lock PC1 and to unlock PC2 by hand.
+    // No client is connected: the operator is told to unlock PC2 and to lock PC1 by hand.
     ASSERT_NO_FATAL_FAILURE(answerOne(QStringLiteral("Network")));
     ASSERT_NO_FATAL_FAILURE(answerOne(QStringLiteral("Network")));
     std::optional<e2e::XSession::Window> done = x.waitForFront(QStringLiteral("PC Changed"));
@@ -131,6 +132,34 @@ TEST_P(SessionMove, GoodsAndADepositThenAMoveSurviveARestartOnTheTarget)
     EXPECT_TRUE(text) << "no line in the bill grid";
     ASSERT_TRUE(x.press(panel->id, QStringLiteral("Escape"),
                         [&] { return !x.findWindow(QStringLiteral("Workstation Menu")); }));
+    EXPECT_EQ(server.state(), QProcess::Running);
+}
+
+// PC1's session moves to PC2, whose client is connected while PC1's is not: the customer at PC2 is unlocked and told
+// the session while the message that PC1 must be locked by hand is before the operator, not once he has closed it.
+TEST_P(SessionMove, FromASourceNotConnectedTheTargetIsUnlockedBeforeTheMessage)
+{
+    ASSERT_TRUE(addThreeWorkstationsAndAProduct(server));
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(logIn(walkInPicture));
+    wsim::Workstation target(QStringLiteral("WS2"), QStringLiteral("10.0.0.2"));
+    target.connectTo(QStringLiteral("127.0.0.1"), e2e::ServerProgram::Port);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return target.identificationsSent() == 2; }, Wait));
+
+    ASSERT_NO_FATAL_FAILURE(runAction("3", [&] { return x.findWindow(QStringLiteral("Change PC")).has_value(); }));
+    std::optional<e2e::XSession::Window> change = x.waitForDrawn(QStringLiteral("Change PC"), QPoint(200, 5), strip);
+    ASSERT_TRUE(change);
+    ASSERT_TRUE((change = opened(QStringLiteral("Change PC"))));
+    x.doubleClick(change->id, pc2InList);
+    ASSERT_TRUE(x.waitForFront(QStringLiteral("Network"))) << "no message that PC1 must be locked by hand";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return target.statuses().size() == 1; }, Wait))
+        << "PC2 was not unlocked while the message was open: " << target.received().join(' ').toStdString();
+    EXPECT_EQ(target.commands(), QStringList{"unlock"});
+    save(x.capture(), "e2e-change-pc-source-not-connected.png");
+    ASSERT_NO_FATAL_FAILURE(answerOne(QStringLiteral("Network")));
+    ASSERT_TRUE(x.waitForFront(QStringLiteral("PC Changed"))) << "no message of the move before the operator";
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("PC Changed")));
+    EXPECT_EQ(recovery("Status", "2"), "|3|12/12/2026 9:05:07 AM|12:00:00 AM||0||");
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 

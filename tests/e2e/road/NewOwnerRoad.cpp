@@ -279,8 +279,7 @@ void NewOwnerRoad::addThreeWorkstations()
 }
 
 // The client on this machine, whose name the table does not have, connects: the "NEW PC" window lists it and adds
-// it. The connection it came on stays unbound until the client identifies itself again: the server is closed and
-// started, as after the configuration, and the client finds it by itself.
+// it. The server is closed and started, as after the configuration, and the client finds it by itself.
 void NewOwnerRoad::detectTheClient()
 {
     ASSERT_NO_FATAL_FAILURE(startClient());

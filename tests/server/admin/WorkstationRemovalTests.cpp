@@ -282,7 +282,8 @@ TEST_P(RemovalCrash, TheNextStartFinishesTheRemovalWithEverySessionOnItsOwnWorks
     EXPECT_EQ(WorkstationList().Count(), 4);
     EXPECT_FALSE(clsRecovery().RemovalMark().has_value());
     EXPECT_FALSE(recoveryFile().contains("Removal"));
-    const QStringList report = PCs().TakeStartReport();
+    EXPECT_TRUE(PCs().TakeStartReport().isEmpty());
+    const QStringList report = PCs().TakeRemovalReport();
     if (step == "removal.file" || step == "removal.table")
         EXPECT_EQ(report, QStringList{"PC2: its removal, cut short by the stop of the server, was finished."});
     else
@@ -307,7 +308,7 @@ TEST_F(RemovalCrash, ATableThatRefusesTheRowAtTheNextStartGetsTheMoveUndoneWithN
     EXPECT_FALSE(PCs().Item(2)->Locked());
     EXPECT_EQ(heldKeys(), held);
     EXPECT_EQ(WorkstationList().Count(), 5);
-    EXPECT_EQ(PCs().TakeStartReport(),
+    EXPECT_EQ(PCs().TakeRemovalReport(),
               QStringList{"PC2: its removal, cut short by the stop of the server, could not be finished and was "
                           "undone."});
 }
@@ -330,7 +331,7 @@ TEST_F(RemovalCrash, AMarkWithoutKeysIsUndoneWithTheRemovedWorkstationEmpty)
     restart();
     EXPECT_EQ(sessions(), expected);
     EXPECT_TRUE(PCs().Item(2)->Locked());
-    EXPECT_EQ(PCs().TakeStartReport(),
+    EXPECT_EQ(PCs().TakeRemovalReport(),
               QStringList{"PC2: its removal, cut short by the stop of the server, could not be finished and was "
                           "undone; its session was not kept."});
 }

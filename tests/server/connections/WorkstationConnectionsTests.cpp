@@ -183,6 +183,57 @@ TEST_F(ConnectionTable, ASecondIdentificationOfTheSameMachine)
     EXPECT_EQ(alpha.statuses().size(), 1);
 }
 
+// A second machine under the name of a workstation whose client is still connected: bound, as the last identified
+// connection, but not handed the running session (no unlock, no status), and written to the error log. So is a third
+// while the first is still there, after the second went. The workstation PCB that comes at the same time gets its
+// session back, a second later: what the duplicates would have been sent by then has come.
+TEST_F(ConnectionTable, ASecondLiveMachineUnderOneNameIsNotHandedTheRunningSession)
+{
+    addWorkstation(1, "PC01", "PCA");
+    addWorkstation(2, "PC02", "PCB");
+    listen();
+    for (const int n : {1, 2}) {
+        record(n)->setStatus(pcInUseNonMember);
+        record(n)->setLocked(false);
+    }
+    wsim::Workstation& first = connectStation("PCA");
+    ASSERT_TRUE(identified(2));
+    ASSERT_TRUE(waitFor([&] { return first.statuses().size() == 1; }));
+    EXPECT_EQ(first.commands(), QStringList{"unlock"});
+
+    for (const int duplicate : {2, 3}) {
+        SCOPED_TRACE(duplicate);
+        const int before = identifications;
+        wsim::Workstation& second = connectStation("PCA", QStringLiteral("10.0.0.%1").arg(duplicate));
+        ASSERT_TRUE(identified(before + 2));
+        wsim::Workstation& pcb = connectStation("PCB");
+        ASSERT_TRUE(waitFor([&] { return pcb.statuses().size() == 1; }));
+        EXPECT_EQ(pcb.commands(), QStringList{"unlock"});
+        EXPECT_TRUE(second.commands().isEmpty()) << second.received().join(' ').toStdString();
+        EXPECT_TRUE(second.statuses().isEmpty());
+        // The binding follows the last identification: the operator's commands go to the newcomer.
+        EXPECT_EQ(record(1)->ActiveWinsock(), element(table->ActiveSocket() - 1));
+        EXPECT_EQ(errorLog().count("PCA at 10.0.0."), duplicate - 1) << errorLog().toStdString();
+        second.close();
+        pcb.close();
+        ASSERT_TRUE(waitFor([&] { return element(table->ActiveSocket())->State() == sck::Closed; }));
+    }
+    EXPECT_EQ(first.commands(), QStringList{"unlock"});
+    EXPECT_EQ(first.statuses().size(), 1);
+
+    // The workstation's own client coming back after the duplicate went: its session is handed back.
+    first.close();
+    ASSERT_TRUE(waitFor([&] { return element(1)->State() == sck::Closed; }));
+    first.clearReceived();
+    first.connectTo(QStringLiteral("127.0.0.1"), table->Port());
+    ASSERT_TRUE(waitFor([&] { return first.statuses().size() == 1; }));
+    EXPECT_EQ(first.commands(), QStringList{"unlock"});
+    EXPECT_TRUE(errorLog().trimmed().endsWith(
+        "PCA at 10.0.0.3 identified itself while another machine of that name is still connected: the workstation's "
+        "commands now go to it, but it is not handed a running session."))
+        << errorLog().toStdString();
+}
+
 TEST_F(ConnectionTable, AThousandConnectionsInALoopAreEachAcceptedIdentifiedAndClosed)
 {
     addWorkstation(1, "PC-01", "ALPHA");

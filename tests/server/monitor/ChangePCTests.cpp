@@ -131,10 +131,11 @@ TEST_F(ChangePC, TheSessionWithItsBillMovesInMemoryFileAndIcons)
     const platform::WinsockPtr sourceLink = before->ActiveWinsock();
 
     moveTo(dialog, 5);
-    // Neither client is connected: the operator is told to lock and unlock them by hand, then of the move.
+    // Neither client is connected: the operator is told to unlock the target and lock the source by hand, then of
+    // the move.
     EXPECT_EQ(messageTexts(),
-              QStringList({"Network: PC is NOT currently connected to Server.\r\nYou must lock PC manually.",
-                           "Network: PC is NOT currently connected to Server.\r\nYou must unlock PC manually.",
+              QStringList({"Network: PC is NOT currently connected to Server.\r\nYou must unlock PC manually.",
+                           "Network: PC is NOT currently connected to Server.\r\nYou must lock PC manually.",
                            "PC Changed: PC2 has successfully changed to BACK ROOM !"}));
     EXPECT_EQ(prompts.messages().last().style, platform::Msg::Information);
     EXPECT_FALSE(dialogLoaded());
@@ -217,6 +218,28 @@ TEST_F(ChangePC, TheSourceIsLockedAndTheTargetUnlockedAndToldTheSession)
     ProtocolSender().DemandMachineIdentity(record(2)->ActiveWinsock());
     ASSERT_TRUE(waitFor([&] { return source.identityRequests() > asked; }));
     EXPECT_TRUE(source.commands().isEmpty());
+}
+
+// A source that is not connected: the customer at the target is unlocked and told the session before the operator is
+// told to lock the source by hand, not once he has closed that message.
+TEST_F(ChangePC, TheTargetIsUnlockedBeforeTheOperatorIsToldToLockTheSource)
+{
+    wsim::Workstation& target = connectStation("WS5");
+    ASSERT_TRUE(waitFor([&] { return record(5)->ActiveWinsock() != nullptr; }));
+    QStringList atTheMessage;
+    prompts.answerMsgBoxAfter(
+        [&] {
+            waitFor([&] { return target.statuses().size() == 1; });
+            atTheMessage = target.commands();
+            if (!target.statuses().isEmpty())
+                atTheMessage << "status " + target.statuses().first().status;
+        },
+        platform::Msg::OK);
+    moveTo(open(2), 5);
+    EXPECT_EQ(messageTexts(), QStringList({"Network: PC is NOT currently connected to Server.\r\nYou must lock PC "
+                                           "manually.",
+                                           "PC Changed: PC2 has successfully changed to BACK ROOM !"}));
+    EXPECT_EQ(atTheMessage, QStringList({"unlock", "status 3"}));
 }
 
 TEST_F(ChangePC, ATargetFreedOfABookedSettlementWhoseResetTheFileRefusedKeepsOnlyTheMovedSession)

@@ -185,6 +185,32 @@ TEST_F(Commands, ALockOrUnlockTheFileRefusesIsNotSentAndTheOperatorIsToldEachTim
     }
 }
 
+// A session line with fewer fields than the lock's (as an older server wrote it) keeps the operator's lock all the
+// same: the line is widened to it, and the server started again leaves the workstation locked. Reading the short
+// line logs nothing.
+TEST_F(Commands, ALockIsKeptOnAShortSessionLine)
+{
+    rows(2);
+    recovery("[Status]\r\n1=|3|12/12/2026 7:00:00 AM|00:00:00||2\r\n");
+    start();
+    wsim::Workstation& ws = connectPC1();
+    ASSERT_TRUE(waitFor([&] { return ws.commands() == QStringList{"unlock"} && ws.statuses().size() == 1; }));
+    command(1, "mnuLock");
+    ASSERT_TRUE(waitFor([&] { return ws.commands() == QStringList({"unlock", "lock"}); }));
+    EXPECT_EQ(clsRecovery().RecoveryMemberCode(1), "");
+    EXPECT_TRUE(data.read("Data/Recovery.log").contains("1=|3|12/12/2026 7:00:00 AM|00:00:00||2|lock\r\n"))
+        << data.read("Data/Recovery.log").toStdString();
+
+    restart();
+    wsim::Workstation& again = connectPC1();
+    settle(again);
+    EXPECT_TRUE(again.commands().isEmpty()) << again.commands().join(",").toStdString();
+    EXPECT_TRUE(again.statuses().isEmpty());
+    EXPECT_EQ(record(1)->Status(), pcInUseNonMember);
+    EXPECT_TRUE(record(1)->Locked());
+    EXPECT_EQ(errorLog(), QString());
+}
+
 TEST_F(Commands, WithoutAConnectionOrOnAClosedOneTheOperatorIsTold)
 {
     rows(2);

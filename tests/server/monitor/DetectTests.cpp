@@ -169,10 +169,9 @@ TEST_F(Detection, NoChangesNothingAndTheOnlyRowIsAddedWithItsRowRecordAndIcon)
     EXPECT_EQ(configRows(config), bound + QStringList{"NEWBIE|NEWBIE|10.0.0.7|Connected|3"});
     EXPECT_EQ(refusals(), 0);
 
-    // The record has no connection until the client identifies itself again.
-    EXPECT_EQ(record(3)->ActiveWinsock(), nullptr);
-    ws.identify();
+    // The add asks the client to identify itself again, and its answer binds the record at once.
     ASSERT_TRUE(waitFor([&] { return record(3)->ActiveWinsock() == element(1); }));
+    EXPECT_EQ(ws.identityRequests(), 2);
     EXPECT_EQ(forms::Loaded<frmDetect>(), nullptr);
 }
 
@@ -323,6 +322,29 @@ TEST_F(Detection, AnotherWindowBecomingActiveClosesItAndItsRowsAreLost)
     // Listed again at its next identification, in a window of its own.
     bravo.identify();
     EXPECT_EQ(rowTexts(listed(1)), QStringList{"BRAVO"});
+}
+
+// After an add that leaves rows, the keyboard going to another window (where a window manager hands it as the question
+// closes) closes nothing, and the window takes it back; the operator's next press in another window closes it.
+TEST_F(Detection, AfterAnAddOnlyAPressInAnotherWindowClosesIt)
+{
+    start();
+    for (const char* name : {"ALPHA", "BRAVO", "CHARLIE"})
+        unknown(name);
+    frmDetect& d = listed(3);
+    prompts.answerMsgBox(Yes);
+    click(d.cmdAdd);
+    EXPECT_EQ(rowTexts(d), (QStringList{"BRAVO", "CHARLIE"}));
+
+    main().activateWindow();
+    ASSERT_TRUE(waitFor([&] { return platform::Form::activeForm() == &d; })) << "the window did not take it back";
+    EXPECT_EQ(forms::Loaded<frmDetect>(), &d);
+
+    frmWorkstation& monitor = *forms::Loaded<frmWorkstation>();
+    QTest::mousePress(monitor.lvMain->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));
+    QTest::mouseRelease(monitor.lvMain->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));
+    ASSERT_TRUE(waitFor([] { return forms::Loaded<frmDetect>() == nullptr; }));
+    expectTableRecordsAndIconsAgree({"ALPHA"});
 }
 
 TEST_F(Detection, ItsOwnMessageBoxesLeaveItOpen)

@@ -202,3 +202,46 @@ TEST_F(MonitorLoad, ARunningSessionComesBackAfterARestart)
     EXPECT_EQ(member->StartTime(), platform::Date::fromDate(2026, 12, 12, 9, 5, 7));
     EXPECT_EQ(member->ActiveWinsock(), nullptr);
 }
+
+// A removal of a workstation that the stop of the server cut short is finished (or undone) at the start and told under
+// a heading of its own, not as a file that could not be read; what could not be read is still told under its own.
+TEST_F(MonitorLoad, AnInterruptedRemovalIsToldUnderAHeadingOfItsOwn)
+{
+    const QString removal = QStringLiteral("A removal of a workstation was cut short when the server last stopped:");
+    const QString unreadable =
+        QStringLiteral("The recovery file could not be read whole. What could not be read is left out:");
+    const QString finished = QStringLiteral("PC2: its removal, cut short by the stop of the server, was finished.");
+    const struct {
+        const char* name;
+        QByteArray file;
+        QString told;
+    } cases[] = {
+        {"removal", "[Status]\r\nRemoval=2|3|PC2\r\n", removal + "\r\n\r\n" + finished},
+        {"removal and a torn bill line",
+         "[Status]\r\nRemoval=2|3|PC2\r\n1=|3|12/12/2026 9:30:00 AM|12:00:00 AM||0||\r\n[1]\r\n1=|A1|Cola "
+         "can|0.8|1.5|2||"
+         "\r\n2=|B\r\nTotal=4.5\r\n",
+         removal + "\r\n\r\n" + finished + "\r\n\r\n" + unreadable +
+             "\r\n\r\nPC1: bill line 2 could not be read and was "
+             "dropped (|B)."},
+    };
+    bool first = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        data.exec("DELETE FROM [SETTING Workstation]");
+        rows(3);
+        recovery(c.file);
+        prompts.clear();
+        if (first)
+            start();
+        else
+            restart();
+        first = false;
+        EXPECT_EQ(captions(), QStringList({"PC1", "PC3"}));
+        QStringList told;
+        for (const auto& m : prompts.messages())
+            if (m.title == "Recovery")
+                told << m.prompt;
+        EXPECT_EQ(told, QStringList{c.told});
+    }
+}

@@ -259,8 +259,8 @@ TEST_F(Sessions, AWorkstationBoundAgainUnderItsRunningSessionIsUnlockedAndToldIt
 TEST_F(Sessions, TheStatusOfAnOpeningGoesToItsOwnWorkstationWhateverReconnectsMeanwhile)
 {
     wsim::Workstation& one = connectPC(1);
-    connectPC(2);
-    connectPC(3);
+    wsim::Workstation& first2 = connectPC(2);
+    wsim::Workstation& first3 = connectPC(3);
     logIn(2, "M-01");
     clock.advanceMinutes(1);
     logIn(3, "");
@@ -271,6 +271,12 @@ TEST_F(Sessions, TheStatusOfAnOpeningGoesToItsOwnWorkstationWhateverReconnectsMe
     std::vector<std::unique_ptr<wsim::Workstation>> back;
     clock.duringNextDoEvents([&] {
         const platform::WinsockPtr before2 = two->ActiveWinsock(), before3 = three->ActiveWinsock();
+        // Their clients restart: each comes back once its earlier connection is gone.
+        first2.close();
+        first3.close();
+        ASSERT_TRUE(waitFor([&] {
+            return before2->State() != platform::sck::Connected && before3->State() != platform::sck::Connected;
+        }));
         for (const char* name : {"WS2", "WS3"}) {
             back.push_back(std::make_unique<wsim::Workstation>(name, "10.0.0.9"));
             back.back()->connectTo(QStringLiteral("127.0.0.1"), 3114);

@@ -193,6 +193,7 @@ TEST_F(SettingConfig, ARefusedRemovalChangesNothingAndSaysWhy)
     const QStringList rows = rowsOf(config);
     const QStringList icons = iconsWithNumbers();
     const clsRecovery::WorkstationKeys keys = clsRecovery().ReadWorkstations(1, 5);
+    // A workstation in use is refused before the question; the table's refusal comes after it.
     const struct {
         const char* caption;
         bool tableRefuses;
@@ -210,10 +211,11 @@ TEST_F(SettingConfig, ARefusedRemovalChangesNothingAndSaysWhy)
                       "BEGIN SELECT RAISE(ABORT, 'refused'); END");
         prompts.clear();
         remove(config, c.caption);
-        EXPECT_EQ(messageTexts(),
-                  (QStringList{
-                      QStringLiteral("Delete: Are you sure to delete %1 from the list ?").arg(QLatin1String(c.caption)),
-                      QStringLiteral("Delete: ") + QLatin1String(c.why)}));
+        QStringList told{QStringLiteral("Delete: ") + QLatin1String(c.why)};
+        if (c.tableRefuses)
+            told.prepend(
+                QStringLiteral("Delete: Are you sure to delete %1 from the list ?").arg(QLatin1String(c.caption)));
+        EXPECT_EQ(messageTexts(), told);
         EXPECT_EQ(prompts.messages().last().style, platform::Msg::Exclamation);
         EXPECT_EQ(clsRecovery().ReadWorkstations(1, 5).Status, keys.Status);
         EXPECT_EQ(clsRecovery().ReadWorkstations(1, 5).Sections, keys.Sections);
@@ -228,6 +230,40 @@ TEST_F(SettingConfig, ARefusedRemovalChangesNothingAndSaysWhy)
     // Table and file still agree: the restart finds every session where it was.
     restart();
     EXPECT_EQ(sessions(), before);
+}
+
+// A removal that will be refused is refused before anything is asked: no restart question, no question whether to
+// delete; the menus stay usable and nothing is confirmed. A workstation in use, and one that an open window serves.
+TEST_F(SettingConfig, ARemovalThatWillBeRefusedAsksNothingAndLeavesTheMenusUsable)
+{
+    seed();
+    start();
+    frmSettingConfig& config = open();
+    option("CashierMenu", "1");
+    withPanel([&](frmWorkstationMenu& panel) { runAction(panel, "1"); }); // the cashier of PC3
+    doubleClick(3);
+    ASSERT_NE(forms::Loaded<frmCashier>(), nullptr);
+    const struct {
+        const char* caption;
+        const char* why;
+    } cases[] = {
+        {"PC5", "The PC could not be removed while it is in use: log its session out and settle its bill first. "
+                "Nothing has changed."},
+        {"PC2", "The PC could not be removed while the cashier of PC3 is open. Close it first; nothing has changed."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        prompts.clear();
+        config.lvConfig->setSelectedItem(rowOf(config, c.caption));
+        config.cmdDelete_Click();
+        EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Delete: ") + QLatin1String(c.why)});
+        EXPECT_FALSE(ConfigState().Confirmed);
+        EXPECT_FALSE(config.cmdRestart->isEnabled());
+        EXPECT_TRUE(main().tbrFunction->isEnabled());
+        for (const int i : main().cmdSubMenu.indexes())
+            EXPECT_TRUE(main().cmdSubMenu(i).isEnabled()) << i;
+        EXPECT_EQ(WorkstationList().Count(), 5);
+    }
 }
 
 // A window that serves a workstation by its number holds it while it is open: a removal that would renumber it (of

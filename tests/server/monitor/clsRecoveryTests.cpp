@@ -147,17 +147,17 @@ TEST_F(RecoveryTest, BadNumbersAreTracedAndReadAsZero)
     EXPECT_EQ(rec.SellingPrice(1, 1), Currency());
     EXPECT_EQ(rec.Unit(1, 1), 0);
     EXPECT_EQ(rec.Description(1, 1), "Tea");
-    // A field past the end of a short line is traced by the field access and reads empty.
+    // A field past the end of a short line reads empty, as a field that was never written, and is not logged.
     EXPECT_EQ(rec.Description(1, 2), "");
     const QByteArray log = errorLog();
     for (const char* text : {"clsRecovery.RecoveryPrepaidedCredit(Index)", "clsRecovery.TOTAL(PCIndex)",
-                             "clsRecovery.CostPrice(PCIndex,BillingIndex)", "clsRecovery.Unit(PCIndex,BillingIndex)",
-                             "clsRecovery.GetBilling(PCIndex,BillingIndex,Column)"})
+                             "clsRecovery.CostPrice(PCIndex,BillingIndex)", "clsRecovery.Unit(PCIndex,BillingIndex)"})
         EXPECT_TRUE(log.contains(text)) << text;
+    EXPECT_FALSE(log.contains("GetBilling")) << log.toStdString();
 
-    // A write past the end of a line that already has bars leaves it as it was.
-    rec.setUnit(1, 2, 4);
-    EXPECT_NE(file().find("2=|P2\r\n"), std::string::npos);
+    // A write past the end of a line that already has bars widens the line to the field.
+    ASSERT_TRUE(rec.setUnit(1, 2, 4));
+    EXPECT_NE(file().find("2=|P2||||4\r\n"), std::string::npos) << file();
 }
 
 TEST_F(RecoveryTest, PrepaidCreditComesBackWithTheCurrencyDecimals)
@@ -294,11 +294,11 @@ TEST_F(RecoveryTest, ARefusedWriteIsTracedToldAndChangesNothing)
 TEST_F(RecoveryTest, TheOperatorsLockIsKeptWhereItDiffersFromWhatTheStatusSays)
 {
     writeFile("[Status]\r\n1=|3|12/12/2026 9:30:00 AM|12:00:00 AM||0||\r\n2=\r\n3=||||||unlock|\r\n"
-              "4=|2|12/12/2026 9:30:00 AM|12:00:00 AM|M-1|0|lock|\r\n");
+              "4=|2|12/12/2026 9:30:00 AM|12:00:00 AM|M-1|0|lock|\r\n6=|3|12/12/2026 7:00:00 AM|00:00:00||2\r\n");
     const struct {
         qint16 pc;
         bool locked;
-    } read[] = {{1, false}, {2, true}, {3, false}, {4, true}, {5, true}};
+    } read[] = {{1, false}, {2, true}, {3, false}, {4, true}, {5, true}, {6, false}};
     for (const auto& r : read)
         EXPECT_EQ(rec.RecoveryLocked(r.pc), r.locked) << r.pc;
 
@@ -309,7 +309,9 @@ TEST_F(RecoveryTest, TheOperatorsLockIsKeptWhereItDiffersFromWhatTheStatusSays)
     } written[] = {{1, true, "|3|12/12/2026 9:30:00 AM|12:00:00 AM||0|lock|"},
                    {1, false, "|3|12/12/2026 9:30:00 AM|12:00:00 AM||0||"},
                    {3, true, "|||||||"},
-                   {5, false, "||||||unlock|"}};
+                   {5, false, "||||||unlock|"},
+                   // a line with fewer fields, widened to the lock's
+                   {6, true, "|3|12/12/2026 7:00:00 AM|00:00:00||2|lock"}};
     for (const auto& w : written) {
         ASSERT_TRUE(rec.setRecoveryLocked(w.pc, w.locked)) << w.pc;
         EXPECT_EQ(common::clsINI().ReadINI(folder.file("Data/Recovery.log"), "Status", QString::number(w.pc), ""),

@@ -6,6 +6,7 @@
 #include "controls/advCommandButton.h"
 #include "platform/system/Services.h"
 #include "server/foundation/clsOptions.h"
+#include "server/shell/clsServerProtocol.h"
 #include "server/shell/frmLogOff.h"
 #include "server/shell/frmToolBox.h"
 
@@ -273,6 +274,29 @@ TEST_F(ExitDialog, LockingAllClientsLocksTheConnectedOnesAndReportsTheOthers)
         EXPECT_EQ(m.prompt, "PC is NOT currently connected to Server.\r\nYou must lock PC manually.");
         EXPECT_EQ(m.title, "Network");
     }
+}
+
+// The lock of every workstation on the way out stands for the next start, also on a session line with fewer fields
+// than the lock's.
+TEST_F(ExitDialog, LockingAllClientsKeepsTheLockOnAShortSessionLine)
+{
+    addWorkstation(1, "PC-01", "ALPHA");
+    data.write("Data/Recovery.log", "[Status]\r\n1=|3|12/12/2026 7:00:00 AM|00:00:00||2\r\n");
+    start();
+    wsim::Workstation& ws = connectStation("ALPHA");
+    ASSERT_TRUE(waitFor([&] { return ws.statuses().size() == 1; }));
+    closeWith([](frmLogOff& d) { exitWith(d, 0, true); });
+    ASSERT_TRUE(waitFor([&] { return ws.commands() == QStringList({"unlock", "lock"}); }));
+
+    restart();
+    wsim::Workstation& again = connectStation("ALPHA");
+    ASSERT_TRUE(identified(2));
+    const int asked = again.identityRequests();
+    ProtocolSender().DemandMachineIdentity(record(1)->ActiveWinsock());
+    ASSERT_TRUE(waitFor([&] { return again.identityRequests() > asked; })); // all that was sent before has come
+    EXPECT_TRUE(again.commands().isEmpty()) << again.commands().join(",").toStdString();
+    EXPECT_TRUE(record(1)->Locked());
+    EXPECT_EQ(errorLog(), QString());
 }
 
 TEST_F(ExitDialog, TheCloseGlyphLeavesTheServerRunning)
