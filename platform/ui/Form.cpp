@@ -544,6 +544,8 @@ bool Form::hasModalHook()
 
 void Form::activate()
 {
+    // Shown without the keyboard, it has it now: from here on it is a window like any other.
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
     Form_Activate();
     Q_EMIT activated();
 }

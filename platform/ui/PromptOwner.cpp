@@ -108,8 +108,10 @@ QWidget* PromptOwner::window()
 
 QWidget* PromptOwner::front(const QWidget* except, QWidget* fallback)
 {
+    // A window shown without the keyboard (one a workstation raised) gets it only from the operator's click.
     const auto takesKeyboard = [](const QWidget* w) {
-        return canOwn(w) && !w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
+        return canOwn(w) && !w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) &&
+               !w->testAttribute(Qt::WA_ShowWithoutActivating);
     };
     const QWidgetList own = QApplication::topLevelWidgets();
     QWidgetList stacked; // top first
@@ -133,6 +135,20 @@ QWidget* PromptOwner::front(const QWidget* except, QWidget* fallback)
             }
     }
     return top;
+}
+
+QList<QWidget*> PromptOwner::inActivationOrder(const QList<QWidget*>& windows)
+{
+    follow();
+    QList<QWidget*> ordered;
+    const QList<QPointer<QWidget>>& order = activations().order;
+    for (QWidget* w : windows)
+        if (!order.contains(w))
+            ordered << w;
+    for (const QPointer<QWidget>& w : order)
+        if (w && windows.contains(w.data()))
+            ordered << w.data();
+    return ordered;
 }
 
 void PromptOwner::centre(QWidget& dialog, const QWidget& owner)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 class QWidget;
 
 namespace platform {
@@ -19,6 +21,8 @@ public:
     // `except` aside; `fallback` where the platform tells no stacking (the headless platform of the tests). Where a
     // window or dialog that held the keyboard has gone, the keyboard goes there: to the window the operator sees.
     static QWidget* front(const QWidget* except = nullptr, QWidget* fallback = nullptr);
+    // The windows given, in the order the program last activated them (never activated first, as given).
+    static QList<QWidget*> inActivationOrder(const QList<QWidget*>& windows);
     // Places `dialog` centred over `owner`'s frame, whole on the owner's screen. Qt's own placement shifts a dialog
     // by a guessed frame on a display without a window manager, where no window has a frame.
     static void centre(QWidget& dialog, const QWidget& owner);

@@ -78,20 +78,16 @@ void cTray::Hide()
 {
     if (!m_owner)
         return;
-    // The windows the owner owns (the monitor, its options) go with it: none floats alone on the desktop.
-    m_owned.clear();
-    for (QWidget* child : m_owner->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (child->isWindow() && child->isVisible())
-            m_owned << child;
-    // Into the tray only while its icon is there to bring the window back.
-    const bool tray = trayAvailable() && m_icon && m_icon->isVisible();
-    for (const QPointer<QWidget>& w : std::as_const(m_owned))
-        if (tray)
-            w->hide();
-    if (tray)
-        m_owner->hide();
-    else
-        m_owner->showMinimized(); // the window manager minimises the owned windows with their owner
+    // Into the tray only while its icon is there to bring the window back; else the window manager minimises it,
+    // and the main window puts its windows away as it does for any minimising.
+    if (!(trayAvailable() && m_icon && m_icon->isVisible())) {
+        m_owner->showMinimized();
+        return;
+    }
+    // The windows the owner owns (the monitor, a cashier and its payment) go with it: none floats alone on the
+    // desktop.
+    m_owned.putAway(*m_owner);
+    m_owner->hide();
     m_inTray = true;
 }
 
@@ -102,15 +98,10 @@ void cTray::Restore()
     m_inTray = false;
     m_owner->showNormal();
     m_owner->raise();
-    // The owned windows come back over their owner, the last one active.
-    QWidget* last = m_owner;
-    for (const QPointer<QWidget>& w : std::as_const(m_owned))
-        if (w) {
-            w->show();
-            w->raise();
-            last = w;
-        }
-    m_owned.clear();
+    // The owned windows come back over their owner as they stood, the one in front with the keyboard.
+    QWidget* last = m_owned.bringBack();
+    if (!last)
+        last = m_owner;
     last->activateWindow();
     platform::TypeAhead::expect(last);
 }

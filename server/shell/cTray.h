@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/OwnedWindows.h"
+
 #include <QIcon>
 #include <QObject>
 #include <QList>
@@ -45,7 +47,7 @@ public:
 private:
     QPointer<QWidget> m_owner;
     QPointer<QMenu> m_menu;
-    QList<QPointer<QWidget>> m_owned; // the owner's windows that went to the tray with it
+    platform::OwnedWindows m_owned; // the owner's windows that went to the tray with it
     QSystemTrayIcon* m_icon = nullptr;
     qint32 m_restoreClicks = 2;
     qint32 m_menuButtons = 3;

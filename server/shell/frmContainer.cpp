@@ -618,44 +618,28 @@ void frmContainer::changeEvent(QEvent* event)
 void frmContainer::rtnFollowWindowState()
 {
     if (isMinimized()) {
-        // Its member register, catalogue, cashier or report would stay on the desktop without their owner.
-        for (Form* form : Form::loadedForms()) {
-            bool owned = false;
-            for (QWidget* o = form->owner(); o && !owned; o = o->parentWidget())
-                owned = o == this;
-            if (owned && form->isVisible() && !form->isModal()) {
-                m_hiddenWhileMinimised.append(form);
-                form->hide();
-            }
-        }
+        // Its monitor, member register, catalogue, cashier or report would stay on the desktop without their owner.
+        m_minimisedWindows.putAway(*this);
         return;
     }
-    // A window manager may have minimised them with their owner before they were hidden: shown minimised, one of
-    // them would take its owner down again.
-    const QList<QPointer<Form>> hidden = std::exchange(m_hiddenWhileMinimised, {});
-    for (const QPointer<Form>& form : hidden)
-        if (form && form->isLoaded()) {
-            form->QWidget::setWindowState(form->windowState() & ~Qt::WindowMinimized);
-            form->show();
-        }
-    if (hidden.isEmpty())
+    if (m_minimisedWindows.isEmpty())
         return;
+    m_keyboardAfterRestore = m_minimisedWindows.bringBack();
     // The window manager activates the restored window itself, before or after its windows are mapped again, maybe
     // more than once: until the operator's first press of a key or a button, each activation hands the keyboard on.
     if (!m_handOnAtActivation) {
         m_handOnAtActivation = true;
         qApp->installEventFilter(this);
     }
-    QWidget* last = nullptr;
-    for (const QPointer<Form>& form : hidden)
-        if (form && form->isVisible())
-            last = form;
-    rtnHandKeyboardOn(last);
+    rtnHandKeyboardOn();
 }
 
 void frmContainer::rtnHandKeyboardOn(QWidget* fallback)
 {
-    QWidget* front = PromptOwner::front(this, fallback);
+    // Restored, the window that held the keyboard before gets it back, wherever the window manager stacked it.
+    QWidget* front = m_handOnAtActivation && m_keyboardAfterRestore && m_keyboardAfterRestore->isVisible()
+                         ? m_keyboardAfterRestore.data()
+                         : PromptOwner::front(this, fallback);
     if (!front)
         return;
     QWindow* window = front->windowHandle();

@@ -130,9 +130,10 @@ private:
 
     WorkstationConnections* m_connections = nullptr;
     QPointer<cTray> m_tray;
-    QWidget* m_client = nullptr; // the inner area, inside the dialog frame
-    QList<QPointer<platform::Form>> m_hiddenWhileMinimised;
-    bool m_activatedOnce = false;      // the keyboard handed on to the monitor at the first activation
+    QWidget* m_client = nullptr;               // the inner area, inside the dialog frame
+    platform::OwnedWindows m_minimisedWindows; // its windows put away while it is minimised
+    QPointer<QWidget> m_keyboardAfterRestore;  // the one of them that held the keyboard
+    bool m_activatedOnce = false;              // the keyboard handed on to the monitor at the first activation
     bool m_handOnAtActivation = false; // restored: until the operator's first press, activations hand the keyboard on
     platform::RepeatedTextList* m_addresses = nullptr; // the items of cboComputer
 };

@@ -3,11 +3,13 @@
 // extension), with no wait. Every key typed for a payment reaches the cash box, in order, and the cashier shows the
 // cash typed minus the amount due.
 #include "tests/support/e2e/ServerTest.h"
+#include "tests/support/e2e/SystemTray.h"
 
 #include "platform/runtime/Currency.h"
 #include "server/cashier/CashierText.h"
 #include "server/cashier/frmCashier.h"
 #include "tests/support/Screenshots.h"
+#include "tools/wsim/Workstation.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -80,6 +82,55 @@ protected:
             }
         return differing <= a.width() * a.height() / 100;
     }
+
+    // PC n booked once the cash typed was taken, and the cashier showing that cash less the amount due; then the
+    // cashier closed by its Close button.
+    void expectPaid(int n, const QString& cash, const QString& pictureName = QString())
+    {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return rows(QStringLiteral("SELECT [PC ID] FROM [Profit Services] WHERE [PC ID] = %1").arg(n)).size() ==
+                       1;
+            },
+            Wait))
+            << "PC" << n << " was not booked; " << x.describe().toStdString();
+        const QStringList amounts =
+            rows(QStringLiteral("SELECT Service, Purchase FROM [Profit Services] WHERE [PC ID] = %1").arg(n))
+                .first()
+                .split('|');
+        const platform::Currency due = *platform::Currency::fromDecimal(amounts[0]) +
+                                       *platform::Currency::fromDecimal(amounts[1]) -
+                                       platform::Currency::fromUnits(n % 4 == 0 ? 100 : 0);
+        const platform::Currency change = *platform::Currency::fromDecimal(cash) - due;
+        const std::optional<Window> cashier = x.findWindow(QStringLiteral("Cashier"));
+        ASSERT_TRUE(cashier);
+        if (!pictureName.isEmpty())
+            picture(*cashier, pictureName);
+        EXPECT_TRUE(showsChange(*cashier, change)) << "the change shown is not " << cash.toStdString() << " less "
+                                                   << marlbeck::CurrencyText(due).toStdString();
+        x.click(cashier->id, CloseButton);
+        ASSERT_TRUE(x.waitForGone(QStringLiteral("Cashier")));
+    }
+
+    // PC n logged out from its action panel, Yes to the question, and its payment dialog opened by Enter in the bill,
+    // at the kit's pace (each key once its window holds the keyboard): the settlement and its payment waiting for the
+    // cash.
+    void logOutToThePayment(int n)
+    {
+        ASSERT_NO_FATAL_FAILURE(runAction(
+            "0", [&] { return x.findWindow(QStringLiteral("LOG OUT")).has_value(); }, icon(n)));
+        ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("LOG OUT")));
+        ASSERT_TRUE((cashier = opened(QStringLiteral("Cashier"))));
+        ASSERT_TRUE(x.press(cashier->id, QStringLiteral("Return"),
+                            [&] { return x.findWindow(QStringLiteral("TOTAL :")).has_value(); }));
+        ASSERT_TRUE((payment = opened(QStringLiteral("TOTAL :"))));
+    }
+
+    // The settlement's Close button once paid, and a place of its bill beside the payment dialog, in its pixels.
+    static constexpr QPoint CloseButton{588, 505};
+    static constexpr QPoint BillBesideThePayment{60, 300};
+    std::optional<Window> cashier;
+    std::optional<Window> payment;
 };
 
 // LOG OUT from the monitor and the payment, at full speed, ten times: Enter on the workstation's icon, the action's
@@ -93,28 +144,160 @@ TEST_P(TypeAheadPayment, LogOutToAPaidSettlementAtFullSpeed)
         x.click(monitor->id, icon(n));
         x.typeAhead(QStringLiteral("{Return}0{Return}"));
         ASSERT_TRUE(x.waitForFront(QStringLiteral("LOG OUT"))) << x.describe().toStdString();
-        const bool deposit = n % 4 == 0;
-        const QString cash = deposit ? QStringLiteral("100") : QStringLiteral("20");
+        const QString cash = n % 4 == 0 ? QStringLiteral("100") : QStringLiteral("20");
         x.typeAhead(QStringLiteral("{Return}{Return}") + cash + QStringLiteral("{Return}"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return rows("SELECT [PC ID] FROM [Profit Services]").size() == n; }, Wait))
-            << "PC" << n << " was not booked; " << x.describe().toStdString();
-        const QStringList booked =
-            rows(QStringLiteral("SELECT Service, Purchase FROM [Profit Services] WHERE [PC ID] = %1").arg(n));
-        ASSERT_EQ(booked.size(), 1);
-        const QStringList amounts = booked.first().split('|');
-        const platform::Currency due = *platform::Currency::fromDecimal(amounts[0]) +
-                                       *platform::Currency::fromDecimal(amounts[1]) -
-                                       platform::Currency::fromUnits(deposit ? 100 : 0);
-        const platform::Currency change = *platform::Currency::fromDecimal(cash) - due;
-        const std::optional<Window> cashier = x.findWindow(QStringLiteral("Cashier"));
-        ASSERT_TRUE(cashier);
-        if (n == 1 || deposit)
-            picture(*cashier, QStringLiteral("e2e-typeahead-paid-PC%1.png").arg(n));
-        EXPECT_TRUE(showsChange(*cashier, change)) << "the change shown is not " << cash.toStdString() << " less "
-                                                   << marlbeck::CurrencyText(due).toStdString();
-        x.click(cashier->id, QPoint(588, 505));
-        ASSERT_TRUE(x.waitForGone(QStringLiteral("Cashier")));
+        ASSERT_NO_FATAL_FAILURE(expectPaid(
+            n, cash, n == 1 || n % 4 == 0 ? QStringLiteral("e2e-typeahead-paid-PC%1.png").arg(n) : QString()));
     }
+}
+
+// The payment dialog open, a click on the bill beside it, and the cash typed at once: the key the bill takes opens
+// the dialog again with the cash typed so far, and the whole cash is the payment's.
+TEST_P(TypeAheadPayment, AClickOnTheBillBesideThePaymentThenTheCash)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithTenSessions());
+    for (const int n : {1, 4}) {
+        SCOPED_TRACE(n);
+        ASSERT_NO_FATAL_FAILURE(logOutToThePayment(n));
+        x.hardwareClick(cashier->geometry.topLeft() + BillBesideThePayment);
+        const QString cash = n == 4 ? QStringLiteral("100") : QStringLiteral("20");
+        x.typeAhead(cash + QStringLiteral("{Return}"));
+        ASSERT_NO_FATAL_FAILURE(expectPaid(n, cash));
+    }
+}
+
+// A window that a workstation raises while the payment is typed takes none of its keys: the NEW PC window of an
+// unknown workstation and the MESSAGE window of a chat come up in sight, and the cash and Enter typed after them are
+// the payment's.
+TEST_P(TypeAheadPayment, ANewWorkstationAndAChatDuringThePaymentTakeNoKey)
+{
+    ASSERT_TRUE(server.setOption(QStringLiteral("Setting Options"), QStringLiteral("AutoDetect"), "True"));
+    ASSERT_NO_FATAL_FAILURE(startWithTenSessions());
+    wsim::Workstation known{QStringLiteral("WS3"), QStringLiteral("10.0.0.3")};
+    known.connectTo(QStringLiteral("127.0.0.1"), e2e::ServerProgram::Port);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return known.identificationsSent() >= 2; }, Wait));
+
+    ASSERT_NO_FATAL_FAILURE(logOutToThePayment(1));
+    wsim::Workstation stranger{QStringLiteral("CORNER"), QStringLiteral("10.0.0.99")};
+    stranger.connectTo(QStringLiteral("127.0.0.1"), e2e::ServerProgram::Port);
+    ASSERT_TRUE(x.waitForWindow(QStringLiteral("NEW PC")));
+    x.typeAhead(QStringLiteral("20{Return}"));
+    ASSERT_NO_FATAL_FAILURE(expectPaid(1, QStringLiteral("20")));
+    EXPECT_TRUE(x.findWindow(QStringLiteral("NEW PC"))) << "the window of the new workstation went";
+
+    ASSERT_NO_FATAL_FAILURE(logOutToThePayment(2));
+    known.sendChat(QStringLiteral("Can I have a coffee?"));
+    ASSERT_TRUE(x.waitForWindow(QStringLiteral("MESSAGE")));
+    x.typeAhead(QStringLiteral("20{Return}"));
+    ASSERT_NO_FATAL_FAILURE(expectPaid(2, QStringLiteral("20")));
+    const std::optional<Window> chat = x.findWindow(QStringLiteral("MESSAGE"));
+    ASSERT_TRUE(chat) << "the chat went";
+    picture(*chat, QStringLiteral("e2e-typeahead-chat-after-payment.png"));
+}
+
+// An unpaid settlement is left as it is by the window manager's close and by the keys that would reach its close
+// glyph; only the operator's Yes to a question leaves it unpaid, and the session goes on.
+TEST_P(TypeAheadPayment, AnUnpaidSettlementStaysForTheWindowManagersCloseAndForKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithTenSessions());
+    ASSERT_NO_FATAL_FAILURE(logOutToThePayment(1));
+    x.typeAhead(QStringLiteral("{Escape}"));
+    ASSERT_TRUE(x.waitForGone(QStringLiteral("TOTAL :")));
+    x.typeAhead(QStringLiteral("{alt+F4}{Tab}{space}{Escape}{Tab}{Tab}{space}{Escape}"));
+    QImage settled;
+    x.captureSettled(settled);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !x.findWindow(QStringLiteral("TOTAL :")); }, Wait));
+    EXPECT_TRUE(x.findWindow(QStringLiteral("Cashier"))) << "the unpaid settlement was closed";
+    EXPECT_EQ(rows("SELECT [PC ID] FROM [Profit Services]"), QStringList());
+
+    // Its glyph asks; No keeps it, Yes leaves the session running unpaid.
+    const QPoint glyph{636, 10};
+    for (const char* answer : {"n", "y"}) {
+        x.click(cashier->id, glyph);
+        ASSERT_TRUE(x.waitForFront(QStringLiteral("Payment"))) << x.describe().toStdString();
+        x.typeAhead(QString::fromLatin1(answer));
+        ASSERT_TRUE(x.waitForGone(QStringLiteral("Payment")));
+    }
+    ASSERT_TRUE(x.waitForGone(QStringLiteral("Cashier")));
+    EXPECT_EQ(rows("SELECT [PC ID] FROM [Profit Services]"), QStringList());
+    EXPECT_TRUE(server.recovery(QStringLiteral("Status"), QStringLiteral("1"), QString()).startsWith("|3|"));
+    // Logged out again, it is paid as any.
+    ASSERT_NO_FATAL_FAILURE(logOutToThePayment(1));
+    x.typeAhead(QStringLiteral("20{Return}"));
+    ASSERT_NO_FATAL_FAILURE(expectPaid(1, QStringLiteral("20")));
+}
+
+// A payment waiting when the counter is minimised and restored, or sent to the tray and brought back: every window
+// comes back where it stood, the payment in front with the keyboard, and the cash typed at once is its own.
+TEST_P(TypeAheadPayment, ARestoreBringsTheWaitingPaymentBackWithTheKeyboard)
+{
+    auto tray = std::make_unique<e2e::SystemTray>(display.name());
+    ASSERT_TRUE(tray->running()) << "the display has no tray of ours";
+    ASSERT_NO_FATAL_FAILURE(startWithTenSessions());
+    std::optional<QRect> icon;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::vector<QRect> icons = tray->icons();
+            if (!icons.empty())
+                icon = icons.front();
+            return icon.has_value();
+        },
+        Wait))
+        << "no icon in the tray";
+    std::optional<Window> main = x.findWindow(QStringLiteral("Cordavel Server System"));
+    ASSERT_TRUE(main);
+    const QPoint trayButton{719, 16};
+    // A window manager frames the windows anew when they come back.
+    const auto lookAgain = [&] {
+        main = x.findWindow(QStringLiteral("Cordavel Server System"));
+        monitor = x.findWindow(QStringLiteral("Workstation"));
+        ASSERT_TRUE(main && monitor);
+    };
+
+    // The tray button and a double click on the icon.
+    ASSERT_NO_FATAL_FAILURE(logOutToThePayment(1));
+    x.hardwareClick(main->geometry.topLeft() + trayButton);
+    ASSERT_TRUE(x.waitForGone(QStringLiteral("TOTAL :")));
+    ASSERT_TRUE(x.waitForGone(QStringLiteral("Cordavel Server System")));
+    x.hardwareClick(icon->center());
+    x.hardwareClick(icon->center());
+    ASSERT_TRUE(opened(QStringLiteral("TOTAL :"), QStringLiteral("e2e-typeahead-payment-back-from-the-tray.png")))
+        << x.describe().toStdString();
+    x.typeAhead(QStringLiteral("20{Return}"));
+    ASSERT_NO_FATAL_FAILURE(expectPaid(1, QStringLiteral("20")));
+    if (!underWindowManager())
+        return;
+    ASSERT_NO_FATAL_FAILURE(lookAgain());
+
+    // Minimised and restored as a task bar does it.
+    ASSERT_NO_FATAL_FAILURE(logOutToThePayment(2));
+    const unsigned long client = x.clientOf(main->id, QStringLiteral("Cordavel Server System"));
+    x.askWindowManager(client, "WM_CHANGE_STATE", 3);
+    ASSERT_TRUE(x.waitForGone(QStringLiteral("TOTAL :")));
+    // A person's restore comes long after the server has put its windows away with their minimised owner.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !x.managedTitles().contains(QStringLiteral("TOTAL :")); }, Wait));
+    x.askWindowManager(client, "_NET_ACTIVE_WINDOW", 2);
+    ASSERT_TRUE(opened(QStringLiteral("TOTAL :"), QStringLiteral("e2e-typeahead-payment-restored.png")))
+        << x.describe().toStdString();
+    x.typeAhead(QStringLiteral("20{Return}"));
+    ASSERT_NO_FATAL_FAILURE(expectPaid(2, QStringLiteral("20")));
+    ASSERT_NO_FATAL_FAILURE(lookAgain());
+
+    // Without a tray the tray button minimises the counter, which the window manager restores.
+    tray.reset();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return x.findWindow(QStringLiteral("Cordavel Server System")).has_value(); }, Wait));
+    ASSERT_NO_FATAL_FAILURE(logOutToThePayment(3));
+    x.hardwareClick(main->geometry.topLeft() + trayButton);
+    ASSERT_TRUE(x.waitForGone(QStringLiteral("TOTAL :")));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return x.managedTitles().contains(QStringLiteral("Cordavel Server System")); }, Wait))
+        << "the counter left the window manager for a tray that is not there";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !x.managedTitles().contains(QStringLiteral("TOTAL :")); }, Wait));
+    x.askWindowManager(client, "_NET_ACTIVE_WINDOW", 2);
+    ASSERT_TRUE(opened(QStringLiteral("TOTAL :"))) << x.describe().toStdString();
+    x.typeAhead(QStringLiteral("20{Return}"));
+    ASSERT_NO_FATAL_FAILURE(expectPaid(3, QStringLiteral("20")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, TypeAheadPayment, testing::Bool(), e2e::ServerTestOnDisplays::displayName);

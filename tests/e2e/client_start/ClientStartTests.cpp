@@ -132,7 +132,7 @@ TEST_F(ClientStart, OnADisplayItCoversTheScreenPushesWindowsAsideAndKeepsASecond
     // A second start ends by itself; the first goes on.
     QProcess second;
     client.startIn(second, display.name());
-    EXPECT_TRUE(second.waitForFinished(Wait));
+    EXPECT_TRUE(e2e::ended(second, Wait));
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(client.state(), QProcess::Running);
 }

@@ -232,7 +232,7 @@ TEST_F(ConfigurationRoad, RemovingWorkstation1KeepsTheOtherSessionsOnTheirCaptio
     ASSERT_TRUE(x.clickUntil(config->id, ExitButton, [&] { return x.findWindow(QStringLiteral("Exit")).has_value(); }));
     ASSERT_NO_FATAL_FAILURE(pictureTheBox(QStringLiteral("Exit"), "e2e-config-exit-question.png"));
     ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Exit")));
-    ASSERT_TRUE(server.process().waitForFinished(Wait)) << "the program did not end";
+    ASSERT_TRUE(e2e::ended(server.process(), Wait)) << "the program did not end";
 
     // Started again: the walk-in's session and its bill on PC2's icon, now the first; the member's on PC3's.
     ASSERT_NO_FATAL_FAILURE(startServer());

@@ -187,7 +187,7 @@ TEST_P(SecondClient, ASecondClientOnTheSameDisplaySaysWhyAndEndsWhileTheFirstHol
     other.insert(QStringLiteral("TMPDIR"), otherTemp.path());
     QProcess second;
     client->startIn(second, display.name(), other);
-    ASSERT_TRUE(second.waitForFinished(Wait)) << "the second client runs beside the first";
+    ASSERT_TRUE(e2e::ended(second, Wait)) << "the second client runs beside the first";
     const QString said = QString::fromLocal8Bit(second.readAll());
     EXPECT_TRUE(said.contains(QStringLiteral("is already running on display ") + display.name())) << said.toStdString();
     EXPECT_EQ(client->state(), QProcess::Running);

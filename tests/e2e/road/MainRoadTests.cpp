@@ -197,7 +197,7 @@ TEST_F(MainRoad, TheServerKilledMidSessionIsFoundAgainAndEveryCommandIsObeyed)
     xc.click(lock->id, Arrow);
     ASSERT_TRUE(clientShows(AdminPanel, AdminColour));
     ASSERT_NO_FATAL_FAILURE(typePassword(2, ExitPassword));
-    ASSERT_TRUE(client.process().waitForFinished(Wait)) << "the exit password did not end the client";
+    ASSERT_TRUE(e2e::ended(client.process(), Wait)) << "the exit password did not end the client";
     EXPECT_EQ(client.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(client.process().exitCode(), 0) << client.said().toStdString(); // a sanitizer's report, if any
     EXPECT_EQ(server.state(), QProcess::Running);

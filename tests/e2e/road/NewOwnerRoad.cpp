@@ -50,7 +50,7 @@ void NewOwnerRoad::quitAndStartAgain(unsigned long window, QPoint button)
 {
     ASSERT_TRUE(x.clickUntil(window, button, [&] { return x.findWindow(QStringLiteral("Exit")).has_value(); }));
     ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Exit")));
-    ASSERT_TRUE(server.process().waitForFinished(Wait)) << "the program did not end";
+    ASSERT_TRUE(e2e::ended(server.process(), Wait)) << "the program did not end";
     ASSERT_NO_FATAL_FAILURE(startAndLogIn());
 }
 

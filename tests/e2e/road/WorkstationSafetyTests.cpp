@@ -33,7 +33,7 @@ protected:
     {
         QProcess process;
         process.start(program, arguments);
-        return process.waitForFinished(Wait) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+        return e2e::ended(process, Wait) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     }
 };
 

@@ -85,7 +85,7 @@ TEST_F(DataFolderTrouble, ASecondServerOnTheSameDataRefusesToStartWhileOneOnOthe
     ASSERT_TRUE(refusal) << "the second server said nothing";
     EXPECT_EQ(x.windowsTitled(QStringLiteral("LOG IN")).size(), 1u) << "the second server offers a log-in";
     ASSERT_TRUE(x.press(refusal->id, QStringLiteral("Return"), [&] { return !x.findWindow(title).has_value(); }));
-    ASSERT_TRUE(second.waitForFinished(Wait)) << "the second server did not end";
+    ASSERT_TRUE(e2e::ended(second, Wait)) << "the second server did not end";
 
     // Another installation with a data folder of its own: its log-in window beside the first one's.
     e2e::ServerProgram other;

@@ -499,3 +499,27 @@ TEST_F(Sessions, ThePanelKeepsItsWholeBorderOverTheMemberDetailAndTheCompactCash
         EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() - 1), border) << "bottom";
     }
 }
+
+// A settlement loaded but not set up yet (not yet activated) holds its workstation all the same: Add Billing on that
+// workstation's panel, with the compact cashier, brings the settlement forward instead of selling over its bill.
+TEST_F(Sessions, AddBillingBringsForwardASettlementNotYetSetUpInsteadOfTheCompactCashier)
+{
+    recovery("[Status]\r\n2=|3|12/12/2026 9:30:00 AM|12:00:00 AM||0||\r\n");
+    option("CashierMenu", "0");
+    restart();
+    click(2);
+    frmCashier& settlement = forms::frmCashier();
+    settlement.setCashierAction(caSettlement);
+    settlement.setCashierStatus(csSettlementPending);
+    settlement.Load();
+    ASSERT_EQ(settlement.ServedPC(), -1);
+    ASSERT_EQ(frmCashier::PendingSettlement(), &settlement);
+    bool compactCashier = true;
+    withPanel([&](frmWorkstationMenu& panel) {
+        runAction(panel, "1");
+        compactCashier = panel.isVisible() && !panel.fraPOS->isHidden();
+    });
+    doubleClick(2);
+    EXPECT_FALSE(compactCashier) << "the compact cashier opened over the settlement's workstation";
+    EXPECT_TRUE(settlement.isVisible());
+}

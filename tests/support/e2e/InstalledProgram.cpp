@@ -37,6 +37,11 @@ InstalledProgram::~InstalledProgram()
     stop();
 }
 
+bool ended(QProcess& process, int timeoutMs)
+{
+    return process.state() == QProcess::NotRunning || process.waitForFinished(timeoutMs);
+}
+
 bool InstalledProgram::start(const QString& display)
 {
     startIn(m_process, display);

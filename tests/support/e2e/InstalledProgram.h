@@ -6,6 +6,10 @@
 
 namespace e2e {
 
+// Whether a process has ended, or ends within the time given. One that ended while the test waited for something
+// else counts: its end was read then, and a wait for an end already read returns false at once.
+bool ended(QProcess& process, int timeoutMs);
+
 // One of the programs as a person installs it: its built executable copied into a temporary program folder of
 // its own, beside a "Data" folder. It runs with its lock and runtime folders in that program folder, so that it
 // never meets another copy of itself, as a dry run (its session ends are only reported), and ends with the test.

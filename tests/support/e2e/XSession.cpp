@@ -381,7 +381,22 @@ std::vector<unsigned long> XSession::managedStacking()
     if (!m_display)
         return stacking;
     Display* d = dpy(m_display);
+    const Atom typeAtom = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
+    const Atom dock = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DOCK", False);
     for (const ::Window client : rootWindowList(d, "_NET_CLIENT_LIST_STACKING")) {
+        // A desktop's panel (the tray's strip) stands in a layer of its own, beside the windows, not over them.
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(d, client, typeAtom, 0, 1, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+                Success &&
+            data) {
+            const bool isDock = count == 1 && *reinterpret_cast<Atom*>(data) == dock;
+            XFree(data);
+            if (isDock)
+                continue;
+        }
         XWindowAttributes attributes;
         if (XGetWindowAttributes(d, client, &attributes) && attributes.map_state == IsViewable)
             if (const ::Window top = topLevelOf(d, client))

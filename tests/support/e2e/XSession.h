@@ -139,7 +139,7 @@ private:
     // The shown top-level windows with their titles, bottom first.
     std::vector<std::pair<Window, QString>> shownWindows();
     // The clients of the window manager that are shown, bottom of its stacking first, each as its top-level window
-    // (its frame); empty without a window manager.
+    // (its frame), a desktop's panel left out; empty without a window manager.
     std::vector<unsigned long> managedStacking();
     void flush();
     // `time` 0 stamps the event with the server's time now.
