@@ -166,6 +166,18 @@ TEST_P(TypeAheadPayment, AClickOnTheBillBesideThePaymentThenTheCash)
     }
 }
 
+// The payment opened and cancelled, then opened again by Enter in the bill and the cash typed at once: the cash is
+// the new payment's.
+TEST_P(TypeAheadPayment, EnterInTheBillAfterACancelledPaymentThenTheCash)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithTenSessions());
+    ASSERT_NO_FATAL_FAILURE(logOutToThePayment(5));
+    x.typeAhead(QStringLiteral("{Escape}"));
+    ASSERT_TRUE(x.waitForGone(QStringLiteral("TOTAL :")));
+    x.typeAhead(QStringLiteral("{Return}20{Return}"));
+    ASSERT_NO_FATAL_FAILURE(expectPaid(5, QStringLiteral("20")));
+}
+
 // A window that a workstation raises while the payment is typed takes none of its keys: the NEW PC window of an
 // unknown workstation and the MESSAGE window of a chat come up in sight, and the cash and Enter typed after them are
 // the payment's.
