@@ -1,9 +1,12 @@
 #include "tests/support/e2e/XSession.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QTest>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <thread>
 
@@ -213,20 +216,41 @@ unsigned long XSession::stamp()
     return m_time;
 }
 
-void XSession::nextClickOfItsOwn()
+QPoint XSession::onScreen(unsigned long window, QPoint at)
 {
-    // A press within the double-click time of the last one would make a double click.
-    while (serverTime() < m_clickFree)
-        QTest::qWait(50);
+    Display* d = dpy(m_display);
+    int rootX = 0, rootY = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(d, window, DefaultRootWindow(d), at.x(), at.y(), &rootX, &rootY, &child);
+    return QPoint(rootX, rootY);
+}
+
+void XSession::nextClickOfItsOwn(QPoint onScreen)
+{
+    // Qt makes a double click of a press that follows the last one within the double-click time and distance, told
+    // by the events' own times and the points on the screen. The programs run this program's Qt on a display with
+    // no settings of its own, so both are this program's. A press elsewhere on the screen is a click of its own at
+    // once; one near the last waits for the server's clock to pass the double-click time.
+    const int distance = 2 * QGuiApplication::styleHints()->mouseDoubleClickDistance();
+    if (std::abs(onScreen.x() - m_pressedAt.x()) <= distance && std::abs(onScreen.y() - m_pressedAt.y()) <= distance)
+        while (serverTime() < m_clickFree)
+            QTest::qWait(20);
+}
+
+void XSession::clickedAt(QPoint onScreen)
+{
+    m_pressedAt = onScreen;
+    m_clickFree = m_time + ulong(QGuiApplication::styleHints()->mouseDoubleClickInterval()) + 100;
 }
 
 void XSession::click(unsigned long window, QPoint at, unsigned int buttonNumber)
 {
     waitForViewable(window);
-    nextClickOfItsOwn();
+    const QPoint onScreen = this->onScreen(window, at);
+    nextClickOfItsOwn(onScreen);
     button(window, at, buttonNumber, true);
     button(window, at, buttonNumber, false);
-    m_clickFree = m_time + 1000;
+    clickedAt(onScreen);
     flush();
 }
 
@@ -257,7 +281,8 @@ void XSession::movePointer(unsigned long window, QPoint at)
 void XSession::doubleClick(unsigned long window, QPoint at)
 {
     waitForViewable(window);
-    nextClickOfItsOwn();
+    const QPoint onScreen = this->onScreen(window, at);
+    nextClickOfItsOwn(onScreen);
     // The program tells a double click from two clicks by the events' times. Stamped one by one, a test paused
     // between them on a loaded machine would send two clicks; so the four take consecutive milliseconds of one
     // reading of the server's clock, sent once the clock has passed them all (a time ahead of the server's would
@@ -268,7 +293,7 @@ void XSession::doubleClick(unsigned long window, QPoint at)
     for (unsigned long i = 0; i < 4; ++i)
         button(window, at, Button1, i % 2 == 0, first + i);
     m_time = first + 3;
-    m_clickFree = m_time + 1000;
+    clickedAt(onScreen);
     flush();
 }
 

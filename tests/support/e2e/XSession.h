@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -55,8 +56,8 @@ public:
     // A window of that title that is the one before the operator (above) and still is once the screen has settled:
     // a window buried by a raise that follows its showing does not count. `why` tells what was wrong when none is.
     std::optional<Window> waitForFront(const QString& title, QString* why = nullptr, int timeoutMs = Wait);
-    // A click at a point of the window, in its pixels: button 1 left, 3 right, once the window is shown. Clicks are
-    // far enough apart in time that two of them never make a double click.
+    // A click at a point of the window, in its pixels: button 1 left, 3 right, once the window is shown. Two clicks
+    // never make a double click: one near the last on the screen waits until the double-click time has passed.
     void click(unsigned long window, QPoint at, unsigned int button = 1);
     // Clicks the window until it holds the keyboard focus (a click on a window that is still coming up can be
     // lost).
@@ -152,15 +153,20 @@ private:
     unsigned long serverTime();
     // The time stamp of an event sent: the server's time, never earlier than the last one sent.
     unsigned long stamp();
-    // Waits until a press would not make a double click with the last click.
-    void nextClickOfItsOwn();
+    // A point of a window on the screen.
+    QPoint onScreen(unsigned long window, QPoint at);
+    // Waits until a press at that point of the screen would not make a double click with the last click.
+    void nextClickOfItsOwn(QPoint onScreen);
+    // Notes a click just sent at that point of the screen.
+    void clickedAt(QPoint onScreen);
     // Waits until the window is mapped (gives up at once on a window that is gone).
     void waitForViewable(unsigned long window);
 
     void* m_display = nullptr;
-    unsigned long m_clock = 0;     // the window whose property changes tell the server's time
-    unsigned long m_time = 0;      // the time stamp of the last event sent
-    unsigned long m_clickFree = 0; // the first time at which a press makes a click of its own
+    unsigned long m_clock = 0;        // the window whose property changes tell the server's time
+    unsigned long m_time = 0;         // the time stamp of the last event sent
+    unsigned long m_clickFree = 0;    // the first time at which a press near the last one makes a click of its own
+    QPoint m_pressedAt{-1000, -1000}; // where on the screen the last click was
 };
 
 } // namespace e2e
