@@ -328,6 +328,11 @@ void ListView::keyReleaseEvent(QKeyEvent* event)
 void ListView::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
+    // A list that gets the keyboard with no item focused focuses its first, as the platform's list does: an arrow key
+    // then moves on from it, and the item a key acts on is the one the list shows focused. (A click focuses the item
+    // it is on, or none.)
+    if (!m_focus && m_items.Count() > 0 && event->reason() != Qt::MouseFocusReason)
+        m_focus = m_items.m_items.front().get();
     Refresh();
 }
 

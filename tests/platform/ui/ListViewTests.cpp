@@ -352,6 +352,23 @@ TEST_F(ListViewTest, KeysGoToTheWindowFirstThenMoveTheFocus)
     EXPECT_EQ(presses, QList<int>({'x', 13}));
 }
 
+// The keyboard coming to a list with no item focused focuses its first: an arrow moves on from there. A click on the
+// list's empty part focuses none.
+TEST_F(ListViewTest, TheKeyboardComingToAListFocusesItsFirstItem)
+{
+    fill(3);
+    click(QPoint(390, 290));
+    EXPECT_TRUE(lv.hasFocus());
+    EXPECT_EQ(lv.SelectedItem(), nullptr);
+    lv.clearFocus();
+    lv.setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(lv.SelectedItem(), item(1));
+    EXPECT_EQ(selected(), QStringList());
+    QTest::keyClick(&lv, Qt::Key_Right);
+    EXPECT_EQ(lv.SelectedItem(), item(2));
+    EXPECT_EQ(selected(), QStringList({"PC2"}));
+}
+
 TEST_F(ListViewTest, LeftAndRightInTheListMoveAcrossItsColumns)
 {
     fill(40); // the last column holds fewer items than the others
