@@ -149,6 +149,24 @@ const e2e::Road<PanelTypeAhead> PanelRoads[] = {
                       "the workstation did not receive the text typed");
          EXPECT_EQ(t.ws->chats(), QStringList{QStringLiteral("Is it working now?")});
      }},
+    // The same with the compact cashier of the panel itself (the option CashierMenu 0).
+    {"AddBillingInTheCompactCashier",
+     [](PanelTypeAhead& t) {
+         ASSERT_TRUE(t.server.setOption("Workstation Options", "CashierMenu", "0"));
+         ASSERT_NO_FATAL_FAILURE(t.start(PanelTypeAhead::Start::PC1InSession));
+         t.openPanel();
+         t.typeAhead(QStringLiteral("1{Return}P7{Return}{Return}"));
+         t.expectThat([&] { return t.server.recovery("1", "1", QString()) == "|P7|Pretzel|0.8|1.5|1||"; },
+                      "no line of P7 on PC1's bill");
+     }},
+    // F2 on PC1's icon, a new caption and Enter: the workstation's caption.
+    {"RenameAnIcon",
+     [](PanelTypeAhead& t) {
+         ASSERT_NO_FATAL_FAILURE(t.start(PanelTypeAhead::Start::PC1Free));
+         t.typeAhead(QStringLiteral("{F2}Bar 1{Return}"));
+         t.expectStored(QStringLiteral("SELECT Caption FROM [SETTING Workstation] ORDER BY ID"),
+                        QStringLiteral("Bar 1\nPC2\nPC3"));
+     }},
     // Space at the monitor, a product's code, Enter and Enter: a line of the counter sale.
     {"CounterSale",
      [](PanelTypeAhead& t) {
