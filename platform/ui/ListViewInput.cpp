@@ -271,7 +271,10 @@ void ListView::focusItem(ListItem* item, Qt::KeyboardModifiers modifiers)
 
 void ListView::moveFocusBy(int key, Qt::KeyboardModifiers modifiers)
 {
-    focusItem(neighbour(m_focus, key), modifiers);
+    // With no item focused yet, the keys move from the first, as the platform's list, which focuses its first item
+    // when it gets the keyboard, moves: Right goes to the second.
+    const ListItem* from = m_focus ? m_focus : (m_items.Count() > 0 ? m_items.m_items.front().get() : nullptr);
+    focusItem(neighbour(from, key), modifiers);
 }
 
 void ListView::keyPressEvent(QKeyEvent* event)
@@ -328,11 +331,6 @@ void ListView::keyReleaseEvent(QKeyEvent* event)
 void ListView::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
-    // A list that gets the keyboard with no item focused focuses its first, as the platform's list does: an arrow key
-    // then moves on from it, and the item a key acts on is the one the list shows focused. (A click focuses the item
-    // it is on, or none.)
-    if (!m_focus && m_items.Count() > 0 && event->reason() != Qt::MouseFocusReason)
-        m_focus = m_items.m_items.front().get();
     Refresh();
 }
 

@@ -352,21 +352,19 @@ TEST_F(ListViewTest, KeysGoToTheWindowFirstThenMoveTheFocus)
     EXPECT_EQ(presses, QList<int>({'x', 13}));
 }
 
-// The keyboard coming to a list with no item focused focuses its first: an arrow moves on from there. A click on the
-// list's empty part focuses none.
-TEST_F(ListViewTest, TheKeyboardComingToAListFocusesItsFirstItem)
+// In a list with no item focused yet an arrow moves from the first, as the platform's list (which focuses its first
+// item when it gets the keyboard) moves: Right goes to the second, Home to the first.
+TEST_F(ListViewTest, WithNoItemFocusedTheArrowsMoveFromTheFirst)
 {
     fill(3);
-    click(QPoint(390, 290));
-    EXPECT_TRUE(lv.hasFocus());
+    lv.setFocus();
     EXPECT_EQ(lv.SelectedItem(), nullptr);
-    lv.clearFocus();
-    lv.setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(lv.SelectedItem(), item(1));
-    EXPECT_EQ(selected(), QStringList());
     QTest::keyClick(&lv, Qt::Key_Right);
     EXPECT_EQ(lv.SelectedItem(), item(2));
     EXPECT_EQ(selected(), QStringList({"PC2"}));
+    lv.setSelectedItem(nullptr);
+    QTest::keyClick(&lv, Qt::Key_Home);
+    EXPECT_EQ(lv.SelectedItem(), item(1));
 }
 
 TEST_F(ListViewTest, LeftAndRightInTheListMoveAcrossItsColumns)
