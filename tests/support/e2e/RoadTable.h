@@ -67,7 +67,7 @@ public:
         // The question over what was typed before it.
         QString name = title;
         name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QString());
-        saveScreenshot(x.capture(), QStringLiteral("e2e-typeahead-%1-%2.png").arg(road(), name));
+        saveScreenshot(x.capture(), QStringLiteral("e2e-typeahead-%1-%2.png").arg(row(), name));
         x.typeAhead(keys);
     }
     // What a query gives once it gives that: what the road stored.
@@ -105,10 +105,10 @@ protected:
             return;
         QImage shown;
         (void)x.captureSettled(shown);
-        saveScreenshot(
-            shown, QStringLiteral("e2e-typeahead-%1.png").arg(QString::fromLatin1(std::get<0>(this->GetParam()).name)));
+        saveScreenshot(shown, QStringLiteral("e2e-typeahead-%1.png").arg(row()));
     }
-    // The row's name, with its desktop's.
+    // The row's name, and with its desktop's.
+    QString row() const { return QString::fromLatin1(std::get<0>(this->GetParam()).name); }
     QString road() const
     {
         return QString::fromStdString(roadName(::testing::TestParamInfo<Param>(this->GetParam(), 0)));
