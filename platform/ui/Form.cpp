@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeySequence>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -75,7 +77,17 @@ public:
     QList<QPointer<Form>> m_loaded;
     QPointer<Form> m_active;
     Form::ModalHook m_hook;
-    const QEvent* m_lastKey = nullptr;
+    // The key event last handled, and the control that received it first. Events are made afresh for each key, often
+    // where the last one was: the event's key and time tell a new key from the same one travelling up.
+    struct KeySeen {
+        const QEvent* event = nullptr;
+        QEvent::Type type = QEvent::None;
+        int key = 0;
+        quint64 time = 0;
+        bool operator==(const KeySeen&) const = default;
+    };
+    static KeySeen seen(const QKeyEvent* event) { return {event, event->type(), event->key(), event->timestamp()}; }
+    KeySeen m_lastKey;
     QPointer<QObject> m_lastKeyReceiver;
 
 private:
@@ -629,22 +641,10 @@ bool Form::handleKey(QObject* receiver, QKeyEvent* event)
         return code == 0;
     }
 
-    // Alt and a character: the access key of an owner-drawn control.
-    if ((shift & ShiftMask::Alt) && !(shift & ShiftMask::Ctrl)) {
-        QChar typed;
-        if (event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z)
-            typed = QChar('a' + (event->key() - Qt::Key_A));
-        else if (event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9)
-            typed = QChar('0' + (event->key() - Qt::Key_0));
-        else if (!event->text().isEmpty())
-            typed = event->text().at(0).toLower();
-        const QList<UserControl*> controls = findChildren<UserControl*>();
-        for (UserControl* c : controls)
-            if (!typed.isNull() && c->window() == this && c->isVisible() && c->isEnabled() &&
-                c->AccessKeys().toLower().contains(typed)) {
-                c->pressAccessKey(typed.unicode());
-                return true;
-            }
+    // Alt and a character: an access key, never a typed character.
+    if (const QChar typed = accessKeyOf(event); !typed.isNull()) {
+        pressAccessKey(typed);
+        return true;
     }
 
     if (preview) {
@@ -694,6 +694,66 @@ bool Form::handleKey(QObject* receiver, QKeyEvent* event)
     return false;
 }
 
+QChar Form::accessKeyOf(const QKeyEvent* event)
+{
+    const int shift = shiftState(event->modifiers());
+    if (!(shift & ShiftMask::Alt) || (shift & ShiftMask::Ctrl))
+        return QChar();
+    if (event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z)
+        return QChar('a' + (event->key() - Qt::Key_A));
+    if (event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9)
+        return QChar('0' + (event->key() - Qt::Key_0));
+    if (!event->text().isEmpty() && event->text().at(0).isPrint())
+        return event->text().at(0).toLower();
+    return QChar();
+}
+
+void Form::pressAccessKey(QChar key)
+{
+    // The window's controls that answer to the key, shown and enabled, in the order Tab visits them from the control
+    // that has the focus: an owner-drawn control by its access keys, a button by the letter its caption marks, a
+    // label by its letter for the box it names.
+    const auto answers = [&](QWidget* w) {
+        if (w->window() != this || !w->isVisible() || !w->isEnabled())
+            return false;
+        if (const auto* c = qobject_cast<UserControl*>(w))
+            return c->AccessKeys().toLower().contains(key);
+        QString caption;
+        if (const auto* b = qobject_cast<QAbstractButton*>(w))
+            caption = b->text();
+        else if (const auto* l = qobject_cast<QLabel*>(w); l && l->buddy() && l->buddy()->isEnabled())
+            caption = l->text();
+        const QKeySequence mnemonic = QKeySequence::mnemonic(caption);
+        return !mnemonic.isEmpty() && QChar(char16_t(mnemonic[0].key() & 0xFFFF)).toLower() == key;
+    };
+    QList<QWidget*> found;
+    QWidget* const from = focusWidget() ? focusWidget() : this;
+    for (QWidget* w = from->nextInFocusChain(); w; w = w->nextInFocusChain()) {
+        if (answers(w) && !found.contains(w))
+            found << w;
+        if (w == from)
+            break;
+    }
+    // Controls that never take the focus are not in the chain: they come after those that do.
+    for (QWidget* w : findChildren<QWidget*>())
+        if (answers(w) && !found.contains(w))
+            found << w;
+    if (found.isEmpty())
+        return; // a disabled control's key, or nobody's: nothing happens, and nothing is typed
+    QWidget* const target = found.first();
+    if (found.size() > 1) {
+        // Several controls share the key: each press goes on to the next of them, and Enter or Space presses it.
+        target->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    if (auto* c = qobject_cast<UserControl*>(target))
+        c->pressAccessKey(key.unicode());
+    else if (auto* b = qobject_cast<QAbstractButton*>(target))
+        b->click(); // at once, as the key's own effect: the keys typed after it go to what it opens
+    else if (auto* l = qobject_cast<QLabel*>(target))
+        l->buddy()->setFocus(Qt::ShortcutFocusReason);
+}
+
 bool Form::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_dragLabel && m_dragLabel) {
@@ -712,15 +772,24 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
         }
     }
 
+    if (event->type() == QEvent::ShortcutOverride && m_loaded) {
+        // Alt and a character is this window's access key, taken as a key (handleKey), never a shortcut of the
+        // toolkit's own, which presses a button only a moment later.
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->window() == this && !accessKeyOf(static_cast<QKeyEvent*>(event)).isNull())
+            event->accept();
+        return false;
+    }
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && !m_resending && m_loaded) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w || w->window() != this)
             return false;
         // A key that no control took travels up to the parents: the form sees it once, at its first receiver.
         auto& tracker = FormTracker::instance();
-        if (tracker.m_lastKey == event && tracker.m_lastKeyReceiver && isAncestor(watched, tracker.m_lastKeyReceiver))
+        const FormTracker::KeySeen key = FormTracker::seen(static_cast<QKeyEvent*>(event));
+        if (tracker.m_lastKey == key && tracker.m_lastKeyReceiver && isAncestor(watched, tracker.m_lastKeyReceiver))
             return false;
-        tracker.m_lastKey = event;
+        tracker.m_lastKey = key;
         tracker.m_lastKeyReceiver = watched;
         return handleKey(watched, static_cast<QKeyEvent*>(event));
     }

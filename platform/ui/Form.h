@@ -159,6 +159,11 @@ private:
     void activate();
     void deactivate();
     bool handleKey(QObject* receiver, QKeyEvent* event);
+    // The access key a key names (Alt with a character, without Ctrl), lower case; none for any other key.
+    static QChar accessKeyOf(const QKeyEvent* event);
+    // Presses the one shown and enabled control of this window with that access key; where several share it, the
+    // focus goes to the next of them; where none has it, nothing happens.
+    void pressAccessKey(QChar key);
     // Deletes the window once no handler that may belong to it is on the stack.
     void release();
     // A change of size by the window's code, which a size fixed for the operator takes too.

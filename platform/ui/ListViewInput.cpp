@@ -271,7 +271,10 @@ void ListView::focusItem(ListItem* item, Qt::KeyboardModifiers modifiers)
 
 void ListView::moveFocusBy(int key, Qt::KeyboardModifiers modifiers)
 {
-    focusItem(neighbour(m_focus, key), modifiers);
+    // With no item focused yet, the keys move from the first, as the platform's list, which focuses its first item
+    // when it gets the keyboard, moves: Right goes to the second.
+    const ListItem* from = m_focus ? m_focus : (m_items.Count() > 0 ? m_items.m_items.front().get() : nullptr);
+    focusItem(neighbour(from, key), modifiers);
 }
 
 void ListView::keyPressEvent(QKeyEvent* event)

@@ -164,6 +164,15 @@ public:
         case XCB_KEY_PRESS:
         case XCB_KEY_RELEASE:
             return take(*reinterpret_cast<RawKey*>(event));
+        case XCB_BUTTON_PRESS:
+        case XCB_BUTTON_RELEASE:
+            // The toolkit hands the click to its window after the display's events read with it, keys typed after
+            // it among them: those keys wait until it has been handed on (and has opened what it opens).
+            if (!m_clicking) {
+                m_clicking = true;
+                QMetaObject::invokeMethod(this, &KeyQueue::clicked, Qt::QueuedConnection);
+            }
+            return false;
         default:
             return false;
         }
@@ -243,7 +252,7 @@ private:
             drop(key);
             return true;
         }
-        if (m_waiting || m_handling || m_sent || !m_queue.empty()) {
+        if (m_waiting || m_handling || m_sent || m_clicking || !m_queue.empty()) {
             m_queue.push_back(key);
             if (press)
                 m_queuedPresses.insert(key.detail);
@@ -271,6 +280,12 @@ private:
         m_unseen.start(UnseenKeyMs);
     }
 
+    void clicked()
+    {
+        m_clicking = false;
+        pump();
+    }
+
     void handled()
     {
         m_handling.reset();
@@ -291,7 +306,7 @@ private:
     // Hands the first key of the queue on, when nothing is waited for.
     void pump()
     {
-        if (m_waiting || m_handling || m_sent || m_queue.empty())
+        if (m_waiting || m_handling || m_sent || m_clicking || m_queue.empty())
             return;
         RawKey key = m_queue.front();
         m_queue.pop_front();
@@ -378,7 +393,8 @@ private:
     std::deque<RawKey> m_queue;
     std::optional<RawKey> m_handling; // let through, not yet seen reaching a window
     bool m_seen = false;
-    bool m_sent = false; // a key of the queue is on its way back
+    bool m_sent = false;     // a key of the queue is on its way back
+    bool m_clicking = false; // a click read from the display is still to reach its window
     // Keys whose press waits in the queue or was dropped: their release follows it.
     QSet<uint8_t> m_queuedPresses;
     QSet<uint8_t> m_droppedPresses;

@@ -233,10 +233,15 @@ void frmSettingPassword::buildControls()
             {kind<TreeView>, "tvAccess", nullptr, 90, 390, 3375, 3045, "ctlLevel", passwordTree},
         });
     findControls(table);
-    // The address boxes follow the telephone in the order of the tab stops, before the level list.
-    for (size_t i = 4; i < txtPassword.size(); ++i)
+    // Tab visits the fields in the order they stand: the password, the level list, the telephone, Address... and,
+    // when its panel is open, the address boxes on it.
+    setTabOrder(txtPassword[2], cboLevel);
+    setTabOrder(cboLevel, txtPassword[3]);
+    setTabOrder(txtPassword[3], cmdShowAddress);
+    setTabOrder(cmdShowAddress, txtPassword[4]);
+    for (size_t i = 5; i < txtPassword.size(); ++i)
         setTabOrder(txtPassword[i - 1], txtPassword[i]);
-    setTabOrder(txtPassword[9], cboLevel);
+    setTabOrder(txtPassword[9], cmdOK);
     rtnShrinkCustomTreeView(false);
 }
 
@@ -511,6 +516,9 @@ void frmSettingPassword::rtnEditMode(bool bol)
             enableInTurn({cmdEnter, cmdCancel}, {cmdNew, cmdEdit});
         else
             enableInTurn({cmdNew, cmdEdit}, {cmdEnter, cmdCancel});
+        // The Enter key presses Edit in view mode and Enter in edit mode.
+        cmdEnter->setDefault(bol);
+        cmdEdit->setDefault(!bol);
         if (!bol)
             ctlAddress->hide(); // its boxes edit the record: never outside edit mode
         if (tab() == UserTab) {
@@ -712,8 +720,9 @@ void frmSettingPassword::cmdShowAddress_Click()
         }
         ctlAddress->setVisible(ctlAddress->isHidden());
         if (ctlAddress->isVisible()) {
+            // The panel covers the full name: the keys go to its street box, the first the operator sees.
             ctlAddress->raise();
-            txtPassword[0]->setFocus();
+            txtPassword[4]->setFocus();
         }
     });
 }

@@ -154,6 +154,9 @@ void frmMembershipRenew::Form_Load()
             Error::raise(ErrNo::InvalidProcedureCall);
         txtExtendedTo->setText(Regional::current().shortDate(*proposal));
     });
+    // The keyboard is in the new date's box, its text selected whole, when the dialog shows: a date typed at once
+    // replaces the proposal, and no key presses a button the operator has not looked at.
+    txtExtendedTo->setFocus();
 }
 
 void frmMembershipRenew::cmdSave_Click()

@@ -164,7 +164,8 @@ TEST_P(MemberRegisterEndToEnd, AfterTheOptionsCancelledEveryTabListsTheMembersUn
 }
 
 // Keyboard first: a row of the grid clicked, Alt+N, and a letter typed before the operator looks: the letter does
-// not drop the new member through the grid; the name typed afterwards is registered under the proposed ID.
+// not drop the new member through the grid but begins its name; the rest typed afterwards is registered under the
+// proposed ID.
 TEST_P(MemberRegisterEndToEnd, AKeyTypedOnTheGridAfterAltNKeepsTheNewMember)
 {
     ASSERT_NO_FATAL_FAILURE(seedAnn());
@@ -175,10 +176,9 @@ TEST_P(MemberRegisterEndToEnd, AKeyTypedOnTheGridAfterAltNKeepsTheNewMember)
     const QPoint firstRow{100, 46};
     ASSERT_TRUE(x.clickToFocus(reg->id, firstRow));
     x.hardwareKeys(QStringLiteral("alt+n"));
-    x.hardwareType(QStringLiteral("d"));
+    x.hardwareType(QStringLiteral("D"));
     picture(*reg, "e2e-member-alt-n.png");
-    x.click(reg->id, NameBox);
-    x.type(reg->id, QStringLiteral("Dee"));
+    x.type(reg->id, QStringLiteral("ee"));
     std::optional<Window> card;
     ASSERT_TRUE(x.clickUntil(reg->id, EnterButton,
                              [&] { return (card = x.findWindow(QStringLiteral("Profile"))).has_value(); }))

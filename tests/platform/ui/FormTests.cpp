@@ -275,6 +275,52 @@ TEST(Form, EnterPressesTheDefaultButtonAndAltTheAccessKey)
     frmTestInstance.reset();
 }
 
+// Alt with a letter is an access key and never types the letter: the one enabled control with it is pressed at once
+// (a standard button as well, not a moment later, so that the keys after it reach what it opens); where several share
+// it, the focus goes on from one to the next; a disabled control's key, or nobody's, does nothing. A key just handled
+// in a box does not hide the next one sent to the window around it.
+TEST(Form, AltWithALetterPressesItsControlAtOnceAndNeverTypesTheLetter)
+{
+    frmTest& f = frmTestWindow();
+    const auto target = [&](const char* keys, int top, bool enabled = true) {
+        auto* c = new KeyTarget(&f);
+        c->setGeometry(0, top, 50, 20);
+        c->setAccessKeys(keys);
+        c->setEnabled(enabled);
+        return c;
+    };
+    KeyTarget* renew = target("r", 100, false);
+    KeyTarget* first = target("z", 130);
+    KeyTarget* second = target("z", 160);
+    KeyTarget* exit = target("x", 190);
+    f.Show();
+    f.txtUserName->setText("M0001");
+    f.txtUserName->setFocus();
+    f.txtUserName->selectAll();
+
+    QTest::keyClick(f.txtUserName, Qt::Key_R, Qt::AltModifier);
+    QTest::keyClick(f.txtUserName, Qt::Key_Y, Qt::AltModifier);
+    EXPECT_EQ(f.txtUserName->text(), "M0001");
+    EXPECT_TRUE(renew->presses.isEmpty());
+
+    QTest::keyClick(f.txtUserName, Qt::Key_Z, Qt::AltModifier);
+    EXPECT_EQ(f.focusWidget(), first);
+    QTest::keyClick(first, Qt::Key_Z, Qt::AltModifier);
+    EXPECT_EQ(f.focusWidget(), second);
+    EXPECT_TRUE(first->presses.isEmpty());
+    EXPECT_TRUE(second->presses.isEmpty());
+
+    f.txtUserName->setFocus();
+    QTest::keyClick(f.txtUserName, Qt::Key_A);
+    QTest::keyClick(&f, Qt::Key_X, Qt::AltModifier);
+    EXPECT_EQ(exit->presses, QList<int>({'x'}));
+
+    QTest::keyClick(f.txtUserName, Qt::Key_E, Qt::AltModifier);
+    EXPECT_TRUE(f.log.contains("cmdEnter_Click"));
+    EXPECT_EQ(f.txtUserName->text(), "a");
+    frmTestInstance.reset();
+}
+
 TEST(Form, DraggingTheTitleLabelMovesTheWindow)
 {
     frmTest& f = frmTestWindow();

@@ -352,6 +352,21 @@ TEST_F(ListViewTest, KeysGoToTheWindowFirstThenMoveTheFocus)
     EXPECT_EQ(presses, QList<int>({'x', 13}));
 }
 
+// In a list with no item focused yet an arrow moves from the first, as the platform's list (which focuses its first
+// item when it gets the keyboard) moves: Right goes to the second, Home to the first.
+TEST_F(ListViewTest, WithNoItemFocusedTheArrowsMoveFromTheFirst)
+{
+    fill(3);
+    lv.setFocus();
+    EXPECT_EQ(lv.SelectedItem(), nullptr);
+    QTest::keyClick(&lv, Qt::Key_Right);
+    EXPECT_EQ(lv.SelectedItem(), item(2));
+    EXPECT_EQ(selected(), QStringList({"PC2"}));
+    lv.setSelectedItem(nullptr);
+    QTest::keyClick(&lv, Qt::Key_Home);
+    EXPECT_EQ(lv.SelectedItem(), item(1));
+}
+
 TEST_F(ListViewTest, LeftAndRightInTheListMoveAcrossItsColumns)
 {
     fill(40); // the last column holds fewer items than the others

@@ -259,31 +259,38 @@ TEST_F(PasswordWindow, DeleteNamesTheHighlightedRowAndRefusesTheLastAdministrato
     EXPECT_EQ(data.scalar("SELECT COUNT(*) FROM [(Security Level)] WHERE LevelID = 5").toLong(), 1);
 }
 
-TEST_F(PasswordWindow, TheAddressPanelClosesWithEditModeAndOnlyCustomOpensTheRightsPanel)
+TEST_F(PasswordWindow, TheAddressPanelTakesTheKeysAndClosesWithEditModeAndOnlyCustomOpensTheRightsPanel)
 {
     data.exec("INSERT INTO [(Security Level)] (LevelID, Level, SecurityString) VALUES (8, ?, ?), (9, 'Custom...', ?)",
               {QStringLiteral("Custom") + QChar(0x2026), QString(70, u'0'), QString(70, u'0')});
     frmSettingPassword& w = open();
     ShellFixture::click(w.cmdEdit);
+    EXPECT_TRUE(w.cmdEnter->isDefault());
     ShellFixture::click(w.cmdShowAddress);
     EXPECT_TRUE(w.ctlAddress->isVisible());
-    // Tab goes from the telephone through the six address boxes to the level list.
+    // The panel covers the full name: the keyboard is in its street box.
+    EXPECT_EQ(w.focusWidget(), w.txtPassword[4]);
+    // Tab goes through the fields in the order they stand: the password, the level list, the telephone,
+    // Address... and the six address boxes.
     const auto nextStop = [](QWidget* from) {
         do
             from = from->nextInFocusChain();
         while (!(from->focusPolicy() & Qt::TabFocus) || !from->isVisible() || from->focusProxy());
         return from;
     };
-    QWidget* stop = w.txtPassword[3];
-    for (QWidget* expected : {static_cast<QWidget*>(w.txtPassword[4]), static_cast<QWidget*>(w.txtPassword[5]),
-                              static_cast<QWidget*>(w.txtPassword[6]), static_cast<QWidget*>(w.txtPassword[7]),
-                              static_cast<QWidget*>(w.txtPassword[8]), static_cast<QWidget*>(w.txtPassword[9]),
-                              static_cast<QWidget*>(w.cboLevel)}) {
+    QWidget* stop = w.txtPassword[0];
+    for (QWidget* expected : {static_cast<QWidget*>(w.txtPassword[1]), static_cast<QWidget*>(w.txtPassword[2]),
+                              static_cast<QWidget*>(w.cboLevel), static_cast<QWidget*>(w.txtPassword[3]),
+                              static_cast<QWidget*>(w.cmdShowAddress), static_cast<QWidget*>(w.txtPassword[4]),
+                              static_cast<QWidget*>(w.txtPassword[5]), static_cast<QWidget*>(w.txtPassword[6]),
+                              static_cast<QWidget*>(w.txtPassword[7]), static_cast<QWidget*>(w.txtPassword[8]),
+                              static_cast<QWidget*>(w.txtPassword[9]), static_cast<QWidget*>(w.cmdOK)}) {
         stop = nextStop(stop);
         EXPECT_EQ(stop, expected) << stop->objectName().toStdString();
     }
     ShellFixture::click(w.cmdCancel);
     EXPECT_FALSE(w.ctlAddress->isVisible());
+    EXPECT_TRUE(w.cmdEdit->isDefault());
 
     ShellFixture::click(w.cmdEdit);
     w.cboLevel->setText(QStringLiteral("Custom..."));

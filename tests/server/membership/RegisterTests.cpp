@@ -75,6 +75,8 @@ TEST_F(Register, ANewMemberTakesTheNextIDTodayAndItsFeeOnce)
     click(w.cmdNew);
     EXPECT_TRUE(RecordEditing().AddingRecord());
     EXPECT_EQ(w.txtMemberID->text(), "M0100");
+    // The keys typed next are the name.
+    EXPECT_EQ(w.focusWidget(), w.txtName);
     EXPECT_TRUE(w.cmdEnter->isEnabled());
     EXPECT_FALSE(w.cmdNew->isEnabled());
     type(w.txtName, "Dee \"Quote\" O'Hara");

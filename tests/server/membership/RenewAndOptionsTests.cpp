@@ -30,6 +30,8 @@ TEST_F(Renewal, ProposesFromTheOldExpiryStoresAndBooksOnceAndOkTwiceOnlyCloses)
     QString proposal;
     onRenew = [&](frmMembershipRenew& d) {
         proposal = d.txtExtendedTo->text();
+        // The keys typed go to the new date: the box has the focus.
+        EXPECT_EQ(d.focusWidget(), d.txtExtendedTo);
         EXPECT_EQ(d.lblPrice->text(), "$4.25");
         // Centred on the register, not at the screen's corner.
         EXPECT_LE((d.frameGeometry().center() - w.frameGeometry().center()).manhattanLength(), 2);

@@ -21,14 +21,20 @@ void ServerTest::SetUp()
     ASSERT_TRUE(server.valid()) << "build the Marlbeck target first";
 }
 
-void ServerTestOnDisplays::SetUp()
+void ServerTest::startWindowManager(std::unique_ptr<WindowManager>& wm)
 {
-    ServerTest::SetUp();
-    if (HasFatalFailure() || IsSkipped() || !underWindowManager())
+    if (HasFatalFailure() || IsSkipped())
         return;
     wm = std::make_unique<WindowManager>(display.name());
     if (!wm->running())
         GTEST_SKIP() << "openbox is not installed";
+}
+
+void ServerTestOnDisplays::SetUp()
+{
+    ServerTest::SetUp();
+    if (underWindowManager())
+        startWindowManager(wm);
 }
 
 void ServerTest::startServer()
@@ -117,7 +123,7 @@ void ServerTest::saveScreenshot(const QImage& picture, const QString& name)
     // A run under the window manager keeps its pictures beside the bare run's, under names of their own.
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     QString file = name;
-    if (test && QByteArray(test->name()).endsWith("/Openbox") && !file.contains("openbox", Qt::CaseInsensitive))
+    if (test && QByteArray(test->name()).endsWith("Openbox") && !file.contains("openbox", Qt::CaseInsensitive))
         file.replace(QRegularExpression(QStringLiteral("\\.png$")), QStringLiteral("-openbox.png"));
     EXPECT_TRUE(picture.save(testing_support::screenshotFolder() + "/" + file));
 }

@@ -42,6 +42,8 @@ protected:
     void TearDown() override { server.stop(); }
 
     void startServer();
+    // Openbox on the test's display, kept in `wm` (the test is skipped where openbox is missing).
+    void startWindowManager(std::unique_ptr<WindowManager>& wm);
     // Logs the default operator in and waits for the monitor with PC1's icon in the picture that `pc1Is` expects.
     void logIn(const std::function<bool(const QColor&)>& pc1Is = drawnPicture);
     // A double click on an icon: its action panel, drawn.
