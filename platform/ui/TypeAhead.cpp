@@ -15,6 +15,8 @@
 #include <xcb/xcb.h>
 #include <xcb/xproto.h>
 
+#include <cstring>
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -31,11 +33,78 @@ constexpr int GiveUpMs = 5000;
 // on the next: a key the toolkit drops (for a window that a modal one blocks) is never seen arriving.
 constexpr int UnseenKeyMs = 1000;
 
+// A key or a click as the display sends it: the two share one layout.
 using RawKey = xcb_key_press_event_t;
+static_assert(sizeof(xcb_key_press_event_t) == sizeof(xcb_button_press_event_t));
+
+bool isKey(const RawKey& input)
+{
+    const uint8_t type = input.response_type & 0x7F;
+    return type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE;
+}
 
 bool isPress(const RawKey& key)
 {
     return (key.response_type & 0x7F) == XCB_KEY_PRESS;
+}
+
+// A click of the pointer's first three buttons, as the input extension sends it to the toolkit (which asks for the
+// pointer's events that way where the display has it): the start of the extension's device event, with the four
+// bytes of the full sequence number that xcb puts after the first 32.
+struct DeviceButtonEvent {
+    uint8_t response_type;
+    uint8_t extension;
+    uint16_t sequence;
+    uint32_t length;
+    uint16_t event_type;
+    uint16_t deviceid;
+    uint32_t time;
+    uint32_t detail;
+    uint32_t root;
+    uint32_t event;
+    uint32_t child;
+    uint32_t full_sequence;
+    int32_t root_x; // 16.16 fixed point
+    int32_t root_y;
+    int32_t event_x;
+    int32_t event_y;
+    uint16_t buttons_len; // in 4-byte units, the button mask follows the fixed part
+    uint16_t valuators_len;
+    uint16_t sourceid;
+    uint16_t pad;
+    uint32_t flags;
+    uint32_t base_mods;
+    uint32_t latched_mods;
+    uint32_t locked_mods;
+    uint32_t effective_mods;
+    uint8_t group[4];
+};
+constexpr uint16_t DeviceButtonPress = 4;
+constexpr uint16_t DeviceButtonRelease = 5;
+
+// The same click as the display's core event, which the toolkit takes as well.
+RawKey coreClick(const DeviceButtonEvent& click)
+{
+    RawKey core{};
+    core.response_type = click.event_type == DeviceButtonPress ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE;
+    core.detail = uint8_t(click.detail);
+    core.time = click.time;
+    core.root = click.root;
+    core.event = click.event;
+    core.child = click.child;
+    core.root_x = int16_t(click.root_x >> 16);
+    core.root_y = int16_t(click.root_y >> 16);
+    core.event_x = int16_t(click.event_x >> 16);
+    core.event_y = int16_t(click.event_y >> 16);
+    uint16_t state = uint16_t(click.effective_mods & 0xFF);
+    if (click.buttons_len > 0) {
+        uint32_t buttons = 0; // bit n: button n is down
+        std::memcpy(&buttons, reinterpret_cast<const char*>(&click) + sizeof(DeviceButtonEvent), sizeof buttons);
+        state |= uint16_t(((buttons >> 1) & 0x1F) << 8);
+    }
+    core.state = state;
+    core.same_screen = 1;
+    return core;
 }
 
 // Whether a shown top-level window is one that takes the keyboard: not a menu, tip or window shown without the
@@ -91,6 +160,12 @@ public:
             qApp->installNativeEventFilter(this);
             if (const xcb_setup_t* setup = xcb_get_setup(m_connection))
                 m_root = xcb_setup_roots_iterator(setup).data->root;
+            static constexpr char extension[] = "XInputExtension";
+            xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
+                m_connection, xcb_query_extension(m_connection, sizeof extension - 1, extension), nullptr);
+            if (reply && reply->present)
+                m_inputExtension = reply->major_opcode;
+            free(reply);
         }
     }
 
@@ -150,12 +225,15 @@ public:
             const auto* focus = reinterpret_cast<const xcb_focus_in_event_t*>(event);
             const bool in = (event->response_type & 0x7F) == XCB_FOCUS_IN;
             if (focus->mode == XCB_NOTIFY_MODE_GRAB || focus->mode == XCB_NOTIFY_MODE_UNGRAB) {
-                // The queue's own hold of the keyboard is no change of focus for the windows.
+                // The queue's own hold of the keyboard is no change of focus for the windows: the window that holds
+                // the keyboard is told it goes when the hold begins and comes back when it ends. A hold that a menu
+                // of the program takes is the toolkit's own, and its notices go on to it.
                 if (!m_grabbed && !m_ungrabEcho)
                     return false;
+                const bool ours = focus->event != m_root && (focus->mode == XCB_NOTIFY_MODE_GRAB ? !in : in);
                 if (focus->mode == XCB_NOTIFY_MODE_UNGRAB && in)
                     m_ungrabEcho = false;
-                return focus->event != m_root;
+                return ours;
             }
             if (in && m_waiting && focus->event == m_targetId && focus->detail != XCB_NOTIFY_DETAIL_POINTER)
                 endWait();
@@ -163,16 +241,26 @@ public:
         }
         case XCB_KEY_PRESS:
         case XCB_KEY_RELEASE:
+            m_inputTime = std::max(m_inputTime, reinterpret_cast<RawKey*>(event)->time);
             return take(*reinterpret_cast<RawKey*>(event));
         case XCB_BUTTON_PRESS:
         case XCB_BUTTON_RELEASE:
-            // The toolkit hands the click to its window after the display's events read with it, keys typed after
-            // it among them: those keys wait until it has been handed on (and has opened what it opens).
-            if (!m_clicking) {
-                m_clicking = true;
-                QMetaObject::invokeMethod(this, &KeyQueue::clicked, Qt::QueuedConnection);
+            m_inputTime = std::max(m_inputTime, reinterpret_cast<RawKey*>(event)->time);
+            return takeClick(*reinterpret_cast<RawKey*>(event));
+        case XCB_GE_GENERIC: {
+            const auto* click = reinterpret_cast<const DeviceButtonEvent*>(event);
+            if (!m_inputExtension || click->extension != m_inputExtension ||
+                (click->event_type != DeviceButtonPress && click->event_type != DeviceButtonRelease) ||
+                click->detail < 1 || click->detail > 3)
+                return false;
+            m_inputTime = std::max(m_inputTime, click->time);
+            if (!clickWaits() && !m_heldButtons.contains(uint8_t(click->detail))) {
+                passClick();
+                return false;
             }
-            return false;
+            RawKey core = coreClick(*click);
+            return takeClick(core);
+        }
         default:
             return false;
         }
@@ -190,15 +278,20 @@ protected:
                 (!m_currentKey || m_currentKey->timestamp() != key->timestamp() ||
                  m_currentKey->nativeScanCode() != key->nativeScanCode()))
                 m_currentKey.reset(key->clone());
-            if (m_handling && !m_seen && key->nativeScanCode() == m_handling->detail &&
+            if (m_handling && !m_seen && isKey(*m_handling) && key->nativeScanCode() == m_handling->detail &&
                 key->timestamp() == m_handling->time) {
-                // Once this key's handlers have run (or a window they opened runs its own loop), the next one.
-                m_seen = true;
-                m_unseen.stop();
-                QMetaObject::invokeMethod(this, &KeyQueue::handled, Qt::QueuedConnection);
+                keepKeyboardWhileHandling(*key);
+                seen();
             }
             break;
         }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            if (m_handling && !m_seen && !isKey(*m_handling) && event->spontaneous() &&
+                static_cast<const QMouseEvent*>(event)->timestamp() == m_handling->time)
+                seen();
+            break;
         case QEvent::Show:
             if (!event->spontaneous() && watched->isWidgetType())
                 expect(static_cast<QWidget*>(watched));
@@ -207,7 +300,12 @@ protected:
             if (event->spontaneous() || !watched->isWidgetType())
                 break;
             if (watched == m_target && m_waiting) {
-                endWait(); // gone before it held the keyboard: the keys go to the window in front
+                // Gone before it held the keyboard: the keys go to the window in front, once it holds it (the
+                // program keeps the keyboard meanwhile, as for the one gone).
+                if (QWidget* front = PromptOwner::front(static_cast<QWidget*>(watched)))
+                    expect(front);
+                else
+                    endWait();
             } else if (auto* window = static_cast<QWidget*>(watched);
                        window->isWindow() && takesKeyboard(window) && window->windowHandle() &&
                        QGuiApplication::focusWindow() == window->windowHandle()) {
@@ -223,6 +321,76 @@ protected:
     }
 
 private:
+    // Whether a key read now waits its turn: keys wait for a window, or one is on its way.
+    bool busy() const { return m_waiting || m_handling || m_sent || !m_queue.empty(); }
+    // Whether a click read now waits behind keys typed before it. Only behind keys: a click while a window is still
+    // to take the keyboard may be the one that gives it.
+    bool clickWaits() const { return m_handling || m_sent || !m_queue.empty(); }
+
+    // Once the key's or click's handlers have run (or a window they opened runs its own loop), the next one.
+    void seen()
+    {
+        m_seen = true;
+        m_unseen.stop();
+        QMetaObject::invokeMethod(this, &KeyQueue::handled, Qt::QueuedConnection);
+    }
+
+    // While the program holds the keyboard, it keeps it until a key typed has been handled: a window the key closes
+    // would otherwise hand the keys typed after it to whatever the display focuses next, before the program could
+    // ask for them. Not for a key with Alt, Control or the logo key, nor for those keys themselves: a window
+    // manager's own keys are made of them, and it would not see them while the program holds the keyboard.
+    void keepKeyboardWhileHandling(const QKeyEvent& key)
+    {
+        if (key.type() == QEvent::KeyRelease || !QGuiApplication::focusWindow() ||
+            (key.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)))
+            return;
+        switch (key.key()) {
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Control:
+        case Qt::Key_Meta:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R:
+        case Qt::Key_Shift:
+            return;
+        default:
+            grab();
+        }
+    }
+
+    // A click goes to the toolkit now: the toolkit hands it to its window after the display's events read with it,
+    // keys typed after it among them; those keys wait until it has been handed on (and has opened what it opens).
+    void passClick()
+    {
+        if (!m_clicking) {
+            m_clicking = true;
+            QMetaObject::invokeMethod(this, &KeyQueue::clicked, Qt::QueuedConnection);
+        }
+    }
+
+    // A click as a core event of the display: while keys typed before it wait, it waits behind them, so it does not
+    // move the focus from under them. True keeps it from the toolkit.
+    bool takeClick(RawKey& click)
+    {
+        const bool press = (click.response_type & 0x7F) == XCB_BUTTON_PRESS;
+        if ((click.response_type & 0x80) && click.pad0 == HandedOnMark) {
+            m_sent = false;
+            letThrough(click);
+            return false;
+        }
+        if (!clickWaits() && !m_heldButtons.contains(click.detail)) {
+            passClick();
+            return false;
+        }
+        if (press)
+            m_heldButtons.insert(click.detail);
+        else
+            m_heldButtons.remove(click.detail);
+        m_queue.push_back(click);
+        pump();
+        return true;
+    }
+
     // A key as the display sends it: true keeps it from the toolkit.
     bool take(RawKey& key)
     {
@@ -245,19 +413,20 @@ private:
             if (m_droppedPresses.remove(key.detail))
                 return true;
             // A key whose press went straight to its window is let go there too.
-            if (!m_queuedPresses.contains(key.detail))
+            if (!m_queuedPresses.contains(key.detail) && !heldForTheProgram(key))
                 return false;
         }
         if (m_waiting && m_dropping) {
             drop(key);
             return true;
         }
-        if (m_waiting || m_handling || m_sent || m_clicking || !m_queue.empty()) {
+        if (busy() || m_clicking || heldForTheProgram(key)) {
             m_queue.push_back(key);
             if (press)
                 m_queuedPresses.insert(key.detail);
             else
                 m_queuedPresses.remove(key.detail);
+            pump();
             return true;
         }
         if (!press)
@@ -266,13 +435,13 @@ private:
         return false;
     }
 
-    // The key goes to the toolkit now: the next waits until this one was seen reaching a window.
-    void letThrough(const RawKey& key)
+    // The key or click goes to the toolkit now: the next waits until this one was seen reaching a window.
+    void letThrough(const RawKey& input)
     {
-        m_handling = key;
+        m_handling = input;
         m_seen = false;
-        const QWindow* focus = QGuiApplication::focusWindow();
-        if (blockedByModal(focus)) {
+        const QWindow* to = isKey(input) ? QGuiApplication::focusWindow() : windowOf(input.event);
+        if (blockedByModal(to)) {
             // Dropped by the toolkit: nothing will be seen of it.
             QMetaObject::invokeMethod(this, &KeyQueue::handled, Qt::QueuedConnection);
             return;
@@ -296,7 +465,6 @@ private:
 
     void endWait()
     {
-        ungrab();
         m_waiting = false;
         m_dropping = false;
         m_giveUp.stop();
@@ -306,20 +474,27 @@ private:
     // Hands the first key of the queue on, when nothing is waited for.
     void pump()
     {
-        if (m_waiting || m_handling || m_sent || m_clicking || m_queue.empty())
+        if (m_waiting || m_handling || m_sent || m_clicking)
             return;
+        if (m_queue.empty()) {
+            ungrab(); // nothing waits: the keyboard goes back to the window that holds it
+            return;
+        }
         RawKey key = m_queue.front();
         m_queue.pop_front();
-        const xcb_window_t to = destination();
+        // A click goes to the window it was made on, as it stands now; a key to the window that holds the keyboard
+        // (the toolkit gives it there; the event names a window of the program).
+        const xcb_window_t to = isKey(key) ? destination() : (windowOf(key.event) ? key.event : 0);
         if (!to) {
             drop(key);
             pump();
             return;
         }
-        // The toolkit gives a key to the window that holds the keyboard; the event names a window of the program.
         key.response_type &= 0x7F;
-        key.event = to;
-        key.child = 0;
+        if (isKey(key)) {
+            key.event = to;
+            key.child = 0;
+        }
         key.pad0 = HandedOnMark;
         xcb_send_event(m_connection, 0, to, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&key));
         xcb_flush(m_connection);
@@ -329,12 +504,16 @@ private:
 
     void grab()
     {
-        if (m_grabbed || !m_root)
+        // A menu that popped up holds the keyboard for the program already.
+        if (m_grabbed || !m_root || QApplication::activePopupWidget())
             return;
         // Not waited for: it fails only where another program holds the keyboard, and then the keys are its own.
-        xcb_discard_reply(m_connection, xcb_grab_keyboard(m_connection, 0, m_root, XCB_CURRENT_TIME,
-                                                          XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)
-                                            .sequence);
+        // It is dated by the key or click being handled, not by the display's clock: the toolkit dates its own holds
+        // (a menu's) by the events it handles, and the display refuses a hold dated before the last one taken.
+        const xcb_timestamp_t time = m_handling ? m_handling->time : m_inputTime;
+        xcb_discard_reply(
+            m_connection,
+            xcb_grab_keyboard(m_connection, 0, m_root, time, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC).sequence);
         xcb_flush(m_connection);
         m_grabbed = true;
         m_ungrabEcho = false;
@@ -353,6 +532,11 @@ private:
         m_ungrabEcho = true;
     }
 
+    // Keys typed while the program held the keyboard are the program's (the hold may have ended since: they were
+    // typed before): each waits its turn, then goes to the window that holds the keyboard. The toolkit would drop
+    // them, as they name no window of its own.
+    bool heldForTheProgram(const RawKey& key) const { return key.event == m_root; }
+
     xcb_window_t destination() const
     {
         if (m_target && m_target->isVisible())
@@ -364,8 +548,18 @@ private:
         return 0;
     }
 
+    static QWindow* windowOf(xcb_window_t id)
+    {
+        for (QWindow* window : QGuiApplication::allWindows())
+            if (window->handle() && xcb_window_t(window->winId()) == id)
+                return window;
+        return nullptr;
+    }
+
     void drop(const RawKey& key)
     {
+        if (!isKey(key))
+            return; // a click on a window that has gone
         if (isPress(key))
             m_droppedPresses.insert(key.detail);
         else
@@ -373,20 +567,27 @@ private:
         m_queuedPresses.remove(key.detail);
     }
 
+    // The keys waiting are dropped; a click waiting still goes to its window (the toolkit ignores it there if the
+    // question blocks that window).
     void dropQueue()
     {
-        while (!m_queue.empty()) {
-            const RawKey key = m_queue.front();
-            m_queue.pop_front();
-            drop(key);
+        std::deque<RawKey> clicks;
+        for (const RawKey& input : m_queue) {
+            if (isKey(input))
+                drop(input);
+            else
+                clicks.push_back(input);
         }
+        m_queue.swap(clicks);
     }
 
     xcb_connection_t* m_connection;
     xcb_window_t m_root = 0;
+    uint8_t m_inputExtension = 0; // the display's input extension, by which the toolkit reads the pointer
     bool m_grabbed = false;
-    bool m_ungrabEcho = false;  // the display's notices of the end of the hold are still to come
-    QPointer<QWidget> m_target; // the window last shown to take the keyboard
+    xcb_timestamp_t m_inputTime = XCB_CURRENT_TIME; // the time of the last key or click read from the display
+    bool m_ungrabEcho = false;                      // the display's notices of the end of the hold are still to come
+    QPointer<QWidget> m_target;                     // the window last shown to take the keyboard
     xcb_window_t m_targetId = 0;
     bool m_waiting = false;  // keys wait until the target holds the keyboard
     bool m_dropping = false; // the target is a message box: keys typed before it are dropped
@@ -398,6 +599,7 @@ private:
     // Keys whose press waits in the queue or was dropped: their release follows it.
     QSet<uint8_t> m_queuedPresses;
     QSet<uint8_t> m_droppedPresses;
+    QSet<uint8_t> m_heldButtons;             // buttons whose press waits in the queue: their release follows it
     std::unique_ptr<QKeyEvent> m_currentKey; // the last key press a window received
     QTimer m_giveUp;
     QTimer m_unseen;

@@ -87,13 +87,15 @@ protected:
     // cashier closed by its Close button.
     void expectPaid(int n, const QString& cash, const QString& pictureName = QString())
     {
-        ASSERT_TRUE(QTest::qWaitFor(
+        const bool booked = QTest::qWaitFor(
             [&] {
                 return rows(QStringLiteral("SELECT [PC ID] FROM [Profit Services] WHERE [PC ID] = %1").arg(n)).size() ==
                        1;
             },
-            Wait))
-            << "PC" << n << " was not booked; " << x.describe().toStdString();
+            Wait);
+        if (!booked)
+            saveScreenshot(x.capture(), QStringLiteral("e2e-typeahead-not-booked-PC%1.png").arg(n));
+        ASSERT_TRUE(booked) << "PC" << n << " was not booked; " << x.describe().toStdString();
         const QStringList amounts =
             rows(QStringLiteral("SELECT Service, Purchase FROM [Profit Services] WHERE [PC ID] = %1").arg(n))
                 .first()
