@@ -20,16 +20,8 @@ public:
     {
         ASSERT_NO_FATAL_FAILURE(startServer());
         ASSERT_NO_FATAL_FAILURE(logIn());
-        const std::optional<Window> main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
-        ASSERT_TRUE(main);
-        ASSERT_TRUE(x.clickUntil(main->id, e2e::toolbarButton(7), [&] {
-            return x.findWindow(QStringLiteral("Policy")).has_value();
-        })) << "no Setting menu";
-        ASSERT_TRUE(x.clickUntil(main->id, e2e::subMenuButton(2), [&] {
-            return (window = x.waitForDrawn(QStringLiteral("Password"), QPoint(5, 5), QColor(0x2C, 0x59, 0x92), 2000))
-                .has_value();
-        })) << "no operators window from the Setting menu";
-        ASSERT_TRUE((window = opened(QStringLiteral("Password"))));
+        ASSERT_TRUE((window = e2e::openFromTheMainWindow(x, 7, QStringLiteral("Password"), 2)))
+            << "no operators window from the Setting menu";
         ASSERT_TRUE(x.clickToFocus(window->id, FirstRow)) << "the operators window takes no keys";
     }
 

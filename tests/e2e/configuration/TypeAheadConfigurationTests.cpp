@@ -23,17 +23,8 @@ public:
         server.addWorkstation(2, QStringLiteral("WS2"), QStringLiteral("10.0.0.2"));
         ASSERT_NO_FATAL_FAILURE(startServer());
         ASSERT_NO_FATAL_FAILURE(logIn());
-        const std::optional<Window> main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
-        ASSERT_TRUE(main);
-        ASSERT_TRUE(x.clickUntil(main->id, e2e::toolbarButton(7), [&] {
-            return x.findWindow(QStringLiteral("Policy")).has_value();
-        })) << "no Setting menu";
-        ASSERT_TRUE(x.clickUntil(main->id, e2e::subMenuButton(1), [&] {
-            return (config =
-                        x.waitForDrawn(QStringLiteral("PC Configuration"), QPoint(300, 5), QColor(44, 89, 146), 2000))
-                .has_value();
-        })) << "no configuration window from the Setting menu";
-        ASSERT_TRUE((config = opened(QStringLiteral("PC Configuration"))));
+        ASSERT_TRUE((config = e2e::openFromTheMainWindow(x, 7, QStringLiteral("PC Configuration"), 1)))
+            << "no configuration window from the Setting menu";
         ASSERT_TRUE(x.clickToFocus(config->id, e2e::configuration::FirstRow)) << "the list takes no keys";
     }
 

@@ -21,13 +21,8 @@ public:
     {
         ASSERT_NO_FATAL_FAILURE(startServer());
         ASSERT_NO_FATAL_FAILURE(logIn());
-        const std::optional<Window> main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
-        ASSERT_TRUE(main);
-        ASSERT_TRUE(x.clickUntil(main->id, e2e::toolbarButton(7), [&] {
-            return (editor = x.waitForDrawn(QStringLiteral("Policy"), QPoint(400, 5), QColor(0x2C, 0x59, 0x92), 2000))
-                .has_value();
-        })) << "no editor from the Setting button";
-        ASSERT_TRUE((editor = opened(QStringLiteral("Policy"))));
+        ASSERT_TRUE((editor = e2e::openFromTheMainWindow(x, 7, QStringLiteral("Policy"))))
+            << "no editor from the Setting button";
     }
 
     QString data(const QString& file, const QString& section, const QString& key) const

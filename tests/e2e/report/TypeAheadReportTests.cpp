@@ -2,6 +2,7 @@
 // worked as a fast operator works it. Each row is the double click on a report's band that opens its preview and the
 // keys for the preview and the window it opens, sent at once from outside with no wait and no key pressed twice:
 // Save as PDF writes the file whose path was typed.
+#include "tests/support/e2e/MainToolbar.h"
 #include "tests/support/e2e/RoadTable.h"
 #include "tests/support/e2e/ServerWindows.h"
 
@@ -19,12 +20,7 @@ public:
     {
         ASSERT_NO_FATAL_FAILURE(startServer());
         ASSERT_NO_FATAL_FAILURE(logIn());
-        const std::optional<Window> main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
-        ASSERT_TRUE(main);
-        ASSERT_TRUE(x.clickUntil(main->id, QPoint(520, 15), [&] {
-            return x.findWindow(QStringLiteral("Report")).has_value();
-        })) << "no report launcher";
-        ASSERT_TRUE((launcher = opened(QStringLiteral("Report"))));
+        ASSERT_TRUE((launcher = e2e::openFromTheMainWindow(x, 6, QStringLiteral("Report")))) << "no report launcher";
     }
     std::optional<Window> launcher;
 };

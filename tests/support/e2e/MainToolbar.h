@@ -47,4 +47,12 @@ inline std::optional<XSession::Window> openFromMenu(XSession& x, unsigned long m
     return opened(x, title);
 }
 
+// The same from the server's main window, once it is shown.
+inline std::optional<XSession::Window> openFromTheMainWindow(XSession& x, int button, const QString& title,
+                                                             int subMenu = -1)
+{
+    const std::optional<XSession::Window> main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
+    return main ? openFromMenu(x, main->id, button, title, subMenu) : std::nullopt;
+}
+
 } // namespace e2e
