@@ -161,15 +161,17 @@ TEST(Regional, DayMonthCommaTexts)
     EXPECT_EQ(r.currencyText(Currency::fromDouble(-1)), "-1,00 €");
 }
 
+// A text as an operator types it under a profile, and the number it reads as (none where it is no number).
+struct NumberCase {
+    Regional profile;
+    QString text;
+    std::optional<double> number;
+};
+
 TEST(Regional, ParsesNumbersAndMoneyByProfile)
 {
-    struct Case {
-        Regional profile;
-        QString text;
-        std::optional<double> number;
-    };
     const Regional us = Regional::enUS(), eu = Regional::dayMonthComma();
-    const Case cases[] = {
+    const NumberCase cases[] = {
         {us, "12.5", 12.5},        {us, " -3 ", -3},
         {us, "1,234.5", 1234.5},   {us, "$7.25", 7.25},
         {us, "(2)", -2},           {us, "5-", -5},
@@ -182,7 +184,7 @@ TEST(Regional, ParsesNumbersAndMoneyByProfile)
         {us, "1e+", std::nullopt}, {us, "e5", std::nullopt},
         {us, "1.e5", 100000},      {us, QString::fromUtf8("\u0661\u0662"), std::nullopt},
     };
-    for (const Case& c : cases) {
+    for (const NumberCase& c : cases) {
         EXPECT_EQ(c.profile.parseNumber(c.text), c.number) << c.text.toStdString();
     }
     EXPECT_EQ(us.parseCurrency("0.12345")->raw(), 1234); // ties to even in the fifth decimal
@@ -212,13 +214,8 @@ TEST(Regional, ParsesNumbersAndMoneyByProfile)
 // making the amount ten or a hundred times larger.
 TEST(Regional, AGroupingSeparatorIsReadOnlyWhereItGroupsThousands)
 {
-    struct Case {
-        Regional profile;
-        QString text;
-        std::optional<double> number;
-    };
     const Regional us = Regional::enUS(), eu = Regional::dayMonthComma();
-    const Case cases[] = {
+    const NumberCase cases[] = {
         {us, "1,500", 1500},
         {us, "12,345,678.90", 12345678.9},
         {us, "123,456", 123456},
@@ -248,7 +245,7 @@ TEST(Regional, AGroupingSeparatorIsReadOnlyWhereItGroupsThousands)
         {eu, "1.50 \u20ac", std::nullopt},
         {eu, "1.5000,5", std::nullopt},
     };
-    for (const Case& c : cases) {
+    for (const NumberCase& c : cases) {
         EXPECT_EQ(c.profile.parseNumber(c.text), c.number) << c.text.toStdString();
         const std::optional<Currency> money = c.profile.parseCurrency(c.text);
         EXPECT_EQ(money.has_value(), c.number.has_value()) << c.text.toStdString();
