@@ -116,6 +116,18 @@ QList<QPair<QByteArray, QByteArray>> mimeParts(const QByteArray& message)
     return parts;
 }
 
+// The mail window shown afresh, addressed for a sending through that server.
+frmSendMailSetting& openAddressedTo(const FakeSmtpServer& server)
+{
+    frmSendMailSetting& w = marlbeck::forms::Fresh<frmSendMailSetting>();
+    w.Show();
+    w.txtServer->setText(QStringLiteral("127.0.0.1:%1").arg(server.port()));
+    w.txtFrom->setText("counter@harbour.test");
+    w.txtTo->setText("owner@harbour.test");
+    w.txtSubject->setText("Takings");
+    return w;
+}
+
 } // namespace
 
 TEST_F(MailTest, AMailWithTwoAttachmentsArrivesWhole)
@@ -362,12 +374,7 @@ TEST_F(MailTest, CancelAndTheWindowsCloseEndASendingTheServerNeverAnswersAtOnce)
     for (const bool byClose : {false, true}) {
         SCOPED_TRACE(byClose ? "close" : "Cancel");
         FakeSmtpServer server(true, FakeSmtpServer::NoTls, FakeSmtpServer::SilentAtTheEnd);
-        frmSendMailSetting& w = marlbeck::forms::Fresh<frmSendMailSetting>();
-        w.Show();
-        w.txtServer->setText(QStringLiteral("127.0.0.1:%1").arg(server.port()));
-        w.txtFrom->setText("counter@harbour.test");
-        w.txtTo->setText("owner@harbour.test");
-        w.txtSubject->setText("Takings");
+        frmSendMailSetting& w = openAddressedTo(server);
         w.cmdSend_Click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return server.messageEnded.load(); }, Wait));
         prompts.clear();
@@ -639,12 +646,7 @@ TEST_F(MailAtTheCounter, AHangingMailServerHoldsUpNeitherTheWindowsNorTheWorksta
 {
     start();
     FakeSmtpServer server(true, FakeSmtpServer::NoTls, FakeSmtpServer::Silent);
-    frmSendMailSetting& w = marlbeck::forms::Fresh<frmSendMailSetting>();
-    w.Show();
-    w.txtServer->setText(QStringLiteral("127.0.0.1:%1").arg(server.port()));
-    w.txtFrom->setText("counter@harbour.test");
-    w.txtTo->setText("owner@harbour.test");
-    w.txtSubject->setText("Takings");
+    frmSendMailSetting& w = openAddressedTo(server);
     click(w.cmdSend);
     auto* cancel = w.findChild<controls::advCommandButton*>("cmdCancel");
     ASSERT_NE(cancel, nullptr);
