@@ -33,13 +33,8 @@ public:
         ASSERT_TRUE(server.setOption("Membership Options", "RenewalMemberFee", "8"));
         ASSERT_NO_FATAL_FAILURE(startServer());
         ASSERT_NO_FATAL_FAILURE(logIn());
-        const std::optional<Window> main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
-        ASSERT_TRUE(main);
-        ASSERT_TRUE(x.clickUntil(main->id, e2e::toolbarButton(5), [&] {
-            return (reg = x.waitForDrawn(QStringLiteral("Member"), QPoint(5, 5), QColor(0x36, 0x5B, 0x74), 2000))
-                .has_value();
-        })) << "no register from the tool bar";
-        ASSERT_TRUE((reg = opened(QStringLiteral("Member"))));
+        ASSERT_TRUE((reg = e2e::openFromTheMainWindow(x, 5, QStringLiteral("Member"))))
+            << "no register from the tool bar";
         ASSERT_TRUE(x.clickToFocus(reg->id, AnnsRow)) << "the register takes no keys";
     }
 

@@ -33,13 +33,8 @@ public:
         }
         ASSERT_NO_FATAL_FAILURE(startServer());
         ASSERT_NO_FATAL_FAILURE(logIn());
-        const std::optional<Window> main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
-        ASSERT_TRUE(main);
-        ASSERT_TRUE(x.clickUntil(main->id, e2e::toolbarButton(4), [&] {
-            return (catalogue = x.waitForDrawn(QStringLiteral("Stock"), QPoint(5, 5), QColor(0x67, 0x55, 0x43), 2000))
-                .has_value();
-        })) << "no catalogue from the tool bar";
-        ASSERT_TRUE((catalogue = opened(QStringLiteral("Stock"))));
+        ASSERT_TRUE((catalogue = e2e::openFromTheMainWindow(x, 4, QStringLiteral("Stock"))))
+            << "no catalogue from the tool bar";
         ASSERT_TRUE(x.clickToFocus(catalogue->id, FirstRow)) << "the catalogue takes no keys";
     }
 

@@ -103,9 +103,7 @@ public:
     // Answers the message box of that title with its first button (Enter), once it is the window before the operator
     // (waitForFront), and waits for it to go.
     bool answer(const QString& title, int timeoutMs = Wait);
-    // Enter in a file dialog's name box, pressed again while the dialog still holds the keyboard (four tries at the
-    // most): the list of names the box offers as the folder is read can come up under the last key typed and take
-    // the first Enter, as it would a person's.
+    // The path typed over the whole of a file dialog's name box, and Enter, once: a person presses it once.
     bool enterFileName(unsigned long dialog, const QString& path, const std::function<bool()>& done,
                        int timeoutMs = Wait);
     // Clicks until what the click does shows (four tries at the most): a click on a window that is still coming
