@@ -155,7 +155,8 @@ frmSettingPassword::frmSettingPassword()
     setBackColor(Back);
     setFont(StdFont(QStringLiteral("Arial"), 8.25));
     resize(twipsToPixels(FormWidth), twipsToPixels(FormHeight));
-    buildControls();
+    buildPanels();
+    buildCustomRights();
     buildRightsPictures();
     buildMenu();
     connectHandlers();
@@ -163,7 +164,7 @@ frmSettingPassword::frmSettingPassword()
 
 frmSettingPassword::~frmSettingPassword() = default;
 
-void frmSettingPassword::buildControls()
+void frmSettingPassword::buildPanels()
 {
     using controls::advCommandButton;
     using controls::ctlControlBox;
@@ -226,11 +227,6 @@ void frmSettingPassword::buildControls()
             // Several lines, ending before the rights tree's caption that edit mode shows beside it.
             {kind<BoundTextArea>, "txtLevel_1", nullptr, 1620, 450, 3300, 1200, "fraSecurityLevel"},
             {kind<BoundTextBox>, "txtLevel_2", nullptr, 1620, 810, 4000, 285, "fraSecurityLevel", passwordHidden},
-            {kind<QLabel>, "lblPassword_11", "Custom :", 5100, 6150, 780, 285, nullptr, passwordCaption},
-            {kind<ctlControlBox>, "ctlLevel", nullptr, 3000, 720, 3615, 3945, nullptr, passwordPanel},
-            {kind<QLabel>, "lblTreeView", "Custom...", 120, 90, 2000, 285, "ctlLevel", passwordBoldCaption},
-            {kind<advCommandButton>, "cmdApply", "Apply", 2400, 3480, 1000, 285, "ctlLevel", DataButtonSetting},
-            {kind<TreeView>, "tvAccess", nullptr, 90, 390, 3375, 3045, "ctlLevel", passwordTree},
         });
     findControls(table);
     // Tab visits the fields in the order they stand: the password, the level list, the telephone, Address... and,
@@ -242,6 +238,26 @@ void frmSettingPassword::buildControls()
     for (size_t i = 5; i < txtPassword.size(); ++i)
         setTabOrder(txtPassword[i - 1], txtPassword[i]);
     setTabOrder(txtPassword[9], cmdOK);
+}
+
+void frmSettingPassword::buildCustomRights()
+{
+    // The panel of the rights tree: the operators' tab opens it over the grid when the level list names a custom
+    // level, and editing a level shows it small beside "Custom :". Hidden until then.
+    const ControlTable table(
+        this, {
+                  {kind<QLabel>, "lblPassword_11", "Custom :", 5100, 6150, 780, 285, nullptr, passwordCaption},
+                  {kind<controls::ctlControlBox>, "ctlLevel", nullptr, 3000, 720, 3615, 3945, nullptr, passwordPanel},
+                  {kind<QLabel>, "lblTreeView", "Custom...", 120, 90, 2000, 285, "ctlLevel", passwordBoldCaption},
+                  {kind<controls::advCommandButton>, "cmdApply", "Apply", 2400, 3480, 1000, 285, "ctlLevel",
+                   DataButtonSetting},
+                  {kind<TreeView>, "tvAccess", nullptr, 90, 390, 3375, 3045, "ctlLevel", passwordTree},
+              });
+    lblCustom = table.get<QLabel>("lblPassword_11");
+    ctlLevel = table.get<controls::ctlControlBox>("ctlLevel");
+    lblTreeView = table.get<QLabel>("lblTreeView");
+    cmdApply = table.get<controls::advCommandButton>("cmdApply");
+    tvAccess = table.get<TreeView>("tvAccess");
     rtnShrinkCustomTreeView(false);
 }
 
@@ -270,11 +286,6 @@ void frmSettingPassword::findControls(const platform::ControlTable& table)
     txtLevelName = table.get<BoundTextBox>("txtLevel_0");
     txtLevelDescription = table.get<BoundTextArea>("txtLevel_1");
     txtLevelRights = table.get<BoundTextBox>("txtLevel_2");
-    lblCustom = table.get<QLabel>("lblPassword_11");
-    ctlLevel = table.get<controls::ctlControlBox>("ctlLevel");
-    lblTreeView = table.get<QLabel>("lblTreeView");
-    cmdApply = table.get<advCommandButton>("cmdApply");
-    tvAccess = table.get<TreeView>("tvAccess");
 }
 
 void frmSettingPassword::buildMenu()

@@ -118,7 +118,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildControls();
+    // The grid, the tab strip and its buttons, the operators' frame with its address panel, the levels' frame.
+    void buildPanels();
+    // The panel of the rights tree with its caption "Custom :", hidden until a tab opens it.
+    void buildCustomRights();
     void findControls(const platform::ControlTable& table);
     void buildRightsPictures();
     void buildMenu();
