@@ -53,10 +53,8 @@ public:
             return;
         // A window that a modal one blocks cannot take the activation.
         const QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == front) {
-            front->activateWindow();
-            TypeAhead::expect(front);
-        }
+        if (!modal || modal == front)
+            TypeAhead::activate(front);
     }
     ActivationReturn(const ActivationReturn&) = delete;
     ActivationReturn& operator=(const ActivationReturn&) = delete;

@@ -125,8 +125,7 @@ void bringToFront(QWidget* window)
 {
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         window->raise();
-    window->activateWindow();
-    TypeAhead::expect(window);
+    TypeAhead::activate(window);
 }
 
 // A window's top left moved as little as needed to have it wholly on the screen (its top left, when it is larger).
@@ -297,10 +296,8 @@ void Form::handKeyboardOn()
     // sees. Asked once the window is off the screen (a window manager hands an activation meant for a modal
     // window's owner to the modal window), and at once: a window that the program shows next (the cashier after the
     // action panel) asks after it and takes it.
-    if (QWidget* front = PromptOwner::front(this, m_owner)) {
-        front->activateWindow();
-        TypeAhead::expect(front);
-    }
+    if (QWidget* front = PromptOwner::front(this, m_owner))
+        TypeAhead::activate(front);
 }
 
 bool Form::Unload(int mode)

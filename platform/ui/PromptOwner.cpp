@@ -27,9 +27,10 @@ Activations& activations()
 }
 
 // A window a dialog can stand over: shown, not minimised, and not a menu, tip or splash.
-bool canOwn(const QWidget* w)
+// A top-level window of a kind that stands before the operator: no menu, tip or splash.
+bool isOwnerKind(const QWidget* w)
 {
-    if (!w || !w->isWindow() || !w->isVisible() || w->isMinimized())
+    if (!w || !w->isWindow())
         return false;
     switch (w->windowType()) {
     case Qt::Popup:
@@ -40,6 +41,11 @@ bool canOwn(const QWidget* w)
     default:
         return true;
     }
+}
+
+bool canOwn(const QWidget* w)
+{
+    return isOwnerKind(w) && w->isVisible() && !w->isMinimized();
 }
 
 // A menu or tip that is active stands for the window it opened from.
@@ -108,21 +114,16 @@ QWidget* PromptOwner::window()
 
 QWidget* PromptOwner::front(const QWidget* except, QWidget* fallback)
 {
-    // A window shown without the keyboard (one a workstation raised) gets it only from the operator's click.
-    const auto takesKeyboard = [](const QWidget* w) {
-        return canOwn(w) && !w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) &&
-               !w->testAttribute(Qt::WA_ShowWithoutActivating);
-    };
     const QWidgetList own = QApplication::topLevelWidgets();
     QWidgetList stacked; // top first
     for (const system::TopWindows::Handle handle : system::topWindows().list())
         for (QWidget* w : own)
             // Only windows that have their platform window already: asking another for its id would create one.
             if (w != except && w->windowHandle() && w->windowHandle()->handle() &&
-                system::TopWindows::Handle(w->winId()) == handle && takesKeyboard(w))
+                system::TopWindows::Handle(w->winId()) == handle && canOwn(w) && takesKeyboard(w))
                 stacked << w;
     if (stacked.isEmpty())
-        return fallback && fallback != except && takesKeyboard(fallback) ? fallback : nullptr;
+        return fallback != except && canOwn(fallback) && takesKeyboard(fallback) ? fallback : nullptr;
     // A window that another one owns stands over its owner, whatever a display without a window manager stacks.
     QWidget* top = stacked.first();
     for (bool owned = true; owned;) {
@@ -135,6 +136,12 @@ QWidget* PromptOwner::front(const QWidget* except, QWidget* fallback)
             }
     }
     return top;
+}
+
+bool PromptOwner::takesKeyboard(const QWidget* window)
+{
+    return isOwnerKind(window) && !window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) &&
+           !window->testAttribute(Qt::WA_ShowWithoutActivating) && !window->testAttribute(Qt::WA_DontShowOnScreen);
 }
 
 QList<QWidget*> PromptOwner::inActivationOrder(const QList<QWidget*>& windows)

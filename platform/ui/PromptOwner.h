@@ -21,6 +21,10 @@ public:
     // `except` aside; `fallback` where the platform tells no stacking (the headless platform of the tests). Where a
     // window or dialog that held the keyboard has gone, the keyboard goes there: to the window the operator sees.
     static QWidget* front(const QWidget* except = nullptr, QWidget* fallback = nullptr);
+    // Whether a window of the program is one that takes the keyboard when shown: a top-level window, neither a menu or
+    // tip nor one shown without the activation (a workstation raised it: it gets the keyboard only from the
+    // operator's click).
+    static bool takesKeyboard(const QWidget* window);
     // The windows given, in the order the program last activated them (never activated first, as given).
     static QList<QWidget*> inActivationOrder(const QList<QWidget*>& windows);
     // Places `dialog` centred over `owner`'s frame, whole on the owner's screen. Qt's own placement shifts a dialog

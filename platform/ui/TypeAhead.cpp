@@ -107,19 +107,6 @@ RawKey coreClick(const DeviceButtonEvent& click)
     return core;
 }
 
-// Whether a shown top-level window is one that takes the keyboard: not a menu, tip or window shown without the
-// activation.
-bool takesKeyboard(const QWidget* window)
-{
-    if (!window->isWindow() || window->testAttribute(Qt::WA_ShowWithoutActivating) ||
-        window->testAttribute(Qt::WA_DontShowOnScreen))
-        return false;
-    const Qt::WindowType type = window->windowType();
-    if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen || type == Qt::Desktop)
-        return false;
-    return !(window->windowFlags() & Qt::WindowDoesNotAcceptFocus);
-}
-
 // Whether a window holds the keyboard, as far as the display's notices of focus have come (a menu that popped up
 // over it holds it for it). What the display says now would be ahead of the keys still to be read, which were typed
 // before.
@@ -171,7 +158,7 @@ public:
 
     void expect(QWidget* window)
     {
-        if (!window || !window->isVisible() || !takesKeyboard(window))
+        if (!window || !window->isVisible() || !PromptOwner::takesKeyboard(window))
             return;
         m_target = window;
         if (!m_connection)
@@ -307,7 +294,7 @@ protected:
                 else
                     endWait();
             } else if (auto* window = static_cast<QWidget*>(watched);
-                       window->isWindow() && takesKeyboard(window) && window->windowHandle() &&
+                       PromptOwner::takesKeyboard(window) && window->windowHandle() &&
                        QGuiApplication::focusWindow() == window->windowHandle()) {
                 // The window that held the keyboard went: the keys wait for the one in front, or the one shown next.
                 if (QWidget* front = PromptOwner::front(window))
@@ -629,6 +616,12 @@ void TypeAhead::expect(QWidget* window)
 {
     if (queue)
         queue->expect(window);
+}
+
+void TypeAhead::activate(QWidget* window)
+{
+    window->activateWindow();
+    expect(window);
 }
 
 void TypeAhead::handOn()

@@ -23,6 +23,8 @@ public:
     // shown with the activation is expected by itself; a hand-over of the keyboard to a window already shown (the
     // one left in front when another goes) names it.
     static void expect(QWidget* window);
+    // Asks for the activation of a window already shown (the keyboard handed to it) and expects it.
+    static void activate(QWidget* window);
     // The key being handled opened a window that takes it as its first: it is given to that window too, ahead of
     // every key typed after it (the original platform's window would have found it still in the queue). Called from
     // the key's own handler, after the window was shown.

@@ -102,8 +102,7 @@ void cTray::Restore()
     QWidget* last = m_owned.bringBack();
     if (!last)
         last = m_owner;
-    last->activateWindow();
-    platform::TypeAhead::expect(last);
+    platform::TypeAhead::activate(last);
 }
 
 void cTray::Remove()

@@ -160,10 +160,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
-            if (m_target) {
-                m_target->activateWindow();
-                TypeAhead::expect(m_target);
-            }
+            if (m_target)
+                TypeAhead::activate(m_target);
             deleteLater();
         }
         return false;
@@ -644,8 +642,7 @@ void frmContainer::rtnHandKeyboardOn(QWidget* fallback)
         return;
     QWindow* window = front->windowHandle();
     if (!window || window->isExposed()) {
-        front->activateWindow();
-        TypeAhead::expect(front);
+        TypeAhead::activate(front);
         return;
     }
     // A window manager gives the keyboard only to a window it shows: asked for once the window is on the screen.

@@ -31,6 +31,23 @@ protected:
                     {id})
             .toString();
     }
+    // Renewals by a year, at a fee of 3.
+    void renewYearly()
+    {
+        setOption("Duration", "1");
+        setOption("DurationUnit", "4");
+        setOption("RenewalMemberFee", "3");
+    }
+    // The member renewed to that date once: the operator told so, and one renewal fee booked, nothing else.
+    void expectRenewedOnce(const QString& id, const Date& to)
+    {
+        EXPECT_EQ(messages(), QStringList{"Member: Membership extended successfully !"});
+        EXPECT_EQ(stored(id, "ExpiredDate").toDate(), to);
+        const QByteArray fees =
+            "SELECT COUNT(*) FROM [Profit Member] WHERE Membercode = '" + id.toLatin1() + "' AND Type = 1";
+        EXPECT_EQ(count(fees.constData()), 1);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM [Profit Member]"), 1);
+    }
 };
 
 TEST_F(RefusedMemberWrite, ANewMemberRefusedByAFullDiskIsToldAndTheSameEnterStoresItOnceTheSpaceIsBack)
@@ -66,9 +83,7 @@ TEST_F(RefusedMemberWrite, ANewMemberRefusedByAFullDiskIsToldAndTheSameEnterStor
 
 TEST_F(RefusedMemberWrite, ARenewalRefusedByAFullDiskIsToldAndTheSameOkStoresItOnceTheSpaceIsBack)
 {
-    setOption("Duration", "1");
-    setOption("DurationUnit", "4");
-    setOption("RenewalMemberFee", "3");
+    renewYearly();
     frmMembership& w = openRegister();
     clickRow(w, 1);
     const Variant before = stored("M0001", "ExpiredDate");
@@ -88,10 +103,7 @@ TEST_F(RefusedMemberWrite, ARenewalRefusedByAFullDiskIsToldAndTheSameOkStoresItO
     };
     click(w.cmdRenew);
     EXPECT_TRUE(renewed) << errorLog().toStdString();
-    EXPECT_EQ(messages(), QStringList{"Member: Membership extended successfully !"});
-    EXPECT_EQ(stored("M0001", "ExpiredDate").toDate(), Date::fromDate(2027, 12, 12));
-    EXPECT_EQ(count("SELECT COUNT(*) FROM [Profit Member] WHERE Membercode = 'M0001' AND Type = 1"), 1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM [Profit Member]"), 1);
+    expectRenewedOnce("M0001", Date::fromDate(2027, 12, 12));
 }
 
 // The refusals met after the member's row was written: the settings file keeps the last ID, or another program
@@ -186,9 +198,7 @@ INSTANTIATE_TEST_SUITE_P(Refusals, LateMemberRefusal,
 TEST_F(RefusedMemberWrite, ARenewalWhoseCommitAReaderRefusesRenewsTheSelectedMemberOnceWhenTriedAgain)
 {
     platform::Connection::setDefaultBusyTimeout(300);
-    setOption("Duration", "1");
-    setOption("DurationUnit", "4");
-    setOption("RenewalMemberFee", "3");
+    renewYearly();
     const QString first = memberRow("M0001");
     frmMembership& w = openRegister();
     clickRow(w, 2);
@@ -214,10 +224,7 @@ TEST_F(RefusedMemberWrite, ARenewalWhoseCommitAReaderRefusesRenewsTheSelectedMem
     };
     click(w.cmdRenew);
     EXPECT_TRUE(renewed) << errorLog().toStdString();
-    EXPECT_EQ(messages(), QStringList{"Member: Membership extended successfully !"});
-    EXPECT_EQ(stored("M0002", "ExpiredDate").toDate(), Date::fromDate(2027, 12, 11));
-    EXPECT_EQ(count("SELECT COUNT(*) FROM [Profit Member] WHERE Membercode = 'M0002' AND Type = 1"), 1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM [Profit Member]"), 1);
+    expectRenewedOnce("M0002", Date::fromDate(2027, 12, 11));
     EXPECT_EQ(memberRow("M0001"), first);
     EXPECT_TRUE(errorLog().contains("MemberRules.saveWithFee")) << errorLog().toStdString();
     EXPECT_FALSE(errorLog().contains("not an error")) << errorLog().toStdString();
