@@ -381,22 +381,29 @@ static ::Window topLevelOf(Display* d, ::Window w)
     }
 }
 
-// The windows of a list that the window manager keeps on the root window (_NET_CLIENT_LIST...), in its order.
-static std::vector<::Window> rootWindowList(Display* d, const char* name)
+// A property of 32-bit items (windows, atoms) of a window; empty when the window or the property is missing.
+static std::vector<unsigned long> longsOf(Display* d, ::Window w, const char* name, Atom type)
 {
-    std::vector<::Window> windows;
-    Atom type = 0;
+    std::vector<unsigned long> items;
+    Atom actualType = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, name, False), 0, 4096, False, XA_WINDOW, &type,
-                           &format, &count, &after, &data) != Success ||
+    if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 4096, False, type, &actualType, &format, &count,
+                           &after, &data) != Success ||
         !data)
-        return windows;
-    const auto* listed = reinterpret_cast<const ::Window*>(data);
-    windows.assign(listed, listed + count);
+        return items;
+    const auto* listed = reinterpret_cast<const unsigned long*>(data);
+    items.assign(listed, listed + count);
     XFree(data);
-    return windows;
+    return items;
+}
+
+// The windows of a list that the window manager keeps on the root window (_NET_CLIENT_LIST...), in its order.
+static std::vector<::Window> rootWindowList(Display* d, const char* name)
+{
+    const std::vector<unsigned long> listed = longsOf(d, DefaultRootWindow(d), name, XA_WINDOW);
+    return {listed.begin(), listed.end()};
 }
 
 std::vector<unsigned long> XSession::managedStacking()
@@ -405,22 +412,11 @@ std::vector<unsigned long> XSession::managedStacking()
     if (!m_display)
         return stacking;
     Display* d = dpy(m_display);
-    const Atom typeAtom = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
-    const Atom dock = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DOCK", False);
+    const std::vector<unsigned long> dock{XInternAtom(d, "_NET_WM_WINDOW_TYPE_DOCK", False)};
     for (const ::Window client : rootWindowList(d, "_NET_CLIENT_LIST_STACKING")) {
         // A desktop's panel (the tray's strip) stands in a layer of its own, beside the windows, not over them.
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(d, client, typeAtom, 0, 1, False, XA_ATOM, &type, &format, &count, &after, &data) ==
-                Success &&
-            data) {
-            const bool isDock = count == 1 && *reinterpret_cast<Atom*>(data) == dock;
-            XFree(data);
-            if (isDock)
-                continue;
-        }
+        if (longsOf(d, client, "_NET_WM_WINDOW_TYPE", XA_ATOM) == dock)
+            continue;
         XWindowAttributes attributes;
         if (XGetWindowAttributes(d, client, &attributes) && attributes.map_state == IsViewable)
             if (const ::Window top = topLevelOf(d, client))
