@@ -61,10 +61,10 @@ void frmMembership::cmdNew_Click()
         txtMemberID->setText(proposal);
         RecordEditing().beginAdding();
         rtnEditMode(true);
-        // The ID is proposed: the keys typed next are the member's name (Shift+Tab goes back to the ID, selected
-        // whole). Left where it was (the grid, or New itself, now disabled), the focus would drop the record, or
-        // lose the keys, with the next key.
-        txtName->setFocus();
+        // With an ID proposed the keys typed next are the member's name (Shift+Tab goes back to the ID, selected
+        // whole); with none they are the ID. Left where it was (the grid, or New itself, now disabled), the focus
+        // would drop the record, or lose the keys, with the next key.
+        (proposal.isEmpty() ? txtMemberID : txtName)->setFocus();
     });
 }
 

@@ -191,6 +191,16 @@ void frmWorkstation::rtnShowMenu()
         if (SelectedPC().UBound() > 2)
             return; // several workstations selected: no panel
         const qint16 W = SelectedPC()(1);
+        // The panel is for the focused icon or, with none focused, for the one icon selected. As the start leaves
+        // the list there is neither, and the selection still names PC 1 from the load: the operator chose nothing.
+        const ListItem* icon = lvMain->SelectedItem();
+        if (!icon) {
+            icon = PCIcon(W);
+            const auto& icons = lvMain->ListItems();
+            if (!icon || !icon->Selected() ||
+                std::count_if(icons.begin(), icons.end(), [](const auto& i) { return i->Selected(); }) != 1)
+                return;
+        }
         const std::shared_ptr<clsPC> r = PCs().Item(W);
         if (r->MarkAsDamaged()) {
             MsgBox(QStringLiteral("The PC are marked as Damaged.\r\nTo use it, please remove the MarkAsDamaged "
@@ -200,9 +210,6 @@ void frmWorkstation::rtnShowMenu()
         }
         common::SoundPlayer().PlaySound(common::SoundEnum::Chimes);
         lvMain->setHideSelection(false);
-        const ListItem* icon = lvMain->SelectedItem();
-        if (!icon)
-            Error::raise(ErrNo::ObjectVariableNotSet);
 
         frmWorkstationMenu& panel = forms::frmWorkstationMenu();
         panel.lblPC->setText(icon->Text());

@@ -8,6 +8,7 @@
 #include "tests/support/e2e/ServerWindows.h"
 
 #include "platform/data/Connection.h"
+#include "platform/ini/Profile.h"
 
 #include <QTest>
 
@@ -17,9 +18,10 @@ using e2e::Wait;
 
 class RegisterTypeAhead : public e2e::RoadsOnDisplays<RegisterTypeAhead> {
 public:
-    // Members Ann (M0001, expiring on the 5th of January 2027) and Bob (M0002), the last ID given M0002, a renewal
-    // fee of 8; the register opened from its tool bar button, holding the keyboard in its grid on Ann's row.
-    void start()
+    // Members Ann (M0001, expiring on the 5th of January 2027) and Bob (M0002), the last ID given M0002 (none on a
+    // fresh cafe's register, when lastID is empty), a renewal fee of 8; the register opened from its tool bar button,
+    // holding the keyboard in its grid on Ann's row.
+    void start(const QString& lastID = QStringLiteral("M0002"))
     {
         {
             platform::Connection db;
@@ -29,7 +31,7 @@ public:
             db.Execute("INSERT INTO Membership (MemberID, MemberName, RegisteredDate, ExpiredDate) VALUES ('M0002', "
                        "'Bob', '2026-02-05 00:00:00', '2027-02-05 00:00:00')");
         }
-        ASSERT_TRUE(server.setOption("LastValue", "MemberID", "M0002"));
+        ASSERT_TRUE(server.setOption("LastValue", "MemberID", lastID));
         ASSERT_TRUE(server.setOption("Membership Options", "RenewalMemberFee", "8"));
         ASSERT_NO_FATAL_FAILURE(startServer());
         ASSERT_NO_FATAL_FAILURE(logIn());
@@ -74,6 +76,20 @@ const e2e::Road<RegisterTypeAhead> RegisterRoads[] = {
          t.typeAhead(QStringLiteral("{alt+n}{shift+Tab}X7{Tab}Eli{Return}"));
          ASSERT_NO_FATAL_FAILURE(t.closeProfileCard());
          t.expectMembers(QStringLiteral("M0001|Ann\nM0002|Bob\nX7|Eli"));
+     }},
+    // With no last ID there is none to propose: Alt+N, then the ID typed at once, Tab and the name.
+    {"NewWithNoIDToProposeTakesTheIDTyped",
+     [](RegisterTypeAhead& t) {
+         ASSERT_NO_FATAL_FAILURE(t.start(QString()));
+         t.typeAhead(QStringLiteral("{alt+n}M0100{Tab}Eli{Return}"));
+         ASSERT_NO_FATAL_FAILURE(t.closeProfileCard());
+         t.expectMembers(QStringLiteral("M0001|Ann\nM0002|Bob\nM0100|Eli"));
+         t.expectThat(
+             [&] {
+                 return platform::Profile::getString(t.server.dataPath() + "/Corda.ini", "LastValue", "MemberID", "") ==
+                        "M0100";
+             },
+             "the last ID given is not M0100");
      }},
     // Alt+E, Tab to the name, the new name and Enter.
     {"Edit",

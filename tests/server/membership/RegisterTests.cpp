@@ -114,6 +114,30 @@ TEST_F(Register, ANewMemberTakesTheNextIDTodayAndItsFeeOnce)
     EXPECT_EQ(count("SELECT COUNT(*) FROM Membership"), 5);
 }
 
+// With no ID to propose (none given yet, or a last one without digits) the keys typed after New are the ID, and Tab
+// goes on to the name.
+TEST_F(Register, WithNoIDToProposeTheKeysTypedAfterNewAreTheID)
+{
+    frmMembership& w = openRegister();
+    const struct {
+        const char* last;
+        const char* id;
+    } cases[] = {{"", "M0100"}, {"ABC", "ABC1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.last);
+        setLastValue(c.last);
+        click(w.cmdNew);
+        ASSERT_EQ(w.txtMemberID->text(), "");
+        QTest::keyClicks(w.focusWidget(), c.id);
+        QTest::keyClick(w.focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(w.focusWidget(), "Eli");
+        click(w.cmdEnter);
+        EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+        EXPECT_EQ(stored(c.id, "MemberName").toString(), "Eli");
+        EXPECT_EQ(lastValue(), c.id);
+    }
+}
+
 TEST_F(Register, EnterRefusesABlankIDAndADuplicateInAnyCaseBooksNothingUntilCorrected)
 {
     setLastValue("M0003");

@@ -381,3 +381,28 @@ TEST_F(Commands, ThePanelOpensAtTheIconsBottomRightCorner)
     const Prepared p = openPanel(1);
     EXPECT_EQ(p.geometry.topLeft(), QPoint(platform::twipsToPixels(3965), platform::twipsToPixels(2500)));
 }
+
+// As the start leaves the list, no icon is focused or selected: Enter, and a double click beside the icons, then open
+// nothing, play nothing, say nothing and log nothing. Once a letter has found an icon, Enter opens that one's panel.
+TEST_F(Commands, WithNoIconFocusedEnterOpensNothingUntilOneIs)
+{
+    rows(3);
+    start();
+    ASSERT_EQ(list().SelectedItem(), nullptr);
+    player.clear();
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    testing_support::doubleClickAsDelivered(list().viewport(), list().viewport()->rect().bottomRight() - QPoint(5, 5));
+    EXPECT_TRUE(panels.shown().isEmpty());
+    EXPECT_FALSE(sounds().contains("Chimes"));
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    EXPECT_EQ(errorLog(), QString());
+
+    QString opened;
+    withPanel([&](frmWorkstationMenu& panel) { opened = panel.lblPC->text(); });
+    key(Qt::Key_P);
+    key(Qt::Key_Return);
+    EXPECT_EQ(opened, "PC1");
+    EXPECT_EQ(SelectedPC()(1), 1);
+    EXPECT_EQ(errorLog(), QString());
+}
