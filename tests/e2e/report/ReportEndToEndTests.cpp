@@ -160,13 +160,7 @@ TEST_P(ReportRoad, TodaysBandOpensThePreviewWithTheCompanyName)
     QImage wholeScreen;
     EXPECT_TRUE(x.captureSettled(wholeScreen));
     saveScreenshot(wholeScreen, QStringLiteral("e2e-report-preview-screen.png"));
-    // The header is drawn in dark text at the top of the page.
-    const QImage page = shown;
-    int dark = 0;
-    for (int y = 40; y < std::min(page.height(), 120); ++y)
-        for (int xx = 10; xx < std::min(page.width(), 400); ++xx)
-            dark += qGray(page.pixel(xx, y)) < 80;
-    EXPECT_GT(dark, 100);
+    const QImage first = shown;
 
     // Centred over the launcher and wholly on the screen; Escape closes it, and so does its Close button. Under the
     // window manager its frame is what shows: the window is centred, the title bar the manager adds above it is not.
@@ -177,9 +171,34 @@ TEST_P(ReportRoad, TodaysBandOpensThePreviewWithTheCompanyName)
     EXPECT_TRUE(x.press(preview->id, QStringLiteral("Escape"), [&] {
         return !x.findWindow(QStringLiteral("Today's Report")).has_value();
     })) << "Escape left the preview open";
+    // The company's name in its details grows longer: the preview opened again draws it, in the one line of text
+    // that grows by what the name gained (the time printed changes too, by a digit or two at most).
+    {
+        platform::Connection cn;
+        cn.Open(server.databaseConnection());
+        cn.Execute("UPDATE [SETTING Info] SET Company1 = 'Harbour Lane Cafe and Bakery'");
+    }
     x.doubleClick(launcher->id, e2e::report::TodaysBand);
     const auto again = opened(QStringLiteral("Today's Report"));
     ASSERT_TRUE(again) << "no preview the second time";
+    QImage renamed;
+    ASSERT_TRUE(x.captureSettled(renamed, again->geometry));
+    saveScreenshot(renamed, QStringLiteral("e2e-report-preview-renamed.png"));
+    ASSERT_EQ(renamed.size(), first.size());
+    const auto rightmostText = [](const QImage& page, int y) {
+        for (int xx = page.width() - 40; xx >= 0; --xx) // left of the scroll bar
+            if (qGray(page.pixel(xx, y)) < 100)
+                return xx;
+        return -1;
+    };
+    QList<int> grown;
+    for (int y = 0; y < first.height(); ++y)
+        if (const int before = rightmostText(first, y); before >= 0 && rightmostText(renamed, y) > before + 40)
+            grown << y;
+    ASSERT_FALSE(grown.isEmpty()) << "no line of the preview holds the company's name";
+    EXPECT_GE(grown.size(), 8) << "the name's line is " << grown.size() << " pixels high";
+    EXPECT_LE(grown.last() - grown.first(), 30)
+        << "more than the name's line grew: rows " << grown.first() << " to " << grown.last();
     EXPECT_TRUE(x.clickUntil(inside(*again, QStringLiteral("Today's Report")), PreviewClose, [&] {
         return !x.findWindow(QStringLiteral("Today's Report")).has_value();
     })) << "its Close button left the preview open";

@@ -331,13 +331,40 @@ TEST_F(Chat, TheSenderStripNamesOnlyTheWorkstationTheWindowWouldSendTo)
     EXPECT_EQ(chat.lblSenderName->text(), "PC-03");
 }
 
+// Pictures for a person to look at (<build>/screenshots): the first shows who wrote and what, the second what the
+// operator writes back, each under its own button (Reply, then Send, in one place).
 TEST_F(Chat, TheWindowInBothModesForAPersonToLookAt)
 {
     frmWorkstationMessage& chat = chatFrom(*alpha, "The printer beside me is out of paper.\r\nCould you bring some?");
-    EXPECT_TRUE(chat.grab().save(testing_support::screenshotFolder() + "/chat-window-reply.png"));
+    const auto picture = [&chat](const char* name) {
+        const QImage shown = chat.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(shown.save(testing_support::screenshotFolder() + "/" + name));
+        return shown;
+    };
+    // The dark pixels of a control's place in a picture: its text.
+    const auto ink = [&chat](const QImage& shown, const QWidget* control) {
+        const QRect place(control->mapTo(&chat, QPoint()), control->size());
+        int dark = 0;
+        for (int y = place.top() + 2; y < place.bottom() - 1; ++y)
+            for (int x = place.left() + 2; x < place.right() - 1; ++x)
+                dark += qGray(shown.pixel(x, y)) < 100;
+        return dark;
+    };
+    const auto place = [&chat](const QWidget* control) {
+        return QRect(control->mapTo(&chat, QPoint()), control->size());
+    };
+    ASSERT_TRUE(replyMode(chat));
+    const QImage reply = picture("chat-window-reply.png");
     click(chat.cmdReply);
     QTest::keyClicks(chat.txtMessage, "On my way with a new pack.");
-    EXPECT_TRUE(chat.grab().save(testing_support::screenshotFolder() + "/chat-window-write.png"));
+    const QImage write = picture("chat-window-write.png");
+
+    EXPECT_GT(ink(reply, chat.lblSenderName), 20) << "no sender";
+    EXPECT_GT(ink(reply, chat.txtMessage), 200) << "no text that came";
+    EXPECT_GT(ink(write, chat.txtMessage), 100) << "no text written";
+    EXPECT_NE(reply.copy(place(chat.txtMessage)), write.copy(place(chat.txtMessage)));
+    EXPECT_EQ(place(chat.cmdSend), place(chat.cmdReply));
+    EXPECT_NE(reply.copy(place(chat.cmdSend)), write.copy(place(chat.cmdSend))) << "one button in both pictures";
 }
 
 TEST_F(Chat, TheCloseBoxAndCancelCloseWithoutSending)

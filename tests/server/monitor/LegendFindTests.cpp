@@ -63,6 +63,29 @@ protected:
         p.drawPixmap(window.geometry().topLeft() - area.topLeft(), window.grab());
         return canvas;
     }
+    // A picture of the window over the dressed monitor shows, in the list around the window, the background's tile
+    // repeated (two of its colours, each over more than four tiles' worth) and captions in the list's text colour.
+    void expectDressedMonitorAround(const QImage& picture, const QWidget& window, QRgb light, QRgb dark,
+                                    QRgb text) const
+    {
+        const QPoint origin = monitor().geometry().united(window.geometry()).topLeft();
+        const QRect covered = window.geometry().translated(-origin);
+        const QRect shown = QRect(monitor().geometry().topLeft() + list().mapTo(&monitor(), QPoint()), list().size())
+                                .translated(-origin);
+        int lights = 0, darks = 0, texts = 0;
+        for (int y = shown.top(); y <= shown.bottom(); ++y)
+            for (int x = shown.left(); x <= shown.right(); ++x) {
+                if (covered.contains(x, y) || !picture.rect().contains(x, y))
+                    continue;
+                const QRgb pixel = picture.pixel(x, y) | 0xff000000u;
+                lights += pixel == light;
+                darks += pixel == dark;
+                texts += pixel == text;
+            }
+        EXPECT_GT(lights, 4 * 32 * 32 * 3) << "the tile does not repeat around the window";
+        EXPECT_GT(darks, 4 * 32 * 32) << "the tile does not repeat around the window";
+        EXPECT_GT(texts, 20) << "no caption in the list's text colour";
+    }
 };
 
 } // namespace
@@ -189,7 +212,7 @@ TEST_F(LegendFind, AfterASortFindStillTakesTheLowestPCNumber)
 }
 
 // Pictures for a person to look at (<build>/screenshots): each window over a monitor with a background picture,
-// tiled, and its colours and bold text set.
+// tiled, and its colours and bold text set; each shows the window where it stands and that monitor around it.
 TEST_F(LegendFind, Pictures)
 {
     for (int n = 1; n <= 12; ++n)
@@ -213,13 +236,19 @@ TEST_F(LegendFind, Pictures)
     frmWorkstationOptions* options = forms::Loaded<frmWorkstationOptions>();
     ASSERT_NE(options, nullptr);
     options->cboLockMode->setCurrentIndex(2);
-    EXPECT_TRUE(overMonitor(*options).save(folder + "/monitor-view-options.png"));
+    const auto picture = [&](QWidget& window, const char* name) {
+        SCOPED_TRACE(name);
+        const QImage shown = overMonitor(window);
+        EXPECT_TRUE(shown.save(folder + "/" + name));
+        expectDressedMonitorAround(shown, window, qRgb(250, 236, 200), qRgb(236, 214, 170), qRgb(0, 0, 128));
+    };
+    picture(*options, "monitor-view-options.png");
     click(options->cmdCancel);
 
     QTest::mouseClick(monitor().cmdLegend, Qt::LeftButton);
-    EXPECT_TRUE(overMonitor(*forms::Loaded<frmWorkstationLegend>()).save(folder + "/monitor-legend.png"));
+    picture(*forms::Loaded<frmWorkstationLegend>(), "monitor-legend.png");
 
     frmWorkstationFind& find = openFind();
     QTest::keyClicks(find.txtFind, "PC1");
-    EXPECT_TRUE(overMonitor(find).save(folder + "/monitor-find.png"));
+    picture(find, "monitor-find.png");
 }
