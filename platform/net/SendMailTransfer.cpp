@@ -124,6 +124,10 @@ void applyOptions(CURL* curl, Upload& up, curl_slist* recipients, char* error)
 // Why a transfer failed, in the operator's words where the client's would not do.
 QString failureReason(CURLcode rc, const SmtpJob& job, const char* error)
 {
+    // Once the whole message is out, the server may hold it although its answer never came.
+    if (job.cancelled && !job.message.isEmpty() && job.sent >= job.message.size())
+        return QStringLiteral(
+            "The sending was cancelled after the whole message was sent; the mail server may have delivered it.");
     if (job.cancelled)
         return QStringLiteral("The sending was cancelled.");
     if (rc == CURLE_USE_SSL_FAILED)

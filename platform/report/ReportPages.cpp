@@ -159,6 +159,37 @@ QList<qreal> columnEdges(const QList<qreal>& widest, qreal around, qreal spare, 
     return edges;
 }
 
+// A header line as the lines it takes in a width: broken between words where it is too wide, and a word wider than
+// the width broken where it reaches the edge, so that every character is drawn within the page.
+QStringList wrappedLines(const QString& text, TextWidths& width, qreal room)
+{
+    const auto fits = [&](const QString& candidate) { return width(candidate) <= room; };
+    if (fits(text))
+        return {text};
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+        const QString joined = line.isEmpty() ? word : line + u' ' + word;
+        if (fits(joined)) {
+            line = joined;
+            continue;
+        }
+        if (!line.isEmpty())
+            lines << line;
+        line = word;
+        while (line.size() > 1 && !fits(line)) {
+            qsizetype cut = line.size() - 1;
+            while (cut > 1 && !fits(line.left(cut)))
+                --cut;
+            lines << line.left(cut);
+            line = line.mid(cut);
+        }
+    }
+    if (!line.isEmpty() || lines.isEmpty())
+        lines << line;
+    return lines;
+}
+
 } // namespace
 
 ReportPages::ReportPages(const ReportResult& r) : m_title(r.title)
@@ -297,12 +328,18 @@ void ReportPages::header(const ReportResult& r)
             x += w + 8.0;
             bottom = top + h;
         }
+        // Each line whole beside the logo: one too wide for the room goes on over as many lines as it needs.
         qreal y = top;
+        const qreal room = Margin + width - x;
+        TextWidths name(true, kReportTypeSizes[size_t(Look::Company)]),
+            body(false, kReportTypeSizes[size_t(Look::Body)]);
         for (int i = 0; i < r.company.size(); ++i) {
             const Look look = i == 0 ? Look::Company : Look::Body;
             const qreal h = lineHeight(kReportTypeSizes[size_t(look)]);
-            add(Item{QRectF(x, y, Margin + width - x, h), r.company[i], Kind::Text, look});
-            y += h;
+            for (const QString& line : wrappedLines(r.company[i], i == 0 ? name : body, room - kReportCellSlack)) {
+                add(Item{QRectF(x, y, room, h), line, Kind::Text, look});
+                y += h;
+            }
         }
         m_y = std::max(y, bottom) + 6.0;
         add(Item{QRectF(Margin, m_y, width, 0), QString(), Kind::Rule});

@@ -16,12 +16,13 @@ class QPrinter;
 
 namespace platform {
 
-// A report laid out on A4 pages, measured in points (1/72 inch): the café's header with its logo, the title and
-// span, each part's table (its headings repeated at the top of every page it runs onto) and the totals. Every row
-// is one line high; each column is as wide as its widest text, so that no amount, date, code or heading is ever cut
-// (a table too wide for the page at full size is set in smaller type), and only a free text such as a description
-// is cut short with an ellipsis where the page has no room for it. A page is drawn only when it is shown or
-// printed. Dates and money are written the way the regional settings write them.
+// A report laid out on A4 pages, measured in points (1/72 inch): the café's header with its logo (each of its lines
+// whole, going on over further lines where the page is too narrow for it), the title and span, each part's table (its
+// headings repeated at the top of every page it runs onto) and the totals. Every row is one line high; each column is
+// as wide as its widest text, so that no amount, date, code or heading is ever cut (a table too wide for the page at
+// full size is set in smaller type), and only a free text such as a description is cut short with an ellipsis where the
+// page has no room for it. A page is drawn only when it is shown or printed. Dates and money are written the way the
+// regional settings write them.
 class ReportPages {
 public:
     static constexpr qreal PageWidth = 595.0;

@@ -7,6 +7,7 @@
 #include "platform/ui/Keys.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPrinter>
@@ -103,9 +104,12 @@ void ReportPreview::cmdSavePdf_Click()
     request.filter = QStringLiteral("PDF Files (*.pdf)|*.pdf");
     request.fileName = m_result.title + QStringLiteral(".pdf");
     request.save = true;
-    const auto path = Prompts::current().fileDialog(request);
+    std::optional<QString> path = Prompts::current().fileDialog(request);
     if (!path || path->isEmpty())
         return;
+    // A name without an extension takes the chooser's suffix, whatever chooser gave it.
+    if (QFileInfo(*path).suffix().isEmpty())
+        *path += QStringLiteral(".pdf");
     try {
         withProgress(QStringLiteral("Saving the report as PDF..."),
                      [&](const ReportPages::Progress& progress) { return m_pages->savePdf(*path, progress); });

@@ -89,10 +89,11 @@ void restorePending(clsDatabase& source, const PendingMember& pending)
 
 // The member's pending change in `source` and its fee row in one transaction of the source's own connection; the
 // fee row goes first, so that the member's recordset takes the change for saved only once everything else was.
-// `beforeCommit` is the last step inside (false: refused, all undone); `undo` runs when the commit itself fails.
+// `beforeCommit` is the last step inside: the text of a refusal, which undoes all and is told, or nothing. `reread`
+// runs when a refusal made the source read its rows again, before the operator is told.
 qint32 saveWithFee(clsDatabase& source, const QString& id, Currency fee, MemberPaymentEnum type, Date date,
-                   const QByteArray& steps, const std::function<bool()>& beforeCommit = {},
-                   const std::function<void()>& undo = {})
+                   const QByteArray& steps, const std::function<void()>& reread,
+                   const std::function<QString()>& beforeCommit = {})
 {
     const ConnectionPtr cn = source.connection();
     if (!cn)
@@ -103,6 +104,13 @@ qint32 saveWithFee(clsDatabase& source, const QString& id, Currency fee, MemberP
                 cn->RollbackTrans();
         } catch (const std::exception&) {
         }
+    };
+    // The recordset took the change for saved: it reads the table again, with the change pending once more.
+    const auto undone = [&](const PendingMember& pending) {
+        rollback();
+        restorePending(source, pending);
+        if (reread)
+            reread();
     };
     try {
         cn->BeginTrans();
@@ -128,20 +136,17 @@ qint32 saveWithFee(clsDatabase& source, const QString& id, Currency fee, MemberP
         return failure;
     }
     StopPoint((steps + ".saved").constData());
-    if (beforeCommit && !beforeCommit()) {
-        rollback();
-        restorePending(source, pending);
-        tellRefusedSave();
-        return qint32(DataErr::GeneralFailure);
+    if (beforeCommit) {
+        if (const QString refusal = beforeCommit(); !refusal.isEmpty()) {
+            undone(pending);
+            MsgBox(refusal, Msg::Exclamation, QStringLiteral("Update"));
+            return qint32(DataErr::GeneralFailure);
+        }
     }
     try {
         cn->CommitTrans();
     } catch (const Error& e) {
-        rollback();
-        if (undo)
-            undo();
-        // The recordset took the change for saved: it reads the table again, with the change pending once more.
-        restorePending(source, pending);
+        undone(pending);
         common::ErrorHandler().Trace(e, QStringLiteral("MemberRules.saveWithFee(id,fee,type,date)"));
         tellRefusedSave();
         return qint32(DataErr::GeneralFailure);
@@ -156,24 +161,52 @@ bool writeLastMemberID(const QString& id)
                                       Variant(id));
 }
 
-} // namespace
-
-qint32 RegisterNewMember(clsDatabase& source, const QString& id, Date registered)
+// Whether a member is stored under this ID.
+bool memberStored(clsDatabase& source, const QString& id)
 {
-    const QString last = LastMemberID();
-    return saveWithFee(
-        source, id, AppOptions().MBSNewMemberFee(), NewMemberPayment, registered, "member.new",
-        [&] {
-            const bool written = writeLastMemberID(id);
-            StopPoint("member.new.lastid");
-            return written;
-        },
-        [&] { writeLastMemberID(last); });
+    const ConnectionPtr cn = source.connection();
+    if (!cn)
+        return false;
+    Recordset found;
+    found.Open(QStringLiteral("Select MemberID From Membership Where MemberID = ?"), cn, adOpenForwardOnly,
+               adLockReadOnly, {Variant(id)});
+    return !(found.isBOF() && found.isEOF());
 }
 
-qint32 RenewMember(clsDatabase& source, const QString& id, Date paid)
+} // namespace
+
+qint32 RegisterNewMember(clsDatabase& source, const QString& id, Date registered, const std::function<void()>& reread)
 {
-    return saveWithFee(source, id, AppOptions().MBSRenewalMemberFee(), RenewalPayment, paid, "member.renew");
+    const qint32 failure =
+        saveWithFee(source, id, AppOptions().MBSNewMemberFee(), NewMemberPayment, registered, "member.new", reread, [] {
+            // The settings file must take the new ID once the member is stored: the last ID, written again as it
+            // stands, shows that it does while the member can still be undone.
+            return writeLastMemberID(LastMemberID())
+                       ? QString()
+                       : QStringLiteral("The settings file Corda.ini cannot be written, so the change was not kept.");
+        });
+    if (failure != 0)
+        return failure;
+    // Written only once the member is stored, so that a crash never leaves an ID kept that no member has; one that
+    // ends the server before it is written leaves the last ID behind the member, which the next proposal steps over.
+    writeLastMemberID(id);
+    StopPoint("member.new.lastid");
+    return 0;
+}
+
+qint32 RenewMember(clsDatabase& source, const QString& id, Date paid, const std::function<void()>& reread)
+{
+    return saveWithFee(source, id, AppOptions().MBSRenewalMemberFee(), RenewalPayment, paid, "member.renew", reread);
+}
+
+QString ProposedMemberID(clsDatabase& source)
+{
+    QString proposal = NextMemberID(LastMemberID());
+    // A last ID that fell behind the members stored (the server ended between a member's save and the keeping of its
+    // ID) proposes the first ID after it that no member has. Each step passes a member, so the steps are few.
+    while (!proposal.isEmpty() && memberStored(source, proposal))
+        proposal = NextMemberID(proposal);
+    return proposal;
 }
 
 QString NextMemberID(const QString& lastID)

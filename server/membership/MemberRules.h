@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace marlbeck {
@@ -34,15 +35,21 @@ class clsDatabase;
 
 // The last member ID registered, as the settings file keeps it for the next proposal.
 QString LastMemberID();
+// The ID New proposes: the one after the last ID registered, stepping over any that a stored member has. Raises the
+// conversion error as NextMemberID does.
+QString ProposedMemberID(clsDatabase& source);
 // Stores the new member pending in `source` with its joining fee (the fee of that moment, dated its registration) in
-// one transaction, and keeps its ID as the last one registered, written before the commit: a crash at any point
-// leaves the member with its fee or neither, and the next proposal never an ID already stored. Returns 0, or the
-// number of the failure (the operator was told of a refused save). A failure stores nothing and leaves the member
-// pending in the source as it was, so that the same save can be tried again.
-qint32 RegisterNewMember(clsDatabase& source, const QString& id, platform::Date registered);
+// one transaction, refused while the settings file cannot be written, and keeps its ID as the last one registered
+// once it is stored: a crash at any point leaves the member with its fee or neither, and the next proposal neither an
+// ID already stored nor one skipped. Returns 0, or the number of the failure (the operator was told of a refused
+// save). A failure stores nothing and leaves the member pending in the source as it was, so that the same save can be
+// tried again; `reread` runs when the source read its rows again for that, before the operator is told.
+qint32 RegisterNewMember(clsDatabase& source, const QString& id, platform::Date registered,
+                         const std::function<void()>& reread = {});
 // Stores the renewal pending in `source` (the member's new expiry) with its renewal fee dated `paid`, in one
 // transaction; returns as RegisterNewMember does.
-qint32 RenewMember(clsDatabase& source, const QString& id, platform::Date paid);
+qint32 RenewMember(clsDatabase& source, const QString& id, platform::Date paid,
+                   const std::function<void()>& reread = {});
 
 // A date typed in a member's date box, read in the locale's short date: nothing for a text that is not a date.
 std::optional<platform::Date> TypedDate(const QString& text);

@@ -518,14 +518,32 @@ void frmMembership::rtnBindingGrid()
         grdMember->setDataSource(CoreCLS.get());
         rtnSetGridEffect();
         txtMemberCount->setText(CoreCLS->RecordCount().toString());
-        // Each expiry takes its colour from the stored date of its row's record when the grid draws it or is asked
-        // for it: the rows a hundred thousand members fill are coloured as far as they are seen.
-        m_colourToday = Clock::current().today();
-        m_expiriesRead = 0;
-        m_firstUnreadableExpiry = -1;
-        if (grdMember->Cols() > 4)
-            grdMember->setColForeColor(4, [this](int row) { return rtnExpiryColour(row); });
+        rtnColourExpiries();
     });
+}
+
+void frmMembership::rtnColourExpiries()
+{
+    // Each expiry takes its colour from the stored date of its row's record when the grid draws it or is asked for
+    // it: the rows a hundred thousand members fill are coloured as far as they are seen.
+    m_colourToday = Clock::current().today();
+    m_expiriesRead = 0;
+    m_firstUnreadableExpiry = -1;
+    if (grdMember->Cols() > 4)
+        grdMember->setColForeColor(4, [this](int row) { return rtnExpiryColour(row); });
+}
+
+void frmMembership::rtnRestoreGridLook(qint16 row, int topRow)
+{
+    common::trap(QStringLiteral("frmMembership.rtnRestoreGridLook(row,topRow)"),
+                 [&] {
+                     // The rows read again are the same; only the grid's look went with the fresh fill.
+                     rtnSetGridEffect();
+                     rtnColourExpiries();
+                     basEnhanceControl::SelectGridRow(row, *grdMember);
+                     grdMember->setTopRow(topRow);
+                 },
+                 {row, topRow});
 }
 
 std::optional<OleColor> frmMembership::rtnExpiryColour(int row)

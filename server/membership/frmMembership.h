@@ -46,6 +46,9 @@ public:
     // The grid and the record panel.
     void rtnBindingGrid();
     void rtnSetGridEffect() override;
+    // After a refused save made the data source read its rows again: the grid takes back its widths, shading, expiry
+    // colours, and the selected row and scroll it had.
+    void rtnRestoreGridLook(qint16 row, int topRow);
     void rtnBindingControls();
     void rtnShowOnLabel();
     void rtnEditMode(bool bol);
@@ -165,6 +168,8 @@ private:
     // The colour of a bound row's expiry date, as a pass from the top row would give it: the rows down to it are
     // checked as far as they have not been yet, and from the first whose expiry is no date on none is coloured.
     std::optional<platform::OleColor> rtnExpiryColour(int row);
+    // Gives the expiry column its colours, read afresh from the rows the grid shows.
+    void rtnColourExpiries();
 
     DataWindowGrid* m_grid = nullptr;
     // The view shown (411 to 413): the menu state moves on with every window the operator opens since.

@@ -54,10 +54,9 @@ void frmMembership::cmdNew_Click()
         if (!CoreCLS)
             return;
         CoreCLS->AddNew();
-        const QString last = LastMemberID();
         // A last ID whose digits do not form a number proposes nothing; the record goes on being entered.
         QString proposal;
-        common::trap(QStringLiteral("frmMembership.cmdNew_Click"), [&] { proposal = NextMemberID(last); });
+        common::trap(QStringLiteral("frmMembership.cmdNew_Click"), [&] { proposal = ProposedMemberID(*CoreCLS); });
         txtMemberID->setText(proposal);
         RecordEditing().beginAdding();
         rtnEditMode(true);
@@ -106,6 +105,7 @@ void frmMembership::cmdEnter_Click()
         if (!CoreCLS)
             return;
         qint16 row = qint16(grdMember->Row());
+        const int topRow = grdMember->TopRow();
         if (txtMemberID->text().isEmpty()) {
             MsgBox(QStringLiteral("Member ID cannot be blank !"), Msg::Information, QStringLiteral("Blank"));
             return;
@@ -133,7 +133,8 @@ void frmMembership::cmdEnter_Click()
         // A new member is stored with its joining fee and its ID as the last one, all in one change.
         qint32 failure = 0;
         if (adding) {
-            failure = RegisterNewMember(*CoreCLS, id, TypedDate(registered).value_or(Clock::current().today()));
+            failure = RegisterNewMember(*CoreCLS, id, TypedDate(registered).value_or(Clock::current().today()),
+                                        [&] { rtnRestoreGridLook(row, topRow); });
         } else {
             CoreCLS->Update();
             failure = CoreCLS->LastDllError();

@@ -182,7 +182,10 @@ void frmMembershipRenew::cmdSave_Click()
         w->txtName->setText(txtName->text());
         w->txtExpiredDate->setText(text);
         // The new expiry and its fee are one change.
-        if (const qint32 failure = RenewMember(*w->CoreCLS, txtMemberID->text(), Clock::current().today());
+        const qint16 row = qint16(w->grdMember->Row());
+        const int topRow = w->grdMember->TopRow();
+        if (const qint32 failure = RenewMember(*w->CoreCLS, txtMemberID->text(), Clock::current().today(),
+                                               [w, row, topRow] { w->rtnRestoreGridLook(row, topRow); });
             failure != 0) {
             if (failure != ErrNo::GeneralFailure)
                 MsgBox(QStringLiteral("Can not update database ! "), Msg::Information, QStringLiteral("Update"));

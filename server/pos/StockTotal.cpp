@@ -1,8 +1,6 @@
 #include "server/pos/StockTotal.h"
 
-#include "platform/runtime/Error.h"
-#include "platform/runtime/Format.h"
-#include "platform/runtime/Variant.h"
+#include "platform/runtime/Regional.h"
 
 #include <cmath>
 #include <limits>
@@ -15,17 +13,15 @@ using namespace platform;
 namespace {
 constexpr double StockMin = std::numeric_limits<qint32>::min();
 constexpr double StockMax = std::numeric_limits<qint32>::max();
+const QString AddStockTitle = QStringLiteral("Add Stock");
 
-// A number text as a whole number, half to even; nothing when it is no number.
+// A whole number of units in the locale's writing; nothing for a part of a unit or a text that is no number.
 std::optional<double> whole(const QString& text)
 {
-    if (!isNumeric(Variant(text)))
+    const std::optional<double> number = Regional::current().parseNumber(text);
+    if (!number || !std::isfinite(*number) || *number != std::trunc(*number))
         return std::nullopt;
-    try {
-        return std::nearbyint(Variant(text).toDouble());
-    } catch (const Error&) {
-        return std::nullopt;
-    }
+    return number;
 }
 
 QString rangeRefusal()
@@ -36,18 +32,21 @@ QString rangeRefusal()
 
 StockTotal StockTotal::of(const QString& remained, const QString& added)
 {
+    if (added.trimmed().isEmpty())
+        return {remained, false, QString(), QString()};
     const std::optional<double> more = whole(added);
     if (!more)
-        return {remained, false, QString()};
+        return {remained, false, QStringLiteral("Stock Added \"%1\" is not a valid value !").arg(added),
+                QStringLiteral("Invalid")};
     const std::optional<double> before = remained.trimmed().isEmpty() ? std::optional<double>(0) : whole(remained);
     if (!before)
-        return {remained, false, QStringLiteral("The stock remained is not a number !")};
+        return {remained, false, QStringLiteral("The stock remained is not a number !"), AddStockTitle};
     if (*more < StockMin || *more > StockMax)
-        return {remained, false, rangeRefusal()};
+        return {remained, false, rangeRefusal(), AddStockTitle};
     const double sum = *before + *more; // exact: both are whole and far inside a double's precision
     if (sum < StockMin || sum > StockMax)
-        return {remained, false, rangeRefusal()};
-    return {QString::number(qint64(sum)), true, QString()};
+        return {remained, false, rangeRefusal(), AddStockTitle};
+    return {QString::number(qint64(sum)), true, QString(), QString()};
 }
 
 } // namespace marlbeck

@@ -291,14 +291,18 @@ bool frmCodeTable::rtnCheckLengths()
     } fields[] = {{txtCode, txtCode->text(), "Code", 20},
                   {txtName, txtName->text(), "Name", 50},
                   {txtDescription, txtDescription->Text(), "Description", 100}};
+    const auto refused = [&](QWidget* box, const QString& text, const char* name) {
+        MsgBox(QStringLiteral("%1 %2 \"%3\" is not a valid value !").arg(m_setup.caption, QLatin1String(name), text),
+               Msg::Information, QStringLiteral("Invalid"));
+        rtnShowRefused(box);
+        return false;
+    };
     for (const auto& f : fields)
-        if (f.text.size() > f.width) {
-            MsgBox(QStringLiteral("%1 %2 \"%3\" is not a valid value !")
-                       .arg(m_setup.caption, QLatin1String(f.name), f.text),
-                   Msg::Information, QStringLiteral("Invalid"));
-            f.box->setFocus();
-            return false;
-        }
+        if (f.text.size() > f.width)
+            return refused(f.box, f.text, f.name);
+    for (const ColumnLimit& limit : m_limits)
+        if (limit.box->text().size() > limit.width)
+            return refused(limit.box, limit.box->text(), limit.name);
     return true;
 }
 

@@ -59,7 +59,8 @@ public:
     virtual void rtnShowOnLabel();
     virtual void rtnEditMode(bool bol);
 
-    // A code, name or description longer than its column is refused by name; false then.
+    // A code, name, description or further line (the supplier's address) longer than its column is refused by name;
+    // false then.
     bool rtnCheckLengths();
     void cmdNew_Click();
     void cmdEdit_Click();
@@ -98,6 +99,15 @@ protected:
     QList<QPair<platform::BoundTextBox*, QString>> m_boxes;
     // After a save or a cancel (the supplier window hides its address panel).
     virtual void entryEnded() {}
+    // A further one-line box whose column holds `width` characters, named `name` when it refuses a longer text.
+    struct ColumnLimit {
+        platform::BoundTextBox* box;
+        const char* name;
+        int width;
+    };
+    QList<ColumnLimit> m_limits;
+    // Puts the focus in the box a refusal names (the supplier window opens its address panel for an address line).
+    virtual void rtnShowRefused(QWidget* box) { box->setFocus(); }
     // Configures the grid handlers; the department window adds its header rule first.
     void connectGrid(bool focusOnHeader);
     Setup m_setup;

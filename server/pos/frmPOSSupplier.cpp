@@ -86,6 +86,9 @@ frmPOSSupplier::frmPOSSupplier()
                {txtStreet, QStringLiteral("Street")}, {txtArea, QStringLiteral("Area")},
                {txtCity, QStringLiteral("City")},     {txtPoscode, QStringLiteral("Poscode")},
                {txtState, QStringLiteral("State")},   {txtCountry, QStringLiteral("Country")}};
+    // The address columns' widths: a longer line is refused as typed, as a code or a name is.
+    m_limits = {{txtStreet, "Street", 50}, {txtArea, "Area", 50},   {txtPoscode, "Poscode", 10},
+                {txtCity, "City", 50},     {txtState, "State", 50}, {txtCountry, "Country", 50}};
 
     connect(cmdShowAddress, &controls::advCommandButton::Click, this, &frmPOSSupplier::cmdShowAddress_Click);
     connect(cmdOK, &controls::advCommandButton::Click, this, &frmPOSSupplier::cmdOK_Click);
@@ -161,15 +164,27 @@ void frmPOSSupplier::cmdShowAddress_Click()
     common::trap(QStringLiteral("frmPOSSupplier.cmdShowAddress_Click"), [&] {
         if (!ctlAddress->isVisible()) {
             common::SoundPlayer().PlaySound(common::SoundEnum::Combo);
-            const QPoint at = cmdShowAddress->mapTo(this, QPoint(0, 0));
-            ctlAddress->move(at.x(), at.y() - ctlAddress->height());
-            ctlAddress->raise();
-            ctlAddress->show();
+            rtnPlaceAddress();
             txtStreet->setFocus();
             return;
         }
         rtnHideAddress();
     });
+}
+
+void frmPOSSupplier::rtnPlaceAddress()
+{
+    const QPoint at = cmdShowAddress->mapTo(this, QPoint(0, 0));
+    ctlAddress->move(at.x(), at.y() - ctlAddress->height());
+    ctlAddress->raise();
+    ctlAddress->show();
+}
+
+void frmPOSSupplier::rtnShowRefused(QWidget* box)
+{
+    if (ctlAddress->isAncestorOf(box) && !ctlAddress->isVisible())
+        rtnPlaceAddress();
+    box->setFocus();
 }
 
 void frmPOSSupplier::cmdOK_Click()

@@ -32,10 +32,13 @@ private:
     void buildAddress();
     // Hides the address panel; the focus it held stays in the entry.
     void rtnHideAddress();
+    // Shows the address panel above the "Address..." button.
+    void rtnPlaceAddress();
 
 protected:
     // Save and Cancel close the address panel: nothing typed there afterwards may wait for another supplier's save.
     void entryEnded() override;
+    void rtnShowRefused(QWidget* box) override;
 };
 
 } // namespace marlbeck

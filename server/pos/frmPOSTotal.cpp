@@ -199,7 +199,8 @@ bool frmPOSTotal::rtnUpdate()
             return;
         const StockTotal total = StockTotal::of(txtRemainded->text(), txtAdded->text());
         if (!total.refusal.isEmpty()) {
-            MsgBox(total.refusal, Msg::Information, QStringLiteral("Add Stock"));
+            MsgBox(total.refusal, Msg::Information, total.title);
+            txtAdded->setFocus();
             return;
         }
         clsDatabase& source = *pos->CoreCLS;

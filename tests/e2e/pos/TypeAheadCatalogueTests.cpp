@@ -54,6 +54,15 @@ const e2e::Road<CatalogueTypeAhead> CatalogueRoads[] = {
          t.typeAhead(QStringLiteral("{alt+a}5{Return}"));
          t.expectStock(QStringLiteral("C1|5\nP7|0"));
      }},
+    // Alt+A on Cola, a part of a unit and Enter: the refusal is told over the dialog, which keeps what was typed;
+    // the units typed again once the box is answered are stored.
+    {"AddStockRefusesAPartOfAUnit",
+     [](CatalogueTypeAhead& t) {
+         ASSERT_NO_FATAL_FAILURE(t.start());
+         t.typeAhead(QStringLiteral("{alt+a}2.5{Return}"));
+         ASSERT_NO_FATAL_FAILURE(t.answerTyped(QStringLiteral("Invalid"), QStringLiteral("{Return}{ctrl+a}2{Return}")));
+         t.expectStock(QStringLiteral("C1|2\nP7|0"));
+     }},
     // Alt+N, a product's fields through Tab (the lists by Down) to the stock, Enter there; then Alt+A on it, the
     // units and Enter, all at once.
     {"NewProductThenAddStock",

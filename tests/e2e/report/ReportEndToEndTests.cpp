@@ -261,9 +261,9 @@ TEST_P(ReportRoad, TheCompanyDetailsStoreATypedNumberAndCopyTheLogoForTheReports
     EXPECT_FALSE(QFile::exists(server.dataPath() + "/Error.log"));
 }
 
-// A busy café's day, some eighty pages, saved as PDF: the progress bar comes up under the hourglass as the save starts
-// and is drawn while the pages are, and the file is written whole. A day four times as long is saved too, and its
-// Cancel stops the save and leaves no file.
+// A busy café's day, some eighty pages, saved as PDF under a name typed without its extension: the progress bar comes
+// up under the hourglass as the save starts and is drawn while the pages are, and the file is written whole, named
+// with ".pdf". A day four times as long is saved too, and its Cancel stops the save and leaves no file.
 TEST_P(ReportRoad, SavingABigDayAsPdfShowsItsWaitAtOnceAndCanBeCancelled)
 {
     addBusyDay(700, 2780);
@@ -271,7 +271,7 @@ TEST_P(ReportRoad, SavingABigDayAsPdfShowsItsWaitAtOnceAndCanBeCancelled)
 
     ASSERT_NO_FATAL_FAILURE(openToday());
     const QString pdf = server.filePath(QStringLiteral("big day.pdf"));
-    ASSERT_NO_FATAL_FAILURE(saveAsPdf(pdf));
+    ASSERT_NO_FATAL_FAILURE(saveAsPdf(pdf.chopped(4)));
     EXPECT_TRUE(busy) << "the hourglass never reached the screen";
     EXPECT_TRUE(QTest::qWaitFor([&] { return !saving(); }, 60000)) << "the save never ended";
     EXPECT_TRUE(QTest::qWaitFor([&] { return x.pointer() == arrow; }, Wait)) << "the hourglass stayed";
@@ -279,6 +279,7 @@ TEST_P(ReportRoad, SavingABigDayAsPdfShowsItsWaitAtOnceAndCanBeCancelled)
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.read(5) == "%PDF-");
     EXPECT_FALSE(QFile::exists(pdf + ".part"));
+    EXPECT_FALSE(QFile::exists(pdf.chopped(4))) << "saved under the name without its extension";
     // Kept for a person to look at.
     const QString kept = testing_support::screenshotFolder() +
                          (underWindowManager() ? "/e2e-report-big-day-openbox.pdf" : "/e2e-report-big-day.pdf");

@@ -561,6 +561,43 @@ TEST_F(ReportEngineTest, SaveAsPdfWritesAWholePdfFileOrNoneWhenStopped)
     EXPECT_FALSE(QFileInfo::exists(path + ".part"));
 }
 
+// Company details as long as their columns allow, beside a logo: every line of the header is drawn whole within the
+// margins (wrapped where the page has no room for it, a word longer than a line broken), never cut. The page's top is
+// saved for a person to look at.
+TEST_F(ReportEngineTest, TheHeadersLongestLinesAreDrawnWholeWithinTheMargins)
+{
+    const QString name = QStringLiteral(
+        "The Harbour Lane Internet Cafe, Games Lounge and Print Shop of the Northern Quarter Waterfront Malls");
+    const QString email = QStringLiteral(
+        "reservations.and.enquiries.for.the.harbour.lane.internet.cafe@northern-quarter-waterfront.example.ie");
+    ASSERT_EQ(name.size(), 100);
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::darkCyan);
+    logo.save(data.dataPath() + "Company.png");
+    data.exec("UPDATE [SETTING Info] SET Company1 = ?, Company2 = ?, Email = ?, Logo = '/home/me/shop.png'",
+              {name, QString(name).replace(u' ', u'_'), email});
+    const ReportResult r = run("Today Report.rpt");
+    const ReportPages pages(r);
+    const QStringList drawn = drawnTexts(pages); // each within the margins, none over another
+    const qsizetype title = drawn.indexOf(QStringLiteral("Today's Report"));
+    ASSERT_GT(title, 0);
+    const auto squeezed = [](QString text) { return text.remove(u' '); };
+    EXPECT_EQ(squeezed(drawn.mid(0, title).join(QString())), squeezed(r.company.join(QString())));
+    for (const QString& line : drawn.mid(0, title))
+        EXPECT_FALSE(line.endsWith(QChar(0x2026))) << qPrintable(line);
+    EXPECT_TRUE(drawn.mid(0, title).join(u' ').contains(name));
+
+    // Two pixels a point: the page's whole width.
+    QImage page(int(ReportPages::PageWidth) * 2, 360, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        painter.scale(2, 2);
+        pages.paintPage(painter, 0);
+    }
+    page.save(testing_support::screenshotFolder() + "/report-header-long-company.png");
+}
+
 // With the company details empty the page has no header: no rule drawn as a stub at the top right. The page's top
 // is saved for a person to look at.
 TEST_F(ReportEngineTest, WithoutCompanyDetailsThePageStartsWithItsTitleAndNoStubOfARule)

@@ -149,6 +149,24 @@ TEST_F(ReportLauncherTest, ThePreviewPrintsAndSavesThroughThePrompts)
     EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
+// A name typed without an extension is saved with the chooser's suffix ".pdf"; a name with its own extension keeps it.
+TEST_F(ReportLauncherTest, SaveAsPdfGivesANameWithoutAnExtensionThePdfSuffix)
+{
+    frmReport& w = open();
+    w.lblShowReport_DblClick(0);
+    ReportPreview* preview = w.rptToday->preview();
+    ASSERT_NE(preview, nullptr);
+    for (const auto& [typed, saved] : {std::pair{"today", "today.pdf"}, std::pair{"today.v2", "today.v2"}}) {
+        prompts.answerFile(data.dataPath() + typed);
+        preview->cmdSavePdf_Click();
+        QFile file(data.dataPath() + saved);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << saved;
+        EXPECT_TRUE(file.read(5) == "%PDF-") << saved;
+    }
+    EXPECT_FALSE(QFileInfo::exists(data.dataPath() + "today"));
+    EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
 // Save as PDF shows its wait from its start: the progress bar with its Cancel is on the screen under the hourglass
 // before the first page is drawn, and a Cancel stops the save and leaves no file.
 TEST_F(ReportLauncherTest, SaveAsPdfShowsItsWaitFromItsStartAndCanBeCancelled)

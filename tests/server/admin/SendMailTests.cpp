@@ -366,7 +366,8 @@ TEST_F(MailTest, ASilentServerLeavesTheCallerRunningAndCancelEndsTheSending)
 }
 
 // A server that takes the whole message and then never answers it: the window's Cancel and its close each end the
-// sending at once, closing the connection, and neither waits on the window's thread for the sending to end.
+// sending at once, closing the connection, and neither waits on the window's thread for the sending to end. The
+// server holds the whole message by then, so Cancel does not say that it was not sent.
 TEST_F(MailTest, CancelAndTheWindowsCloseEndASendingTheServerNeverAnswersAtOnce)
 {
     // Far less than the server's silence lasts (a minute), far more than closing a connection takes.
@@ -390,7 +391,8 @@ TEST_F(MailTest, CancelAndTheWindowsCloseEndASendingTheServerNeverAnswersAtOnce)
             EXPECT_TRUE(QTest::qWaitFor([&] { return w.cmdSend->Enabled(); }, Patience));
             ASSERT_EQ(prompts.messages().size(), 1);
             EXPECT_EQ(prompts.messages().last().prompt,
-                      "Your attempt to send mail failed for the following reason(s): \nThe sending was cancelled.");
+                      "Your attempt to send mail failed for the following reason(s): \nThe sending was cancelled "
+                      "after the whole message was sent; the mail server may have delivered it.");
         }
         EXPECT_TRUE(QTest::qWaitFor([&] { return server.clientLeft.load(); }, Patience));
         EXPECT_LT(took.elapsed(), Patience);

@@ -46,18 +46,16 @@ TEST_P(NewMemberCrash, TheMemberIsStoredWithItsFeeOrNotAtAllAndItsIDIsNeverPropo
     EXPECT_EQ(feeRows("M0004", 0), c.stored ? 1 : 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM [Profit Member]"), c.stored ? 1 : 0);
 
-    // The server started again proposes an ID that no member has.
+    // The server started again proposes the next ID after the last one stored: never one a member has, and none
+    // skipped.
     frmMembership& w = openRegister();
     click(w.cmdNew);
-    const QString proposal = w.txtMemberID->text();
-    EXPECT_FALSE(proposal.isEmpty());
-    EXPECT_EQ(data.scalar("SELECT COUNT(*) FROM Membership WHERE MemberID = ?", {proposal}).toLong(), 0)
-        << proposal.toStdString();
+    EXPECT_EQ(w.txtMemberID->text(), c.stored ? "M0005" : "M0004");
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, NewMemberCrash,
                          ::testing::Values(CrashStep{"member.new.fee", false}, CrashStep{"member.new.saved", false},
-                                           CrashStep{"member.new.lastid", false}, CrashStep{"member.new.commit", true},
+                                           CrashStep{"member.new.commit", true}, CrashStep{"member.new.lastid", true},
                                            CrashStep{"", true}));
 
 class RenewalCrash : public MemberCrash, public ::testing::WithParamInterface<CrashStep> {};

@@ -8,6 +8,7 @@
 #include "tests/support/Screenshots.h"
 
 #include <QFile>
+#include <QImage>
 
 using namespace marlbeck;
 using namespace member_tests;
@@ -117,6 +118,13 @@ protected:
         // The register's writer waits for a reader, as in the program, only not as long.
         platform::Connection::setDefaultBusyTimeout(300);
     }
+    // What the operator is told of the refusal: the file that refused, or the database.
+    QStringList toldRefusal() const
+    {
+        return {GetParam() == LateRefusal::SettingsFile
+                    ? "Update: The settings file Corda.ini cannot be written, so the change was not kept."
+                    : "Update: Can not update database ! "};
+    }
     // The refusal, injected; the function returned ends it.
     std::function<void()> refuse() const
     {
@@ -141,12 +149,26 @@ TEST_P(LateMemberRefusal, ARefusedNewMemberStaysOnThePanelAndTheRetryStoresItAnd
     click(w.cmdNew);
     type(w.txtName, "Dee");
     type(w.txtNRIC, "880101");
+    // The grid as it looks while the member is entered: its widths, shading, expiry colours and selection.
+    const QImage looked = w.grdMember->grab().toImage();
     const std::function<void()> end = refuse();
     for (int attempt = 0; attempt < 2; ++attempt) {
         SCOPED_TRACE(attempt);
         prompts.clear();
         click(w.cmdEnter);
-        EXPECT_EQ(messages(), QStringList{"Update: Can not update database ! "});
+        EXPECT_EQ(messages(), toldRefusal());
+        // The grid looks as it did before the refusal.
+        EXPECT_EQ(w.grdMember->ColWidth(3), 1500);
+        EXPECT_EQ(w.grdMember->ColWidth(4), 1500);
+        EXPECT_EQ(w.grdMember->RowSel(), 1);
+        EXPECT_EQ(w.grdMember->ColSel(), w.grdMember->Cols() - 1);
+        // Both pictures kept for a person to look at.
+        const QImage after = w.grdMember->grab().toImage();
+        const QString name =
+            QString::fromLatin1(testing::UnitTest::GetInstance()->current_test_info()->name()).section('/', -1);
+        looked.save(testing_support::screenshotFolder() + "/member-grid-before-refusal-" + name + ".png");
+        after.save(testing_support::screenshotFolder() + "/member-grid-after-refusal-" + name + ".png");
+        EXPECT_TRUE(after == looked) << "the grid changed with the refusal";
         // The panel still shows the member being added, as typed.
         EXPECT_TRUE(RecordEditing().AddingRecord());
         EXPECT_TRUE(w.txtMemberID->isVisible());
@@ -207,12 +229,17 @@ TEST_F(RefusedMemberWrite, ARenewalWhoseCommitAReaderRefusesRenewsTheSelectedMem
     onRenew = [&](frmMembershipRenew& d) {
         testing_support::DatabaseHold reader(DatabasePath(), testing_support::DatabaseHold::Reading);
         ASSERT_TRUE(reader.holding());
+        // The register behind the dialog looks the same after each refusal.
+        const QImage looked = w.grdMember->grab().toImage();
         for (int attempt = 0; attempt < 2; ++attempt) {
             SCOPED_TRACE(attempt);
             prompts.clear();
             d.cmdSave_Click();
             EXPECT_FALSE(d.renewed());
             EXPECT_EQ(messages(), QStringList{"Update: Can not update database ! "});
+            EXPECT_EQ(w.grdMember->ColWidth(3), 1500);
+            EXPECT_EQ(w.grdMember->RowSel(), 2);
+            EXPECT_TRUE(w.grdMember->grab().toImage() == looked) << "the register's grid changed with the refusal";
             EXPECT_EQ(d.txtMemberID->text(), "M0002");
             EXPECT_EQ(stored("M0002", "ExpiredDate").toDate(), Date::fromDate(2026, 12, 11));
             EXPECT_EQ(count("SELECT COUNT(*) FROM [Profit Member]"), 0);

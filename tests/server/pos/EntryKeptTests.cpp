@@ -202,8 +202,9 @@ TEST_F(CodeTables, TabOutOfTheLastBoxKeepsTheNewRecord)
               "Crumb Co/1 Mill Lane");
 }
 
-// A code or a name longer than its column is refused by name, and the entry stays as typed.
-TEST_F(CodeTables, ACodeOrNameLongerThanItsColumnIsRefusedByName)
+// A code, a name or an address line longer than its column is refused by name, and the entry stays as typed, the
+// refused box (in the address panel too, which opens for it) holding the focus.
+TEST_F(CodeTables, ACodeNameOrAddressLongerThanItsColumnIsRefusedByName)
 {
     struct Case {
         bool supplier;
@@ -211,10 +212,19 @@ TEST_F(CodeTables, ACodeOrNameLongerThanItsColumnIsRefusedByName)
         QString typed;
         QString message;
     };
-    const QString code(21, u'K'), name(51, u'n');
+    const QString code(21, u'K'), name(51, u'n'), poscode = QStringLiteral("NW1 6XE-123456");
+    const auto refused = [](const char* field, const QString& typed) {
+        return QStringLiteral("Invalid: Supplier %1 \"%2\" is not a valid value !").arg(QLatin1String(field), typed);
+    };
     const Case cases[] = {
         {true, "txtCode", code, QStringLiteral("Invalid: Supplier Code \"%1\" is not a valid value !").arg(code)},
         {true, "txtSupplier", name, QStringLiteral("Invalid: Supplier Name \"%1\" is not a valid value !").arg(name)},
+        {true, "txtStreet", name, refused("Street", name)},
+        {true, "txtArea", name, refused("Area", name)},
+        {true, "txtPoscode", poscode, refused("Poscode", poscode)},
+        {true, "txtCity", name, refused("City", name)},
+        {true, "txtState", name, refused("State", name)},
+        {true, "txtCountry", name, refused("Country", name)},
         {false, "txtCode", code, QStringLiteral("Invalid: Department Code \"%1\" is not a valid value !").arg(code)},
         {false, "txtDepartment", name,
          QStringLiteral("Invalid: Department Name \"%1\" is not a valid value !").arg(name)},
@@ -234,6 +244,8 @@ TEST_F(CodeTables, ACodeOrNameLongerThanItsColumnIsRefusedByName)
         EXPECT_EQ(messages(), QStringList{c.message});
         EXPECT_TRUE(RecordEditing().AddingRecord());
         EXPECT_EQ(box->text(), c.typed);
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_TRUE(box->hasFocus());
         click(w.cmdCancel);
         w.Unload();
     }

@@ -210,8 +210,9 @@ TEST(StockTotal, SumsOverTheStockColumnsRange)
     };
     const Case cases[] = {
         {"12", "5", "17", true, false},       {"12", "-3", "9", true, false},
-        {"12", "2.5", "14", true, false},     {"12", "3.5", "16", true, false},
-        {"12", "abc", "12", false, false},    {"12", "", "12", false, false},
+        {"12", "+4", "16", true, false},      {"12", "2.0", "14", true, false},
+        {"12", "2.5", "12", false, true},     {"12", "1,5", "12", false, true},
+        {"12", "abc", "12", false, true},     {"12", "", "12", false, false},
         {"40000", "1", "40001", true, false}, {"2147483647", "1", "2147483647", false, true},
         {"12", "1e12", "12", false, true},    {"abc", "5", "abc", false, true},
     };
@@ -245,7 +246,7 @@ TEST_F(AddStock, EnterStoresTheTotalOfThisProductAndEscapeOrARefusedSumStoresNot
         const char* added;
         qint32 stored;
     };
-    const Case cases[] = {{"5", 17}, {"-3", 14}, {"2.5", 16}, {"3.5", 20}, {"abc", 20}, {"1,5", 20}};
+    const Case cases[] = {{"5", 17}, {"-3", 14}, {"6", 20}};
     for (const Case& c : cases) {
         addStock(w, [&](frmPOSTotal& d) {
             EXPECT_EQ(d.lblDescription->text(), "Cola can");
@@ -257,7 +258,27 @@ TEST_F(AddStock, EnterStoresTheTotalOfThisProductAndEscapeOrARefusedSumStoresNot
         EXPECT_EQ(w.grdStock->TextMatrix(1, 4), QString::number(c.stored)) << c.added;
         EXPECT_EQ(currentCode(w), "A1");
     }
-    EXPECT_EQ(sounds().count("Enter"), 6);
+    EXPECT_EQ(sounds().count("Enter"), 3);
+
+    // A quantity that is no whole number of units is refused by name, as the product editor refuses it in the same
+    // column: the dialog stays with what was typed, and nothing is stored or sounded.
+    for (const char* added : {"1,5", "abc", "2.5"}) {
+        addStock(w, [&](frmPOSTotal& d) {
+            d.txtAdded->setText(added);
+            EXPECT_EQ(d.txtTotal->text(), "20") << added;
+            prompts.clear();
+            QTest::keyClick(d.txtAdded, Qt::Key_Return);
+            EXPECT_EQ(
+                messages(),
+                QStringList{
+                    QStringLiteral("Invalid: Stock Added \"%1\" is not a valid value !").arg(QLatin1String(added))});
+            EXPECT_TRUE(d.isLoaded()) << added;
+            EXPECT_EQ(d.txtAdded->text(), added);
+            QTest::keyClick(d.txtAdded, Qt::Key_Escape);
+        });
+        EXPECT_EQ(stored("A1", "Stock").toLong(), 20) << added;
+    }
+    EXPECT_EQ(sounds().count("Enter"), 3);
 
     // Escape: nothing stored and nothing left pending for the next save.
     addStock(w, [&](frmPOSTotal& d) {
