@@ -250,7 +250,6 @@ void frmDetect::Form_Unload(int& cancel)
                  [&] {
                      tmrBlink->setEnabled(false);
                      m_afterAdd = false;
-                     m_underBox = false;
                      qApp->removeEventFilter(m_pressWatch);
                      if (frmContainer* main = forms::Loaded<frmContainer>())
                          main->AutoDetectByUser = false;
@@ -264,7 +263,7 @@ void frmDetect::Form_Deactivate()
         // While an add is under way the keyboard is with its own question and messages, and after it with whatever
         // window a window manager hands it to as they close: no other window was chosen, so the window stays, and
         // takes the keyboard back for the next add.
-        if (m_adding || m_underBox)
+        if (m_adding)
             return;
         if (m_afterAdd)
             activateWindow();
@@ -292,27 +291,8 @@ template <typename Command> void frmDetect::rtnAdding(Command&& command)
     }
 }
 
-void frmDetect::ListedUnderABox()
-{
-    m_underBox = true;
-    qApp->installEventFilter(m_pressWatch);
-}
-
 void frmDetect::rtnPressedAfterAdd(QWidget* pressed)
 {
-    if (m_underBox) {
-        // A press in the box itself is its answer, not the choice of a window.
-        const QWidget* window = pressed->window();
-        if (!qobject_cast<const Form*>(window))
-            return;
-        m_underBox = false;
-        if (!m_afterAdd) {
-            qApp->removeEventFilter(m_pressWatch);
-            if (window != this && isLoaded())
-                Unload();
-            return;
-        }
-    }
     qApp->removeEventFilter(m_pressWatch);
     if (!m_afterAdd)
         return;

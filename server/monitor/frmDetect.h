@@ -52,10 +52,6 @@ public:
 
     // Adds the workstation of the selected row; true when it was added (its row has left the list).
     bool AddPC();
-    // Rows were listed while a box of the program stands (a message of the start): the keyboard that its closing and
-    // the start hand about is no window the operator chose, so the window stays until his mouse press in another
-    // window of the program.
-    void ListedUnderABox();
 
     void cmdAddAll_Click();
     void cmdAdd_Click();
@@ -91,8 +87,6 @@ private:
     // An add left rows to add: losing the keyboard closes nothing until the operator's next mouse press, which
     // closes the window when it is in another window of the program.
     bool m_afterAdd = false;
-    // Listed under a box of the program: losing the keyboard closes nothing until the operator's press in a window.
-    bool m_underBox = false;
     QObject* m_pressWatch = nullptr;
 };
 

@@ -24,7 +24,6 @@
 #include "server/shell/ProgramForms.h"
 #include "server/shell/clsServerProtocol.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -227,8 +226,6 @@ void frmContainer::rtnListForDetection(const QString& MachineName, const QString
     // A workstation's arrival never takes the keys the operator types elsewhere.
     frmDetect& detect = forms::frmDetect();
     detect.ShowUnfocused(owner);
-    if (QApplication::activeModalWidget())
-        detect.ListedUnderABox();
     // A machine listed already keeps its row, with the address it gave now; the identification goes on.
     ListItem* row = nullptr;
     for (const auto& item : detect.lvFound->ListItems())
