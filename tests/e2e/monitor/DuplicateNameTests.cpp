@@ -141,7 +141,9 @@ TEST_P(DuplicateName, TheMachineThatHoldsTheSessionTakesTheCommandsWhileItIsConn
     ASSERT_TRUE(QTest::qWaitFor([&] { return third.identityRequests() == 2; }, Wait)) << "the third was not asked";
     ASSERT_NO_FATAL_FAILURE(commandReaches(Command::Unlock, third, {"unlock"}));
     ASSERT_NO_FATAL_FAILURE(commandReaches(Command::Lock, third, {"lock"}));
-    saveScreenshot(x.capture(), "e2e-duplicate-name-after-the-first-went.png");
+    QImage shown;
+    ASSERT_TRUE(x.captureSettled(shown));
+    saveScreenshot(shown, "e2e-duplicate-name-after-the-first-went.png");
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 
