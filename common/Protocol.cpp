@@ -21,13 +21,17 @@ constexpr qsizetype kPosition16 = 32767;
 const QString kIdentificationHead = QStringLiteral("~#(MachineInfo)|");
 const QString kIdentificationEnd = QStringLiteral("|#~");
 
-// Whether the text is one whole identification, "~#(MachineInfo)|" name "|" address "|#~", its fields free of bars.
-bool isIdentification(QStringView text)
+// Where the whole identification that starts at `at` ends, "~#(MachineInfo)|" name "|" address "|#~" with fields
+// free of bars; -1 when none starts there.
+qsizetype identificationEnd(const QString& text, qsizetype at)
 {
-    if (!text.startsWith(kIdentificationHead) || text.size() < kIdentificationHead.size() + kIdentificationEnd.size())
-        return false;
-    const QStringView fields = text.sliced(kIdentificationHead.size());
-    return fields.endsWith(kIdentificationEnd) && fields.count(u'|') == 2;
+    const qsizetype nameEnd = text.indexOf(u'|', at + kIdentificationHead.size());
+    if (nameEnd < 0)
+        return -1;
+    const qsizetype addressEnd = text.indexOf(u'|', nameEnd + 1);
+    if (addressEnd < 0 || !QStringView(text).sliced(addressEnd).startsWith(kIdentificationEnd))
+        return -1;
+    return addressEnd + kIdentificationEnd.size();
 }
 
 // Framed messages back to back ("...#~~#..."), cut where one ends and the next begins; each part starts with "~#"
@@ -189,19 +193,27 @@ QStringList SplitReceived(const QString& read)
 
 QStringList SplitReceivedFromWorkstation(const QString& read)
 {
-    if (IsFramed(read))
-        return cutFramed(read);
-    // Chat: whatever it ends with is chat, but for the identifications that the workstation sends right after it.
-    QStringList identifications;
-    QStringView chat(read);
-    for (qsizetype at = chat.lastIndexOf(kIdentificationHead); at > 0 && isIdentification(chat.sliced(at));
-         at = chat.lastIndexOf(kIdentificationHead)) {
-        identifications.prepend(chat.sliced(at).toString());
-        chat = chat.first(at);
+    // The identifications are cut out wherever the stream put them; each text between two of them (before the first,
+    // after the last) is read as if it had come alone: chat, or framed messages back to back.
+    const auto between = [](const QString& text) { return IsFramed(text) ? cutFramed(text) : QStringList{text}; };
+    QStringList parts;
+    qsizetype taken = 0;
+    for (qsizetype at = read.indexOf(kIdentificationHead); at >= 0; at = read.indexOf(kIdentificationHead, at)) {
+        const qsizetype end = identificationEnd(read, at);
+        if (end < 0) {
+            at += kIdentificationHead.size();
+            continue;
+        }
+        if (at > taken)
+            parts += between(read.sliced(taken, at - taken));
+        parts << read.sliced(at, end - at);
+        taken = at = end;
     }
-    if (identifications.isEmpty())
-        return {read};
-    return QStringList{chat.toString()} + identifications;
+    if (taken == 0)
+        return between(read);
+    if (taken < read.size())
+        parts += between(read.sliced(taken));
+    return parts;
 }
 
 } // namespace common::Protocol

@@ -72,10 +72,11 @@ long ReadMessageFields(const QString& text, int count, QStringList& fields);
 // messages meet back to back, so two commands that arrive together both act.
 QStringList SplitReceived(const QString& read);
 // The messages of one read that a workstation sent, as the server takes them. Each read is one message, as the
-// protocol says, with two exceptions for what the stream may join: a read that passes the framed test is cut
-// between "#~" and "~#" where framed messages meet back to back; a read that fails it is chat, shown whole, unless
-// it ends with identifications ("~#(MachineInfo)|name|address|#~", the one framed message a workstation sends,
-// right after its chat), which are split off. Chat that merely ends like a frame ("hello ~#lock#~") stays whole.
+// protocol says, with the exceptions for what the stream may join: every whole identification
+// ("~#(MachineInfo)|name|address|#~", the one framed message a workstation sends, after each chat) is cut out
+// wherever it stands, and each text before, between and after them is taken as if it had come alone: chat, whole,
+// or, when it passes the framed test, framed messages cut between "#~" and "~#" where they meet back to back. Chat
+// that merely ends like a frame ("hello ~#lock#~") stays whole.
 QStringList SplitReceivedFromWorkstation(const QString& read);
 
 } // namespace Protocol

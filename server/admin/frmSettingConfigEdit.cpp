@@ -200,6 +200,9 @@ bool frmSettingConfigEdit::UpdateData()
                 return;
             const auto record = PCs().Item(PCNumber);
             PCs().Rename(PCNumber, nick);
+            // Another machine: the connection of the one it named is no longer this workstation's.
+            if (record->MachineName().compare(name, Qt::CaseInsensitive) != 0)
+                record->setActiveWinsock(nullptr);
             record->setMachineName(name);
             record->setMachineIP(address);
             if (config)
@@ -215,6 +218,11 @@ bool frmSettingConfigEdit::UpdateData()
         }
         if (row && !name.isEmpty() && forms::frmContainer().Connections().Tagged(name))
             row->setSubItems(3, QStringLiteral("Connected"));
+        // A machine of that name that is connected now is asked who it is: its answer binds the record at once, as an
+        // add from NEW PC does.
+        if (!name.isEmpty())
+            if (frmContainer* main = forms::Loaded<frmContainer>())
+                main->Connections().DemandIdentityOf(name);
         common::SoundPlayer().PlaySound(11);
         saved = true;
         Unload();

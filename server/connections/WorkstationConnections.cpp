@@ -210,6 +210,7 @@ void WorkstationConnections::tcpServer_Close(qint32 Index)
                              Clock::current().doEvents();
                              // The element stays loaded, closed; the records bound to it keep it.
                              element->Close();
+                             rtnHandOver(element);
                          },
                          {Index});
         });
@@ -226,19 +227,52 @@ void WorkstationConnections::ClientSide_MachineInfoArrival(const QString& Machin
                      const bool anotherLive = rtnAnotherLive(platform::upperCase(MachineName), connection);
                      const Binding binding = rtnBind(MachineName, connection, anotherLive);
                      emit MachineInfoArrival(MachineName, MachineIP, connection, binding != Binding::Unknown);
-                     // Two machines under one name take the workstation from each other at every identification:
-                     // the operator finds out from the log which one has it now.
                      if (binding == Binding::Duplicate)
-                         common::ErrorHandler().Trace(
-                             Error(457, QStringLiteral("frmContainer"),
-                                   MachineName + QStringLiteral(" at ") + MachineIP +
-                                       QStringLiteral(" identified itself while another machine of that name is still "
-                                                      "connected: the workstation's commands now go to it, but it is "
-                                                      "not handed a running session.")),
-                             QStringLiteral("frmContainer.ClientSide_MachineInfoArrival(MachineName,MachineIP)"),
-                             {MachineName, MachineIP});
+                         rtnTellDuplicate(MachineName, MachineIP, connection);
                  },
                  {MachineName, MachineIP});
+}
+
+void WorkstationConnections::rtnTellDuplicate(const QString& MachineName, const QString& MachineIP,
+                                              const WinsockPtr& connection)
+{
+    // Once for each machine that comes under a name in use: it identifies itself again after every chat.
+    std::weak_ptr<Winsock>& told = m_toldOf[platform::upperCase(MachineName)];
+    if (told.lock() == connection)
+        return;
+    told = connection;
+    common::ErrorHandler().Trace(
+        Error(457, QStringLiteral("frmContainer"),
+              MachineName + QStringLiteral(" at ") + MachineIP +
+                  QStringLiteral(" identified itself while another machine of that name is still connected: the "
+                                 "workstation's commands stay with the machine connected first, and this one is "
+                                 "given only its lock state.")),
+        QStringLiteral("frmContainer.ClientSide_MachineInfoArrival(MachineName,MachineIP)"), {MachineName, MachineIP});
+    emit NameUsedTwice(MachineName, MachineIP);
+}
+
+void WorkstationConnections::rtnHandOver(const WinsockPtr& closed)
+{
+    if (!m_clientSide)
+        return;
+    // The names whose records held the connection that closed: another live machine that identified itself under
+    // one of them is asked who it is, and its answer binds the records to it.
+    QStringList names;
+    const clsPCs& records = PCs();
+    for (qint32 n = 1; n <= records.Count(); ++n) {
+        const std::shared_ptr<clsPC> record = records.Item(n);
+        const QString name = platform::upperCase(record->MachineName());
+        if (record->ActiveWinsock() == closed && !names.contains(name))
+            names << name;
+    }
+    for (const QString& name : names)
+        for (const std::weak_ptr<Winsock>& held : m_identifiedOn.value(name)) {
+            const WinsockPtr socket = held.lock();
+            if (socket && socket != closed && socket->State() == sck::Connected) {
+                m_clientSide->DemandMachineIdentity(socket);
+                break;
+            }
+        }
 }
 
 bool WorkstationConnections::rtnAnotherLive(const QString& MachineName, const WinsockPtr& connection)
@@ -294,6 +328,16 @@ WorkstationConnections::Binding WorkstationConnections::rtnBind(const QString& M
         return Binding::Unknown;
 
     const std::shared_ptr<clsPC> again = boundAgain(wanted, connection);
+    // The machine that holds the workstation keeps it while it stays connected: a second one under its name is given
+    // the lock state the operator chose and nothing else, and the holder is asked who it is, so that one whose peer
+    // went without a word (a pulled cable, a machine reset) closes and hands the workstation on.
+    if (const WinsockPtr holder = rtnHolder(wanted, connection)) {
+        if (m_clientSide)
+            m_clientSide->DemandMachineIdentity(holder);
+        if (again)
+            rtnHandBack(again, connection, true);
+        return Binding::Duplicate;
+    }
     // Every record of that machine, not only the first.
     const clsPCs& records = PCs();
     for (qint32 n = 1; n <= records.Count(); ++n) {
@@ -301,10 +345,22 @@ WorkstationConnections::Binding WorkstationConnections::rtnBind(const QString& M
         if (platform::upperCase(record->MachineName()) == wanted)
             record->setActiveWinsock(connection);
     }
-    if (!again)
-        return Binding::Bound;
-    rtnHandBack(again, connection, AnotherLive);
-    return AnotherLive ? Binding::Duplicate : Binding::Bound;
+    if (again)
+        rtnHandBack(again, connection, AnotherLive);
+    return Binding::Bound;
+}
+
+WinsockPtr WorkstationConnections::rtnHolder(const QString& wanted, const WinsockPtr& connection) const
+{
+    const clsPCs& records = PCs();
+    for (qint32 n = 1; n <= records.Count(); ++n) {
+        const std::shared_ptr<clsPC> record = records.Item(n);
+        const WinsockPtr bound = record->ActiveWinsock();
+        if (platform::upperCase(record->MachineName()) == wanted && bound && bound != connection &&
+            bound->State() == sck::Connected && platform::upperCase(bound->Tag()) == wanted)
+            return bound;
+    }
+    return nullptr;
 }
 
 void WorkstationConnections::rtnHandBack(const std::shared_ptr<clsPC>& record, const WinsockPtr& connection,

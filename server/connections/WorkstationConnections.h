@@ -77,15 +77,26 @@ signals:
     // table (every record of it now holds the connection), unknown for a machine the table does not have.
     void MachineInfoArrival(const QString& MachineName, const QString& MachineIP,
                             const platform::WinsockPtr& connection, bool known);
+    // A second machine identified itself under the name of a workstation whose machine is still connected; raised
+    // once for each such machine, after its identification.
+    void NameUsedTwice(const QString& MachineName, const QString& MachineIP);
 
 private:
     // Keeps the connection among those the machine name identified itself on and tells whether another of them is
     // still open: a second live machine under one name, not a workstation that came back.
     bool rtnAnotherLive(const QString& MachineName, const platform::WinsockPtr& connection);
-    // What an identification bound: nothing (a machine the table does not have), the machine's records, or the
-    // records in place of another live machine of that name (bound all the same, handed nothing of a running session).
+    // What an identification bound: nothing (a machine the table does not have), the machine's records, or nothing
+    // because another machine of that name holds them and is still connected.
     enum class Binding { Unknown, Bound, Duplicate };
     Binding rtnBind(const QString& MachineName, const platform::WinsockPtr& connection, bool AnotherLive);
+    // The live connection, other than this one, that the machine's records are bound to and that identified itself
+    // under the machine name (upper case); none when no such machine is connected.
+    platform::WinsockPtr rtnHolder(const QString& wanted, const platform::WinsockPtr& connection) const;
+    // The error log's line and NameUsedTwice, once for each machine that comes under a name in use.
+    void rtnTellDuplicate(const QString& MachineName, const QString& MachineIP, const platform::WinsockPtr& connection);
+    // A closed connection that records were bound to: another live machine of their name is asked for its identity,
+    // and its answer binds them.
+    void rtnHandOver(const platform::WinsockPtr& closed);
     // A workstation bound again gets the state the counter last left it in: unlocked again, and its session status
     // StatusWait milliseconds later, when it was left unlocked; nothing when it was locked. A second live machine under
     // its name is not unlocked into a running session.
@@ -98,6 +109,8 @@ private:
     // The size at which the names whose connections have all closed are swept away, so that a stream of new names
     // costs no more than the names still connected.
     qsizetype m_sweepAt = 64;
+    // By machine name (upper case): the last second machine under that name the operator was told of.
+    QHash<QString, std::weak_ptr<platform::Winsock>> m_toldOf;
 
     std::unique_ptr<clsServerProtocol> m_clientSide;
     // The closes, one at a time: each lets events run, in which the next may arrive.

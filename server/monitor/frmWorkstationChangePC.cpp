@@ -3,6 +3,7 @@
 #include "common/Trap.h"
 #include "common/clsMultiMedia.h"
 #include "controls/advCommandButton.h"
+#include "platform/net/Winsock.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Prompts.h"
 #include "platform/ui/ControlHost.h"
@@ -234,9 +235,16 @@ void frmWorkstationChangePC::ChangePC()
         monitor.SetPCPicture(t, monitor.PCPicture(s));
         monitor.SetPCPicture(s, 1);
         // Both clients are told, as an opening tells one: the target unlocked with its status first, so that the
-        // customer there does not wait on a message about the source; then the source locked.
-        UnlockSession(target);
-        SendLocked(*source);
+        // customer there does not wait on a message about the source; then the source locked. A target that is not
+        // connected is a message to the operator: the source is locked before it, not once he has closed it.
+        const WinsockPtr onTarget = target->ActiveWinsock();
+        if (onTarget && onTarget->State() == sck::Connected) {
+            UnlockSession(target);
+            SendLocked(*source);
+        } else {
+            SendLocked(*source);
+            UnlockSession(target);
+        }
         MsgBox(sourceIcon->Text().toUpper() + QStringLiteral(" has successfully changed to ") +
                    targetIcon->Text().toUpper() + QStringLiteral(" !"),
                Msg::Information | Msg::OKOnly, QStringLiteral("PC Changed"));

@@ -16,6 +16,7 @@
 #include "server/monitor/frmWorkstationChangePC.h"
 #include "server/monitor/frmWorkstationDebugger.h"
 #include "server/monitor/frmWorkstationFind.h"
+#include "server/monitor/frmDuplicateName.h"
 #include "server/monitor/frmWorkstationLegend.h"
 #include "server/monitor/frmWorkstationMenu.h"
 #include "server/monitor/frmWorkstationOptions.h"
@@ -120,6 +121,7 @@ MARLBECK_PROGRAM_WINDOW(frmWorkstationChangePC)
 MARLBECK_PROGRAM_WINDOW(frmWorkstationPrepaid)
 MARLBECK_PROGRAM_WINDOW(frmWorkstationFind)
 MARLBECK_PROGRAM_WINDOW(frmWorkstationLegend)
+MARLBECK_PROGRAM_WINDOW(frmDuplicateName)
 MARLBECK_PROGRAM_WINDOW(frmWorkstationDebugger)
 
 #undef MARLBECK_PROGRAM_WINDOW

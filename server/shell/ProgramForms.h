@@ -42,6 +42,7 @@ class frmWorkstationPrepaid;
 class frmWorkstationFind;
 class frmWorkstationLegend;
 class frmWorkstationDebugger;
+class frmDuplicateName;
 
 // The server's program-wide windows: each is created at its first use and forgotten when it unloads, so that
 // the next use creates it afresh; ReleaseProgram drops them all.

@@ -111,6 +111,7 @@ private:
     void rtnShowIdentification(const QString& MachineName, const QString& MachineIP,
                                const platform::WinsockPtr& connection, bool known);
     void rtnListForDetection(const QString& MachineName, const QString& MachineIP, QWidget* owner);
+    void rtnShowNameUsedTwice(const QString& MachineName, const QString& MachineIP);
     QString ConnectionStatus();
     static QPushButton* rtnNewSignalButton(int index);
 

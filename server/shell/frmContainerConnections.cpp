@@ -19,6 +19,7 @@
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsWorkstation.h"
 #include "server/monitor/frmDetect.h"
+#include "server/monitor/frmDuplicateName.h"
 #include "server/monitor/frmWorkstationMessage.h"
 #include "server/shell/ProgramForms.h"
 #include "server/shell/clsServerProtocol.h"
@@ -100,6 +101,10 @@ void frmContainer::rtnCreateConnections()
     connect(m_connections, &WorkstationConnections::MachineInfoArrival, this,
             [this](const QString& MachineName, const QString& MachineIP, const WinsockPtr& connection, bool known) {
                 common::guarded([&] { rtnShowIdentification(MachineName, MachineIP, connection, known); });
+            });
+    connect(m_connections, &WorkstationConnections::NameUsedTwice, this,
+            [this](const QString& MachineName, const QString& MachineIP) {
+                common::guarded([&] { rtnShowNameUsedTwice(MachineName, MachineIP); });
             });
 }
 
@@ -194,6 +199,23 @@ void frmContainer::rtnShowIdentification(const QString& MachineName, const QStri
                                  chat->lblSenderName->setText(records.Item(n)->Caption());
                          }
                      }
+                 },
+                 {MachineName, MachineIP});
+}
+
+void frmContainer::rtnShowNameUsedTwice(const QString& MachineName, const QString& MachineIP)
+{
+    common::trap(QStringLiteral("frmContainer.ClientSide_MachineInfoArrival(MachineName,MachineIP)"),
+                 [&] {
+                     // The workstation whose name it is, by its caption.
+                     const QString wanted = platform::upperCase(MachineName);
+                     const clsPCs& records = PCs();
+                     QString caption;
+                     for (qint32 n = 1; n <= records.Count() && caption.isEmpty(); ++n)
+                         if (platform::upperCase(records.Item(n)->MachineName()) == wanted)
+                             caption = records.Item(n)->Caption();
+                     // A workstation's news never takes the keys the operator types elsewhere.
+                     forms::Instance<frmDuplicateName>().Tell(caption, MachineName, MachineIP, this);
                  },
                  {MachineName, MachineIP});
 }

@@ -160,8 +160,6 @@ std::vector<Cut> cutAlike()
         {"~#unlock#~~#(CurrentInfo)|3|12/12/2026 10:05:00 AM|12:00:00 AM||#~",
          {"~#unlock#~", "~#(CurrentInfo)|3|12/12/2026 10:05:00 AM|12:00:00 AM||#~"}},
         {"~#lock#~~#lock#~~#lock#~", {"~#lock#~", "~#lock#~", "~#lock#~"}},
-        // Framed at both ends, so it passes the framed test as a whole: one message, as the test says.
-        {info + "hi" + info2, {info + "hi" + info2}},
         // A framed message followed by chat ends with no framed message: one text, as it came.
         {"~#unlock#~hello", {"~#unlock#~hello"}},
     };
@@ -178,14 +176,18 @@ TEST(ProtocolText, AReadFromTheWorkstationIsCutOnlyWhereTheProtocolAllows)
                                 {"see ~#here" + info, {"see ~#here", info}},
                                 {"x#~~#y" + info, {"x#~~#y", info}},
                                 {"a #~" + info, {"a #~", info}},
-                                {"hi" + info + "bye" + info2, {"hi" + info + "bye", info2}},
+                                // Chat between identifications, however the stream joined them.
+                                {"hi" + info + "bye" + info2, {"hi", info, "bye", info2}},
+                                {info + "hi" + info2, {info, "hi", info2}},
+                                {"hi" + info + "bye", {"hi", info, "bye"}},
+                                {info + "hi", {info, "hi"}},
+                                {info + "hello ~#lock#~" + info2, {info, "hello ~#lock#~", info2}},
                                 {"hi" + info + info2, {"hi", info, info2}},
                                 // Chat that merely ends like a frame is chat, whole.
                                 {"hello ~#lock#~", {"hello ~#lock#~"}},
                                 {"try this ~#(Reconnect)|0|#~", {"try this ~#(Reconnect)|0|#~"}},
                                 {"bye~#(MachineInfo)|PC1|#~", {"bye~#(MachineInfo)|PC1|#~"}}, // no whole identification
                                 {"x~#(MachineInfo)|a|b|c|#~", {"x~#(MachineInfo)|a|b|c|#~"}},
-                                {"hi" + info + "bye", {"hi" + info + "bye"}},
                                 {"hello ~#lock#~" + info, {"hello ~#lock#~", info}},
                                 {"~#lock#~~#lock#~" + info, {"~#lock#~", "~#lock#~", info}},
                             });
@@ -208,6 +210,8 @@ TEST(ProtocolText, AReadIsCommandsOnlyWhenItIsNothingButFrames)
                                 {"hello" + info, {"hello" + info}},
                                 {"hi" + info + info2, {"hi" + info + info2}},
                                 {"a#~~#b~#unlock#~", {"a#~~#b~#unlock#~"}},
+                                // Framed at both ends, so it passes the framed test as a whole: one message.
+                                {info + "hi" + info2, {info + "hi" + info2}},
                                 // Two commands in one read both act.
                                 {"~#unlock#~~#lock#~", {"~#unlock#~", "~#lock#~"}},
                                 {"~#unlock#~ ~#lock#~", {"~#unlock#~ ~#lock#~"}}, // one framed text, no command

@@ -192,6 +192,51 @@ TEST_P(DetectionAndChat, OneAddLeavesTheOtherWorkstationsListed)
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 
+// A start that tells the operator of a removal it finished: two workstations that are not in the table connect while
+// the message stands and are listed in NEW PC; answering the message, and the monitor that the start shows after it,
+// leave NEW PC with both rows.
+TEST_P(DetectionAndChat, NewPCListedDuringAStartUpMessageKeepsItsRowsWhenTheMessageIsAnswered)
+{
+    for (int n = 1; n <= 3; ++n)
+        server.addWorkstation(n, QStringLiteral("WS%1").arg(n), QStringLiteral("10.0.0.%1").arg(n));
+    ASSERT_TRUE(
+        server.setOption(QStringLiteral("Setting Options"), QStringLiteral("AutoDetect"), QStringLiteral("True")));
+    ASSERT_TRUE(server.writeRecovery("[Status]\r\nRemoval=1|3|PC1\r\n"));
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_TRUE(e2e::ServerProgram::logIn(x)) << "no log-in window, or it took no typing";
+    ASSERT_TRUE(x.waitForFront(QStringLiteral("Recovery"))) << "no message of the removal before the operator";
+
+    wsim::Workstation first(QStringLiteral("NEWA"), QStringLiteral("10.0.0.8"));
+    wsim::Workstation second(QStringLiteral("NEWB"), QStringLiteral("10.0.0.9"));
+    for (wsim::Workstation* ws : {&first, &second}) {
+        ws->connectTo(QStringLiteral("127.0.0.1"), e2e::ServerProgram::Port);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ws->identificationsSent() == 2; }, Wait));
+    }
+    // The message stands over it: what it lists is read once the message is answered.
+    ASSERT_TRUE(x.waitForWindow(QStringLiteral("NEW PC"))) << "no NEW PC window";
+    saveScreenshot(x.capture(), "e2e-new-pc-under-a-start-up-message.png");
+
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Recovery")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            monitor = x.findWindow(QStringLiteral("Workstation"));
+            return monitor && freePicture(x.colourAt(*monitor, PC1Screen));
+        },
+        Wait))
+        << "no monitor after the message";
+    QImage shown;
+    ASSERT_TRUE(x.captureSettled(shown));
+    saveScreenshot(shown, "e2e-new-pc-after-the-start-up-message.png");
+    const std::optional<Window> detect = x.findWindow(QStringLiteral("NEW PC"));
+    ASSERT_TRUE(detect) << "NEW PC went with the message";
+    // Where a window manager stacks the window that the start shows after it is its own matter: its rows are read
+    // where nothing lies over them.
+    if (!underWindowManager()) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return listedRows(*detect) == 2; }, Wait)) << listedRows(*detect);
+    }
+    EXPECT_EQ(server.state(), QProcess::Running);
+}
+
 INSTANTIATE_TEST_SUITE_P(Display, DetectionAndChat, ::testing::Values(false, true), DetectionAndChat::displayName);
 
 } // namespace

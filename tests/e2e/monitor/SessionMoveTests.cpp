@@ -163,6 +163,36 @@ TEST_P(SessionMove, FromASourceNotConnectedTheTargetIsUnlockedBeforeTheMessage)
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 
+// The mirror case: PC1's client is connected and PC2's is not. The customer at PC1 is locked out while the message
+// that PC2 must be unlocked by hand is before the operator, not once he has closed it.
+TEST_P(SessionMove, ToATargetNotConnectedTheSourceIsLockedBeforeTheMessage)
+{
+    ASSERT_TRUE(addThreeWorkstationsAndAProduct(server));
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(logIn(walkInPicture));
+    wsim::Workstation source(QStringLiteral("WS1"), QStringLiteral("10.0.0.1"));
+    source.connectTo(QStringLiteral("127.0.0.1"), e2e::ServerProgram::Port);
+    // Its running session handed back to it first.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return source.statuses().size() == 1; }, Wait));
+    source.clearReceived();
+
+    ASSERT_NO_FATAL_FAILURE(runAction("3", [&] { return x.findWindow(QStringLiteral("Change PC")).has_value(); }));
+    std::optional<e2e::XSession::Window> change = x.waitForDrawn(QStringLiteral("Change PC"), QPoint(200, 5), strip);
+    ASSERT_TRUE(change);
+    ASSERT_TRUE((change = opened(QStringLiteral("Change PC"))));
+    x.doubleClick(change->id, pc2InList);
+    ASSERT_TRUE(x.waitForFront(QStringLiteral("Network"))) << "no message that PC2 must be unlocked by hand";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return source.commands() == QStringList{"lock"}; }, Wait))
+        << "PC1 was not locked while the message was open: " << source.received().join(' ').toStdString();
+    save(x.capture(), "e2e-change-pc-target-not-connected.png");
+    ASSERT_NO_FATAL_FAILURE(answerOne(QStringLiteral("Network")));
+    ASSERT_TRUE(x.waitForFront(QStringLiteral("PC Changed"))) << "no message of the move before the operator";
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("PC Changed")));
+    EXPECT_EQ(source.commands(), QStringList{"lock"});
+    EXPECT_EQ(recovery("Status", "2"), "|3|12/12/2026 9:05:07 AM|12:00:00 AM||0||");
+    EXPECT_EQ(server.state(), QProcess::Running);
+}
+
 INSTANTIATE_TEST_SUITE_P(Display, SessionMove, ::testing::Values(false, true), SessionMove::displayName);
 
 } // namespace

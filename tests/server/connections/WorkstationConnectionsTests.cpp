@@ -7,6 +7,7 @@
 #include "common/clsError.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/ProgramWide.h"
+#include "server/monitor/WorkstationLock.h"
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsWorkstation.h"
 #include "server/shell/clsServerProtocol.h"
@@ -183,10 +184,10 @@ TEST_F(ConnectionTable, ASecondIdentificationOfTheSameMachine)
     EXPECT_EQ(alpha.statuses().size(), 1);
 }
 
-// A second machine under the name of a workstation whose client is still connected: bound, as the last identified
-// connection, but not handed the running session (no unlock, no status), and written to the error log. So is a third
-// while the first is still there, after the second went. The workstation PCB that comes at the same time gets its
-// session back, a second later: what the duplicates would have been sent by then has come.
+// A second machine under the name of a workstation whose client is still connected: not bound, not handed the running
+// session (no unlock, no status), and written to the error log. So is a third while the first is still there, after
+// the second went. The workstation PCB that comes at the same time gets its session back, a second later: what the
+// duplicates would have been sent by then has come.
 TEST_F(ConnectionTable, ASecondLiveMachineUnderOneNameIsNotHandedTheRunningSession)
 {
     addWorkstation(1, "PC01", "PCA");
@@ -211,8 +212,8 @@ TEST_F(ConnectionTable, ASecondLiveMachineUnderOneNameIsNotHandedTheRunningSessi
         EXPECT_EQ(pcb.commands(), QStringList{"unlock"});
         EXPECT_TRUE(second.commands().isEmpty()) << second.received().join(' ').toStdString();
         EXPECT_TRUE(second.statuses().isEmpty());
-        // The binding follows the last identification: the operator's commands go to the newcomer.
-        EXPECT_EQ(record(1)->ActiveWinsock(), element(table->ActiveSocket() - 1));
+        // The workstation stays with the machine that holds its session.
+        EXPECT_EQ(record(1)->ActiveWinsock(), element(1));
         EXPECT_EQ(errorLog().count("PCA at 10.0.0."), duplicate - 1) << errorLog().toStdString();
         second.close();
         pcb.close();
@@ -230,8 +231,67 @@ TEST_F(ConnectionTable, ASecondLiveMachineUnderOneNameIsNotHandedTheRunningSessi
     EXPECT_EQ(first.commands(), QStringList{"unlock"});
     EXPECT_TRUE(errorLog().trimmed().endsWith(
         "PCA at 10.0.0.3 identified itself while another machine of that name is still connected: the workstation's "
-        "commands now go to it, but it is not handed a running session."))
+        "commands stay with the machine connected first, and this one is given only its lock state."))
         << errorLog().toStdString();
+}
+
+// While the machine that holds PC01's session is connected, the operator's Lock and Unlock reach it and nothing reaches
+// a second machine under its name, which is told of once however often it identifies itself. The holder going, a
+// second machine still there is asked who it is and takes the workstation with the lock state the operator chose.
+TEST_F(ConnectionTable, TheMachineThatHoldsTheSessionKeepsTheWorkstationWhileItIsConnected)
+{
+    addWorkstation(1, "PC01", "PCA");
+    listen();
+    record(1)->setStatus(pcInUseNonMember);
+    record(1)->setLocked(false);
+    QStringList told;
+    QObject::connect(table.get(), &WorkstationConnections::NameUsedTwice,
+                     [&](const QString& name, const QString& ip) { told << name + ' ' + ip; });
+    const auto lock = [&](bool locked) { ASSERT_TRUE(CommandLock(*record(1), locked)); };
+
+    wsim::Workstation& genuine = connectStation("PCA");
+    ASSERT_TRUE(waitFor([&] { return genuine.statuses().size() == 1; }));
+    wsim::Workstation& second = connectStation("PCA", "10.0.0.2");
+    ASSERT_TRUE(identified(4));
+    // It identifies itself again after its chat, in the same write.
+    second.sendChatJoined("hello");
+    ASSERT_TRUE(waitFor([&] {
+        return raised.contains("id PCA 10.0.0.2 @2 known") && raised.last() != "chat hello @2" &&
+               raised.contains("chat hello @2");
+    }));
+    genuine.clearReceived();
+    for (const bool locked : {true, false, true}) {
+        lock(locked);
+        ASSERT_TRUE(waitFor([&] { return !genuine.commands().isEmpty(); }));
+        EXPECT_EQ(genuine.commands(), QStringList{locked ? "lock" : "unlock"});
+        genuine.clearReceived();
+    }
+    EXPECT_EQ(record(1)->ActiveWinsock(), element(1));
+    EXPECT_TRUE(second.commands().isEmpty()) << second.received().join(' ').toStdString();
+    EXPECT_EQ(told, QStringList{"PCA 10.0.0.2"});
+    EXPECT_EQ(errorLog().count("PCA at 10.0.0.2"), 1) << errorLog().toStdString();
+
+    // The second one goes: the workstation is the genuine one's as before.
+    second.close();
+    ASSERT_TRUE(waitFor([&] { return element(2)->State() == sck::Closed; }));
+    lock(false);
+    ASSERT_TRUE(waitFor([&] { return genuine.commands() == QStringList{"unlock"}; }));
+
+    // A third comes under the name, and the genuine one goes: the third is asked, bound and, as the operator left the
+    // workstation unlocked, unlocked into the session with its status; the operator's Lock then reaches it.
+    wsim::Workstation& third = connectStation("PCA", "10.0.0.3");
+    ASSERT_TRUE(waitFor([&] { return raised.count("id PCA 10.0.0.3 @3 known") == 2; }));
+    EXPECT_EQ(told.size(), 2);
+    EXPECT_TRUE(third.commands().isEmpty());
+    genuine.close();
+    ASSERT_TRUE(waitFor([&] { return record(1)->ActiveWinsock() == element(3); }));
+    EXPECT_EQ(third.identityRequests(), 2);
+    EXPECT_EQ(raised.count("id PCA 10.0.0.3 @3 known"), 3);
+    ASSERT_TRUE(waitFor([&] { return third.statuses().size() == 1; }));
+    EXPECT_EQ(third.commands(), QStringList{"unlock"});
+    lock(true);
+    ASSERT_TRUE(waitFor([&] { return third.commands() == QStringList{"unlock", "lock"}; }));
+    EXPECT_EQ(told, (QStringList{"PCA 10.0.0.2", "PCA 10.0.0.3"}));
 }
 
 TEST_F(ConnectionTable, AThousandConnectionsInALoopAreEachAcceptedIdentifiedAndClosed)
@@ -283,7 +343,12 @@ TEST_F(ConnectionTable, AFloodOfFramesWithAnIdentificationAmongThem)
 
     alpha.sendChatJoined("need help");
     ASSERT_TRUE(identified(4));
-    EXPECT_EQ(raised, (QStringList{"id ALPHA 10.0.0.7 @1 known", "chat need help @1", "id ALPHA 10.0.0.1 @1 known"}));
+    // An identification, a chat and an identification in one read: the chat between them is kept.
+    ASSERT_TRUE(alpha.sendText(info + "are you there?" + info));
+    ASSERT_TRUE(identified(6));
+    EXPECT_EQ(raised,
+              (QStringList{"id ALPHA 10.0.0.7 @1 known", "chat need help @1", "id ALPHA 10.0.0.1 @1 known",
+                           "id ALPHA 10.0.0.7 @1 known", "chat are you there? @1", "id ALPHA 10.0.0.7 @1 known"}));
     EXPECT_EQ(table->LastSenderIndex(), 1);
     EXPECT_TRUE(alpha.received().isEmpty()); // nothing was answered
 }

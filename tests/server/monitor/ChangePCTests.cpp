@@ -131,11 +131,11 @@ TEST_F(ChangePC, TheSessionWithItsBillMovesInMemoryFileAndIcons)
     const platform::WinsockPtr sourceLink = before->ActiveWinsock();
 
     moveTo(dialog, 5);
-    // Neither client is connected: the operator is told to unlock the target and lock the source by hand, then of
-    // the move.
+    // Neither client is connected: the operator is told to lock the source and unlock the target by hand (the
+    // source first, as a target not connected is always told after it), then of the move.
     EXPECT_EQ(messageTexts(),
-              QStringList({"Network: PC is NOT currently connected to Server.\r\nYou must unlock PC manually.",
-                           "Network: PC is NOT currently connected to Server.\r\nYou must lock PC manually.",
+              QStringList({"Network: PC is NOT currently connected to Server.\r\nYou must lock PC manually.",
+                           "Network: PC is NOT currently connected to Server.\r\nYou must unlock PC manually.",
                            "PC Changed: PC2 has successfully changed to BACK ROOM !"}));
     EXPECT_EQ(prompts.messages().last().style, platform::Msg::Information);
     EXPECT_FALSE(dialogLoaded());

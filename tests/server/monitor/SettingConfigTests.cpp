@@ -471,6 +471,50 @@ TEST_F(SettingConfig, TheEntryDialogAddsAndEditsWithOneWriteAndRefusesWhatItMust
     EXPECT_EQ(WorkstationList().Caption(1), "PC1");
 }
 
+// A workstation added in the entry dialog, or given another machine there, is bound at once to the machine of that
+// name that is connected: its client is asked who it is. The machine it named before keeps nothing of it.
+TEST_F(SettingConfig, TheEntryDialogBindsTheConnectedMachineOfTheNameAtOnce)
+{
+    rows(2);
+    start();
+    ConfigState().Confirmed = true;
+    frmSettingConfig& config = open();
+    wsim::Workstation& ws2 = connectStation("WS2", "10.0.0.2");
+    wsim::Workstation& ws8 = connectStation("ws8", "10.0.0.8");
+    wsim::Workstation& ws9 = connectStation("WS9", "10.0.0.9");
+    ASSERT_TRUE(identified(6));
+    ASSERT_EQ(PCs().Item(2)->ActiveWinsock(), element(1));
+
+    auto entry = [&](bool adding, const char* nick, const char* name, const char* ip) {
+        panels.answer([=](platform::Form& f) {
+            auto& d = static_cast<frmSettingConfigEdit&>(f);
+            d.txtNickName->setText(QString::fromUtf8(nick));
+            d.txtClientName->setText(QString::fromUtf8(name));
+            d.txtClientIP->setText(QString::fromUtf8(ip));
+            d.cmdSave_Click();
+        });
+        adding ? config.cmdAdd_Click() : config.cmdEdit_Click();
+    };
+    const auto boundTo = [](int n) {
+        const platform::WinsockPtr bound = PCs().Item(n)->ActiveWinsock();
+        return bound ? bound->Tag() : QStringLiteral("(none)");
+    };
+
+    entry(true, "PC3", "WS9", "10.0.0.9");
+    EXPECT_EQ(rowsOf(config).last(), "PC3|WS9|Connected|3");
+    EXPECT_TRUE(waitFor([&] { return boundTo(3) == "WS9"; })) << boundTo(3).toStdString();
+    EXPECT_EQ(ws9.identityRequests(), 2);
+
+    config.lvConfig->setSelectedItem(rowOf(config, "PC2"));
+    entry(false, "PC2", "WS8", "10.0.0.8");
+    EXPECT_EQ(rowOf(config, "PC2")->SubItems(3), "Connected");
+    EXPECT_NE(boundTo(2), "WS2");
+    EXPECT_TRUE(waitFor([&] { return boundTo(2) == "WS8"; })) << boundTo(2).toStdString();
+    EXPECT_EQ(ws8.identityRequests(), 2);
+    EXPECT_EQ(ws2.identityRequests(), 1);
+    EXPECT_EQ(errorLog(), QString());
+}
+
 TEST_F(SettingConfig, TheDetectionPollEndsByItsRule)
 {
     rows(1);

@@ -9,6 +9,7 @@
 #include "server/foundation/clsOptions.h"
 #include "platform/ui/ListView.h"
 #include "server/monitor/frmDetect.h"
+#include "server/monitor/frmDuplicateName.h"
 #include "server/monitor/frmWorkstationMessage.h"
 #include "server/admin/frmSettingConfig.h"
 #include "server/shell/clsServerProtocol.h"
@@ -63,13 +64,14 @@ TEST_F(Connections, AcceptingGoesOnPastTheSixteenBitElementNumbers)
     frmContainer& w = start();
     w.Connections().setActiveSocket(32766); // as after a long run without a detection
     for (int i = 1; i <= 3; ++i) {
+        // Each round identifies three times: on connecting, when asked, and after its chat.
         wsim::Workstation& ws = connectStation("ALPHA");
-        ASSERT_TRUE(identified(2 * i)) << i;
+        ASSERT_TRUE(identified(3 * i - 1)) << i;
         EXPECT_EQ(w.Connections().ActiveSocket(), 32766 + i);
         EXPECT_EQ(record(1)->ActiveWinsock(), element(32766 + i));
         EXPECT_EQ(element(32766 + i)->Tag(), "ALPHA");
         ws.sendChat("hello");
-        ASSERT_TRUE(identified(2 * i + 1));
+        ASSERT_TRUE(identified(3 * i));
         EXPECT_EQ(w.Connections().LastSenderIndex(), 32766 + i);
         ws.close();
         ASSERT_TRUE(waitFor([&] { return element(32766 + i)->State() == Closed; }));
@@ -295,6 +297,32 @@ TEST_F(Connections, ASplitFrameIsTwoChatTextsAndIdentifiesNobody)
     EXPECT_EQ(sounds().count("Message"), 2);
     EXPECT_EQ(errorLog().count("DetectSignal"), 1);
     EXPECT_EQ(record(1)->ActiveWinsock(), element(1));
+}
+
+// A second machine under the name of a connected workstation: the operator is told once, in a notice beside his
+// windows, however often it identifies itself; a third is a line of its own. The workstation stays with the first.
+TEST_F(Connections, ASecondMachineUnderAWorkstationsNameIsToldOnce)
+{
+    addWorkstation(1, "PC-01", "ALPHA", "10.0.0.1");
+    start();
+    connectStation("ALPHA", "10.0.0.1");
+    ASSERT_TRUE(identified(2));
+    EXPECT_EQ(forms::Loaded<frmDuplicateName>(), nullptr);
+    wsim::Workstation& second = connectStation("alpha", "10.0.0.5");
+    ASSERT_TRUE(identified(4));
+    second.sendChatJoined("hi");
+    ASSERT_TRUE(waitFor([&] { return sounds().count("Message") == 1; }));
+    ASSERT_TRUE(identified(5));
+    const frmDuplicateName* notice = forms::Loaded<frmDuplicateName>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->lblMessage->text(), "Two PCs use the name ALPHA: PC-01 stays with the one connected first, and "
+                                          "the one at 10.0.0.5 gets none of its commands.");
+    connectStation("ALPHA", "10.0.0.6");
+    ASSERT_TRUE(waitFor([&] { return notice->lblMessage->text().count('\n') == 1; }));
+    EXPECT_TRUE(notice->lblMessage->text().endsWith("the one at 10.0.0.6 gets none of its commands."));
+    EXPECT_EQ(record(1)->ActiveWinsock(), element(1));
+    EXPECT_EQ(errorLog().count("identified itself while another machine of that name is still connected"), 2);
 }
 
 // Reads as the window handles them: chat shown whole whatever it ends with, a framed read parsed as the protocol

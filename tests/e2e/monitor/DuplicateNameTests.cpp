@@ -1,0 +1,152 @@
+// The Marlbeck executable on a virtual display of its own, bare and under openbox, worked through X events as an
+// operator works it, with simulated workstations on the workstations' port, two of them under PC1's machine name WS1:
+// while the machine that holds PC1's session is connected, the monitor's Lock and Unlock, the settlement's lock after
+// LOG OUT and the lock of a move reach it, and nothing reaches the second one; the operator is told once, in a notice
+// that takes no key. The second killed, the first keeps PC1; the first killed, a second still there takes it. Pictures
+// of the notice and of the screen go to <build>/screenshots/.
+#include "tests/support/e2e/ServerTest.h"
+#include "tests/support/e2e/ServerWindows.h"
+
+#include "tools/wsim/Workstation.h"
+
+#include <QTest>
+
+namespace {
+
+using e2e::Wait;
+
+class DuplicateName : public e2e::ServerTestOnDisplays {
+protected:
+    // PC2 in the list of the change of workstation.
+    const QPoint pc2InList{406, 72};
+    const QColor strip{41, 92, 91};
+
+    // The Down presses that reach an entry of the command menu of a right click on an icon.
+    enum class Command { Lock = 2, Unlock = 3 };
+    void command(QPoint icon, Command entry)
+    {
+        x.movePointer(monitor->id, icon);
+        x.click(monitor->id, icon, 3);
+        // The menu pops up at the pointer: wait for it before a key can reach it.
+        const QPoint inMenu = monitor->geometry.topLeft() + icon + QPoint(8, 8);
+        std::optional<Window> menu;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                menu = x.windowAt(inMenu);
+                return menu && menu->id != monitor->id;
+            },
+            Wait))
+            << "no command menu";
+        for (int i = 0; i < int(entry); ++i)
+            x.key(menu->id, QStringLiteral("Down"));
+        x.key(menu->id, QStringLiteral("Return"));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const std::optional<Window> top = x.windowAt(inMenu);
+                return !top || top->id != menu->id;
+            },
+            Wait))
+            << "the command menu stayed";
+    }
+    // A command, and the commands the workstation has received once it has come.
+    void commandReaches(Command entry, wsim::Workstation& ws, const QStringList& received)
+    {
+        ws.clearReceived();
+        ASSERT_NO_FATAL_FAILURE(command(PC1, entry));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ws.commands() == received; }, Wait))
+            << ws.received().join(' ').toStdString();
+    }
+    // LOG OUT, Yes, and the settlement paid at once; the lock mode locks the workstation.
+    void logOutAndPay(const wsim::Workstation& ws)
+    {
+        ASSERT_NO_FATAL_FAILURE(runAction("0", [&] { return x.findWindow(QStringLiteral("LOG OUT")).has_value(); }));
+        ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("LOG OUT")));
+        const std::optional<Window> cashier = opened(QStringLiteral("Cashier"));
+        ASSERT_TRUE(cashier) << "no settlement";
+        ASSERT_TRUE(x.clickUntil(cashier->id, e2e::cashier::SettlementButton, [&] {
+            return x.findWindow(QStringLiteral("TOTAL :")).has_value();
+        })) << "no payment dialog";
+        ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("TOTAL :")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ws.commands().contains("lock"); }, Wait))
+            << "the payment did not lock the workstation: " << ws.received().join(' ').toStdString();
+        x.click(cashier->id, e2e::cashier::SettlementButton);
+        ASSERT_TRUE(x.waitForGone(QStringLiteral("Cashier")));
+    }
+    static void connect(wsim::Workstation& ws)
+    {
+        ws.connectTo(QStringLiteral("127.0.0.1"), e2e::ServerProgram::Port);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ws.identificationsSent() >= 2; }, Wait));
+    }
+    // The notice that a name is used twice, drawn, with the screen around it pictured.
+    void noticePictured(const QString& name)
+    {
+        const std::optional<Window> notice = x.waitForWindow(QStringLiteral("Network"));
+        ASSERT_TRUE(notice) << "the operator was not told";
+        QImage shown;
+        ASSERT_TRUE(x.captureSettled(shown, notice->geometry));
+        saveScreenshot(shown, name + ".png");
+        saveScreenshot(x.capture(), name + "-screen.png");
+    }
+};
+
+TEST_P(DuplicateName, TheMachineThatHoldsTheSessionTakesTheCommandsWhileItIsConnected)
+{
+    server.addWorkstation(1, QStringLiteral("WS1"), QStringLiteral("10.0.0.1"));
+    server.addWorkstation(2, QStringLiteral("WS2"), QStringLiteral("10.0.0.2"));
+    ASSERT_TRUE(server.setOption(QStringLiteral("Workstation Options"), QStringLiteral("LockMode"), "1"));
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(logIn(freePicture));
+    wsim::Workstation genuine(QStringLiteral("WS1"), QStringLiteral("10.0.0.1"));
+    wsim::Workstation second(QStringLiteral("WS1"), QStringLiteral("10.0.0.5"));
+    wsim::Workstation pc2(QStringLiteral("WS2"), QStringLiteral("10.0.0.2"));
+    ASSERT_NO_FATAL_FAILURE(connect(genuine));
+    ASSERT_NO_FATAL_FAILURE(openWalkIn());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return genuine.statuses().size() == 1; }, Wait));
+
+    // A second machine under WS1: kept locked, and the operator told, without the keyboard leaving the monitor.
+    ASSERT_NO_FATAL_FAILURE(connect(second));
+    ASSERT_NO_FATAL_FAILURE(noticePictured(QStringLiteral("e2e-duplicate-name-notice")));
+    ASSERT_NO_FATAL_FAILURE(commandReaches(Command::Lock, genuine, {"lock"}));
+    ASSERT_NO_FATAL_FAILURE(commandReaches(Command::Unlock, genuine, {"unlock"}));
+
+    // The settlement's lock, a new session's unlock and the move's lock of its source go to the genuine machine.
+    genuine.clearReceived();
+    ASSERT_NO_FATAL_FAILURE(logOutAndPay(genuine));
+    ASSERT_NO_FATAL_FAILURE(openWalkIn());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return genuine.statuses().size() == 1; }, Wait));
+    ASSERT_NO_FATAL_FAILURE(connect(pc2));
+    genuine.clearReceived();
+    ASSERT_NO_FATAL_FAILURE(runAction("3", [&] { return x.findWindow(QStringLiteral("Change PC")).has_value(); }));
+    std::optional<Window> change = x.waitForDrawn(QStringLiteral("Change PC"), QPoint(200, 5), strip);
+    ASSERT_TRUE(change);
+    ASSERT_TRUE((change = opened(QStringLiteral("Change PC"))));
+    x.doubleClick(change->id, pc2InList);
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("PC Changed")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return genuine.commands() == QStringList{"lock"}; }, Wait))
+        << genuine.received().join(' ').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pc2.statuses().size() == 1; }, Wait));
+    EXPECT_TRUE(second.commands().isEmpty()) << second.received().join(' ').toStdString();
+    EXPECT_TRUE(second.statuses().isEmpty());
+
+    // The second one killed: PC1 stays the genuine one's.
+    second.close();
+    ASSERT_NO_FATAL_FAILURE(commandReaches(Command::Unlock, genuine, {"unlock"}));
+    ASSERT_NO_FATAL_FAILURE(commandReaches(Command::Lock, genuine, {"lock"}));
+
+    // A third comes under WS1 and the genuine one is killed: the third takes PC1, locked as the operator left it, and
+    // the commands reach it without a message.
+    wsim::Workstation third(QStringLiteral("WS1"), QStringLiteral("10.0.0.6"));
+    ASSERT_NO_FATAL_FAILURE(connect(third));
+    genuine.close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return third.identityRequests() == 2; }, Wait)) << "the third was not asked";
+    ASSERT_NO_FATAL_FAILURE(commandReaches(Command::Unlock, third, {"unlock"}));
+    ASSERT_NO_FATAL_FAILURE(commandReaches(Command::Lock, third, {"lock"}));
+    QImage shown;
+    ASSERT_TRUE(x.captureSettled(shown));
+    saveScreenshot(shown, "e2e-duplicate-name-after-the-first-went.png");
+    EXPECT_EQ(server.state(), QProcess::Running);
+}
+
+INSTANTIATE_TEST_SUITE_P(Display, DuplicateName, ::testing::Values(false, true), DuplicateName::displayName);
+
+} // namespace
