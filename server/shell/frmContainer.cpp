@@ -310,24 +310,7 @@ void frmContainer::Form_Load()
         rtnLockMainMenu();
         if (frmWorkstation* monitor = forms::Loaded<frmWorkstation>())
             monitor->lvMain->setFocus();
-        rtnEndStartOnceAWindowOfItsOwnHoldsTheKeyboard();
         Screen::setMousePointer(Pointer::Default);
-    });
-}
-
-void frmContainer::rtnEndStartOnceAWindowOfItsOwnHoldsTheKeyboard()
-{
-    // The start's hand-on is done once a window it owns (the monitor) holds the keyboard: a later first activation
-    // of this window is the operator's click on it (the window manager gave the start's keyboard to the monitor
-    // straight away), and the keyboard stays where he put it.
-    auto* watch = new QObject(this);
-    connect(qApp, &QGuiApplication::focusWindowChanged, watch, [this, watch](QWindow* focus) {
-        QWidget* active = QApplication::activeWindow();
-        if (!focus || !active || active == this || !isVisible() || !active->parentWidget() ||
-            active->parentWidget()->window() != this)
-            return;
-        m_activatedOnce = true;
-        watch->deleteLater();
     });
 }
 

@@ -127,7 +127,6 @@ private:
     // in several steps, and the state read between two of them would show the windows over a minimised owner.
     void rtnFollowWindowState();
     void rtnHandKeyboardOn(QWidget* fallback = nullptr); // the keyboard to the window in front of this one
-    void rtnEndStartOnceAWindowOfItsOwnHoldsTheKeyboard();
 
     WorkstationConnections* m_connections = nullptr;
     QPointer<cTray> m_tray;
