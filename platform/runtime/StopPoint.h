@@ -12,4 +12,10 @@ void StopPoint(const char* step, int n);
 
 constexpr int StoppedExitCode = 86;
 
+// The seam of the tests of a handler that waits (a database held by another program, a long report): when the
+// environment variable CAFE_WAIT_AT names the step, the first pass through it holds the user-interface thread while
+// the file that CAFE_WAIT_WHILE names exists (the other program's hold; a file of that name with ".waiting" added tells
+// that it waits), or for five seconds where it names none. Without the variable nothing happens.
+void WaitPoint(const char* step);
+
 } // namespace platform

@@ -254,23 +254,24 @@ void Form::Show(int style, QWidget* owner)
 
 void Form::ShowUnfocused(QWidget* owner)
 {
-    const bool operatorAtWork = QGuiApplication::focusWindow() || TypeAhead::waiting();
-    if (!operatorAtWork) {
-        Show(ShowStyle::Modeless, owner);
+    if (!prepareShow(owner))
         return;
+    // Never activated, whichever program holds the keyboard: the operator may be typing in another one.
+    if (!isVisible()) {
+        setAttribute(Qt::WA_ShowWithoutActivating, true);
+        show();
     }
-    if (!prepareShow(owner) || isVisible())
-        return; // shown already: it stays where it stands
-    setAttribute(Qt::WA_ShowWithoutActivating, true);
-    show();
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         return;
-    // In sight, over the windows of the program (a window manager would put a window it does not focus under the
-    // focused one); but never over a modal window, which keeps every other window from taking a click or a key.
+    // In sight, over the windows of the program, also when it was shown already and buried since (a window manager
+    // would put a window it does not focus under the focused one); but never over a modal window, which keeps every
+    // other window from taking a click or a key.
     if (QWidget* modal = QApplication::activeModalWidget())
         modal->raise();
     else
         raise();
+    // Its task in the desktop's task list asks for the operator's look until he comes to it.
+    QApplication::alert(this);
 }
 
 void Form::Hide()

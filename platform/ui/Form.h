@@ -52,10 +52,10 @@ public:
     // Shows the window, loading it first; with an owner it stays above it. Modal shows return when the window
     // is hidden or unloaded; a modal show of a window already shown modeless raises error 400.
     void Show(int style = ShowStyle::Modeless, QWidget* owner = nullptr);
-    // Shows the window modeless without taking the keyboard from a window of the program that holds it (or that keys
-    // typed ahead wait for): a window that a workstation raises comes up in sight while the keys go on to the window
-    // the operator types in (under a modal window, which keeps it from any click), and takes the keyboard when he
-    // clicks it. Where the program holds no keyboard, as Show.
+    // Shows the window modeless without taking the keyboard, whichever program holds it (or whichever window keys
+    // typed ahead wait for): a window that a workstation raises comes up in sight, over the program's windows (under
+    // a modal window, which keeps it from any click), while the keys go on to the window the operator types in; it
+    // takes the keyboard when he clicks it, and asks for his attention meanwhile. Shown already, it comes up again.
     void ShowUnfocused(QWidget* owner = nullptr);
     void Hide();
     // Unloads the window; false when Form_QueryUnload or Form_Unload cancelled.

@@ -17,9 +17,13 @@
 
 #include <cstring>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 namespace platform {
 
@@ -32,6 +36,94 @@ constexpr int GiveUpMs = 5000;
 // How long the queue waits to see a key it let through reach a window, or a key it sent come back, before it hands
 // on the next: a key the toolkit drops (for a window that a modal one blocks) is never seen arriving.
 constexpr int UnseenKeyMs = 1000;
+
+// How long the queue's hold of the keyboard outlasts the user-interface thread's last sign of life: a handler that
+// waits (a database another program holds, a report being built) must not keep the desktop's keyboard meanwhile.
+constexpr auto HeldWithoutLifeMs = std::chrono::milliseconds(500);
+// How often the user-interface thread shows that it runs while the queue holds the keyboard.
+constexpr int LifeBeatMs = 100;
+
+// The queue's hold of the display's keyboard, taken and released from the user-interface thread and released from a
+// thread of its own when that thread stops beating (xcb's connection may be used from any thread).
+class KeyboardHold {
+public:
+    explicit KeyboardHold(xcb_connection_t* connection) : m_connection(connection)
+    {
+        if (m_connection)
+            m_watch = std::thread([this] { watch(); });
+    }
+    ~KeyboardHold()
+    {
+        if (!m_watch.joinable())
+            return;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_ending = true;
+        }
+        m_changed.notify_all();
+        m_watch.join();
+    }
+    KeyboardHold(const KeyboardHold&) = delete;
+    KeyboardHold& operator=(const KeyboardHold&) = delete;
+
+    void take(xcb_window_t root, xcb_timestamp_t time)
+    {
+        const std::lock_guard lock(m_mutex);
+        xcb_discard_reply(
+            m_connection,
+            xcb_grab_keyboard(m_connection, 0, root, time, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC).sequence);
+        xcb_flush(m_connection);
+        m_held = true;
+        m_lastBeat = std::chrono::steady_clock::now();
+        m_changed.notify_all();
+    }
+    // `send` false: another hold of the program's (a menu's) has taken its place, and stays.
+    void release(bool send = true)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_held = false;
+        if (!send)
+            return;
+        xcb_ungrab_keyboard(m_connection, XCB_CURRENT_TIME);
+        xcb_flush(m_connection);
+    }
+    // The user-interface thread runs: the hold may go on.
+    void beat()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_lastBeat = std::chrono::steady_clock::now();
+    }
+
+private:
+    void watch()
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_ending) {
+            if (!m_held) {
+                m_changed.wait(lock);
+                continue;
+            }
+            const auto due = m_lastBeat + HeldWithoutLifeMs;
+            if (std::chrono::steady_clock::now() < due) {
+                m_changed.wait_until(lock, due);
+                continue;
+            }
+            // The keys typed from now on go where the operator types them; those typed during the hold still wait
+            // for the program.
+            xcb_ungrab_keyboard(m_connection, XCB_CURRENT_TIME);
+            xcb_flush(m_connection);
+            m_held = false;
+        }
+    }
+
+    xcb_connection_t* m_connection;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_held = false;
+    bool m_ending = false;
+    std::chrono::steady_clock::time_point m_lastBeat;
+    std::thread m_watch;
+};
 
 // A key or a click as the display sends it: the two share one layout.
 using RawKey = xcb_key_press_event_t;
@@ -136,12 +228,14 @@ bool blockedByModal(const QWindow* window)
 // it).
 class KeyQueue final : public QObject, public QAbstractNativeEventFilter {
 public:
-    explicit KeyQueue(xcb_connection_t* connection) : m_connection(connection)
+    explicit KeyQueue(xcb_connection_t* connection) : m_connection(connection), m_hold(connection)
     {
         m_giveUp.setSingleShot(true);
         m_unseen.setSingleShot(true);
+        m_lifeBeat.setInterval(LifeBeatMs);
         connect(&m_giveUp, &QTimer::timeout, this, &KeyQueue::endWait);
         connect(&m_unseen, &QTimer::timeout, this, &KeyQueue::handled);
+        connect(&m_lifeBeat, &QTimer::timeout, this, [this] { m_hold.beat(); });
         qApp->installEventFilter(this);
         if (m_connection) {
             qApp->installNativeEventFilter(this);
@@ -498,10 +592,8 @@ private:
         // It is dated by the key or click being handled, not by the display's clock: the toolkit dates its own holds
         // (a menu's) by the events it handles, and the display refuses a hold dated before the last one taken.
         const xcb_timestamp_t time = m_handling ? m_handling->time : m_inputTime;
-        xcb_discard_reply(
-            m_connection,
-            xcb_grab_keyboard(m_connection, 0, m_root, time, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC).sequence);
-        xcb_flush(m_connection);
+        m_hold.take(m_root, time);
+        m_lifeBeat.start();
         m_grabbed = true;
         m_ungrabEcho = false;
     }
@@ -511,11 +603,13 @@ private:
         if (!m_grabbed)
             return;
         m_grabbed = false;
+        m_lifeBeat.stop();
         // A menu that popped up meanwhile holds the keyboard in the queue's place.
-        if (QApplication::activePopupWidget())
+        if (QApplication::activePopupWidget()) {
+            m_hold.release(false);
             return;
-        xcb_ungrab_keyboard(m_connection, XCB_CURRENT_TIME);
-        xcb_flush(m_connection);
+        }
+        m_hold.release();
         m_ungrabEcho = true;
     }
 
@@ -590,6 +684,8 @@ private:
     std::unique_ptr<QKeyEvent> m_currentKey; // the last key press a window received
     QTimer m_giveUp;
     QTimer m_unseen;
+    KeyboardHold m_hold;
+    QTimer m_lifeBeat; // shows the hold that the user-interface thread runs
 };
 
 KeyQueue* queue = nullptr;

@@ -7,6 +7,7 @@
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsWorkstation.h"
 #include "server/cashier/frmCashier.h"
+#include "server/monitor/frmDetect.h"
 #include "server/monitor/frmWorkstation.h"
 #include "server/monitor/frmWorkstationChangePC.h"
 #include "server/monitor/frmWorkstationMenu.h"
@@ -411,6 +412,9 @@ void frmSettingConfig::cmdAutoDetect_Click()
         WorkstationConnections& connections = forms::frmContainer().Connections();
         bkPCBeforeAutoDetect = connections.tcpServer->UBound();
         connections.RemoveAccepted();
+        // New workstations listed earlier and still waiting for him come back before the operator.
+        if (frmDetect* detect = forms::Loaded<frmDetect>(); detect && detect->isVisible())
+            detect->ShowUnfocused(detect->owner());
     });
 }
 

@@ -5,6 +5,7 @@
 #include "common/Trap.h"
 #include "common/clsMultiMedia.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/StopPoint.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/PopupMenu.h"
@@ -148,6 +149,7 @@ void frmWorkstation::lvMain_KeyDown(int& KeyCode, int Shift)
 {
     common::trap(QStringLiteral("frmWorkstation.lvMain_KeyDown(KeyCode,Shift)"),
                  [&] {
+                     platform::WaitPoint("monitor.key");
                      const bool ctrl = Shift == ShiftMask::Ctrl;
                      if (KeyCode == Key::Space && MayOpenWindow(forms::Window<frmCashier>)) {
                          // A counter sale, whatever icon is selected, in a cashier of its own: an open one ends

@@ -78,12 +78,11 @@ void cTray::Hide()
 {
     if (!m_owner)
         return;
-    // Into the tray only while its icon is there to bring the window back; else the window manager minimises it,
-    // and the main window puts its windows away as it does for any minimising.
-    if (!(trayAvailable() && m_icon && m_icon->isVisible())) {
-        m_owner->showMinimized();
+    // Into the tray only while its icon is there to bring the window back. Without a tray the window stays where it
+    // is: a desktop without one may have no task list either (a window manager alone), and a minimised counter
+    // would leave the operator a black screen with no way back.
+    if (!(trayAvailable() && m_icon && m_icon->isVisible()))
         return;
-    }
     // The windows the owner owns (the monitor, a cashier and its payment) go with it: none floats alone on the
     // desktop.
     m_owned.putAway(*m_owner);

@@ -16,8 +16,7 @@ class QWidget;
 namespace marlbeck {
 
 // The tray component: puts its owner window into the system tray and brings it back, with a pop-up menu on the
-// tray icon. Where the desktop has no system tray the window is minimised instead of hidden, so that it can
-// always be brought back.
+// tray icon. Where the desktop has no system tray the window stays where it is, so that it is never lost.
 class cTray : public QObject {
     Q_OBJECT
 public:
@@ -30,7 +29,7 @@ public:
     void Init(QWidget* owner, QMenu* popupMenu, qint32 restoreClicks, qint32 iconSize, const QIcon& icon,
               qint32 balloonSeconds, qint32 menuButtons);
 
-    // Hides the owner into the tray (or minimises it without a tray), and with it the windows it owns.
+    // Hides the owner into the tray, and with it the windows it owns; without a tray, nothing.
     void Hide();
     // Brings the owner back as it was before it went, with the windows that went with it.
     void Restore();

@@ -39,22 +39,35 @@ protected:
     }
 
     // Alt+F4 as the hand gives it, to the window of that title once a click on its title bar has given it the focus.
+    // The main window hands the keyboard on to its monitor at its first activation, the start's; where the window
+    // manager gave the start's keyboard to the monitor straight away (a loaded machine), that first activation is
+    // this click's, and the keyboard goes on to the monitor: a person clicks again, and so does the test.
     void altF4(const QString& title)
     {
         const std::optional<Window> w = x.findWindow(title);
         ASSERT_TRUE(w) << title.toStdString();
-        if (x.focusedWindow() != w->id)
+        bool focused = x.focusedWindow() == w->id;
+        for (int click = 0; click < 4 && !focused; ++click) {
             x.hardwareClick(QPoint(w->geometry.left() + 40, w->geometry.top() + 8));
-        ASSERT_TRUE(x.waitForFocus(w->id, Wait)) << title.toStdString() << " takes no focus";
+            focused = x.waitForFocus(w->id, Wait / 4);
+        }
+        ASSERT_TRUE(focused) << title.toStdString() << " takes no focus; " << x.describe().toStdString();
         x.hardwareKeys(QStringLiteral("alt+F4"));
     }
 
-    // Alt+F4 on the main window: the quit question ("Exit"), answered No with Esc; the counter runs on.
+    // Alt+F4 on the main window: the quit question ("Exit"), answered No with Esc; the counter runs on. Should the
+    // start's hand-on have taken the keyboard from under the key (it has left the main window), the key is given
+    // once more; a main window that keeps the keyboard and asks nothing fails.
     void quitQuestionAnsweredNo(const char* pictureName = nullptr)
     {
         ASSERT_NO_FATAL_FAILURE(altF4(MainTitle));
-        const std::optional<Window> question = x.waitForWindow(QStringLiteral("Exit"));
-        ASSERT_TRUE(question) << "Alt+F4 on the main window asked nothing";
+        std::optional<Window> question = x.waitForWindow(QStringLiteral("Exit"), Wait / 2);
+        const std::optional<Window> main = x.findWindow(MainTitle);
+        if (!question && main && x.focusedWindow() != main->id) {
+            ASSERT_NO_FATAL_FAILURE(altF4(MainTitle));
+            question = x.waitForWindow(QStringLiteral("Exit"));
+        }
+        ASSERT_TRUE(question) << "Alt+F4 on the main window asked nothing; " << x.describe().toStdString();
         if (pictureName)
             picture(*question, QString::fromLatin1(pictureName));
         // Esc is given to the question itself: whether the window manager hands the keyboard to a window that is

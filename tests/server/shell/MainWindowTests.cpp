@@ -203,13 +203,13 @@ TEST_F(MainWindow, TheTrayHidesAndRestoresTheMainWindowWithTheWindowsItOwns)
     EXPECT_TRUE(main.isVisible());
     EXPECT_TRUE(monitor->isVisible());
 
-    // Without a tray on the desktop the window is minimised instead, so it can still come back.
+    // Without a tray on the desktop the counter stays where it is, with its monitor: a window manager alone may offer
+    // no way back from a minimise.
     cTray::setTrayAvailableForTests(false);
     click(main.cmdToolBar);
-    EXPECT_EQ(main.WindowState(), platform::WindowStateValue::Minimized);
-    main.mnuOpen->trigger();
     EXPECT_EQ(main.WindowState(), platform::WindowStateValue::Normal);
     EXPECT_TRUE(main.isVisible());
+    EXPECT_TRUE(monitor->isVisible());
 }
 
 TEST_F(MainWindow, QuittingAsksAndNoLeavesEverythingAsItWas)

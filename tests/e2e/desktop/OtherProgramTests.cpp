@@ -1,0 +1,270 @@
+// The Marlbeck executable sharing the operator's desktop with another program, bare and under openbox with the
+// desktop's panel (a task list and a system tray), worked through the X server's test extension as a person's hand
+// works it. The other program is a terminal that writes every key it gets to a file. A workstation that arrives or
+// writes while the operator types in the terminal brings its window up without taking a key of his; the NEW PC
+// window buried under the counter's data windows comes back with Auto Detect; a key of the counter whose handler
+// waits (a database another program holds) keeps no hold of the keyboard from the terminal. Pictures of the screen
+// go to <build>/screenshots/.
+#include "tests/support/e2e/Panel.h"
+#include "tests/support/e2e/ServerTest.h"
+#include "tests/support/e2e/ServerWindows.h"
+
+#include "tools/wsim/Workstation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <X11/Xlib.h>
+
+namespace {
+
+using e2e::Wait;
+
+class OtherProgram : public e2e::ServerTestOnDisplays {
+protected:
+    void SetUp() override
+    {
+        e2e::ServerTestOnDisplays::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        if (underWindowManager()) {
+            panel = std::make_unique<e2e::Panel>(display.name());
+            ASSERT_TRUE(panel->running()) << "no panel on the desktop (scripts/install-deps installs tint2)";
+        }
+        server.addWorkstation(1, QStringLiteral("WS1"), QStringLiteral("10.0.0.1"));
+        ASSERT_TRUE(
+            server.setOption(QStringLiteral("Setting Options"), QStringLiteral("AutoDetect"), QStringLiteral("True")));
+    }
+    void TearDown() override
+    {
+        server.stop();
+        if (terminal.state() != QProcess::NotRunning)
+            terminal.kill(), terminal.waitForFinished(5000);
+    }
+
+    // A terminal at the bottom right of the screen, over nothing of the counter's, that writes each key it gets to
+    // a file at once.
+    void startTerminal()
+    {
+        const QString xterm = QStandardPaths::findExecutable(QStringLiteral("xterm"));
+        ASSERT_FALSE(xterm.isEmpty()) << "xterm is not installed (scripts/install-deps installs it)";
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), display.name());
+        terminal.setProcessEnvironment(environment);
+        e2e::endWithTheTest(terminal);
+        terminal.start(xterm, {"-T", "Terminal", "-geometry", "70x16+820+420", "-e", "sh", "-c",
+                               "stty -icanon -echo; exec cat > '" + scratch.filePath("typed") + "'"});
+        term = x.waitForWindow(QStringLiteral("Terminal"));
+        ASSERT_TRUE(term) << "no terminal";
+    }
+
+    // The operator turns to the terminal: through its task under the window manager; bare, where nothing a person
+    // does moves the keyboard, the terminal is given it.
+    void turnToTheTerminal()
+    {
+        // Looked for anew: a window manager frames it once it has appeared.
+        term = x.findWindow(QStringLiteral("Terminal"));
+        ASSERT_TRUE(term);
+        if (underWindowManager()) {
+            // Its task in the panel's task list asks the window manager to activate it.
+            bool focused = x.focusedWindow() == term->id;
+            for (int ask = 0; ask < 4 && !focused; ++ask) {
+                x.askWindowManager(x.clientOf(term->id, QStringLiteral("Terminal")), "_NET_ACTIVE_WINDOW", 2);
+                focused = x.waitForFocus(term->id, Wait / 4);
+            }
+            ASSERT_TRUE(focused) << "the terminal takes no focus; " << x.describe().toStdString();
+            return;
+        }
+        Display* d = XOpenDisplay(display.name().toLatin1().constData());
+        ASSERT_TRUE(d);
+        XSetInputFocus(d, x.clientOf(term->id, QStringLiteral("Terminal")), RevertToPointerRoot, CurrentTime);
+        XCloseDisplay(d);
+        ASSERT_TRUE(x.waitForFocus(term->id, Wait)) << "the terminal takes no focus";
+    }
+
+    QString typedInTheTerminal() const
+    {
+        QFile file(scratch.filePath("typed"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+    }
+
+    // The operator types on, a few words at a time, until `until` holds and three more times after.
+    void typeOnUntil(const std::function<bool()>& until, const char* what)
+    {
+        bool seen = false;
+        for (int words = 0; words < 100 && !seen; ++words) {
+            typeSome();
+            seen = QTest::qWaitFor(until, 200);
+        }
+        ASSERT_TRUE(seen) << what;
+        for (int words = 0; words < 3; ++words)
+            typeSome();
+    }
+    void typeSome()
+    {
+        const QString words = QStringLiteral("ls -l /tmp/a%1.txt ").arg(++m_words);
+        x.hardwareType(words);
+        typed += words;
+    }
+
+    // Every key typed reached the terminal, in order.
+    void expectEveryKeyInTheTerminal()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return typedInTheTerminal() == typed; }, Wait))
+            << typedInTheTerminal().size() << " of " << typed.size()
+            << " characters reached the terminal: " << typedInTheTerminal().toStdString();
+    }
+
+    void pictureTheScreen(const QString& name)
+    {
+        QImage shown;
+        EXPECT_TRUE(x.captureSettled(shown));
+        saveScreenshot(shown, name);
+    }
+
+    std::unique_ptr<e2e::Panel> panel;
+    QTemporaryDir scratch;
+    QProcess terminal;
+    std::optional<Window> term;
+    QString typed;
+
+private:
+    int m_words = 0;
+};
+
+TEST_P(OtherProgram, ANewWorkstationAndAChatComeUpWithoutTakingAKeyFromTheTerminal)
+{
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(logIn(freePicture));
+    wsim::Workstation known(QStringLiteral("WS1"), QStringLiteral("10.0.0.1"));
+    known.connectTo(QStringLiteral("127.0.0.1"), e2e::ServerProgram::Port);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return known.identityRequests() == 1; }, Wait));
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_NO_FATAL_FAILURE(turnToTheTerminal());
+
+    // A workstation the table does not know links while the operator types.
+    wsim::Workstation newcomer(QStringLiteral("NEWWS"), QStringLiteral("10.0.0.9"));
+    newcomer.connectTo(QStringLiteral("127.0.0.1"), e2e::ServerProgram::Port);
+    std::optional<Window> detect;
+    ASSERT_NO_FATAL_FAILURE(
+        typeOnUntil([&] { return (detect = x.findWindow(QStringLiteral("NEW PC"))).has_value(); }, "no NEW PC"));
+    // A known one writes.
+    known.sendText(QStringLiteral("Is the printer working?"));
+    std::optional<Window> chat;
+    ASSERT_NO_FATAL_FAILURE(
+        typeOnUntil([&] { return (chat = x.findWindow(QStringLiteral("MESSAGE"))).has_value(); }, "no MESSAGE"));
+    x.hardwareType(QStringLiteral("\n"));
+    typed += '\n';
+
+    expectEveryKeyInTheTerminal();
+    EXPECT_EQ(x.focusedWindow(), term->id) << x.describe().toStdString();
+    // Both stand in sight, and the task list shows that they want the operator.
+    EXPECT_TRUE(x.findWindow(QStringLiteral("NEW PC")).has_value());
+    EXPECT_TRUE(x.findWindow(QStringLiteral("MESSAGE")).has_value());
+    if (panel) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panel->wantsAttention(detect->id); }, Wait))
+            << "NEW PC asks for no attention";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panel->wantsAttention(chat->id); }, Wait))
+            << "MESSAGE asks for no attention";
+    }
+    pictureTheScreen(QStringLiteral("e2e-other-program-new-pc-and-chat.png"));
+    EXPECT_EQ(server.state(), QProcess::Running);
+}
+
+// The NEW PC window comes up over the PC Configuration window; a click in that window buries it under the window
+// manager; Auto Detect brings it up again.
+TEST_P(OtherProgram, TheNewPCWindowBuriedComesBackWithAutoDetect)
+{
+    using namespace e2e::configuration;
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(logIn(freePicture));
+    const std::optional<Window> main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
+    ASSERT_TRUE(main);
+    const QColor band{44, 89, 146};
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return x.captureArea(main->geometry).pixelColor(3 + 66, 3 + 26) == QColor(41, 92, 91); }, Wait));
+    ASSERT_TRUE(
+        x.clickUntil(main->id, QPoint(600, 15), [&] { return x.findWindow(QStringLiteral("Policy")).has_value(); }));
+    ASSERT_TRUE(x.clickUntil(main->id, QPoint(70, 138),
+                             [&] { return x.findWindow(QStringLiteral("PC Configuration")).has_value(); }));
+    std::optional<Window> config = x.waitForDrawn(QStringLiteral("PC Configuration"), QPoint(300, 5), band);
+    ASSERT_TRUE(config);
+
+    wsim::Workstation newcomer(QStringLiteral("NEWWS"), QStringLiteral("10.0.0.9"));
+    newcomer.connectTo(QStringLiteral("127.0.0.1"), e2e::ServerProgram::Port);
+    const std::optional<Window> detect = x.waitForWindow(QStringLiteral("NEW PC"));
+    ASSERT_TRUE(detect);
+    const auto detectOnTop = [&] {
+        const std::optional<Window> top = x.windowAt(detect->geometry.center());
+        return top && top->id == detect->id;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(detectOnTop, Wait)) << "NEW PC came up under " << x.describe().toStdString();
+
+    // A click in the configuration's list, beside the NEW PC window.
+    const QPoint inTheList = config->geometry.topLeft() + FirstRow;
+    ASSERT_FALSE(detect->geometry.contains(inTheList));
+    x.hardwareClick(inTheList);
+    if (underWindowManager()) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !detectOnTop(); }, Wait)) << "the click left NEW PC in front";
+    }
+    pictureTheScreen(QStringLiteral("e2e-other-program-new-pc-buried.png"));
+
+    ASSERT_TRUE(x.clickUntil(config->id, AutoDetectButton,
+                             [&] { return x.findWindow(QStringLiteral("Configuration")).has_value(); }));
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Configuration")));
+    EXPECT_TRUE(QTest::qWaitFor(detectOnTop, Wait)) << "Auto Detect left NEW PC buried; " << x.describe().toStdString();
+    pictureTheScreen(QStringLiteral("e2e-other-program-new-pc-back.png"));
+    EXPECT_EQ(server.state(), QProcess::Running);
+}
+
+// A key in the monitor whose handler waits on a database another program holds: the operator turns to the terminal
+// and types there, and every key reaches it while the counter still waits.
+TEST_P(OtherProgram, AKeyWhoseHandlerWaitsLeavesTheKeyboardToTheTerminal)
+{
+    const QString hold = scratch.filePath("database-held");
+    ASSERT_TRUE(QFile(hold).open(QIODevice::WriteOnly));
+    qputenv("CAFE_WAIT_AT", "monitor.key");
+    qputenv("CAFE_WAIT_WHILE", hold.toLocal8Bit());
+    startServer();
+    qunsetenv("CAFE_WAIT_AT");
+    qunsetenv("CAFE_WAIT_WHILE");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(logIn(freePicture));
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+
+    ASSERT_TRUE(x.clickToFocus(monitor->id, QPoint(400, 300))) << "the monitor takes no focus";
+    x.hardwareKeys(QStringLiteral("Down"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(hold + ".waiting"); }, Wait))
+        << "the key's handler does not wait";
+    // The operator turns to the terminal once the counter has let go of what it held at the key's moment.
+    const auto keyboardFree = [&] {
+        Display* d = XOpenDisplay(display.name().toLatin1().constData());
+        if (!d)
+            return false;
+        const bool free =
+            XGrabKeyboard(d, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+        XUngrabKeyboard(d, CurrentTime);
+        XCloseDisplay(d);
+        return free;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(keyboardFree, Wait)) << "the counter holds the keyboard while its handler waits";
+    ASSERT_NO_FATAL_FAILURE(turnToTheTerminal());
+    ASSERT_TRUE(QFile::exists(hold));
+    typed = QStringLiteral("ls -l /tmp\n");
+    x.hardwareType(typed);
+    expectEveryKeyInTheTerminal();
+    pictureTheScreen(QStringLiteral("e2e-other-program-handler-waits.png"));
+
+    // The other program lets the database go: the counter goes on, and the keyboard stays with the terminal.
+    ASSERT_TRUE(QFile::remove(hold));
+    EXPECT_TRUE(x.clickToFocus(monitor->id, QPoint(400, 300))) << "the counter does not come back";
+    EXPECT_EQ(server.state(), QProcess::Running);
+}
+
+INSTANTIATE_TEST_SUITE_P(Display, OtherProgram, ::testing::Values(false, true), OtherProgram::displayName);
+
+} // namespace
