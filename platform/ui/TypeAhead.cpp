@@ -39,7 +39,7 @@ constexpr int UnseenKeyMs = 1000;
 
 // How long the queue's hold of the keyboard outlasts the user-interface thread's last sign of life: a handler that
 // waits (a database another program holds, a report being built) must not keep the desktop's keyboard meanwhile.
-constexpr auto HeldWithoutLifeMs = std::chrono::milliseconds(500);
+constexpr auto HeldWithoutLifeMs = std::chrono::milliseconds(1500);
 // How often the user-interface thread shows that it runs while the queue holds the keyboard.
 constexpr int LifeBeatMs = 100;
 
