@@ -503,8 +503,7 @@ void frmWorkstationMenu::rtnChangePC(qint16 W)
 {
     rtnClose();
     frmWorkstation& monitor = forms::frmWorkstation();
-    // A window left open for another workstation starts again with the workstations as they are now.
-    frmWorkstationChangePC& change = forms::Fresh<frmWorkstationChangePC>();
+    frmWorkstationChangePC& change = forms::frmWorkstationChangePC();
     if (const ListItem* icon = monitor.PCIcon(W)) {
         change.lblPC->setText(icon->Text());
         change.imgPC->setPixmap(monitor.imgLarge->pixmap(icon->Icon()));

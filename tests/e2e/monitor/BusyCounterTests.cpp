@@ -8,6 +8,7 @@
 #include "tests/support/e2e/RoadTable.h"
 
 #include "platform/data/Connection.h"
+#include "tools/wsim/Workstation.h"
 
 #include <QTest>
 
@@ -188,7 +189,7 @@ const e2e::Road<BusyCounter> BusyRoads[] = {
          t.typeAhead(QStringLiteral("1{Return}A1{Return}{Return}"));
          t.toldBy(QStringLiteral("Log In"));
          t.expectBookedOnce(1);
-         EXPECT_FALSE(t.x.findWindow(QStringLiteral("Workstation Menu"))) << "the compact cashier opened";
+         EXPECT_TRUE(t.x.waitForGone(QStringLiteral("Workstation Menu"))) << "the compact cashier opened";
      }},
     // The same with the cashier window for Add Billing.
     {"PaidSettlementThenAddBilling",
@@ -229,6 +230,24 @@ const e2e::Road<BusyCounter> BusyRoads[] = {
          t.expectThat([&] { return t.sessionField(3, 5) == "7"; }, "no deposit of 7 on PC3");
          EXPECT_EQ(t.sessionField(3, 5).toStdString(), "7");
          EXPECT_EQ(t.sessionField(2, 5).toStdString(), "0");
+     }},
+    // The chat window left open with "Hello" typed for PC2; Message on PC3's panel, the text and Alt+S typed at once:
+    // PC3 receives the text typed for it alone.
+    {"ChatLeftOpenThenMessageElsewhere",
+     [](BusyCounter& t) {
+         ASSERT_NO_FATAL_FAILURE(t.start());
+         wsim::Workstation ws3(QStringLiteral("WS3"), QStringLiteral("10.0.0.3"));
+         ws3.connectTo(QStringLiteral("127.0.0.1"), e2e::ServerProgram::Port);
+         ASSERT_TRUE(
+             QTest::qWaitFor([&] { return ws3.identityRequests() >= 1 && ws3.identificationsSent() >= 2; }, Wait));
+         ASSERT_NO_FATAL_FAILURE(t.openPanel(BusyCounter::icon(2)));
+         t.typeAhead(QStringLiteral("4{Return}Hello"));
+         ASSERT_TRUE(t.opened(QStringLiteral("MESSAGE")));
+         ASSERT_TRUE(t.x.clickToFocus(t.monitor->id, BusyCounter::icon(3)));
+         ASSERT_NO_FATAL_FAILURE(t.openPanel(BusyCounter::icon(3)));
+         t.typeAhead(QStringLiteral("4{Return}Coffee?{alt+s}"));
+         t.expectThat([&] { return !ws3.chats().isEmpty(); }, "PC3 received nothing");
+         EXPECT_EQ(ws3.chats().join('/').toStdString(), "Coffee?");
      }},
 };
 
