@@ -254,8 +254,32 @@ frmCashier* frmCashier::Serving(qint16 n)
 
 void frmCashier::rtnShowInFront()
 {
-    Form& front = PaymentDialog() ? static_cast<Form&>(*PaymentDialog()) : *this;
-    front.Show(ShowStyle::Modeless, front.owner());
+    // The bill comes up under its payment dialog: a window manager keeps a dialog with the window it belongs to.
+    Show(ShowStyle::Modeless, owner());
+    if (frmCashierChange* payment = PaymentDialog())
+        payment->Show(ShowStyle::Modeless, payment->owner());
+}
+
+void frmCashier::rtnShowInPlaceOfAnother()
+{
+    // The message first: it takes none of the keys typed before it stood, and the settlement comes once it is read.
+    MsgBox(QStringLiteral("The session of %1 is waiting for its payment.").arg(rtnServedRecord()->Caption()),
+           Msg::Information, QStringLiteral("Payment"));
+    rtnShowInFront();
+}
+
+bool frmCashier::rtnBookPaidSettlement(qint16 n)
+{
+    frmCashier* open = forms::Loaded<frmCashier>();
+    if (!open || open->m_action != caSettlement || open->m_status != csPaid || open->m_sessionEnded ||
+        open->HeldPC() != n)
+        return true;
+    if (!open->rtnEndSession()) {
+        open->rtnShowInFront();
+        return false;
+    }
+    open->Unload();
+    return true;
 }
 
 frmCashierChange* frmCashier::PaymentDialog() const

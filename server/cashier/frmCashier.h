@@ -87,6 +87,13 @@ public:
     static frmCashier* Serving(qint16 n);
     // The window in front with the keyboard, or its payment dialog over it while that is open.
     void rtnShowInFront();
+    // The settlement still to be paid brought to the front in place of the window the operator asked for: a message
+    // says first why it comes, so that the keys typed for that other window are taken by none of its boxes.
+    void rtnShowInPlaceOfAnother();
+    // A paid settlement of workstation n that the open cashier still waits to book is booked now, as its Close
+    // button books it, so that an opener finds the workstation as the payment left it. False when the booking was
+    // refused: the settlement stays, in front.
+    static bool rtnBookPaidSettlement(qint16 n);
 
     // Puts the usage charge on the bill as its last line (record and grid only).
     void AddComputerUsageToList();

@@ -156,7 +156,7 @@ void frmWorkstation::lvMain_KeyDown(int& KeyCode, int Shift)
                          // its use first, unless it holds a settlement still to be paid, which comes to the front.
                          common::SoundPlayer().PlaySound(common::SoundEnum::Tabbing);
                          if (frmCashier* pending = frmCashier::PendingSettlement()) {
-                             pending->rtnShowInFront();
+                             pending->rtnShowInPlaceOfAnother();
                          } else {
                              frmCashier& cashier = forms::Fresh<frmCashier>();
                              cashier.setCashierType(ctCounterSale);

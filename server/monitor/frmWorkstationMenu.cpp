@@ -31,6 +31,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QPainter>
 
@@ -393,7 +394,20 @@ void frmWorkstationMenu::cmdTransaction_Click(qint16 Index)
                  [&] {
                      common::SoundPlayer().PlaySound(common::SoundEnum::Chimes);
                      const qint16 W = SelectedPC()(1);
+                     // A paid settlement of this workstation is booked first: the action meets the workstation as
+                     // the payment left it.
+                     if (!frmCashier::rtnBookPaidSettlement(W)) {
+                         rtnClose();
+                         return;
+                     }
                      const std::shared_ptr<clsPC> R = PCs().Item(W);
+                     // The panel was opened for a session that has ended since: nothing opens on a free workstation.
+                     if (Index <= 3 && cmdTransaction(1).Enabled() && R->Status() == pcAvailable) {
+                         MsgBox(QStringLiteral("You must LOG IN before you can use this functions."), Msg::Information,
+                                QStringLiteral("Log In"));
+                         rtnClose();
+                         return;
+                     }
                      switch (Index) {
                      case 0:
                          if (R->Status() == pcAvailable) {
@@ -417,7 +431,8 @@ void frmWorkstationMenu::cmdTransaction_Click(qint16 Index)
                          break;
                      case 2: {
                          rtnClose();
-                         frmWorkstationPrepaid& deposit = forms::frmWorkstationPrepaid();
+                         // A dialog left open for another workstation starts again, its box empty.
+                         frmWorkstationPrepaid& deposit = forms::Fresh<frmWorkstationPrepaid>();
                          deposit.Show(ShowStyle::Modeless, &forms::frmWorkstation());
                          rtnPlaceBesideTheIcon(deposit, W);
                          break;
@@ -425,12 +440,20 @@ void frmWorkstationMenu::cmdTransaction_Click(qint16 Index)
                      case 3:
                          rtnChangePC(W);
                          break;
-                     case 4:
+                     case 4: {
                          rtnClose();
-                         forms::frmWorkstationMessage().Show(ShowStyle::Modeless, &forms::frmWorkstation());
+                         frmWorkstationMessage& chat = forms::frmWorkstationMessage();
+                         const bool leftOpen = chat.isLoaded();
+                         chat.Show(ShowStyle::Modeless, &forms::frmWorkstation());
+                         // A text left in it is selected, so that what is typed now replaces it.
+                         if (leftOpen && chat.txtMessage->isEnabled()) {
+                             chat.txtMessage->setFocus();
+                             chat.txtMessage->selectAll();
+                         }
                          // The chat window writes to the selected workstation, not to the last sender.
                          forms::frmContainer().bReply = false;
                          break;
+                     }
                      default:
                          break;
                      }
@@ -448,7 +471,7 @@ void frmWorkstationMenu::rtnAddBilling(qint16 W)
     if (frmCashier* pending = frmCashier::PendingSettlement();
         pending && (m_options->WSTMenuSizeCashier() == 1 || pending->HeldPC() == W)) {
         rtnClose();
-        pending->rtnShowInFront();
+        pending->rtnShowInPlaceOfAnother();
         return;
     }
     if (m_options->WSTMenuSizeCashier() != 1) {

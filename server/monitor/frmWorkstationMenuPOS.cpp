@@ -228,6 +228,12 @@ void frmWorkstationMenu::rtnUnitEntry()
 // operator told) adds the line nowhere, so the record and the grid never show what a restart would lose.
 bool frmWorkstationMenu::rtnAddLine(qint16 W, qint32 unit)
 {
+    // A workstation without a session takes no line: the next customer would pay for it.
+    if (PCs().Item(W)->Status() == pcAvailable) {
+        MsgBox(QStringLiteral("You must LOG IN before you can use this functions."), Msg::Information,
+               QStringLiteral("Log In"));
+        return false;
+    }
     if (!rtnBill(W).AddLine(m_code, m_description, m_costPrice, m_sellingPrice, unit)) {
         MsgBox(RecoveryRefusedText(), Msg::Information, QStringLiteral("Update"));
         return false;

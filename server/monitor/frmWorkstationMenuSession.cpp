@@ -118,7 +118,7 @@ void frmWorkstationMenu::rtnLogOut()
         // One settlement at a time: one still to be paid comes to the front instead of being dropped.
         if (frmCashier* pending = frmCashier::PendingSettlement()) {
             rtnClose();
-            pending->rtnShowInFront();
+            pending->rtnShowInPlaceOfAnother();
             return;
         }
         const qint16 W = SelectedPC()(1);

@@ -406,7 +406,7 @@ bool frmContainer::rtnDisplayMenu(qint32 menu)
         return false;
     // The cashier opens afresh for a counter sale, but a settlement still to be paid in it comes to the front.
     if (frmCashier* pending = menu == 22 ? frmCashier::PendingSettlement() : nullptr) {
-        pending->rtnShowInFront();
+        pending->rtnShowInPlaceOfAnother();
         return true;
     }
     MenuState().setSubMenuSelected(menu);

@@ -230,7 +230,8 @@ TEST_P(WindowsInFront, EachSettlementAfterLogOutOpensInFrontWithTheKeyboardInIts
 }
 
 // A settlement still to be paid is never dropped for another use of the cashier: the monitor's Space and the Cashier
-// sub-menu, tried while it waits behind the monitor, bring it back to the front, and it is paid as it stood.
+// sub-menu, tried while it waits behind the monitor, bring it back to the front after a word of why it comes, and it
+// is paid as it stood.
 TEST_P(WindowsInFront, ASettlementToBePaidComesBackToTheFrontForSpaceAndTheCashierMenu)
 {
     ASSERT_NO_FATAL_FAILURE(startWithFourSessions());
@@ -238,7 +239,9 @@ TEST_P(WindowsInFront, ASettlementToBePaidComesBackToTheFrontForSpaceAndTheCashi
     // Space on the monitor in front.
     ASSERT_NO_FATAL_FAILURE(logOutAndPutTheMonitorInFront(PC1, main));
     x.hardwareKeys(QStringLiteral("space"));
-    ASSERT_TRUE(opened(QStringLiteral("Cashier"), pictureName("settlement-after-space")));
+    ASSERT_TRUE(opened(QStringLiteral("Payment"), pictureName("settlement-after-space")));
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Payment")));
+    ASSERT_TRUE(opened(QStringLiteral("Cashier")));
     x.hardwareType(QStringLiteral("x"));
     ASSERT_TRUE(opened(QStringLiteral("TOTAL :"))) << "the settlement was dropped for a counter sale";
     x.hardwareKeys(QStringLiteral("Escape"));
@@ -248,7 +251,9 @@ TEST_P(WindowsInFront, ASettlementToBePaidComesBackToTheFrontForSpaceAndTheCashi
     x.click(main->id, e2e::subMenuButton(0));
     ASSERT_TRUE(opened(QStringLiteral("Workstation")));
     x.click(main->id, e2e::subMenuButton(1));
-    ASSERT_TRUE(opened(QStringLiteral("Cashier"), pictureName("settlement-after-cashier-menu")));
+    ASSERT_TRUE(opened(QStringLiteral("Payment"), pictureName("settlement-after-cashier-menu")));
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Payment")));
+    ASSERT_TRUE(opened(QStringLiteral("Cashier")));
     ASSERT_NO_FATAL_FAILURE(bookTheSettlementInFront(QStringLiteral("9999"), QStringLiteral("1")));
     EXPECT_EQ(server.state(), QProcess::Running);
 }
@@ -280,6 +285,7 @@ TEST_P(WindowsInFront, ChangePCWhileTheSettlementIsOpenIsRefusedAndMovesNothing)
     ASSERT_TRUE(again);
     ASSERT_TRUE(x.clickToFocus(again->id, QPoint(400, 400)));
     x.hardwareKeys(QStringLiteral("space"));
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Payment")));
     ASSERT_TRUE(opened(QStringLiteral("Cashier")));
     ASSERT_NO_FATAL_FAILURE(bookTheSettlementInFront(QStringLiteral("{Return}"), QStringLiteral("2")));
     EXPECT_EQ(server.state(), QProcess::Running);
