@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
@@ -137,6 +138,29 @@ QPoint formTopLeftOnScreen(QPoint topLeft, QSize size, const QScreen* screen)
     return QPoint(std::max(area.left(), std::min(topLeft.x(), area.right() + 1 - size.width())),
                   std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - size.height())));
 }
+
+// Asks for the operator's attention for a window once it is on the screen: a window manager takes the request only
+// for a window it manages, and a window just shown may not be managed yet.
+class FormAttentionOnExpose final : public QObject {
+public:
+    explicit FormAttentionOnExpose(QWidget* window) : QObject(window->windowHandle()), m_window(window)
+    {
+        window->windowHandle()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && m_window && m_window->windowHandle()->isExposed()) {
+            QApplication::alert(m_window);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+};
 
 bool isAncestor(const QObject* ancestor, const QObject* child)
 {
@@ -271,7 +295,10 @@ void Form::ShowUnfocused(QWidget* owner)
     else
         raise();
     // Its task in the desktop's task list asks for the operator's look until he comes to it.
-    QApplication::alert(this);
+    if (windowHandle() && !windowHandle()->isExposed())
+        new FormAttentionOnExpose(this);
+    else
+        QApplication::alert(this);
 }
 
 void Form::Hide()

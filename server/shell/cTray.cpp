@@ -1,5 +1,6 @@
 #include "server/shell/cTray.h"
 
+#include "platform/ui/PromptOwner.h"
 #include "platform/ui/TypeAhead.h"
 
 #include <QCursor>
@@ -80,9 +81,13 @@ void cTray::Hide()
         return;
     // Into the tray only while its icon is there to bring the window back. Without a tray the window stays where it
     // is: a desktop without one may have no task list either (a window manager alone), and a minimised counter
-    // would leave the operator a black screen with no way back.
-    if (!(trayAvailable() && m_icon && m_icon->isVisible()))
+    // would leave the operator a black screen with no way back. The window in front keeps the keyboard, as a
+    // restore would give it, not the main window that the click on the button activated.
+    if (!(trayAvailable() && m_icon && m_icon->isVisible())) {
+        if (QWidget* front = platform::PromptOwner::front(nullptr, m_owner))
+            platform::TypeAhead::activate(front);
         return;
+    }
     // The windows the owner owns (the monitor, a cashier and its payment) go with it: none floats alone on the
     // desktop.
     m_owned.putAway(*m_owner);

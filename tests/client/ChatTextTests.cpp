@@ -105,11 +105,10 @@ TEST(ChatText, SentBetweenTwoIdentificationsOnlyTheRealOneComesOutWhereverTheRea
         EXPECT_EQ(identificationsOfEveryCut(stream), real) << text.toStdString();
     }
 
-    // As typed, the framed-looking texts bind the other machine's records to this workstation.
-    for (const QString& text : {texts[1], texts[2], texts[3]}) {
+    // As typed, a text that holds a whole identification binds the other machine's records to this workstation.
+    for (const QString& text : {texts[1], texts[2]}) {
         const std::set<QString> found = identificationsOfEveryCut(Identification + text + Identification);
-        EXPECT_TRUE(found.count(QStringLiteral("OTHERPC|10.0.0.9")) || found.count(QStringLiteral("OTHERPC|1")))
-            << text.toStdString();
+        EXPECT_TRUE(found.count(QStringLiteral("OTHERPC|10.0.0.9"))) << text.toStdString();
     }
 }
 

@@ -297,19 +297,15 @@ TEST_P(TypeAheadPayment, ARestoreBringsTheWaitingPaymentBackWithTheKeyboard)
     ASSERT_NO_FATAL_FAILURE(expectPaid(2, QStringLiteral("20")));
     ASSERT_NO_FATAL_FAILURE(lookAgain());
 
-    // Without a tray the tray button minimises the counter, which the window manager restores.
+    // Without a tray the tray button leaves the counter and its payment where they stand, the payment with the
+    // keyboard: a desktop without a tray may have no task list to bring a minimised counter back from.
     tray.reset();
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return x.findWindow(QStringLiteral("Cordavel Server System")).has_value(); }, Wait));
     ASSERT_NO_FATAL_FAILURE(logOutToThePayment(3));
     x.hardwareClick(main->geometry.topLeft() + trayButton);
-    ASSERT_TRUE(x.waitForGone(QStringLiteral("TOTAL :")));
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return x.managedTitles().contains(QStringLiteral("Cordavel Server System")); }, Wait))
-        << "the counter left the window manager for a tray that is not there";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !x.managedTitles().contains(QStringLiteral("TOTAL :")); }, Wait));
-    x.askWindowManager(client, "_NET_ACTIVE_WINDOW", 2);
     ASSERT_TRUE(opened(QStringLiteral("TOTAL :"))) << x.describe().toStdString();
+    EXPECT_TRUE(x.findWindow(QStringLiteral("Cordavel Server System")).has_value()) << "the counter left the screen";
     x.typeAhead(QStringLiteral("20{Return}"));
     ASSERT_NO_FATAL_FAILURE(expectPaid(3, QStringLiteral("20")));
 }

@@ -166,9 +166,13 @@ TEST_P(OtherProgram, ANewWorkstationAndAChatComeUpWithoutTakingAKeyFromTheTermin
     EXPECT_TRUE(x.findWindow(QStringLiteral("NEW PC")).has_value());
     EXPECT_TRUE(x.findWindow(QStringLiteral("MESSAGE")).has_value());
     if (panel) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return panel->wantsAttention(detect->id); }, Wait))
-            << "NEW PC asks for no attention";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return panel->wantsAttention(chat->id); }, Wait))
+        // Read anew each time: a window shown again is framed anew by the window manager.
+        const auto wantsAttention = [&](const char* title) {
+            const std::optional<Window> w = x.findWindow(QString::fromLatin1(title));
+            return w && panel->wantsAttention(w->id);
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return wantsAttention("NEW PC"); }, Wait)) << "NEW PC asks for no attention";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return wantsAttention("MESSAGE"); }, Wait))
             << "MESSAGE asks for no attention";
     }
     pictureTheScreen(QStringLiteral("e2e-other-program-new-pc-and-chat.png"));

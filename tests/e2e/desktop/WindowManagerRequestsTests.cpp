@@ -52,18 +52,22 @@ protected:
             focused = x.waitForFocus(w->id, Wait / 4);
         }
         ASSERT_TRUE(focused) << title.toStdString() << " takes no focus; " << x.describe().toStdString();
+        // While the counter holds the keyboard for a window still to take it (the start's hand-on, slow on a loaded
+        // machine), a key is the counter's and never the window manager's: the hand waits until it lets go.
+        ASSERT_TRUE(x.waitForKeyboardFree()) << "the counter keeps the keyboard; " << x.describe().toStdString();
         x.hardwareKeys(QStringLiteral("alt+F4"));
     }
 
-    // Alt+F4 on the main window: the quit question ("Exit"), answered No with Esc; the counter runs on. Should the
-    // start's hand-on have taken the keyboard from under the key (it has left the main window), the key is given
-    // once more; a main window that keeps the keyboard and asks nothing fails.
+    // Alt+F4 on the main window: the quit question ("Exit"), answered No with Esc; the counter runs on. A main window
+    // that asks nothing for the key given twice fails.
     void quitQuestionAnsweredNo(const char* pictureName = nullptr)
     {
         ASSERT_NO_FATAL_FAILURE(altF4(MainTitle));
         std::optional<Window> question = x.waitForWindow(QStringLiteral("Exit"), Wait / 2);
         const std::optional<Window> main = x.findWindow(MainTitle);
-        if (!question && main && x.focusedWindow() != main->id) {
+        // Should the start's hand-on have taken the keyboard from under the key (it left the main window, or the
+        // counter took the key for a window still to come after the hand waited), it is given once more.
+        if (!question && main) {
             ASSERT_NO_FATAL_FAILURE(altF4(MainTitle));
             question = x.waitForWindow(QStringLiteral("Exit"));
         }

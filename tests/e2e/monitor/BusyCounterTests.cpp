@@ -45,7 +45,7 @@ public:
         ASSERT_TRUE(server.writeRecovery(status + bills));
         ASSERT_NO_FATAL_FAILURE(startServer());
         ASSERT_NO_FATAL_FAILURE(logIn(walkInPicture));
-        ASSERT_TRUE((main = x.findWindow(QStringLiteral("Cordavel Server System"))));
+        ASSERT_TRUE((main = x.waitForWindow(QStringLiteral("Cordavel Server System"))));
     }
 
     // The icon of PC n in the monitor.

@@ -353,10 +353,10 @@ TEST_P(WindowsInFront, TheKeysReachTheWindowTheOperatorSees)
         ASSERT_TRUE((panel = opened(QStringLiteral("Workstation Menu"))));
         x.hardwareKeys(QStringLiteral("Escape"));
         ASSERT_TRUE(x.waitForGone(QStringLiteral("Workstation Menu")));
-        const QStringList listed = x.managedTitles();
+        // The window manager drops a window from its list once it has seen it go, a moment after it went.
         for (const char* closed : {"Cashier", "Workstation Menu", "Change PC", "Confirm..."})
-            EXPECT_FALSE(listed.contains(QString::fromLatin1(closed)))
-                << closed << " is still in the window manager's list: " << listed.join(", ").toStdString();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !x.managedTitles().contains(QString::fromLatin1(closed)); }, Wait))
+                << closed << " is still in the window manager's list: " << x.managedTitles().join(", ").toStdString();
     }
     EXPECT_EQ(server.state(), QProcess::Running);
 }

@@ -509,6 +509,23 @@ bool XSession::waitForFocus(unsigned long window, int timeoutMs)
     return QTest::qWaitFor([&] { return focusedWindow() == window; }, timeoutMs);
 }
 
+bool XSession::waitForKeyboardFree(int timeoutMs)
+{
+    Display* d = dpy(m_display);
+    // The display grants a hold of the keyboard only while no other client holds it: the test's own is let go at once.
+    return QTest::qWaitFor(
+        [&] {
+            const int grabbed =
+                XGrabKeyboard(d, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+            if (grabbed != GrabSuccess)
+                return false;
+            XUngrabKeyboard(d, CurrentTime);
+            XSync(d, False);
+            return true;
+        },
+        timeoutMs);
+}
+
 std::optional<XSession::Window> XSession::waitForWindow(const QString& title, int timeoutMs)
 {
     std::optional<Window> found;

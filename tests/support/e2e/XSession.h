@@ -96,6 +96,9 @@ public:
     // activated takes no typing, so a test waits for it before it types.
     unsigned long focusedWindow();
     bool waitForFocus(unsigned long window, int timeoutMs);
+    // Waits until no program holds the whole keyboard (a grab): a key given meanwhile goes to the program that holds
+    // it, not to the window manager, as when a person types while a program waits for its next window to come up.
+    bool waitForKeyboardFree(int timeoutMs = Wait);
     // One key pressed once the window holds the keyboard focus, and then its effect awaited. Never pressed twice:
     // a second Space or Enter would close the window the first one opened and open another, leaving the test
     // typing into a window that is gone.
