@@ -90,14 +90,21 @@ TEST_F(DesktopPanel, ThePanelTrayButtonAndTheTaskListTakeTheCounterAwayAndBringI
         const std::optional<Window> main = x.findWindow(CounterTitle);
         return main && x.focusedWindow() == main->id;
     };
-    bool active = counterActive();
-    for (int click = 0; click < 4 && !active; ++click) {
+    // The main window hands the keyboard on to its monitor at its first activation; where the window manager gave
+    // the start's keyboard to the monitor straight away (a loaded machine), that first activation is this one, and
+    // the counter's task is no longer the active one when it is clicked again: a person clicks once more.
+    bool gone = false;
+    for (int round = 0; round < 4 && !gone; ++round) {
+        bool active = counterActive();
+        for (int click = 0; click < 4 && !active; ++click) {
+            x.hardwareClick(task);
+            active = QTest::qWaitFor(counterActive, Wait / 4);
+        }
+        ASSERT_TRUE(active) << "its task does not activate the counter; " << x.describe().toStdString();
         x.hardwareClick(task);
-        active = QTest::qWaitFor(counterActive, Wait / 4);
+        gone = QTest::qWaitFor([&] { return bothGone(); }, Wait / 4);
     }
-    ASSERT_TRUE(active) << "its task does not activate the counter; " << x.describe().toStdString();
-    x.hardwareClick(task);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bothGone(); }, Wait)) << "the task list minimised nothing";
+    ASSERT_TRUE(gone) << "the task list minimised nothing";
     pictureTheScreen(QStringLiteral("e2e-desktop-panel-minimised.png"));
     x.hardwareClick(task);
     ASSERT_TRUE(QTest::qWaitFor([&] { return bothShown(); }, Wait)) << "the task list brought nothing back";

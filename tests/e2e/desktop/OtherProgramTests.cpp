@@ -50,6 +50,12 @@ protected:
     // a file at once.
     void startTerminal()
     {
+        // The operator turns away once the counter is up: its start hands the keyboard from the main window to the
+        // monitor, and a terminal shown before that would lose it to the monitor then.
+        const std::optional<Window> shown = x.findWindow(QStringLiteral("Workstation"));
+        ASSERT_TRUE(shown);
+        ASSERT_TRUE(x.waitForFocus(shown->id, Wait)) << "the monitor takes no focus; " << x.describe().toStdString();
+        ASSERT_TRUE(x.waitForKeyboardFree()) << "the counter keeps the keyboard";
         const QString xterm = QStandardPaths::findExecutable(QStringLiteral("xterm"));
         ASSERT_FALSE(xterm.isEmpty()) << "xterm is not installed (scripts/install-deps installs it)";
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -58,29 +58,7 @@ void MainRoadFixture::killServer()
 
 void MainRoadFixture::command(QPoint icon, Command entry)
 {
-    x.movePointer(monitor->id, icon);
-    x.click(monitor->id, icon, 3);
-    // The menu pops up at the pointer: wait for it before a key can reach it, or the keys would move the monitor's
-    // own selection.
-    const QPoint inMenu = monitor->geometry.topLeft() + icon + QPoint(8, 8);
-    std::optional<Window> menu;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            menu = x.windowAt(inMenu);
-            return menu && menu->id != monitor->id;
-        },
-        Wait))
-        << "no command menu";
-    for (int i = 0; i < int(entry); ++i)
-        x.key(menu->id, QStringLiteral("Down"));
-    x.key(menu->id, QStringLiteral("Return"));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const std::optional<Window> top = x.windowAt(inMenu);
-            return !top || top->id != menu->id;
-        },
-        Wait))
-        << "the command menu stayed";
+    ASSERT_NO_FATAL_FAILURE(monitorCommand(icon, int(entry)));
 }
 
 bool MainRoadFixture::pc1InUse()

@@ -3,9 +3,7 @@
 #include "tests/support/e2e/VirtualDisplay.h"
 #include "tests/support/e2e/XSession.h"
 
-#include <QProcessEnvironment>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -85,18 +83,7 @@ Panel::Panel(const QString& display)
     XSetErrorHandler(panelIgnoresError);
     if (!(m_display = XOpenDisplay(display.toLatin1().constData())))
         return;
-    endWithTheTest(m_process);
-    // A home of its own: no user's panel configuration, and its first-run copy of the stock one lands there.
-    static QTemporaryDir home;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
-    m_process.setProcessEnvironment(environment);
-    m_process.setStandardOutputFile(QProcess::nullDevice());
-    m_process.setStandardErrorFile(QProcess::nullDevice());
-    m_process.start(tint2, {QStringLiteral("-c"), QStringLiteral(CAFE_PANEL_CONFIG)});
-    if (!m_process.waitForStarted(5000))
+    if (!startOnDisplay(m_process, tint2, {QStringLiteral("-c"), QStringLiteral(CAFE_PANEL_CONFIG)}, display))
         return;
     Display* d = panelDisplay(m_display);
     const Atom tray = XInternAtom(d, QByteArray("_NET_SYSTEM_TRAY_S" + QByteArray::number(DefaultScreen(d))), False);
@@ -116,11 +103,7 @@ Panel::Panel(const QString& display)
 
 Panel::~Panel()
 {
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000))
-            m_process.kill(), m_process.waitForFinished(2000);
-    }
+    endStarted(m_process);
     if (m_display)
         XCloseDisplay(panelDisplay(m_display));
 }

@@ -54,6 +54,9 @@ protected:
     // A walk-in's session from the open panel: LOG IN, Enter in the empty member ID box, OK to the confirmation.
     void openWalkInOnPanel();
     void openWalkIn(QPoint icon = PC1);
+    // The entry of the monitor's command menu (a right click on that icon) that `downs` presses of Down reach,
+    // chosen with Enter once the menu stands, and the menu gone.
+    void monitorCommand(QPoint icon, int downs);
     // Answers the message box of that title with its first button.
     void answer(const QString& title);
     // The quick-function box, from the main window's button at its top right.

@@ -21,6 +21,31 @@ void endWithTheTest(QProcess& process)
     process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
 }
 
+bool startOnDisplay(QProcess& process, const QString& program, const QStringList& arguments, const QString& display)
+{
+    endWithTheTest(process);
+    // Debian's configuration from /etc/xdg; a first run's copy of it lands in this home.
+    static QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    process.setProcessEnvironment(environment);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    return process.waitForStarted(5000);
+}
+
+void endStarted(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(5000))
+        process.kill(), process.waitForFinished(2000);
+}
+
 VirtualDisplay::VirtualDisplay(const QString& screen)
 {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
@@ -95,18 +120,7 @@ WindowManager::WindowManager(const QString& display)
     const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
     if (openbox.isEmpty() || display.isEmpty())
         return;
-    endWithTheTest(m_process);
-    // Debian's configuration from /etc/xdg: a home of its own keeps any user's configuration out.
-    static QTemporaryDir home;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
-    m_process.setProcessEnvironment(environment);
-    m_process.setStandardOutputFile(QProcess::nullDevice());
-    m_process.setStandardErrorFile(QProcess::nullDevice());
-    m_process.start(openbox, {QStringLiteral("--sm-disable")});
-    if (!m_process.waitForStarted(5000))
+    if (!startOnDisplay(m_process, openbox, {QStringLiteral("--sm-disable")}, display))
         return;
     XSession x(display);
     m_running = QTest::qWaitFor([&] { return x.managed() || m_process.state() != QProcess::Running; }, Wait) &&
@@ -115,11 +129,7 @@ WindowManager::WindowManager(const QString& display)
 
 WindowManager::~WindowManager()
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.terminate();
-    if (!m_process.waitForFinished(5000))
-        m_process.kill(), m_process.waitForFinished(2000);
+    endStarted(m_process);
 }
 
 } // namespace e2e

@@ -11,6 +11,11 @@ namespace e2e {
 // A process started by a test ends with it, also when the test itself is killed (a timeout), so that no
 // program or display outlives the run and holds on to its output.
 void endWithTheTest(QProcess& process);
+// A desktop program (a window manager, a panel) started on that display in a home of the tests' own, so that no
+// user's configuration reaches it, silent and ended with the test; false when it did not start.
+bool startOnDisplay(QProcess& process, const QString& program, const QStringList& arguments, const QString& display);
+// Ends a program that a test started, by its terminate first.
+void endStarted(QProcess& process);
 
 // A virtual X display of its own, ended with the test. Tests (and several checkouts) running side by side never
 // share or race for a display: in a network of the test program's own the display's number is reserved by a lock
