@@ -208,9 +208,11 @@ TEST_P(OtherProgram, TheNewPCWindowBuriedComesBackWithAutoDetect)
     newcomer.connectTo(QStringLiteral("127.0.0.1"), e2e::ServerProgram::Port);
     const std::optional<Window> detect = x.waitForWindow(QStringLiteral("NEW PC"));
     ASSERT_TRUE(detect);
+    // Looked for anew each time: a window shown again is framed anew by the window manager.
     const auto detectOnTop = [&] {
-        const std::optional<Window> top = x.windowAt(detect->geometry.center());
-        return top && top->id == detect->id;
+        const std::optional<Window> now = x.findWindow(QStringLiteral("NEW PC"));
+        const std::optional<Window> top = now ? x.windowAt(now->geometry.center()) : std::nullopt;
+        return top && top->id == now->id;
     };
     ASSERT_TRUE(QTest::qWaitFor(detectOnTop, Wait)) << "NEW PC came up under " << x.describe().toStdString();
 
