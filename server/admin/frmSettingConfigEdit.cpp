@@ -145,6 +145,45 @@ void frmSettingConfigEdit::BindingData()
     });
 }
 
+// A new workstation in the table, the records and the configuration's list (`row`); false when it was refused and
+// nothing of it stays.
+bool frmSettingConfigEdit::rtnAddWorkstation(const QString& nick, const QString& name, const QString& address,
+                                             frmSettingConfig* config, ListItem*& row)
+{
+    clsWorkstation& table = WorkstationList();
+    auto refuse = [&] {
+        MsgBox(QStringLiteral("You have a PC with the same name."), Msg::Information | Msg::OKOnly,
+               QStringLiteral("Add"));
+        setMousePointer(Pointer::Default);
+        return false;
+    };
+    // A nickname another workstation has (letter case ignored) is refused before anything is written.
+    if (table.Count() > 0 && !table.Caption(nick).isEmpty())
+        return refuse();
+    const qint16 rows = table.Count();
+    table.Add(nick, name, address, CurrentPolicy().PolicyDefault());
+    if (table.LastDllError == -2147467259 || table.Count() != rows + 1)
+        return refuse();
+    const qint16 n = table.Count();
+    // A workstation that is added starts free, whatever the recovery file still holds under its number.
+    if (!clsBill::ResetNewWorkstation(n)) {
+        table.Delete(n);
+        MsgBox(RecoveryRefusedText(), Msg::Information, QStringLiteral("Update"));
+        return false;
+    }
+    try {
+        PCs().Add(n);
+    } catch (const Error& e) {
+        table.Delete(n);
+        if (e.number() != 457)
+            throw;
+        return refuse();
+    }
+    if (config)
+        row = config->AddRow(n, nick, name, address, QStringLiteral("Not Connected"));
+    return true;
+}
+
 bool frmSettingConfigEdit::UpdateData()
 {
     bool saved = false;
@@ -161,42 +200,14 @@ bool frmSettingConfigEdit::UpdateData()
                    Msg::Information | Msg::OKOnly, QStringLiteral("Blank"));
             return;
         }
-        clsWorkstation& table = WorkstationList();
         frmSettingConfig* config = forms::Loaded<frmSettingConfig>();
         ListItem* row = nullptr;
         if (AddingMode) {
-            auto refuse = [&] {
-                MsgBox(QStringLiteral("You have a PC with the same name."), Msg::Information | Msg::OKOnly,
-                       QStringLiteral("Add"));
-                setMousePointer(Pointer::Default);
-            };
-            // A nickname another workstation has (letter case ignored) is refused before anything is written.
-            if (table.Count() > 0 && !table.Caption(nick).isEmpty())
-                return refuse();
-            const qint16 rows = table.Count();
-            table.Add(nick, name, address, CurrentPolicy().PolicyDefault());
-            if (table.LastDllError == -2147467259 || table.Count() != rows + 1)
-                return refuse();
-            const qint16 n = table.Count();
-            // A workstation that is added starts free, whatever the recovery file still holds under its number.
-            if (!clsBill::ResetNewWorkstation(n)) {
-                table.Delete(n);
-                MsgBox(RecoveryRefusedText(), Msg::Information, QStringLiteral("Update"));
+            if (!rtnAddWorkstation(nick, name, address, config, row))
                 return;
-            }
-            try {
-                PCs().Add(n);
-            } catch (const Error& e) {
-                table.Delete(n);
-                if (e.number() != 457)
-                    throw;
-                return refuse();
-            }
-            if (config)
-                row = config->AddRow(n, nick, name, address, QStringLiteral("Not Connected"));
         } else {
             // The three columns in one save: a refused nickname writes nothing else.
-            if (PCNumber < 1 || !table.setIdentity(PCNumber, nick, name, address))
+            if (PCNumber < 1 || !WorkstationList().setIdentity(PCNumber, nick, name, address))
                 return;
             const auto record = PCs().Item(PCNumber);
             PCs().Rename(PCNumber, nick);

@@ -12,10 +12,13 @@ class advCommandButton;
 } // namespace controls
 
 namespace platform {
+class ListItem;
 class Shape;
-}
+} // namespace platform
 
 namespace marlbeck {
+
+class frmSettingConfig;
 
 // The entry dialog of the workstation configuration: adds a workstation, or changes the nickname, client name and
 // address of the one the configuration window names by its PC number.
@@ -42,6 +45,10 @@ public:
     void BindingData();
     // Checks and saves; true when saved (the dialog then closes).
     bool UpdateData();
+    // A new workstation in the table, the records and the configuration's list (`row`); false when it was refused
+    // and nothing of it stays.
+    bool rtnAddWorkstation(const QString& nick, const QString& name, const QString& address, frmSettingConfig* config,
+                           platform::ListItem*& row);
 
     void cmdSave_Click();
     void cmdCancel_Click();
