@@ -26,6 +26,15 @@ namespace {
 const char* kRestart = "Configuration: You must exit Cordavel Management System and relaunch it again after "
                        "configuration.\r\nDo you want to continue ?";
 
+// The entry dialog's three boxes typed and saved.
+void saveEntry(frmSettingConfigEdit& d, const char* nick, const char* name, const char* ip)
+{
+    d.txtNickName->setText(QString::fromUtf8(nick));
+    d.txtClientName->setText(QString::fromUtf8(name));
+    d.txtClientIP->setText(QString::fromUtf8(ip));
+    d.cmdSave_Click();
+}
+
 class SettingConfig : public monitor_tests::MonitorFixture {
 protected:
     // Five workstations, sessions and bills on 1, 3 and 5; 2 and 4 free.
@@ -413,10 +422,7 @@ TEST_F(SettingConfig, TheEntryDialogAddsAndEditsWithOneWriteAndRefusesWhatItMust
     auto entry = [&](bool adding, const char* nick, const char* name, const char* ip) {
         panels.answer([=](platform::Form& f) {
             auto& d = static_cast<frmSettingConfigEdit&>(f);
-            d.txtNickName->setText(QString::fromUtf8(nick));
-            d.txtClientName->setText(QString::fromUtf8(name));
-            d.txtClientIP->setText(QString::fromUtf8(ip));
-            d.cmdSave_Click();
+            saveEntry(d, nick, name, ip);
             if (d.isLoaded())
                 d.cmdCancel_Click();
         });
@@ -488,10 +494,7 @@ TEST_F(SettingConfig, TheEntryDialogBindsTheConnectedMachineOfTheNameAtOnce)
     auto entry = [&](bool adding, const char* nick, const char* name, const char* ip) {
         panels.answer([=](platform::Form& f) {
             auto& d = static_cast<frmSettingConfigEdit&>(f);
-            d.txtNickName->setText(QString::fromUtf8(nick));
-            d.txtClientName->setText(QString::fromUtf8(name));
-            d.txtClientIP->setText(QString::fromUtf8(ip));
-            d.cmdSave_Click();
+            saveEntry(d, nick, name, ip);
         });
         adding ? config.cmdAdd_Click() : config.cmdEdit_Click();
     };
