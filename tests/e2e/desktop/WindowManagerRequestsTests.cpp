@@ -58,19 +58,11 @@ protected:
         x.hardwareKeys(QStringLiteral("alt+F4"));
     }
 
-    // Alt+F4 on the main window: the quit question ("Exit"), answered No with Esc; the counter runs on. A main window
-    // that asks nothing for the key given twice fails.
+    // Alt+F4 on the main window, given once: the quit question ("Exit"), answered No with Esc; the counter runs on.
     void quitQuestionAnsweredNo(const char* pictureName = nullptr)
     {
         ASSERT_NO_FATAL_FAILURE(altF4(MainTitle));
-        std::optional<Window> question = x.waitForWindow(QStringLiteral("Exit"), Wait / 2);
-        const std::optional<Window> main = x.findWindow(MainTitle);
-        // Should the start's hand-on have taken the keyboard from under the key (it left the main window, or the
-        // counter took the key for a window still to come after the hand waited), it is given once more.
-        if (!question && main) {
-            ASSERT_NO_FATAL_FAILURE(altF4(MainTitle));
-            question = x.waitForWindow(QStringLiteral("Exit"));
-        }
+        const std::optional<Window> question = x.waitForWindow(QStringLiteral("Exit"));
         ASSERT_TRUE(question) << "Alt+F4 on the main window asked nothing; " << x.describe().toStdString();
         if (pictureName)
             picture(*question, QString::fromLatin1(pictureName));
