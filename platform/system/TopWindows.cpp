@@ -259,4 +259,28 @@ void WindowStack::keepAboveOwner(QWidget* window)
     });
 }
 
+void WindowStack::askForAttention(QWidget* window)
+{
+    Display* d = qtDisplay();
+    if (!d || !window || !window->isVisible())
+        return;
+    const auto w = ::Window(window->winId());
+    guarded(d, [&] {
+        ::Window focus = 0;
+        int revertTo = 0;
+        XGetInputFocus(d, &focus, &revertTo);
+        if (focus == w)
+            return;
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = w;
+        event.xclient.message_type = atom(d, "_NET_WM_STATE");
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = 1; // add
+        event.xclient.data.l[1] = long(atom(d, "_NET_WM_STATE_DEMANDS_ATTENTION"));
+        event.xclient.data.l[3] = 1; // asked for by an ordinary program
+        XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    });
+}
+
 } // namespace platform::system

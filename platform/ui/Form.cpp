@@ -152,7 +152,7 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Expose && m_window && m_window->windowHandle()->isExposed()) {
-            QApplication::alert(m_window);
+            system::windowStack().askForAttention(m_window);
             deleteLater();
         }
         return false;
@@ -298,7 +298,7 @@ void Form::ShowUnfocused(QWidget* owner)
     if (windowHandle() && !windowHandle()->isExposed())
         new FormAttentionOnExpose(this);
     else
-        QApplication::alert(this);
+        system::windowStack().askForAttention(this);
 }
 
 void Form::Hide()

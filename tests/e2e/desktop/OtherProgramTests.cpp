@@ -185,6 +185,30 @@ TEST_P(OtherProgram, ANewWorkstationAndAChatComeUpWithoutTakingAKeyFromTheTermin
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 
+// The operator works the counter's monitor when a workstation the table does not know links: NEW PC comes up in
+// front without the keyboard, and its task still asks for his look, though the window it belongs to is the active one.
+TEST_P(OtherProgram, ANewWorkstationAsksForTheOperatorsLookWhileHeWorksTheMonitor)
+{
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(logIn(freePicture));
+    ASSERT_TRUE(x.waitForFocus(monitor->id, Wait)) << "the monitor takes no focus; " << x.describe().toStdString();
+
+    wsim::Workstation newcomer(QStringLiteral("NEWWS"), QStringLiteral("10.0.0.9"));
+    newcomer.connectTo(QStringLiteral("127.0.0.1"), e2e::ServerProgram::Port);
+    ASSERT_TRUE(x.waitForWindow(QStringLiteral("NEW PC")));
+    EXPECT_EQ(x.focusedWindow(), monitor->id) << x.describe().toStdString();
+    if (panel) {
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const std::optional<Window> w = x.findWindow(QStringLiteral("NEW PC"));
+                return w && panel->wantsAttention(w->id);
+            },
+            Wait))
+            << "NEW PC asks for no attention";
+    }
+    EXPECT_EQ(server.state(), QProcess::Running);
+}
+
 // The NEW PC window comes up over the PC Configuration window; a click in that window buries it under the window
 // manager; Auto Detect brings it up again.
 TEST_P(OtherProgram, TheNewPCWindowBuriedComesBackWithAutoDetect)
