@@ -50,6 +50,7 @@
 #include <QPainter>
 #include <QWindow>
 
+#include <functional>
 #include <utility>
 
 namespace marlbeck {
@@ -148,10 +149,10 @@ Shape* filledShape(QWidget* parent, const char* name, OleColor color)
     return s;
 }
 
-// Asks for the keyboard for a window once its window is exposed, then goes.
-class ActivateWhenExposed : public QObject {
+// Does a step once a window is exposed, then goes.
+class WhenExposed : public QObject {
 public:
-    ActivateWhenExposed(QWindow* window, QWidget* target) : QObject(window), m_target(target)
+    WhenExposed(QWindow* window, std::function<void()> step) : QObject(window), m_step(std::move(step))
     {
         window->installEventFilter(this);
     }
@@ -160,15 +161,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
-            if (m_target)
-                TypeAhead::activate(m_target);
+            m_step();
             deleteLater();
         }
         return false;
     }
 
 private:
-    QPointer<QWidget> m_target;
+    std::function<void()> m_step;
 };
 
 } // namespace
@@ -613,6 +613,22 @@ void frmContainer::changeEvent(QEvent* event)
         QMetaObject::invokeMethod(this, &frmContainer::rtnFollowWindowState, Qt::QueuedConnection);
 }
 
+void frmContainer::showEvent(QShowEvent* event)
+{
+    Form::showEvent(event);
+    // A window manager need not activate it at the start (another window of the program may have the keyboard
+    // already): the start's keyboard goes on to the monitor once it is on the screen all the same, and a later
+    // activation, the operator's own click, leaves the keyboard where he put it.
+    if (m_activatedOnce || !windowHandle())
+        return;
+    new WhenExposed(windowHandle(), [this] {
+        if (m_activatedOnce)
+            return;
+        m_activatedOnce = true;
+        rtnHandKeyboardOn();
+    });
+}
+
 void frmContainer::rtnFollowWindowState()
 {
     if (isMinimized()) {
@@ -646,7 +662,10 @@ void frmContainer::rtnHandKeyboardOn(QWidget* fallback)
         return;
     }
     // A window manager gives the keyboard only to a window it shows: asked for once the window is on the screen.
-    new ActivateWhenExposed(window, front);
+    new WhenExposed(window, [front = QPointer<QWidget>(front)] {
+        if (front)
+            TypeAhead::activate(front);
+    });
 }
 
 bool frmContainer::eventFilter(QObject* watched, QEvent* event)

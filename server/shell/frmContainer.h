@@ -95,6 +95,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     // Minimised, it takes every window it owns along, and brings them back when it is restored.
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -134,7 +135,7 @@ private:
     QWidget* m_client = nullptr;               // the inner area, inside the dialog frame
     platform::OwnedWindows m_minimisedWindows; // its windows put away while it is minimised
     QPointer<QWidget> m_keyboardAfterRestore;  // the one of them that held the keyboard
-    bool m_activatedOnce = false;              // the keyboard handed on to the monitor at the first activation
+    bool m_activatedOnce = false; // the start's keyboard handed on to the monitor, at the first activation or exposure
     bool m_handOnAtActivation = false; // restored: until the operator's first press, activations hand the keyboard on
     platform::RepeatedTextList* m_addresses = nullptr; // the items of cboComputer
 };

@@ -38,10 +38,9 @@ protected:
         return w;
     }
 
-    // Alt+F4 as the hand gives it, to the window of that title once a click on its title bar has given it the focus.
-    // The main window hands the keyboard on to its monitor at its first activation, the start's; where the window
-    // manager gave the start's keyboard to the monitor straight away (a loaded machine), that first activation is
-    // this click's, and the keyboard goes on to the monitor: a person clicks again, and so does the test.
+    // Alt+F4 as the hand gives it, to the window of that title once a click on its title bar has given it the focus,
+    // and the focus stays there: the start's hand-on of the keyboard to the monitor is over once the main window is
+    // on the screen, and never takes the keyboard from a window the operator clicked.
     void altF4(const QString& title)
     {
         const std::optional<Window> w = x.findWindow(title);
@@ -52,6 +51,8 @@ protected:
             focused = x.waitForFocus(w->id, Wait / 4);
         }
         ASSERT_TRUE(focused) << title.toStdString() << " takes no focus; " << x.describe().toStdString();
+        EXPECT_FALSE(QTest::qWaitFor([&] { return x.focusedWindow() != w->id; }, 500))
+            << "the keyboard left " << title.toStdString() << "; " << x.describe().toStdString();
         // While the counter holds the keyboard for a window still to take it (the start's hand-on, slow on a loaded
         // machine), a key is the counter's and never the window manager's: the hand waits until it lets go.
         ASSERT_TRUE(x.waitForKeyboardFree()) << "the counter keeps the keyboard; " << x.describe().toStdString();
