@@ -107,9 +107,15 @@ void ReportPreview::cmdSavePdf_Click()
     std::optional<QString> path = Prompts::current().fileDialog(request);
     if (!path || path->isEmpty())
         return;
-    // A name without an extension takes the chooser's suffix, whatever chooser gave it.
-    if (QFileInfo(*path).suffix().isEmpty())
+    // A name without an extension takes the suffix of the file type. The chooser asked before replacing the file
+    // of the name typed, not that of the name saved: a file of that name is replaced only once the operator says so.
+    if (QFileInfo(*path).suffix().isEmpty()) {
         *path += QStringLiteral(".pdf");
+        if (QFileInfo::exists(*path) &&
+            MsgBox(QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(*path).fileName()),
+                   Msg::YesNo | Msg::Exclamation | Msg::DefaultButton2, request.title) != Msg::Yes)
+            return;
+    }
     try {
         withProgress(QStringLiteral("Saving the report as PDF..."),
                      [&](const ReportPages::Progress& progress) { return m_pages->savePdf(*path, progress); });

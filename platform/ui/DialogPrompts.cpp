@@ -34,15 +34,6 @@ QString qtFilter(const QString& filter)
     }
     return out.join(QStringLiteral(";;"));
 }
-// The extension of the filter's first file type when it names one ("pdf" of "PDF Files (*.pdf)|*.pdf"), else empty.
-QString firstSuffix(const QString& filter)
-{
-    const QString pattern = filter.section(u'|', 1, 1).section(u';', 0, 0).trimmed();
-    if (!pattern.startsWith(QStringLiteral("*.")))
-        return {};
-    const QString suffix = pattern.mid(2);
-    return suffix.contains(u'*') || suffix.contains(u'?') ? QString() : suffix;
-}
 // Gives the activation back once the dialog has gone, to the window then in front (the one that asked, unless it is
 // the main window under the window it shows): on a display without a window manager the keyboard focus would
 // otherwise go to no window of the program when the dialog is taken down, and a window manager gives it to the
@@ -179,19 +170,9 @@ std::optional<QString> DialogPrompts::fileDialog(const FileRequest& request)
     if (!request.fileName.isEmpty())
         folder = folder.isEmpty() ? request.fileName : folder + '/' + request.fileName;
     const EventNesting::Scope nested;
-    QString path;
-    if (request.save) {
-        // A name typed without an extension takes the first file type's, and the dialog asks before replacing the
-        // file of that name.
-        QFileDialog dialog(owner, request.title, folder, qtFilter(request.filter));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setDefaultSuffix(firstSuffix(request.filter));
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            path = dialog.selectedFiles().constFirst();
-    } else {
-        path = QFileDialog::getOpenFileName(owner, request.title, folder, qtFilter(request.filter));
-    }
+    const QString path = request.save
+                             ? QFileDialog::getSaveFileName(owner, request.title, folder, qtFilter(request.filter))
+                             : QFileDialog::getOpenFileName(owner, request.title, folder, qtFilter(request.filter));
     if (path.isEmpty())
         return std::nullopt;
     return path;

@@ -101,8 +101,10 @@ protected:
             return x.findWindow(QStringLiteral("Save as PDF")).has_value();
         })) << "Save as PDF... opened no file dialog";
         ASSERT_TRUE((dialog = opened(QStringLiteral("Save as PDF"))));
-        ASSERT_TRUE(x.enterFileName(dialog->id, pdf, [&] { return !x.findWindow(QStringLiteral("Save as PDF")); }))
-            << "the file dialog took no Enter";
+        if (!x.enterFileName(dialog->id, pdf, [&] { return !x.findWindow(QStringLiteral("Save as PDF")); })) {
+            saveScreenshot(x.capture(), QStringLiteral("e2e-failed-report-save-dialog.png"));
+            FAIL() << "the file dialog took no Enter; " << x.describe().toStdString();
+        }
         busy = false;
         progress.reset();
         ASSERT_TRUE(QTest::qWaitFor(

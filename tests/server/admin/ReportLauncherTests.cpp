@@ -165,6 +165,27 @@ TEST_F(ReportLauncherTest, SaveAsPdfGivesANameWithoutAnExtensionThePdfSuffix)
     }
     EXPECT_FALSE(QFileInfo::exists(data.dataPath() + "today"));
     EXPECT_TRUE(prompts.messages().isEmpty());
+
+    // The bare name again, where the file of the name saved stands: replaced only once the operator says Yes.
+    {
+        QFile kept(data.dataPath() + "today.pdf");
+        ASSERT_TRUE(kept.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        kept.write("kept");
+    }
+    const auto stored = [&] {
+        QFile file(data.dataPath() + "today.pdf");
+        return file.open(QIODevice::ReadOnly) ? file.read(5) : QByteArray();
+    };
+    for (const auto& [answer, expected] :
+         {std::pair{Msg::No, QByteArray("kept")}, std::pair{Msg::Yes, QByteArray("%PDF-")}}) {
+        prompts.answerFile(data.dataPath() + "today");
+        prompts.answerMsgBox(answer);
+        preview->cmdSavePdf_Click();
+        EXPECT_EQ(stored(), expected);
+    }
+    ASSERT_EQ(prompts.messages().size(), 2);
+    EXPECT_EQ(prompts.messages().front().prompt,
+              QStringLiteral("today.pdf already exists.\nDo you want to replace it?"));
 }
 
 // Save as PDF shows its wait from its start: the progress bar with its Cancel is on the screen under the hourglass
