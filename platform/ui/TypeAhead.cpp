@@ -77,15 +77,19 @@ public:
         m_lastBeat = std::chrono::steady_clock::now();
         m_changed.notify_all();
     }
-    // `send` false: another hold of the program's (a menu's) has taken its place, and stays.
-    void release(bool send = true)
+    // `send` false: another hold of the program's (a menu's) has taken its place, and stays. True when the hold
+    // was let go now: the display then tells the window that holds the keyboard that it has it back. Let go by
+    // the watch already, it was told then.
+    bool release(bool send = true)
     {
         const std::lock_guard lock(m_mutex);
+        const bool held = m_held;
         m_held = false;
         if (!send)
-            return;
+            return false;
         xcb_ungrab_keyboard(m_connection, XCB_CURRENT_TIME);
         xcb_flush(m_connection);
+        return held;
     }
     // The user-interface thread runs: the hold may go on.
     void beat()
@@ -609,8 +613,9 @@ private:
             m_hold.release(false);
             return;
         }
-        m_hold.release();
-        m_ungrabEcho = true;
+        // Its end comes back as a notice of focus, which is the queue's own and not the windows'.
+        if (m_hold.release())
+            m_ungrabEcho = true;
     }
 
     // Keys typed while the program held the keyboard are the program's (the hold may have ended since: they were
