@@ -9,6 +9,7 @@
 
 #include "tools/wsim/Workstation.h"
 
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -113,6 +114,13 @@ TEST_P(DuplicateName, TheMachineThatHoldsTheSessionTakesTheCommandsWhileItIsConn
     // the commands reach it without a message.
     wsim::Workstation third(QStringLiteral("WS1"), QStringLiteral("10.0.0.6"));
     ASSERT_NO_FATAL_FAILURE(connect(third));
+    // Once the counter has read its identification (the error log's line for a name used twice), not before: a
+    // machine that identifies after the holder went is simply bound, and asked nothing.
+    const auto thirdRead = [&] {
+        QFile log(server.dataPath() + "/Error.log");
+        return log.open(QIODevice::ReadOnly) && log.readAll().contains("WS1 at 10.0.0.6 identified itself");
+    };
+    ASSERT_TRUE(QTest::qWaitFor(thirdRead, Wait)) << "the third's identification was not read";
     genuine.close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return third.identityRequests() == 2; }, Wait)) << "the third was not asked";
     ASSERT_NO_FATAL_FAILURE(commandReaches(Command::Unlock, third, {"unlock"}));
