@@ -9,7 +9,6 @@
 
 #include "tools/wsim/Workstation.h"
 
-#include <QFile>
 #include <QTest>
 
 namespace {
@@ -113,16 +112,15 @@ TEST_P(DuplicateName, TheMachineThatHoldsTheSessionTakesTheCommandsWhileItIsConn
     // A third comes under WS1 and the genuine one is killed: the third takes PC1, locked as the operator left it, and
     // the commands reach it without a message.
     wsim::Workstation third(QStringLiteral("WS1"), QStringLiteral("10.0.0.6"));
+    const int holderAsked = genuine.identityRequests();
     ASSERT_NO_FATAL_FAILURE(connect(third));
-    // Once the counter has read its identification (the error log's line for a name used twice), not before: a
-    // machine that identifies after the holder went is simply bound, and asked nothing.
-    const auto thirdRead = [&] {
-        QFile log(server.dataPath() + "/Error.log");
-        return log.open(QIODevice::ReadOnly) && log.readAll().contains("WS1 at 10.0.0.6 identified itself");
-    };
-    ASSERT_TRUE(QTest::qWaitFor(thirdRead, Wait)) << "the third's identification was not read";
+    // Once the counter has read both of the third's identifications (each has the holder asked who it is), not
+    // before: one read after the holder went simply binds the third, and it is asked nothing.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return genuine.identityRequests() >= holderAsked + 2; }, Wait))
+        << "the third's identifications were not read: " << genuine.received().join(' ').toStdString();
     genuine.close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return third.identityRequests() == 2; }, Wait)) << "the third was not asked";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return third.identityRequests() == 2; }, Wait))
+        << "the third was not asked: " << third.received().join(' ').toStdString();
     ASSERT_NO_FATAL_FAILURE(commandReaches(Command::Unlock, third, {"unlock"}));
     ASSERT_NO_FATAL_FAILURE(commandReaches(Command::Lock, third, {"lock"}));
     QImage shown;
