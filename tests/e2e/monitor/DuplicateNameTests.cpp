@@ -56,8 +56,12 @@ protected:
     // The notice that a name is used twice, drawn, with the screen around it pictured.
     void noticePictured(const QString& name)
     {
-        const std::optional<Window> notice = x.waitForWindow(QStringLiteral("Network"));
+        std::optional<Window> notice = x.waitForWindow(QStringLiteral("Network"));
         ASSERT_TRUE(notice) << "the operator was not told";
+        // Found anew until its text is drawn where it stands: a window just mapped is blank, and may still be placed.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return (notice = x.findWindow(QStringLiteral("Network"))) && x.showsText(notice->geometry); }, Wait))
+            << "the notice shows no text";
         QImage shown;
         ASSERT_TRUE(x.captureSettled(shown, notice->geometry));
         saveScreenshot(shown, name + ".png");
