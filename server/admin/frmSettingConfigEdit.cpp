@@ -6,7 +6,6 @@
 #include "server/foundation/basEnhanceControl.h"
 #include "server/foundation/clsPolicy.h"
 #include "server/monitor/clsPCs.h"
-#include "server/monitor/clsBill.h"
 #include "server/monitor/clsWorkstation.h"
 #include "server/shell/GlyphButton.h"
 #include "server/shell/ProgramForms.h"
@@ -166,18 +165,14 @@ bool frmSettingConfigEdit::rtnAddWorkstation(const QString& nick, const QString&
         return refuse();
     const qint16 n = table.Count();
     // A workstation that is added starts free, whatever the recovery file still holds under its number.
-    if (!clsBill::ResetNewWorkstation(n)) {
-        table.Delete(n);
+    switch (AddNewWorkstationRecord(table, n)) {
+    case NewRecord::RecoveryRefused:
         MsgBox(RecoveryRefusedText(), Msg::Information, QStringLiteral("Update"));
         return false;
-    }
-    try {
-        PCs().Add(n);
-    } catch (const Error& e) {
-        table.Delete(n);
-        if (e.number() != 457)
-            throw;
+    case NewRecord::CaptionTaken:
         return refuse();
+    case NewRecord::Built:
+        break;
     }
     if (config)
         row = config->AddRow(n, nick, name, address, QStringLiteral("Not Connected"));

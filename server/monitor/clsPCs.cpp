@@ -1,6 +1,7 @@
 #include "server/monitor/clsPCs.h"
 
 #include "platform/runtime/ProgramWide.h"
+#include "server/monitor/clsBill.h"
 #include "server/monitor/clsRecovery.h"
 #include "server/monitor/clsWorkstation.h"
 
@@ -255,6 +256,23 @@ PCSelection& SelectedPC()
 void ClearSelectedPC()
 {
     selection.release();
+}
+
+NewRecord AddNewWorkstationRecord(clsWorkstation& table, qint16 n)
+{
+    if (!clsBill::ResetNewWorkstation(n)) {
+        table.Delete(n);
+        return NewRecord::RecoveryRefused;
+    }
+    try {
+        PCs().Add(n);
+    } catch (const Error& e) {
+        table.Delete(n);
+        if (e.number() != 457)
+            throw;
+        return NewRecord::CaptionTaken;
+    }
+    return NewRecord::Built;
 }
 
 } // namespace marlbeck

@@ -72,6 +72,13 @@ private:
 clsPCs& PCs();
 void ReleasePCs();
 
+class clsWorkstation;
+// A workstation just written to the table at row n gets its record, once the recovery file holds nothing of a former
+// one under its number (it starts free). The row is taken out again when either refuses; an error other than a
+// caption that another record has (457) goes on to the caller, the row taken out.
+enum class NewRecord { Built, RecoveryRefused, CaptionTaken };
+NewRecord AddNewWorkstationRecord(clsWorkstation& table, qint16 n);
+
 // The monitor's selection: a 1-based array of PC numbers whose element 1 is the workstation every command,
 // dialog and the cashier act on.
 class PCSelection {

@@ -1,7 +1,5 @@
 #include "server/monitor/frmDetect.h"
 
-#include "server/monitor/clsBill.h"
-
 #include "server/cashier/CashierText.h"
 
 #include "common/Trap.h"
@@ -392,20 +390,20 @@ bool frmDetect::rtnAddWorkstation(const QString& name, const QString& address)
     table.setPolicy(n, CurrentPolicy().PolicyDefault());
 
     // A workstation that is added starts free: whatever the recovery file still holds under its number (a session
-    // line, a bill) goes in one write before its record is built. A file that refuses it adds nothing.
-    if (!clsBill::ResetNewWorkstation(n)) {
-        table.Delete(n);
+    // line, a bill) goes in one write before its record is built. A file that refuses it adds nothing. The records
+    // refuse a caption that one of them has, also one that the table no longer holds.
+    NewRecord added = NewRecord::Built;
+    try {
+        added = AddNewWorkstationRecord(table, n);
+    } catch (const Error& e) {
+        common::ErrorHandler().Trace(e, QStringLiteral("frmDetect.AddPC"));
+        added = NewRecord::CaptionTaken;
+    }
+    if (added == NewRecord::RecoveryRefused) {
         MsgBox(RecoveryRefusedText(), Msg::Information, QStringLiteral("Update"));
         return false;
     }
-
-    // The records refuse a caption that one of them has (457), also one that the table no longer holds.
-    try {
-        PCs().Add(n);
-    } catch (const Error& e) {
-        table.Delete(n);
-        if (e.number() != 457)
-            common::ErrorHandler().Trace(e, QStringLiteral("frmDetect.AddPC"));
+    if (added == NewRecord::CaptionTaken) {
         rtnRefuse();
         return false;
     }
