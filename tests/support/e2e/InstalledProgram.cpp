@@ -10,17 +10,6 @@
 
 namespace e2e {
 
-namespace {
-void stopProcess(QProcess& process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(5000))
-        process.kill(), process.waitForFinished(2000);
-}
-} // namespace
-
 InstalledProgram::InstalledProgram(const QString& built, QProcess::ProcessChannelMode channels)
     : m_name(QFileInfo(built).fileName()), m_channels(channels)
 {
@@ -73,7 +62,7 @@ void InstalledProgram::startIn(QProcess& process, const QString& display, const 
 
 void InstalledProgram::stop()
 {
-    stopProcess(m_process);
+    endStarted(m_process);
 }
 
 bool InstalledProgram::kill()
