@@ -19,6 +19,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -139,27 +140,26 @@ QPoint formTopLeftOnScreen(QPoint topLeft, QSize size, const QScreen* screen)
                   std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - size.height())));
 }
 
-// Asks for the operator's attention for a window once it is on the screen: a window manager takes the request only
-// for a window it manages, and a window just shown may not be managed yet.
-class FormAttentionOnExpose final : public QObject {
+// Runs its step at the first exposure of the window it watches, then goes; it goes with the window too.
+class StepWhenExposed final : public QObject {
 public:
-    explicit FormAttentionOnExpose(QWidget* window) : QObject(window->windowHandle()), m_window(window)
+    StepWhenExposed(QWindow* window, std::function<void()> step) : QObject(window), m_step(std::move(step))
     {
-        window->windowHandle()->installEventFilter(this);
+        window->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Expose && m_window && m_window->windowHandle()->isExposed()) {
-            system::windowStack().askForAttention(m_window);
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            m_step();
             deleteLater();
         }
         return false;
     }
 
 private:
-    QPointer<QWidget> m_window;
+    std::function<void()> m_step;
 };
 
 bool isAncestor(const QObject* ancestor, const QObject* child)
@@ -170,6 +170,16 @@ bool isAncestor(const QObject* ancestor, const QObject* child)
     return false;
 }
 } // namespace
+
+void whenExposed(QWidget* window, std::function<void()> step)
+{
+    QWindow* handle = window ? window->windowHandle() : nullptr;
+    if (!handle || handle->isExposed()) {
+        step();
+        return;
+    }
+    new StepWhenExposed(handle, std::move(step));
+}
 
 Form::Form(QWidget* parent) : QWidget(parent, Qt::Window)
 {
@@ -295,10 +305,7 @@ void Form::ShowUnfocused(QWidget* owner)
     else
         raise();
     // Its task in the desktop's task list asks for the operator's look until he comes to it.
-    if (windowHandle() && !windowHandle()->isExposed())
-        new FormAttentionOnExpose(this);
-    else
-        system::windowStack().askForAttention(this);
+    whenExposed(this, [this] { system::windowStack().askForAttention(this); });
 }
 
 void Form::Hide()

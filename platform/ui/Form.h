@@ -32,6 +32,11 @@ namespace WindowStateValue {
 constexpr int Normal = 0, Minimized = 1, Maximized = 2;
 } // namespace WindowStateValue
 
+// Runs a step once a window is on the screen: at once when it is (or has no window of the system yet), else at its
+// first exposure. A window manager takes a request (the keyboard, the operator's attention) only for a window it
+// shows. The step is dropped with the window.
+void whenExposed(QWidget* window, std::function<void()> step);
+
 // A top-level window of either program. Its controls are built in code in the constructor, each a member with
 // the system's name as objectName; Form_Load runs when the window is loaded (explicitly or by its first Show).
 // Unloading asks Form_QueryUnload and Form_Unload (either may cancel), hides the window, unloads the windows it

@@ -50,7 +50,6 @@
 #include <QPainter>
 #include <QWindow>
 
-#include <functional>
 #include <utility>
 
 namespace marlbeck {
@@ -148,28 +147,6 @@ Shape* filledShape(QWidget* parent, const char* name, OleColor color)
     s->setFillColor(color);
     return s;
 }
-
-// Does a step once a window is exposed, then goes.
-class WhenExposed : public QObject {
-public:
-    WhenExposed(QWindow* window, std::function<void()> step) : QObject(window), m_step(std::move(step))
-    {
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
-            m_step();
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_step;
-};
 
 } // namespace
 
@@ -619,9 +596,9 @@ void frmContainer::showEvent(QShowEvent* event)
     // A window manager need not activate it at the start (another window of the program may have the keyboard
     // already): the start's keyboard goes on to the monitor once it is on the screen all the same, and a later
     // activation, the operator's own click, leaves the keyboard where he put it.
-    if (m_activatedOnce || !windowHandle())
+    if (m_activatedOnce)
         return;
-    new WhenExposed(windowHandle(), [this] {
+    whenExposed(this, [this] {
         if (m_activatedOnce)
             return;
         m_activatedOnce = true;
@@ -656,16 +633,8 @@ void frmContainer::rtnHandKeyboardOn(QWidget* fallback)
                          : PromptOwner::front(this, fallback);
     if (!front)
         return;
-    QWindow* window = front->windowHandle();
-    if (!window || window->isExposed()) {
-        TypeAhead::activate(front);
-        return;
-    }
     // A window manager gives the keyboard only to a window it shows: asked for once the window is on the screen.
-    new WhenExposed(window, [front = QPointer<QWidget>(front)] {
-        if (front)
-            TypeAhead::activate(front);
-    });
+    whenExposed(front, [front] { TypeAhead::activate(front); });
 }
 
 bool frmContainer::eventFilter(QObject* watched, QEvent* event)
