@@ -80,19 +80,19 @@ TEST_F(DesktopPanel, ThePanelTrayButtonAndTheTaskListTakeTheCounterAwayAndBringI
 
     // The counter's task: a click on it while the counter is the active window minimises it with its monitor, the
     // next brings both back.
-    // The task list holds the windows in the order the window manager lists them.
-    QStringList tasks = x.managedTitles();
-    tasks.removeAll(QStringLiteral("tint2"));
-    tasks.removeAll(QString());
-    ASSERT_TRUE(tasks.contains(CounterTitle)) << tasks.join(", ").toStdString();
-    const QPoint task = panel->task(int(tasks.indexOf(CounterTitle))).center();
+    const std::optional<Window> main = x.findWindow(CounterTitle);
+    ASSERT_TRUE(main) << "no main window";
+    const unsigned long client = x.clientOf(main->id, CounterTitle);
+    QRect taskPlace;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(taskPlace = panel->task(client)).isEmpty(); }, Wait))
+        << "the counter has no task in the task list; " << x.describe().toStdString();
+    const QPoint task = taskPlace.center();
     const auto counterActive = [&] {
-        const std::optional<Window> main = x.findWindow(CounterTitle);
-        return main && x.focusedWindow() == main->id;
+        const std::optional<Window> shown = x.findWindow(CounterTitle);
+        return shown && x.focusedWindow() == shown->id;
     };
-    // The main window hands the keyboard on to its monitor at its first activation; where the window manager gave
-    // the start's keyboard to the monitor straight away (a loaded machine), that first activation is this one, and
-    // the counter's task is no longer the active one when it is clicked again: a person clicks once more.
+    // The panel learns which window is active from the window manager, after the display: on a loaded machine a
+    // click can come before it has, and activates what it takes for inactive. A person clicks once more.
     bool gone = false;
     for (int round = 0; round < 4 && !gone; ++round) {
         bool active = counterActive();
@@ -104,9 +104,10 @@ TEST_F(DesktopPanel, ThePanelTrayButtonAndTheTaskListTakeTheCounterAwayAndBringI
         x.hardwareClick(task);
         gone = QTest::qWaitFor([&] { return bothGone(); }, Wait / 4);
     }
-    ASSERT_TRUE(gone) << "the task list minimised nothing";
+    ASSERT_TRUE(gone) << "the task list minimised nothing; its task at (" << task.x() << ", " << task.y() << "); "
+                      << x.describe().toStdString();
     pictureTheScreen(QStringLiteral("e2e-desktop-panel-minimised.png"));
-    x.hardwareClick(task);
+    x.hardwareClick(panel->task(client).center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return bothShown(); }, Wait)) << "the task list brought nothing back";
     EXPECT_EQ(server.state(), QProcess::Running);
 }

@@ -133,10 +133,27 @@ std::vector<QRect> Panel::trayIcons()
     return icons;
 }
 
-QRect Panel::task(int n) const
+QRect Panel::task(unsigned long window)
 {
-    // The configuration's padding, the task's largest width and the gap between tasks.
-    return QRect(m_geometry.x() + 2 + n * (180 + 2), m_geometry.y() + 2, 180, m_geometry.height() - 4);
+    if (!m_display)
+        return {};
+    Display* d = panelDisplay(m_display);
+    const Atom geometry = XInternAtom(d, "_NET_WM_ICON_GEOMETRY", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, window, geometry, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after, &data) !=
+            Success ||
+        !data)
+        return {};
+    QRect place;
+    if (format == 32 && count == 4) {
+        const auto* values = reinterpret_cast<const long*>(data);
+        place = QRect(int(values[0]), int(values[1]), int(values[2]), int(values[3]));
+    }
+    XFree(data);
+    return place;
 }
 
 bool Panel::wantsAttention(unsigned long window)

@@ -24,9 +24,9 @@ public:
     QRect geometry() const { return m_geometry; }
     // The icons docked in its tray, each as its place on the screen, left first.
     std::vector<QRect> trayIcons();
-    // The place of a task in the task list, the first (0) leftmost; the tasks stand in the order their windows
-    // first showed.
-    QRect task(int n) const;
+    // The place of a window's task in the task list, as the panel itself records it on the window (where a
+    // window manager would draw a minimise towards); empty while the window has no task.
+    QRect task(unsigned long window);
     // Whether a top-level window (a client or the window manager's frame around one) asks for the operator's
     // attention, as a task list shows it.
     bool wantsAttention(unsigned long window);
