@@ -311,9 +311,10 @@ public:
             const bool in = (event->response_type & 0x7F) == XCB_FOCUS_IN;
             if (focus->mode == XCB_NOTIFY_MODE_GRAB || focus->mode == XCB_NOTIFY_MODE_UNGRAB) {
                 // The queue's own hold of the keyboard is no change of focus for the windows: the window that holds
-                // the keyboard is told it goes when the hold begins and comes back when it ends. A hold that a menu
-                // of the program takes is the toolkit's own, and its notices go on to it.
-                if (!m_grabbed && !m_ungrabEcho)
+                // the keyboard is told it goes when the hold begins and comes back when it ends. A hold that a popup
+                // of the program takes is the toolkit's own, and its notices go on to it: the start of a hold is the
+                // queue's only while it holds, its end while it holds or has just let go.
+                if (focus->mode == XCB_NOTIFY_MODE_GRAB ? !m_grabbed : !m_grabbed && !m_ungrabEcho)
                     return false;
                 const bool ours = focus->event != m_root && (focus->mode == XCB_NOTIFY_MODE_GRAB ? !in : in);
                 if (focus->mode == XCB_NOTIFY_MODE_UNGRAB && in)
@@ -378,7 +379,11 @@ protected:
                 seen();
             break;
         case QEvent::Show:
-            if (!event->spontaneous() && watched->isWidgetType())
+            if (event->spontaneous() || !watched->isWidgetType())
+                break;
+            if (static_cast<QWidget*>(watched)->windowType() == Qt::Popup)
+                yieldToPopup();
+            else
                 expect(static_cast<QWidget*>(watched));
             break;
         case QEvent::Hide:
@@ -616,6 +621,21 @@ private:
         // Its end comes back as a notice of focus, which is the queue's own and not the windows'.
         if (m_hold.release())
             m_ungrabEcho = true;
+    }
+
+    // A popup of the toolkit (a menu, a list that drops down, the completions of a file name) takes the keyboard for
+    // itself once it is shown and lets it go as it goes, and the toolkit follows the focus by the notices of both.
+    // The queue's hold ends first, told to the toolkit as well: were the popup's hold taken over the queue's, its
+    // notices would be taken for the queue's, and the toolkit would lose the window that holds the keyboard (its
+    // keys would then reach the window's box without the box knowing that it has the keyboard).
+    void yieldToPopup()
+    {
+        if (!m_grabbed)
+            return;
+        m_grabbed = false;
+        m_lifeBeat.stop();
+        m_ungrabEcho = false;
+        m_hold.release();
     }
 
     // Keys typed while the program held the keyboard are the program's (the hold may have ended since: they were

@@ -38,6 +38,22 @@ const e2e::Road<ReportTypeAhead> ReportRoads[] = {
                       "no PDF written where the path typed says");
          EXPECT_FALSE(QFile::exists(t.server.filePath(QStringLiteral("Data/Today's Report.pdf"))));
      }},
+    // The file chooser's completions of a path shown and closed while keys typed ahead still waited, then, after the
+    // pause in which the toolkit settles which window has the keyboard, the whole path and Enter: the file of that
+    // path, written. The chooser kept the keyboard throughout, so the folder a path passes through stays no choice
+    // of its own, which Enter would have opened.
+    {"SaveAsPdfTakesThePathTypedAfterItsCompletionsClosed",
+     [](ReportTypeAhead& t) {
+         ASSERT_NO_FATAL_FAILURE(t.start());
+         const QString pdf = t.server.filePath(QStringLiteral("typed-ahead.pdf"));
+         t.x.doubleClick(t.launcher->id, e2e::report::TodaysBand);
+         t.typeAhead(QStringLiteral("{alt+d}/tmp/zz"));
+         ASSERT_TRUE(t.x.waitForWindow(QStringLiteral("Save as PDF"))) << "no file chooser";
+         QTest::qWait(1500);
+         t.typeAhead(QStringLiteral("{ctrl+a}") + pdf + QStringLiteral("{Return}"));
+         t.expectThat([&] { return QFile(pdf).size() > 0 && !QFile::exists(pdf + ".part"); },
+                      "no PDF written where the path typed says");
+     }},
 };
 
 TEST_P(ReportTypeAhead, EveryKeyLandsInTheBoxTheOperatorSees)
