@@ -13,7 +13,8 @@ namespace platform {
 // order. A message box takes no key typed before it stood before the operator (those are dropped: a question is not
 // answered by keys meant for another window); a window shown without taking the activation (one that a workstation
 // raised) takes none. A click made while keys typed before it still wait waits behind them, so it cannot move the
-// focus from under them. Off X11 (the headless platform of the tests) keys go straight to their window.
+// focus from under them. A popup of the toolkit (a menu, a dropped list) holds the keyboard itself while it stands.
+// Off X11 (the headless platform of the tests) keys go straight to their window.
 class TypeAhead {
 public:
     // Starts the queue in this program (the program's start does it once its application exists).
