@@ -312,9 +312,8 @@ public:
             if (focus->mode == XCB_NOTIFY_MODE_GRAB || focus->mode == XCB_NOTIFY_MODE_UNGRAB) {
                 // The queue's own hold of the keyboard is no change of focus for the windows: the window that holds
                 // the keyboard is told it goes when the hold begins and comes back when it ends. A hold that a popup
-                // of the program takes is the toolkit's own, and its notices go on to it: the start of a hold is the
-                // queue's only while it holds, its end while it holds or has just let go.
-                if (focus->mode == XCB_NOTIFY_MODE_GRAB ? !m_grabbed : !m_grabbed && !m_ungrabEcho)
+                // of the program takes is the toolkit's own, and its notices go on to it.
+                if (!m_grabbed && !m_ungrabEcho)
                     return false;
                 const bool ours = focus->event != m_root && (focus->mode == XCB_NOTIFY_MODE_GRAB ? !in : in);
                 if (focus->mode == XCB_NOTIFY_MODE_UNGRAB && in)
