@@ -6,10 +6,12 @@
 // each amount the one typed.
 #include "tests/support/e2e/MainToolbar.h"
 #include "tests/support/e2e/RoadTable.h"
+#include "tests/support/e2e/ServerWindows.h"
 
 #include "platform/data/Connection.h"
 #include "tools/wsim/Workstation.h"
 
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -248,6 +250,23 @@ const e2e::Road<BusyCounter> BusyRoads[] = {
          t.typeAhead(QStringLiteral("4{Return}Coffee?{alt+s}"));
          t.expectThat([&] { return !ws3.chats().isEmpty(); }, "PC3 received nothing");
          EXPECT_EQ(ws3.chats().join('/').toStdString(), "Coffee?");
+     }},
+    // PC4's settlement unpaid behind the monitor; Today's report from the launcher, Save as PDF and a path typed at
+    // once: the file of that path written, and the settlement still waiting, unbooked.
+    {"UnpaidSettlementThenTodaysReportAsPdf",
+     [](BusyCounter& t) {
+         ASSERT_NO_FATAL_FAILURE(t.start());
+         ASSERT_NO_FATAL_FAILURE(t.settlementWaiting(4));
+         const std::optional<e2e::XSession::Window> launcher =
+             e2e::openFromTheMainWindow(t.x, 6, QStringLiteral("Report"));
+         ASSERT_TRUE(launcher) << "no report launcher";
+         const QString pdf = t.server.filePath(QStringLiteral("busy-day.pdf"));
+         t.x.doubleClick(launcher->id, e2e::report::TodaysBand);
+         t.typeAhead(QStringLiteral("{alt+d}") + pdf + QStringLiteral("{Return}"));
+         t.expectThat([&] { return QFile(pdf).size() > 0 && !QFile::exists(pdf + ".part"); },
+                      "no PDF written where the path typed says");
+         t.expectNothingBooked();
+         EXPECT_TRUE(t.x.findWindow(QStringLiteral("Cashier"))) << "the settlement no longer waits";
      }},
 };
 
