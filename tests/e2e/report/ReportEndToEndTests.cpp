@@ -113,7 +113,11 @@ protected:
                 for (const Window& w : x.windowsTitled(QStringLiteral("Today's Report")))
                     if (w.id != todays->id)
                         progress = w;
-                return progress && x.showsText(progress->geometry);
+                if (!progress || !x.showsText(progress->geometry))
+                    return false;
+                // The save may have started between the look at the pointer and the look for its bar: look again.
+                busy = busy || x.pointer() != arrow;
+                return true;
             },
             Wait))
             << "no progress bar drawn while saving";
@@ -125,7 +129,7 @@ protected:
     std::optional<Window> todays;   // Today's preview
     QImage arrow;                   // the pointer over it, at rest
     std::optional<Window> progress; // the progress bar of a save
-    bool busy = false;              // whether the hourglass showed before the bar was drawn
+    bool busy = false;              // whether the hourglass showed by the time the bar was drawn
 };
 
 } // namespace
