@@ -380,8 +380,13 @@ protected:
         case QEvent::Show:
             if (event->spontaneous() || !watched->isWidgetType())
                 break;
+            // A popup of the toolkit (a menu, a list that drops down, the completions of a file name) takes the
+            // keyboard for itself once it is shown and lets it go as it goes, and the toolkit follows the focus by
+            // the notices of both. The queue's hold ends first, its end told to the toolkit as well: were the popup's
+            // hold taken over the queue's, its notices would be taken for the queue's, and the toolkit would lose the
+            // window that holds the keyboard (its keys would then reach the window's box without the box knowing).
             if (static_cast<QWidget*>(watched)->windowType() == Qt::Popup)
-                yieldToPopup();
+                ungrab(EndNotice::Toolkits);
             else
                 expect(static_cast<QWidget*>(watched));
             break;
@@ -606,7 +611,11 @@ private:
         m_ungrabEcho = false;
     }
 
-    void ungrab()
+    // Whose the display's notice of the end of the queue's hold is: the queue's own, not the windows', unless a popup
+    // is about to hold the keyboard and the toolkit reads every notice of focus from then on.
+    enum class EndNotice { Queues, Toolkits };
+
+    void ungrab(EndNotice endNotice = EndNotice::Queues)
     {
         if (!m_grabbed)
             return;
@@ -617,24 +626,8 @@ private:
             m_hold.release(false);
             return;
         }
-        // Its end comes back as a notice of focus, which is the queue's own and not the windows'.
-        if (m_hold.release())
+        if (m_hold.release() && endNotice == EndNotice::Queues)
             m_ungrabEcho = true;
-    }
-
-    // A popup of the toolkit (a menu, a list that drops down, the completions of a file name) takes the keyboard for
-    // itself once it is shown and lets it go as it goes, and the toolkit follows the focus by the notices of both.
-    // The queue's hold ends first, told to the toolkit as well: were the popup's hold taken over the queue's, its
-    // notices would be taken for the queue's, and the toolkit would lose the window that holds the keyboard (its
-    // keys would then reach the window's box without the box knowing that it has the keyboard).
-    void yieldToPopup()
-    {
-        if (!m_grabbed)
-            return;
-        m_grabbed = false;
-        m_lifeBeat.stop();
-        m_ungrabEcho = false;
-        m_hold.release();
     }
 
     // Keys typed while the program held the keyboard are the program's (the hold may have ended since: they were
