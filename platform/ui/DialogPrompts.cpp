@@ -16,21 +16,24 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QShowEvent>
 
 namespace platform {
 
 namespace {
-// "Pictures|*.bmp;*.jpg|All|*.*" -> "Pictures (*.bmp *.jpg);;All (*)"
+// "Pictures|*.bmp;*.jpg|All Files (*.*)|*.*" -> "Pictures (*.bmp *.jpg);;All Files (*)". A description that names
+// its patterns already names them once, in the form the chooser matches by.
 QString qtFilter(const QString& filter)
 {
+    static const QRegularExpression namedPatterns(QStringLiteral(R"(\s*\(\s*\*[^()]*\)\s*$)"));
     const QStringList parts = filter.split('|');
     QStringList out;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(';', ' ');
         patterns.replace(QStringLiteral("*.*"), QStringLiteral("*"));
-        out << parts[i] + " (" + patterns + ")";
+        out << QString(parts[i]).remove(namedPatterns) + " (" + patterns + ")";
     }
     return out.join(QStringLiteral(";;"));
 }

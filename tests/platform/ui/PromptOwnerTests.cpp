@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -81,3 +82,35 @@ TEST(PromptOwner, ABoxBelongsToTheWindowThatAskedAlsoWithNoActiveWindow)
 }
 
 } // namespace
+
+// The file chooser lists each type of file once by its description, with the patterns it matches by: a description
+// that names its patterns already does not name them twice, and "*.*" matches a name without a dot as well.
+TEST(PromptOwner, TheFileChooserNamesEachTypeWithItsPatternsOnce)
+{
+    const struct {
+        const char* filter;
+        QStringList listed;
+    } cases[] = {
+        {"PDF Files (*.pdf)|*.pdf", {"PDF Files (*.pdf)"}},
+        {"All Files (*.*)|*.*|HTML Files (*.htm;*.html)|*.htm;*.html", {"All Files (*)", "HTML Files (*.htm *.html)"}},
+        {"All Picture Files|*.bmp;*.gif|Bitmaps (*.bmp)|*.bmp", {"All Picture Files (*.bmp *.gif)", "Bitmaps (*.bmp)"}},
+        {"Reports (old)|*.rpt", {"Reports (old) (*.rpt)"}},
+    };
+    DialogPrompts dialogs;
+    Prompts::install(&dialogs);
+    for (const auto& c : cases) {
+        QStringList listed;
+        QTimer::singleShot(0, [&] {
+            if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                listed = chooser->nameFilters();
+                chooser->reject();
+            }
+        });
+        FileRequest request;
+        request.title = QStringLiteral("Open");
+        request.filter = QString::fromUtf8(c.filter);
+        EXPECT_FALSE(Prompts::current().fileDialog(request));
+        EXPECT_EQ(listed, c.listed) << c.filter;
+    }
+    Prompts::install(nullptr);
+}
