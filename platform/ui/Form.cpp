@@ -592,7 +592,17 @@ void Form::deactivate()
 void Form::closeEvent(QCloseEvent* event)
 {
     event->ignore();
-    if (!m_unloading && (m_windowManagerCloses || !event->spontaneous()))
+    if (m_unloading)
+        return;
+    // A window manager's close is the operator's: it takes the window's own way out where it has one, never an unload
+    // past what that button does (a change dropped, a dialog's status given back).
+    if (event->spontaneous() && m_windowManagerClose) {
+        QWidget* button = m_windowManagerClose;
+        if (button->isVisible() && button->isEnabled() && button->window() == this)
+            pressButton(button, 27);
+        return;
+    }
+    if (m_windowManagerCloses || !event->spontaneous())
         Unload(UnloadMode::FormControlMenu);
 }
 

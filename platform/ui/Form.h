@@ -111,6 +111,11 @@ public:
     // own controls or its opener close refuses it.
     bool WindowManagerCloses() const { return m_windowManagerCloses; }
     void setWindowManagerCloses(bool on) { m_windowManagerCloses = on; }
+    // The window's own way out that a window manager's close (Alt+F4, its title bar's close, a panel's close) takes
+    // for it: that button (its Cancel) is pressed, so the window ends as that button ends it and leaves nothing
+    // pending behind; while the button is hidden or disabled the close is refused. Without one, WindowManagerCloses
+    // decides.
+    void setWindowManagerClose(QWidget* button) { m_windowManagerClose = button; }
     // A control that takes Enter as a key of its own (a data window's grid, whose Enter edits): with the focus it
     // hears the key before the window's default button, which then gets it only if the control passes it on.
     static void setTakesEnter(QWidget* control, bool on);
@@ -176,6 +181,8 @@ private:
     // Loads the window and gives it its owner and first place; false when it unloaded itself meanwhile.
     bool prepareShow(QWidget* owner);
     QWidget* findButton(const char* role) const;
+    // Presses a button as its key presses it (an owner-drawn one by its access-key press).
+    static void pressButton(QWidget* button, int keyAscii);
     // Whether the window holds the keyboard as it goes, and the keyboard handed on to the window of the program
     // that then stands in front (its owner where nothing tells the stacking).
     bool holdsKeyboard() const;
@@ -199,6 +206,7 @@ private:
     bool m_dragging = false;
     bool m_sizeFixedForOperator = false;
     bool m_windowManagerCloses = true;
+    QPointer<QWidget> m_windowManagerClose;
     QEventLoop* m_modalLoop = nullptr;
 };
 

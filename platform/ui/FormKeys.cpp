@@ -35,6 +35,14 @@ QWidget* Form::findButton(const char* role) const
     return nullptr;
 }
 
+void Form::pressButton(QWidget* button, int keyAscii)
+{
+    if (auto* uc = qobject_cast<UserControl*>(button))
+        uc->pressAccessKey(keyAscii);
+    else if (auto* b = qobject_cast<QAbstractButton*>(button))
+        b->click();
+}
+
 void Form::setTakesEnter(QWidget* control, bool on)
 {
     control->setProperty(kTakesEnter, on);
@@ -96,10 +104,7 @@ bool Form::handleKey(QObject* receiver, QKeyEvent* event)
         QWidget* button = findButton(code == Key::Return ? "Default" : "Cancel");
         if (!button)
             return false;
-        if (auto* uc = qobject_cast<UserControl*>(button))
-            uc->pressAccessKey(code == Key::Return ? 13 : 27);
-        else if (auto* b = qobject_cast<QAbstractButton*>(button))
-            b->click();
+        pressButton(button, code == Key::Return ? 13 : 27);
         return true;
     }
     return false;

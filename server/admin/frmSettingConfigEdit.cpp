@@ -114,6 +114,7 @@ frmSettingConfigEdit::frmSettingConfigEdit()
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setCaption(QStringLiteral("&Cancel"));
     cmdCancel->setPlaySound(false);
+    setWindowManagerClose(cmdCancel);
     cmdCancel->Move(3705, 2880, 1275, 375);
 
     connect(cmdSave, &controls::advCommandButton::Click, this, &frmSettingConfigEdit::cmdSave_Click);

@@ -108,6 +108,7 @@ frmCashierChange::frmCashierChange(frmCashier* cashier) : m_cashier(cashier)
 
     cmdOK = button(this, "cmdOK", QStringLiteral("OK"), 1680);
     cmdCancel = button(this, "cmdCancel", QStringLiteral("Cancel"), 3105);
+    setWindowManagerClose(cmdCancel);
 
     connect(KeyEvents::of(txtCash), &KeyEvents::KeyPress, this, &frmCashierChange::txtCash_KeyPress);
     connect(cmdOK, &controls::advCommandButton::Click, this, &frmCashierChange::ShowChange);

@@ -234,6 +234,13 @@ void clsDatabase::AddNew()
 {
     if (!adoPrimaryRS)
         return;
+    // A new record starts alone: a change left pending on the source (typed after its entry had ended, in a window
+    // closed since) is dropped here, never saved with it.
+    try {
+        if (adoPrimaryRS->hasPendingChanges())
+            adoPrimaryRS->CancelBatch(adAffectAll);
+    } catch (const std::exception&) {
+    }
     try {
         adoPrimaryRS->MoveLast();
     } catch (const std::exception&) {

@@ -116,6 +116,7 @@ frmMembershipRenew::frmMembershipRenew()
     cmdSave = button(this, "cmdSave", QStringLiteral("&Ok"), 2160);
     cmdCancel = button(this, "cmdCancel", QStringLiteral("&Cancel"), 3165);
     cmdCancel->setPlaySound(false);
+    setWindowManagerClose(cmdCancel);
     cmdSave->setDefault(true);
 
     connect(cmdSave, &controls::advCommandButton::Click, this, &frmMembershipRenew::cmdSave_Click);

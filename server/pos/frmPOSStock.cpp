@@ -151,6 +151,8 @@ void frmPOSStock::buildFields()
     cboDepartment = table.get<BoundCombo>("cboDepartment");
     cmdEnter = table.get<advCommandButton>("cmdEnter");
     cmdCancel = table.get<advCommandButton>("cmdCancel");
+    // No close of its own: a window manager's close is its Cancel, so nothing typed outlives it.
+    setWindowManagerClose(cmdCancel);
     chkServiceType = table.get<BoundCheckBox>("chkServiceType");
     lblServiceType = table.get<QLabel>("lblServiceType");
     lblBack = table.get<QLabel>("lblBack");

@@ -9,6 +9,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/Timer.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/WindowManagerClose.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -145,6 +146,38 @@ TEST(Form, UnloadAsksFirstAndMayBeCancelled)
     EXPECT_FALSE(frmTestInstance.exists());
     EXPECT_TRUE(f.log.contains("QueryUnload 0"));
     EXPECT_EQ(f.log.mid(f.log.indexOf("QueryUnload 0")), QStringList({"QueryUnload 0", "Unload"}));
+    flushDeletes();
+}
+
+// A window manager's close (Alt+F4, a panel's close) of a window with a way out of its own presses that button, and
+// only that: the window ends as the button ends it, and while the button cannot be pressed the close is refused.
+// Without one the window unloads, unless it refuses the window manager's close; its own code closes it either way.
+TEST(Form, AWindowManagersCloseTakesTheWindowsOwnWayOut)
+{
+    frmTest& f = frmTestWindow();
+    f.Show();
+    auto* cmdCancel = new QPushButton("&Cancel", &f);
+    cmdCancel->show();
+    int pressed = 0;
+    QObject::connect(cmdCancel, &QPushButton::clicked, &f, [&] { ++pressed; });
+    f.setWindowManagerClose(cmdCancel);
+    testing_support::windowManagerClose(f);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_TRUE(f.isLoaded());
+    EXPECT_FALSE(f.log.join(' ').contains("QueryUnload"));
+    cmdCancel->setEnabled(false);
+    testing_support::windowManagerClose(f);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_TRUE(f.isLoaded());
+
+    f.setWindowManagerClose(nullptr);
+    f.setWindowManagerCloses(false);
+    testing_support::windowManagerClose(f);
+    EXPECT_TRUE(f.isLoaded());
+    f.setWindowManagerCloses(true);
+    testing_support::windowManagerClose(f);
+    EXPECT_FALSE(frmTestInstance.exists());
+    EXPECT_TRUE(f.log.contains("QueryUnload 0"));
     flushDeletes();
 }
 

@@ -7,6 +7,7 @@
 #include "server/pos/frmSearch.h"
 #include "tests/server/pos/CatalogueFixture.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/WindowManagerClose.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -76,6 +77,49 @@ TEST_F(EntryKept, AnEditTypedAfterAGridClickIsDroppedByTheNextMoveOfTheRow)
     }
 }
 
+// The window manager's close of the editor (Alt+F4, a panel's close) ends it as its Cancel does: what was typed there,
+// for the product Edit opened or for one a grid click showed since, is dropped, and the next New saves only itself.
+TEST_F(EntryKept, AChangeAbandonedByTheWindowManagersCloseOfTheEditorIsNeverSavedLater)
+{
+    struct Case {
+        const char* name;
+        int clickedRow; // 0: none, the change is typed on the product Edit opened
+        const char* typedOn;
+    };
+    for (const Case& c : {Case{"after a grid click", 3, "C3"}, Case{"on the product edited", 0, "A1"}}) {
+        SCOPED_TRACE(c.name);
+        frmPOS& w = openCatalogue();
+        activate(w);
+        click(w.cmdEdit);
+        if (c.clickedRow) {
+            activate(w);
+            clickRow(w, c.clickedRow);
+        }
+        const QString described = stored(c.typedOn, "Description").toString();
+        typeDescription(QStringLiteral("GHOST"));
+        testing_support::windowManagerClose(*editor());
+        ASSERT_EQ(editor(), nullptr) << "the editor stays after the window manager's close";
+        EXPECT_FALSE(RecordEditing().pending());
+        EXPECT_TRUE(w.cmdNew->isEnabled());
+
+        click(w.cmdNew);
+        ASSERT_NE(editor(), nullptr);
+        editor()->txtCode->setText(QStringLiteral("D4"));
+        editor()->txtDescription->setText(QStringLiteral("Donut"));
+        editor()->txtCost->setText(QStringLiteral("0.40"));
+        editor()->txtSell->setText(QStringLiteral("1.20"));
+        editor()->txtStock->setText(QStringLiteral("6"));
+        click(editor()->cmdEnter);
+        EXPECT_EQ(editor(), nullptr);
+        EXPECT_EQ(stored("D4", "Description").toString(), "Donut");
+        EXPECT_EQ(stored(c.typedOn, "Description").toString(), described);
+        EXPECT_EQ(updated(c.typedOn), before());
+        EXPECT_EQ(data.scalar("SELECT COUNT(*) FROM POS WHERE Description = 'GHOST'").toLong(), 0);
+        data.exec("DELETE FROM POS WHERE Code = 'D4'");
+        forms::frmPOS().Unload();
+    }
+}
+
 // Whatever the data source holds pending when Enter saves, every product written carries the day of the save.
 TEST_F(EntryKept, ASaveStampsEveryProductItWrites)
 {
@@ -125,6 +169,9 @@ TEST_F(EntryKept, AProductCodeIsTakenInAnyCaseOfAnyLetter)
     frmPOS& w = openCatalogue();
     click(w.cmdNew);
     editor()->txtCode->setText(QStringLiteral("café"));
+    editor()->txtCost->setText(QStringLiteral("1.00"));
+    editor()->txtSell->setText(QStringLiteral("2.00"));
+    editor()->txtStock->setText(QStringLiteral("1"));
     click(editor()->cmdEnter);
     EXPECT_EQ(messages(), QStringList{"Duplicate: Product Code \"café\" is already used by another product !"});
     EXPECT_EQ(data.scalar("SELECT COUNT(*) FROM POS").toLong(), 4);
