@@ -1,5 +1,7 @@
 #include "server/admin/frmSettingConfigEdit.h"
 
+#include "server/foundation/DatabaseHeld.h"
+
 #include "server/admin/frmSettingConfig.h"
 #include "server/cashier/CashierText.h"
 #include "server/connections/WorkstationConnections.h"
@@ -161,7 +163,14 @@ bool frmSettingConfigEdit::rtnAddWorkstation(const QString& nick, const QString&
     if (table.Count() > 0 && !table.Caption(nick).isEmpty())
         return refuse();
     const qint16 rows = table.Count();
+    table.LastRefusalHeld = false;
     table.Add(nick, name, address, CurrentPolicy().PolicyDefault());
+    // Another program holding the database is no nickname in use: told as what it is.
+    if (table.LastRefusalHeld) {
+        TellDatabaseHeld(QStringLiteral("The PC was not added; please try again."));
+        setMousePointer(Pointer::Default);
+        return false;
+    }
     if (table.LastDllError == -2147467259 || table.Count() != rows + 1)
         return refuse();
     const qint16 n = table.Count();

@@ -1,5 +1,7 @@
 #include "server/cashier/CashierText.h"
 
+#include "server/foundation/DatabaseHeld.h"
+
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Regional.h"
@@ -51,7 +53,7 @@ QString HeldOpenText(const QString& refused, const QString& window, const QStrin
 
 QString DatabaseBusyText(const QString& undone)
 {
-    return QStringLiteral("The database is busy or locked by another program.\r\n") + undone;
+    return DatabaseHeldText(undone);
 }
 
 QString NothingAddedText()

@@ -1,5 +1,7 @@
 #include "server/monitor/clsWorkstation.h"
 
+#include "server/foundation/DatabaseHeld.h"
+
 #include "platform/runtime/ProgramWide.h"
 #include "server/foundation/clsDatabase.h"
 
@@ -34,6 +36,16 @@ bool detectionWindowActive()
     return platform::App::activeWindowName() == QLatin1String("frmDetect");
 }
 
+// A refused write told by its cause: another program's hold of the database, or a caption that another row has.
+void tellRefused(bool held)
+{
+    if (held)
+        TellDatabaseHeld(QStringLiteral("The change was not saved; please try again."));
+    else
+        platform::MsgBox(QStringLiteral("The change requested is not allowed, this would create duplicated data."),
+                         platform::Msg::OKOnly | platform::Msg::Exclamation, QStringLiteral("Duplicated"));
+}
+
 } // namespace
 
 clsWorkstation::clsWorkstation()
@@ -65,6 +77,10 @@ bool clsWorkstation::rtnFindRow(const Variant& Index)
 {
     if (!m_rs || m_rs->State() != platform::adStateOpen)
         platform::Error::raise(platform::DataErr::ObjectClosed);
+    if (m_readAgain) {
+        m_rs->Requery();
+        m_readAgain = false;
+    }
     if (Index.isString()) {
         // The search starts on the first row, which an empty table does not have: a failure, not "not found",
         // so that a write by caption appends no row without a caption.
@@ -119,15 +135,15 @@ void clsWorkstation::SetColumns(const std::vector<std::pair<qint16, Variant>>& V
     };
     auto refused = [&](const platform::Error& e) {
         cancelPending();
+        m_readAgain = true;
         if (m_connection && m_connection->InTransaction())
             m_batchRefused = true;
         const double before = LastDllError;
         LastDllError = double(e.number());
+        LastRefusalHeld = DatabaseHeld(e);
         if (e.number() == platform::ErrNo::GeneralFailure) {
             if (LastDllError != before && !detectionWindowActive())
-                platform::MsgBox(
-                    QStringLiteral("The change requested is not allowed, this would create duplicated data."),
-                    platform::Msg::OKOnly | platform::Msg::Exclamation, QStringLiteral("Duplicated"));
+                tellRefused(LastRefusalHeld);
             return;
         }
         common::ErrorHandler().Trace(e, QStringLiteral("clsWorkstation.SetData(NewValue,Index,Column)"),
@@ -140,6 +156,7 @@ void clsWorkstation::SetColumns(const std::vector<std::pair<qint16, Variant>>& V
             m_rs->Fields(column).setValue(value);
         m_rs->Update();
         LastDllError = 0; // a saved write says so: an older refusal must not look like this one's
+        LastRefusalHeld = false;
     } catch (const platform::Error& e) {
         refused(e);
     } catch (const std::exception& e) {
@@ -168,9 +185,14 @@ bool clsWorkstation::CommitBatch()
                 m_connection->CommitTrans();
                 committed = true;
                 return;
-            } catch (const platform::Error&) {
+            } catch (const platform::Error& e) {
                 if (m_connection->InTransaction())
                     m_connection->RollbackTrans();
+                // A commit another program's hold refuses is told as that; the trace follows.
+                if (DatabaseHeld(e)) {
+                    LastRefusalHeld = true;
+                    tellRefused(true);
+                }
                 throw;
             }
         }
@@ -178,7 +200,7 @@ bool clsWorkstation::CommitBatch()
     });
     if (!committed && m_rs) {
         // The cursor took the rolled back writes for saved: it reads the table again.
-        common::trap(QStringLiteral("clsWorkstation.CommitBatch"), [&] { m_rs->Requery(); });
+        m_readAgain = !common::trap(QStringLiteral("clsWorkstation.CommitBatch"), [&] { m_rs->Requery(); });
     }
     m_batchRefused = false;
     return committed;
@@ -365,13 +387,21 @@ void clsWorkstation::Add(const QString& NickName, const QString& MachineName, co
                          if (!Policy.isEmpty())
                              m_rs->Fields(qint16(colPolicy)).setValue(Policy);
                          m_rs->Update();
+                     } catch (const platform::Error& e) {
+                         // A refused row is dropped whole: nothing half-written stays behind for a later save. The
+                         // caller reads whether another program's hold refused it.
+                         LastRefusalHeld = DatabaseHeld(e);
+                         m_readAgain = true;
+                         if (m_rs->EditMode() != platform::adEditNone)
+                             m_rs->CancelUpdate();
+                         throw;
                      } catch (...) {
-                         // A refused row is dropped whole: nothing half-written stays behind for a later save.
                          if (m_rs->EditMode() != platform::adEditNone)
                              m_rs->CancelUpdate();
                          throw;
                      }
                      LastDllError = 0;
+                     LastRefusalHeld = false;
                  },
                  {NickName, MachineName, MachineIP, Policy});
 }
@@ -396,9 +426,10 @@ bool clsWorkstation::setIdentity(const Variant& Index, const QString& Caption, c
             // nothing is pending any more
         }
         LastDllError = double(e.number());
+        LastRefusalHeld = DatabaseHeld(e);
+        m_readAgain = true;
         if (e.number() == platform::ErrNo::GeneralFailure)
-            platform::MsgBox(QStringLiteral("The change requested is not allowed, this would create duplicated data."),
-                             platform::Msg::OKOnly | platform::Msg::Exclamation, QStringLiteral("Duplicated"));
+            tellRefused(LastRefusalHeld);
         else
             common::ErrorHandler().Trace(
                 e, QStringLiteral("clsWorkstation.setIdentity(Index,Caption,MachineName,MachineIP)"),

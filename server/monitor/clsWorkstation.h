@@ -24,6 +24,8 @@ public:
     // The error number of the last write: -2147467259 when the database refused it (duplicated data), 0 after
     // a write that was saved. The windows that add workstations read it right after their own write.
     double LastDllError = 0;
+    // The last refusal was another program's hold of the database (busy or locked), not data the table refuses.
+    bool LastRefusalHeld = false;
 
     qint16 ID(const platform::Variant& Index);
     void setID(const platform::Variant& Index, qint16 vData);
@@ -75,6 +77,9 @@ private:
     platform::ConnectionPtr m_connection;
     platform::RecordsetPtr m_rs;
     bool m_batchRefused = false;
+    // The rows as the cursor holds them may not be the table's (a write refused, a reading refused): they are read
+    // again before the next use.
+    bool m_readAgain = false;
 };
 
 // The program-wide table object, made at its first use and kept for the run.

@@ -1,5 +1,7 @@
 #include "server/monitor/frmDetect.h"
 
+#include "server/foundation/DatabaseHeld.h"
+
 #include "server/cashier/CashierText.h"
 
 #include "common/Trap.h"
@@ -368,6 +370,7 @@ bool frmDetect::rtnAddWorkstation(const QString& name, const QString& address)
 
     // Each check below reads the outcome of its own write, never a refusal left by an earlier one.
     table.LastDllError = 0;
+    table.LastRefusalHeld = false;
     table.setID(n, n);
     if (table.LastDllError != 0 || table.Count() != n) {
         // Nothing was appended. Any other failure than a refusal has been traced by the table.
@@ -380,6 +383,7 @@ bool frmDetect::rtnAddWorkstation(const QString& name, const QString& address)
     // A caption that another workstation has is refused: the row goes again, so that the table, the records
     // and the icons keep one PC number each.
     table.LastDllError = 0;
+    table.LastRefusalHeld = false;
     table.setCaption(n, name);
     if (table.LastDllError != 0) {
         table.Delete(n);
@@ -425,7 +429,12 @@ bool frmDetect::rtnAddWorkstation(const QString& name, const QString& address)
 
 void frmDetect::rtnRefuse()
 {
-    MsgBox(QStringLiteral("You have a PC with the same name."), Msg::Information | Msg::OKOnly, QStringLiteral("Add"));
+    // Another program holding the database is no name in use: told as what it is.
+    if (WorkstationList().LastRefusalHeld)
+        TellDatabaseHeld(QStringLiteral("The PC was not added; please try again."));
+    else
+        MsgBox(QStringLiteral("You have a PC with the same name."), Msg::Information | Msg::OKOnly,
+               QStringLiteral("Add"));
     ++AddError;
     Screen::setMousePointer(Pointer::Default);
 }

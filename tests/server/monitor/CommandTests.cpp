@@ -6,6 +6,9 @@
 #include "server/shell/clsServerProtocol.h"
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsRecovery.h"
+#include "platform/data/Connection.h"
+#include "server/foundation/ProgramPaths.h"
+#include "tests/support/DatabaseHold.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -280,6 +283,34 @@ TEST_F(Commands, TheDamagedMarkTogglesEverySelectedWorkstation)
     key(Qt::Key_Return);
     EXPECT_TRUE(panels.shown().isEmpty());
     EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+// The mark that another program's hold of the database refuses is told as that, not as a duplicate, and nothing of
+// it stays: the record, the picture and the table as they were.
+TEST_F(Commands, ADamagedMarkRefusedByAHeldDatabaseIsToldAsThat)
+{
+    rows(2);
+    platform::Connection::setDefaultBusyTimeout(200);
+    start();
+    click(1);
+    {
+        testing_support::DatabaseHold hold(DatabasePath());
+        ASSERT_TRUE(hold.holding());
+        command(1, "mnuDown");
+    }
+    EXPECT_EQ(messageTexts(), QStringList{"Database: The database is busy or locked by another program.\r\nThe "
+                                          "change was not saved; please try again."});
+    EXPECT_FALSE(record(1)->MarkAsDamaged());
+    EXPECT_EQ(record(1)->Status(), pcAvailable);
+    EXPECT_EQ(monitor().PCPicture(1), 1);
+    EXPECT_FALSE(column("MarkAsDamaged", 1).toBool());
+
+    // Once the hold has ended the same command marks it.
+    prompts.clear();
+    command(1, "mnuDown");
+    EXPECT_TRUE(prompts.messages().isEmpty()) << messageTexts().join('\n').toStdString();
+    EXPECT_TRUE(column("MarkAsDamaged", 1).toBool()) << data.read("Data/Error.log").toStdString();
+    EXPECT_TRUE(record(1)->MarkAsDamaged());
 }
 
 TEST_F(Commands, AWorkstationInUseMarkedAndUnmarkedOffersItsSessionsLogOutAgain)

@@ -9,6 +9,9 @@
 #include "server/monitor/frmDetect.h"
 #include "platform/ui/Timer.h"
 #include "server/monitor/clsRecovery.h"
+#include "platform/data/Connection.h"
+#include "server/foundation/ProgramPaths.h"
+#include "tests/support/DatabaseHold.h"
 #include "server/shell/frmContainer.h"
 
 #include "controls/advCommandButton.h"
@@ -405,6 +408,35 @@ TEST_F(SettingConfig, RenamesInPlace)
     WorkstationList().Add("PC2", "WS9", "", "Default");
     PCs().Add(WorkstationList().Count());
     EXPECT_EQ(PCs().Item(3)->Caption(), "PC2");
+}
+
+// Add while another program holds the database: told as that, not as a nickname in use; nothing is added, and the
+// same Save adds it once the hold has ended.
+TEST_F(SettingConfig, AnAddRefusedByAHeldDatabaseIsToldAsThat)
+{
+    rows(2);
+    platform::Connection::setDefaultBusyTimeout(200);
+    start();
+    ConfigState().Confirmed = true;
+    frmSettingConfig& config = open();
+    panels.answer([&](platform::Form& f) {
+        auto& d = static_cast<frmSettingConfigEdit&>(f);
+        {
+            testing_support::DatabaseHold hold(DatabasePath());
+            ASSERT_TRUE(hold.holding());
+            saveEntry(d, "PC3", "WS3", "");
+        }
+        EXPECT_EQ(messageTexts(), QStringList{"Database: The database is busy or locked by another program.\r\nThe "
+                                              "PC was not added; please try again."});
+        EXPECT_EQ(WorkstationList().Count(), 2);
+        ASSERT_TRUE(d.isLoaded());
+        d.cmdSave_Click();
+    });
+    config.cmdAdd_Click();
+    EXPECT_EQ(WorkstationList().Count(), 3);
+    EXPECT_EQ(PCs().Item(3)->Caption(), "PC3");
+    EXPECT_EQ(config.lvConfig->ListItems().Count(), 3);
+    EXPECT_EQ(data.scalar("SELECT COUNT(*) FROM [SETTING Workstation]").toLong(), 3);
 }
 
 TEST_F(SettingConfig, TheEntryDialogAddsAndEditsWithOneWriteAndRefusesWhatItMust)
