@@ -203,13 +203,29 @@ bool frmCashier::rtnUnpaidSettlement() const
     return m_action == caSettlement && !m_sessionEnded && m_status != csPaid && m_servedPC >= 0;
 }
 
+bool frmCashier::rtnBookPaidBill()
+{
+    if (m_sessionEnded || m_status != csPaid || m_servedPC < 0)
+        return true;
+    return rtnEndSession();
+}
+
 void frmCashier::Form_QueryUnload(int& cancel, int unloadMode)
 {
     common::trap(QStringLiteral("frmCashier.Form_QueryUnload(Cancel,UnloadMode)"),
                  [&] {
                      // The window manager's close (Alt+F4, its close button) leaves an unpaid settlement as it is.
-                     if (unloadMode == UnloadMode::FormControlMenu && rtnUnpaidSettlement())
+                     if (unloadMode == UnloadMode::FormControlMenu && rtnUnpaidSettlement()) {
                          cancel = 1;
+                         return;
+                     }
+                     // A paid bill is booked as its Close button books it, whoever closes the window. A booking
+                     // refused keeps the window, paid, in front: the money taken is never left unbooked. Only the
+                     // program's own end, which keeps no window, goes on.
+                     if (!rtnBookPaidBill() && unloadMode != UnloadMode::AppWindows) {
+                         cancel = 1;
+                         rtnShowInFront();
+                     }
                  },
                  {cancel, unloadMode});
 }
@@ -219,11 +235,9 @@ void frmCashier::Form_Unload(int& cancel)
     common::trap(QStringLiteral("frmCashier.Form_Unload(Cancel)"),
                  [&] {
                      MenuState().setSubMenuSelected(21);
-                     // A paid bill is booked as its Close button books it; a closing that books nothing takes
-                     // the usage line off again, so that a later log-out adds it afresh.
-                     bool ended = m_sessionEnded;
-                     if (!ended && m_status == csPaid && m_servedPC >= 0)
-                         ended = rtnEndSession();
+                     // A paid bill was booked as the closing began; a closing that books nothing takes the usage
+                     // line off again, so that a later log-out adds it afresh.
+                     const bool ended = m_sessionEnded;
                      if (!ended && m_settlement.UsageLineIndex() != 0 && m_servedPC >= 0)
                          m_settlement.RemoveUsageLine(*rtnServedRecord());
                      // A settlement left unpaid leaves the session running, as it was before its log-out.
@@ -246,6 +260,22 @@ frmCashier* frmCashier::PendingSettlement()
     return open && open->m_action == caSettlement && !open->m_sessionEnded && open->m_status != csPaid ? open : nullptr;
 }
 
+frmCashier* frmCashier::HoldingSettlement()
+{
+    frmCashier* open = forms::Loaded<frmCashier>();
+    if (!open || open->m_sessionEnded)
+        return nullptr;
+    if (open->m_status == csPaid && open->m_servedPC >= 0) {
+        if (!open->rtnBookPaidBill()) {
+            open->rtnShowInFront();
+            return open;
+        }
+        open->Unload();
+        return nullptr;
+    }
+    return PendingSettlement();
+}
+
 frmCashier* frmCashier::Serving(qint16 n)
 {
     frmCashier* open = forms::Loaded<frmCashier>();
@@ -263,8 +293,10 @@ void frmCashier::rtnShowInFront()
 void frmCashier::rtnShowInPlaceOfAnother()
 {
     // The message first: it takes none of the keys typed before it stood, and the settlement comes once it is read.
-    MsgBox(QStringLiteral("The session of %1 is waiting for its payment.").arg(rtnServedRecord()->Caption()),
-           Msg::Information, QStringLiteral("Payment"));
+    // A paid one whose booking was refused has been told so already.
+    if (m_status != csPaid)
+        MsgBox(QStringLiteral("The session of %1 is waiting for its payment.").arg(rtnServedRecord()->Caption()),
+               Msg::Information, QStringLiteral("Payment"));
     rtnShowInFront();
 }
 
@@ -274,12 +306,7 @@ bool frmCashier::rtnBookPaidSettlement(qint16 n)
     if (!open || open->m_action != caSettlement || open->m_status != csPaid || open->m_sessionEnded ||
         open->HeldPC() != n)
         return true;
-    if (!open->rtnEndSession()) {
-        open->rtnShowInFront();
-        return false;
-    }
-    open->Unload();
-    return true;
+    return HoldingSettlement() == nullptr;
 }
 
 frmCashierChange* frmCashier::PaymentDialog() const

@@ -81,6 +81,12 @@ public:
     // The open cashier while it holds a settlement still to be paid; nullptr otherwise. Such a settlement is never
     // dropped for another use of the cashier: its openers bring it to the front instead (rtnShowInFront).
     static frmCashier* PendingSettlement();
+    // The one place that decides whether another use of the cashier (an opener, the program's end) may close the open
+    // one. A bill paid and not yet booked is booked now, as its Close button books it, and the window closes; the
+    // open cashier is returned while it holds what another use would drop: a settlement still to be paid, or a paid
+    // bill whose booking was refused (told, the window in front, still paid). The opener then brings it to the front
+    // and stops. Nullptr when the way is free.
+    static frmCashier* HoldingSettlement();
     // The open cashier while it serves workstation n (1 or more) with goods or a settlement not yet booked; nullptr
     // otherwise. A move or a deposit of that session waits for it: the cashier would write its next line, or take
     // its payment, where the session no longer is.
@@ -154,6 +160,9 @@ protected:
 private:
     // A settlement whose session is neither paid nor booked.
     bool rtnUnpaidSettlement() const;
+    // A bill paid and not yet booked is booked now; false when that booking was refused (told; nothing booked, the
+    // bill still paid). True when nothing paid is left unbooked.
+    bool rtnBookPaidBill();
     // Construction and layout (frmCashierLayout.cpp).
     void rtnBuildControls();
     // The title band and the four boxes of the line shown and the sub total.

@@ -155,7 +155,7 @@ void frmWorkstation::lvMain_KeyDown(int& KeyCode, int Shift)
                          // A counter sale, whatever icon is selected, in a cashier of its own: an open one ends
                          // its use first, unless it holds a settlement still to be paid, which comes to the front.
                          common::SoundPlayer().PlaySound(common::SoundEnum::Tabbing);
-                         if (frmCashier* pending = frmCashier::PendingSettlement()) {
+                         if (frmCashier* pending = frmCashier::HoldingSettlement()) {
                              pending->rtnShowInPlaceOfAnother();
                          } else {
                              frmCashier& cashier = forms::Fresh<frmCashier>();

@@ -468,7 +468,7 @@ void frmWorkstationMenu::rtnAddBilling(qint16 W)
         return;
     // A settlement still to be paid would be dropped by a cashier of its own, or by the compact cashier of its
     // workstation: it comes to the front instead.
-    if (frmCashier* pending = frmCashier::PendingSettlement();
+    if (frmCashier* pending = frmCashier::HoldingSettlement();
         pending && (m_options->WSTMenuSizeCashier() == 1 || pending->HeldPC() == W)) {
         rtnClose();
         pending->rtnShowInPlaceOfAnother();

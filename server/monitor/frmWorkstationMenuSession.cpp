@@ -116,7 +116,7 @@ void frmWorkstationMenu::rtnLogOut()
         if (!MayOpenWindow(forms::Window<frmCashier>, true))
             return;
         // One settlement at a time: one still to be paid comes to the front instead of being dropped.
-        if (frmCashier* pending = frmCashier::PendingSettlement()) {
+        if (frmCashier* pending = frmCashier::HoldingSettlement()) {
             rtnClose();
             pending->rtnShowInPlaceOfAnother();
             return;

@@ -382,7 +382,7 @@ bool frmContainer::rtnDisplayMenu(qint32 menu)
     if (!entry)
         return false;
     // The cashier opens afresh for a counter sale, but a settlement still to be paid in it comes to the front.
-    if (frmCashier* pending = menu == 22 ? frmCashier::PendingSettlement() : nullptr) {
+    if (frmCashier* pending = menu == 22 ? frmCashier::HoldingSettlement() : nullptr) {
         pending->rtnShowInPlaceOfAnother();
         return true;
     }
@@ -649,6 +649,11 @@ bool frmContainer::eventFilter(QObject* watched, QEvent* event)
 
 void frmContainer::Form_QueryUnload(int& cancel, int unloadMode)
 {
+    // The money of a bill paid in the cashier is booked before the counter closes: a booking refused keeps the
+    // counter, with that bill in front.
+    if (unloadMode == UnloadMode::FormCode)
+        if (const frmCashier* holding = frmCashier::HoldingSettlement(); holding && holding->CashierStatus() == csPaid)
+            cancel = 1;
     // The window manager's close (Alt+F4) asks the quit question as "Close" does: every workstation depends on
     // the counter. It is asked once the close request has returned.
     if (unloadMode != UnloadMode::FormControlMenu)

@@ -6,7 +6,13 @@
 #include "controls/advCommandButton.h"
 #include "server/cashier/frmCashier.h"
 #include "server/cashier/frmCashierChange.h"
+#include "platform/data/Connection.h"
+#include "platform/ui/FlexGrid.h"
+#include "server/foundation/ProgramPaths.h"
+#include "server/foundation/clsDBFunction.h"
 #include "server/monitor/clsRecovery.h"
+#include "server/shell/frmContainer.h"
+#include "tests/support/DatabaseHold.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -155,6 +161,76 @@ TEST_F(CashierOpeners, AddBillingByKeysOpensWithTheFocusInTheCodeBox)
     ASSERT_TRUE(w->cmdClose->hasFocus());
     QTest::keyClicks(w->cmdClose, "q");
     EXPECT_TRUE(w && w->isLoaded());
+}
+
+// A settlement paid with an empty cash box whose booking the database refuses (another program holds it) is never
+// lost: every other opener meets it, tries the booking again, and stops with the settlement in front, still paid, its
+// session still running in the record and the recovery file; once the database is free it is booked once.
+TEST_F(CashierOpeners, APaidSettlementWhoseBookingIsRefusedStaysInFrontWhicheverOpenerMeetsIt)
+{
+    for (int n : {1, 2}) {
+        withPanel([](frmWorkstationMenu& panel) {
+            runAction(panel, "0");
+            QTest::keyClick(&panel.txtLogin(0), Qt::Key_Return);
+        });
+        doubleClick(n);
+        ASSERT_EQ(record(n)->Status(), pcInUseNonMember);
+    }
+    clock.advanceMinutes(30);
+    withPanel([](frmWorkstationMenu& panel) { runAction(panel, "0"); });
+    doubleClick(1);
+    QPointer<frmCashier> settlement = &opened();
+    settlement->grdMajorPOS->setFocus();
+    QTest::keyClick(settlement->grdMajorPOS, Qt::Key_Return);
+    frmCashierChange* payment = settlement->PaymentDialog();
+    ASSERT_NE(payment, nullptr);
+    payment->txtCash->clear();
+    QTest::keyClick(payment->txtCash, Qt::Key_Return); // taken, to be booked at Close
+    ASSERT_EQ(settlement->CashierStatus(), csPaid);
+
+    platform::Connection::setDefaultBusyTimeout(200);
+    ReleaseDbHelper(); // the ledger's writers wait for a held file, as in the program, only not as long
+    testing_support::DatabaseHold hold(DatabasePath());
+    ASSERT_TRUE(hold.holding());
+    const auto stillPaidInFront = [&](const char* opener) {
+        SCOPED_TRACE(opener);
+        ASSERT_TRUE(settlement && settlement->isLoaded()) << "the paid settlement was closed";
+        EXPECT_EQ(&opened(), settlement.data());
+        EXPECT_EQ(settlement->CashierStatus(), csPaid);
+        EXPECT_FALSE(settlement->SessionEnded());
+        EXPECT_EQ(record(1)->Status(), pcInUseNonMember);
+        EXPECT_NE(record(1)->EndTime(), platform::Date());
+        EXPECT_EQ(record(1)->BillingCount(), 1); // its usage line
+        EXPECT_EQ(clsRecovery().RecoveryStatus(1), pcInUseNonMember);
+        EXPECT_EQ(messageTexts().value(0), "Update: Can not update database ! ");
+        EXPECT_EQ(forms::Loaded<frmWorkstationMenu>(), nullptr);
+        prompts.clear();
+    };
+    prompts.clear();
+    monitor().activateWindow();
+    ASSERT_TRUE(waitFor([&] { return platform::Form::activeForm() == &monitor(); }));
+    key(Qt::Key_Space);
+    stillPaidInFront("Space");
+    clickToolbar(forms::frmContainer(), 3);    // "Workstation"
+    forms::frmContainer().cmdSubMenu_Click(1); // "Cashier"
+    stillPaidInFront("the Cashier sub-menu");
+    for (const char* action : {"0", "1"}) {
+        withPanel([action](frmWorkstationMenu& panel) { runAction(panel, action); });
+        doubleClick(2);
+        stillPaidInFront(action[0] == '0' ? "LOG OUT of PC2" : "Add Billing of PC2");
+    }
+    withPanel([](frmWorkstationMenu& panel) { runAction(panel, "1"); });
+    doubleClick(1);
+    stillPaidInFront("the panel of PC1");
+    EXPECT_EQ(record(2)->Status(), pcInUseNonMember);
+    hold.release();
+    EXPECT_EQ(data.scalar("SELECT COUNT(*) FROM [Profit Services]").toLong(), 0);
+
+    // Closed once the database is free: booked once.
+    shell_tests::ShellFixture::click(settlement->cmdCloseLogOut);
+    EXPECT_TRUE(!settlement || !settlement->isLoaded());
+    EXPECT_EQ(data.scalar("SELECT COUNT(*) FROM [Profit Services] WHERE [PC ID] = 1").toLong(), 1);
+    EXPECT_EQ(record(1)->Status(), pcAvailable);
 }
 
 } // namespace
