@@ -161,6 +161,16 @@ bool writeLastMemberID(const QString& id)
                                       Variant(id));
 }
 
+// Whether New can propose an ID after this one.
+bool steppable(const QString& id)
+{
+    try {
+        return !NextMemberID(id).isEmpty();
+    } catch (const Error&) {
+        return false;
+    }
+}
+
 // Whether a member is stored under this ID.
 bool memberStored(clsDatabase& source, const QString& id)
 {
@@ -189,7 +199,10 @@ qint32 RegisterNewMember(clsDatabase& source, const QString& id, Date registered
         return failure;
     // Written only once the member is stored, so that a crash never leaves an ID kept that no member has; one that
     // ends the server before it is written leaves the last ID behind the member, which the next proposal steps over.
-    writeLastMemberID(id);
+    // An ID New cannot step from (no digits, or digits that are no number) leaves the last one kept: the numbering
+    // goes on after it.
+    if (steppable(id))
+        writeLastMemberID(id);
     StopPoint("member.new.lastid");
     return 0;
 }

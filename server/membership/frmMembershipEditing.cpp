@@ -14,6 +14,7 @@
 #include "platform/ui/MonthView.h"
 #include "platform/ui/Twips.h"
 #include "server/datawindows/DataWindowGrid.h"
+#include "server/foundation/DatabaseHeld.h"
 #include "server/foundation/clsDatabase.h"
 #include "server/foundation/clsOptions.h"
 #include "server/membership/MemberRules.h"
@@ -53,10 +54,23 @@ void frmMembership::cmdNew_Click()
     common::trap(QStringLiteral("frmMembership.cmdNew_Click"), [&] {
         if (!CoreCLS)
             return;
-        CoreCLS->AddNew();
-        // A last ID whose digits do not form a number proposes nothing; the record goes on being entered.
+        // The proposal is checked against the members stored. A database another program holds answers nothing: New
+        // says so and begins nothing, as any refused read, so that the name typed next never lands in an empty ID
+        // box. A last ID whose digits do not form a number proposes nothing; the record goes on being entered.
         QString proposal;
-        common::trap(QStringLiteral("frmMembership.cmdNew_Click"), [&] { proposal = ProposedMemberID(*CoreCLS); });
+        try {
+            proposal = ProposedMemberID(*CoreCLS);
+        } catch (const Error& e) {
+            if (DatabaseHeld(e)) {
+                TellDatabaseHeld(QStringLiteral("No member ID can be proposed; please try again."));
+                return;
+            }
+            common::ErrorHandler().Trace(e, QStringLiteral("frmMembership.cmdNew_Click"));
+        } catch (const std::exception& e) {
+            common::ErrorHandler().Trace(Error(51, QString(), QString::fromLocal8Bit(e.what())),
+                                         QStringLiteral("frmMembership.cmdNew_Click"));
+        }
+        CoreCLS->AddNew();
         txtMemberID->setText(proposal);
         RecordEditing().beginAdding();
         rtnEditMode(true);

@@ -284,4 +284,33 @@ TEST_F(RefusedMemberWrite, ARefusedRenewalCancelledLeavesNothingForTheNextSave)
     EXPECT_EQ(count("SELECT COUNT(*) FROM [Profit Member]"), 0);
 }
 
+// New while another program holds the database: the proposal cannot be checked against the members stored, so it is
+// told and nothing is begun (the name typed next never lands in the ID box); New once the hold has ended proposes
+// the next ID as ever.
+TEST_F(RefusedMemberWrite, NewWhileTheDatabaseIsHeldIsToldAndProposesTheNextIDOnceItIsFree)
+{
+    platform::Connection::setDefaultBusyTimeout(300);
+    setLastValue("M0003");
+    frmMembership& w = openRegister();
+    testing_support::DatabaseHold hold(DatabasePath());
+    ASSERT_TRUE(hold.holding());
+    click(w.cmdNew);
+    EXPECT_EQ(messages(), QStringList{"Database: The database is busy or locked by another program.\r\nNo member ID "
+                                      "can be proposed; please try again."});
+    EXPECT_FALSE(RecordEditing().pending());
+    EXPECT_FALSE(w.txtMemberID->isVisible());
+    EXPECT_TRUE(w.cmdNew->isEnabled());
+
+    hold.release();
+    prompts.clear();
+    click(w.cmdNew);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    EXPECT_EQ(w.txtMemberID->text(), "M0004");
+    EXPECT_EQ(w.focusWidget(), w.txtName);
+    type(w.txtName, "Dan");
+    click(w.cmdEnter);
+    EXPECT_EQ(stored("M0004", "MemberName").toString(), "Dan");
+    EXPECT_EQ(lastValue(), "M0004");
+}
+
 } // namespace

@@ -138,6 +138,23 @@ TEST_F(Register, WithNoIDToProposeTheKeysTypedAfterNewAreTheID)
     }
 }
 
+// A member registered under an ID without digits is stored as typed, but the last ID kept stays one that New can
+// step from: the numbering goes on after it.
+TEST_F(Register, AnIDWithoutDigitsLeavesTheLastIDKeptForTheNextProposal)
+{
+    setLastValue("M0003");
+    frmMembership& w = openRegister();
+    click(w.cmdNew);
+    type(w.txtMemberID, "Dan");
+    type(w.txtName, "Dan Brown");
+    click(w.cmdEnter);
+    EXPECT_EQ(stored("Dan", "MemberName").toString(), "Dan Brown");
+    EXPECT_EQ(lastValue(), "M0003");
+    click(w.cmdNew);
+    EXPECT_EQ(w.txtMemberID->text(), "M0004");
+    click(w.cmdCancel);
+}
+
 TEST_F(Register, EnterRefusesABlankIDAndADuplicateInAnyCaseBooksNothingUntilCorrected)
 {
     setLastValue("M0003");
