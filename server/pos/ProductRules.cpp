@@ -57,6 +57,9 @@ bool ProductTextFits(ProductText kind, const QString& text)
         const std::optional<Currency> money = profile.parseCurrency(text);
         if (!money)
             return true;
+        // A price below nothing would pay the customer.
+        if (*money < Currency())
+            return false;
         if (text.contains(u'e', Qt::CaseInsensitive)) {
             const std::optional<double> number = profile.parseNumber(text);
             return !number || std::fabs(*number - money->toDouble()) < 0.00005;

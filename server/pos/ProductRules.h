@@ -22,8 +22,8 @@ void StampSavedProducts(clsDatabase& source, const platform::Date& today);
 enum class ProductText { Code, Description, Money, Count };
 
 // Whether the table holds this typed text as it was typed: a code of up to 20 characters, a description of up to
-// 100, a count in whole units, an amount of up to four decimals. A text that is not a number at all is not judged
-// here (the bound box already keeps it unwritten).
+// 100, a count in whole units, an amount of nothing or more with up to four decimals. A text that is not a number at
+// all is not judged here (the bound box already keeps it unwritten).
 bool ProductTextFits(ProductText kind, const QString& text);
 
 } // namespace marlbeck

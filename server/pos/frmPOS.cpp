@@ -403,9 +403,16 @@ qint16 frmPOS::rowOfCode(const QString& code) const
 bool frmPOS::rtnCheckFields()
 {
     frmPOSStock* editor = forms::Loaded<frmPOSStock>();
+    // A price or a stock left empty is no value either: the cashier cannot sell a product without its prices, and the
+    // stock is what stock is added to. Only a box the operator cannot type in (a service's) may stay empty, and the
+    // reminder, which empty sets no level.
+    const auto emptied = [editor](const BoundTextBox* box) {
+        const bool required = box == editor->txtCost || box == editor->txtSell || box == editor->txtStock;
+        return required && box->isEnabled() && box->text().trimmed().isEmpty();
+    };
     if (editor)
         for (const auto& [box, name] : editor->typedFields())
-            if (box->DataChanged() || !ProductTextFits(editor->textKind(box), box->text())) {
+            if (box->DataChanged() || !ProductTextFits(editor->textKind(box), box->text()) || emptied(box)) {
                 MsgBox(QStringLiteral("%1 \"%2\" is not a valid value !").arg(name, box->text()), Msg::Information,
                        QStringLiteral("Invalid"));
                 box->setFocus();

@@ -348,6 +348,11 @@ TEST_P(CatalogueEndToEnd, TheAddressPanelAndASearchKeepTheRecordBeingEntered)
     x.type(asked->id, QStringLiteral("cola"));
     x.key(asked->id, QStringLiteral("Return"));
     ASSERT_TRUE(x.waitForGone(QStringLiteral("Search")));
+    // Its prices and stock, which no product is saved without.
+    for (const auto& [box, text] : {std::pair{CostBox, "0.60"}, std::pair{SellBox, "1.10"}, std::pair{StockBox, "8"}}) {
+        x.click(editor->id, box);
+        x.type(editor->id, QString::fromLatin1(text));
+    }
     x.click(editor->id, EditorEnter);
     ASSERT_TRUE(waitForQuery("SELECT Code, Description FROM POS ORDER BY Code", "A1|Cola can\nN9|Nougat"))
         << query("SELECT Code, Description FROM POS ORDER BY Code").toStdString();

@@ -56,6 +56,7 @@ TEST_F(Catalogue, ANewProductTakesBothDatesAndAnEditOnlyTheUpdatedDate)
     QTest::keyClicks(e->txtDescription, "Bagel");
     e->cboSupplier->setText("Brightway");
     e->cboDepartment->setText("Drinks");
+    e->txtCost->setText("1.10");
     e->txtSell->setText("2.75");
     e->txtStock->setText("4");
     QTest::keyClick(e->txtStock, Qt::Key_Return); // Enter in the stock box saves as the button does
@@ -120,6 +121,13 @@ TEST_F(Catalogue, ValuesThatDoNotFitTheirColumnAndADuplicateCodeAreRefusedByName
         {"txtStock", "1,5", "Invalid: Stock \"1,5\" is not a valid value !"},
         {"txtReminder", "99999999999", "Invalid: Reminder \"99999999999\" is not a valid value !"},
         {"txtCode", "c3", "Duplicate: Product Code \"c3\" is already used by another product !"},
+        // An emptied price or stock is no value either (the cashier cannot sell without a price), and a price below
+        // nothing would pay the customer.
+        {"txtSell", "", "Invalid: Selling Price \"\" is not a valid value !"},
+        {"txtCost", "", "Invalid: Cost Price \"\" is not a valid value !"},
+        {"txtStock", "", "Invalid: Stock \"\" is not a valid value !"},
+        {"txtSell", "-1.50", "Invalid: Selling Price \"-1.50\" is not a valid value !"},
+        {"txtCost", "($0.80)", "Invalid: Cost Price \"($0.80)\" is not a valid value !"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
@@ -142,6 +150,19 @@ TEST_F(Catalogue, ValuesThatDoNotFitTheirColumnAndADuplicateCodeAreRefusedByName
     click(editor()->cmdEnter);
     EXPECT_EQ(editor(), nullptr);
     EXPECT_EQ(data.scalar("SELECT COUNT(*) FROM POS WHERE Code = 'a1'").toLong(), 1);
+
+    // A service has no cost, stock or reminder to type: those boxes, disabled, may stay empty; its price may not.
+    click(w.cmdNew);
+    editor()->chkServiceType->setValue(1);
+    editor()->txtCode->setText("S9");
+    editor()->txtDescription->setText("Scanning");
+    prompts.clear();
+    click(editor()->cmdEnter);
+    EXPECT_EQ(messages(), QStringList{"Invalid: Selling Price \"\" is not a valid value !"});
+    editor()->txtSell->setText("0.50");
+    click(editor()->cmdEnter);
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(stored("S9", "SellingPrice").toCurrency(), money("0.50"));
 }
 
 TEST_F(Catalogue, ARefusedSaveKeepsTheEditorAndItsChangeAndWritesNothing)
@@ -268,6 +289,9 @@ TEST_F(Catalogue, SearchIsRefusedWhileTheEditorHoldsAChange)
         if (adding) {
             e.txtCode->setFocus();
             QTest::keyClicks(e.txtCode, "N9");
+            e.txtCost->setText("1.00");
+            e.txtSell->setText("2.00");
+            e.txtStock->setText("3");
         }
         e.txtDescription->setFocus();
         e.txtDescription->selectAll();

@@ -48,7 +48,7 @@ constexpr QPoint NonMemberBox{161, 170}, MemberBox{537, 170}, ApplyButton{515, 3
 namespace catalogue {
 constexpr QPoint NewButton{56, 481}, EditButton{122, 481}, AddStockButton{89, 507};
 constexpr QPoint CodeBox{206, 73}, DescriptionBox{200, 99};
-constexpr QPoint CostBox{176, 215}, StockBox{430, 241}, EditorEnter{502, 99};
+constexpr QPoint CostBox{176, 215}, SellBox{176, 241}, StockBox{430, 241}, EditorEnter{502, 99};
 } // namespace catalogue
 
 // The member register ("Member") and the profile card ("Profile").
