@@ -281,6 +281,18 @@ QString DurationUnitText(qint32 unit)
     return unit >= 1 && unit <= 4 ? QString::fromLatin1(kUnitTexts[unit - 1]) : QString();
 }
 
+QString RefusedMembershipSettings(const MembershipSettings& settings)
+{
+    const auto negative = [](const QString& name) { return name + QStringLiteral(" cannot be negative !"); };
+    if (settings.newMemberFee < Currency())
+        return negative(QStringLiteral("New Member Fee"));
+    if (settings.renewalFee < Currency())
+        return negative(QStringLiteral("Renewal Fee"));
+    if (settings.duration < 0)
+        return negative(QStringLiteral("Duration"));
+    return QString();
+}
+
 std::optional<MembershipSettings> ReadMembershipSettings(const QString& newFee, const QString& renewalFee,
                                                          const QString& duration, const QString& unitText, bool enabled)
 {

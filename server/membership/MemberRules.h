@@ -64,6 +64,10 @@ struct MembershipSettings {
     bool enabled = true;
 };
 
+// What refuses settings that read as numbers: a fee or a duration below nothing (a joining fee that pays the member,
+// a renewal that takes time off) is told by name; the empty text when they may be stored.
+QString RefusedMembershipSettings(const MembershipSettings& settings);
+
 // The unit of a unit text ("Day(s)" 1 ... "Year(s)" 4), nothing for any other text; and the text of a unit.
 std::optional<qint32> DurationUnitOf(const QString& text);
 QString DurationUnitText(qint32 unit);

@@ -189,6 +189,10 @@ bool frmMembershipOptions::rtnUpdateData()
             MsgBox(QStringLiteral("Invalid Value."), Msg::Exclamation, QStringLiteral("Invalid"));
             return;
         }
+        if (const QString refused = RefusedMembershipSettings(*settings); !refused.isEmpty()) {
+            MsgBox(refused, Msg::Exclamation, QStringLiteral("Invalid"));
+            return;
+        }
         stored = AppOptions().writeMembershipOptions(settings->enabled, settings->newMemberFee, settings->renewalFee,
                                                      settings->duration, settings->durationUnit);
         // Every refusal is told: the window stays open with what was typed, for the same OK once the file takes it.

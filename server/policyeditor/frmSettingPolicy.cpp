@@ -617,8 +617,18 @@ void frmSettingPolicy::cmdApplyCharge_Click()
                 box->setFocus();
                 return;
             }
-            if (!text.trimmed().isEmpty() && !Regional::current().parseCurrency(text)) {
+            const std::optional<Currency> rate = Regional::current().parseCurrency(text);
+            if (!text.trimmed().isEmpty() && !rate) {
                 MsgBox(QStringLiteral("Invalid Value."), Msg::OKOnly | Msg::Information, QStringLiteral("Invalid"));
+                box->setFocus();
+                box->selectAll();
+                return;
+            }
+            // A rate below nothing would pay the customer for his time.
+            if (rate && *rate < Currency()) {
+                MsgBox(QStringLiteral("%1 Charge cannot be negative !")
+                           .arg(box == txtMember ? QStringLiteral("Member") : QStringLiteral("Non Member")),
+                       Msg::OKOnly | Msg::Information, QStringLiteral("Invalid"));
                 box->setFocus();
                 box->selectAll();
                 return;

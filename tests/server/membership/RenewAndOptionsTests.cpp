@@ -148,6 +148,33 @@ TEST_F(Options, AValueThatCannotBeReadWritesNothingAndKeepsTheWindow)
     EXPECT_EQ(option("DurationUnit"), "2");
 }
 
+// A fee or a duration below nothing is refused by name, and nothing of the five is stored.
+TEST_F(Options, ANegativeFeeOrDurationIsRefusedByNameAndStoresNothing)
+{
+    frmMembershipOptions& w = openOptions();
+    struct Case {
+        const char* newFee;
+        const char* renewal;
+        const char* duration;
+        const char* message;
+    };
+    for (const Case& c : {Case{"-3", "1", "1", "Invalid: New Member Fee cannot be negative !"},
+                          Case{"3", "($1.00)", "1", "Invalid: Renewal Fee cannot be negative !"},
+                          Case{"3", "1", "-1", "Invalid: Duration cannot be negative !"}}) {
+        SCOPED_TRACE(c.message);
+        prompts.clear();
+        w.txtNew->setText(QString::fromLatin1(c.newFee));
+        w.txtRenewal->setText(QString::fromLatin1(c.renewal));
+        w.txtDuration->setText(QString::fromLatin1(c.duration));
+        click(w.cmdApply);
+        EXPECT_EQ(messages(), QStringList{QString::fromLatin1(c.message)});
+        EXPECT_NE(forms::Loaded<frmMembershipOptions>(), nullptr);
+        EXPECT_EQ(option("NewMemberFee"), "0");
+        EXPECT_EQ(option("RenewalMemberFee"), "0");
+        EXPECT_EQ(option("Duration"), "0");
+    }
+}
+
 TEST_F(Options, EscInAFeeBoxClosesWithoutStoring)
 {
     frmMembershipOptions& w = openOptions();

@@ -41,16 +41,20 @@ TEST_F(Rates, ApplyStoresTheMemberRateInFieldTwoAndKeepsFieldOne)
 TEST_F(Rates, ABadRateStoresNeitherAndKeepsTheChange)
 {
     struct Case {
+        const char* nonMember;
         const char* member;
         const char* message;
     };
+    // A rate below nothing would pay the customer for his time.
     const Case cases[] = {
-        {"abc", "Invalid: Invalid Value."},
-        {"2|3", "Invalid Character: Invalid symbol use of  '|'"},
+        {"9", "abc", "Invalid: Invalid Value."},
+        {"9", "2|3", "Invalid Character: Invalid symbol use of  '|'"},
+        {"-5", "2", "Invalid: Non Member Charge cannot be negative !"},
+        {"9", "($0.50)", "Invalid: Member Charge cannot be negative !"},
     };
     frmSettingPolicy& w = open();
     for (const Case& c : cases) {
-        type(w.txtNonMember, "9");
+        type(w.txtNonMember, c.nonMember);
         type(w.txtMember, c.member);
         prompts.clear();
         player.clear();
