@@ -83,10 +83,12 @@ OperatorAccess OperatorAccess::read(const platform::ConnectionPtr& connection)
 {
     OperatorAccess access;
     platform::Recordset operators;
-    operators.Open(QStringLiteral("Select ID, LevelID from [SETTING Password]"), connection);
-    for (; !operators.isEOF(); operators.MoveNext())
-        access.m_operators.append(
-            {operators.Fields("ID").Value().toLong(), operators.Fields("LevelID").Value().toLong()});
+    operators.Open(QStringLiteral("Select ID, LevelID, UserName from [SETTING Password]"), connection);
+    for (; !operators.isEOF(); operators.MoveNext()) {
+        const qint64 id = operators.Fields("ID").Value().toLong();
+        access.m_operators.append({id, operators.Fields("LevelID").Value().toLong()});
+        access.m_userNames.append({id, platform::displayText(operators.Fields("UserName").Value())});
+    }
     platform::Recordset levels;
     levels.Open(QStringLiteral("Select LevelID, Level, SecurityString from [(Security Level)]"), connection);
     for (; !levels.isEOF(); levels.MoveNext())
@@ -102,6 +104,14 @@ int OperatorAccess::operatorsOf(qint64 levelID) const
     for (const Operator& o : m_operators)
         count += o.levelID == levelID ? 1 : 0;
     return count;
+}
+
+bool OperatorAccess::userNameTaken(qint64 id, const QString& userName) const
+{
+    for (const auto& [other, name] : m_userNames)
+        if (other != id && name.compare(userName, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 bool OperatorAccess::administrators(const QList<Operator>& operators, const QList<Level>& levels) const

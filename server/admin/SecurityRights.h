@@ -3,6 +3,7 @@
 #include "platform/data/Connection.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
 
 #include <array>
@@ -73,6 +74,8 @@ public:
 
     // The number of operators of a level.
     int operatorsOf(qint64 levelID) const;
+    // Whether an operator other than `id` (0: a new one) logs in by this user name, in any case of its letters.
+    bool userNameTaken(qint64 id, const QString& userName) const;
 
     // Each returns the message to show when the change must be refused, or an empty text when it may go on.
     QString refuseDeleteLevel(qint64 levelID) const;
@@ -90,6 +93,8 @@ private:
 
     QList<Operator> m_operators;
     QList<Level> m_levels;
+    // The user name of each operator read, by ID.
+    QList<QPair<qint64, QString>> m_userNames;
 };
 
 } // namespace marlbeck

@@ -19,6 +19,7 @@
 #include "platform/ui/Twips.h"
 #include "server/datawindows/DataWindowGrid.h"
 #include "server/foundation/AddressBlock.h"
+#include "server/foundation/DatabaseHeld.h"
 #include "server/foundation/PasswordHash.h"
 #include "server/foundation/basEnhanceControl.h"
 #include "server/foundation/clsDBFunction.h"
@@ -620,38 +621,59 @@ void frmSettingPassword::cmdEnter_Click()
             c->Open(DatabaseConnectionString());
             return c;
         };
-        if (tab() == UserTab) {
-            if (txtPassword[0]->text().isEmpty()) {
-                MsgBox(QStringLiteral("FullName cannot be blank !"), Msg::Information, QStringLiteral("Blank"));
-                return;
+        // The checks read the stored operators and levels: a database another program holds is told as that.
+        try {
+            if (tab() == UserTab) {
+                if (txtPassword[0]->text().isEmpty()) {
+                    MsgBox(QStringLiteral("FullName cannot be blank !"), Msg::Information, QStringLiteral("Blank"));
+                    return;
+                }
+                // An operator logs in by his user name: one of blanks only is none, and two alike would be one.
+                const QString userName = txtPassword[1]->text();
+                if (userName.trimmed().isEmpty()) {
+                    MsgBox(QStringLiteral("UserName cannot be blank !"), Msg::Information, QStringLiteral("Blank"));
+                    txtPassword[1]->setFocus();
+                    return;
+                }
+                const qint64 id = adding ? 0 : field("ID").toLong();
+                const OperatorAccess access = OperatorAccess::read(connection());
+                if (access.userNameTaken(id, userName)) {
+                    MsgBox(QStringLiteral("UserName \"%1\" is already used by another operator !").arg(userName),
+                           Msg::Information, QStringLiteral("Duplicate"));
+                    txtPassword[1]->setFocus();
+                    return;
+                }
+                const Variant level = field("Security Level");
+                if (!allowed(access.refuseSaveOperator(id, level.isNull() || level.isEmpty() ? 0 : level.toLong()),
+                             QStringLiteral("Update")))
+                    return;
+                const Variant stored = field("Password");
+                CoreCLS->setFields(Variant(QStringLiteral("Password")),
+                                   Variant(PasswordToStore(adding, txtPassword[2]->text(),
+                                                           stored.isNull() ? QString() : stored.toString())));
+            } else if (tab() == LevelTab) {
+                if (txtLevelName->text().isEmpty()) {
+                    MsgBox(QStringLiteral("You must enter a Name for the Security Level !"), Msg::Information,
+                           QStringLiteral("Blank"));
+                    return;
+                }
+                rtnSaveSecurityString();
+                // The box gives its lines with line feeds alone; the level keeps them as it always did.
+                if (const Variant description = field("Description"); description.isString()) {
+                    const QString stored = passwordStoredLines(description.toString());
+                    if (stored != description.toString())
+                        CoreCLS->setFields(Variant(QStringLiteral("Description")), Variant(stored));
+                }
+                const qint64 levelID = adding ? 0 : field("LevelID").toLong();
+                if (!allowed(OperatorAccess::read(connection()).refuseSaveLevel(levelID, txtLevelRights->text()),
+                             QStringLiteral("Update")))
+                    return;
             }
-            const qint64 id = adding ? 0 : field("ID").toLong();
-            const Variant level = field("Security Level");
-            if (!allowed(OperatorAccess::read(connection())
-                             .refuseSaveOperator(id, level.isNull() || level.isEmpty() ? 0 : level.toLong()),
-                         QStringLiteral("Update")))
-                return;
-            const Variant stored = field("Password");
-            CoreCLS->setFields(Variant(QStringLiteral("Password")),
-                               Variant(PasswordToStore(adding, txtPassword[2]->text(),
-                                                       stored.isNull() ? QString() : stored.toString())));
-        } else if (tab() == LevelTab) {
-            if (txtLevelName->text().isEmpty()) {
-                MsgBox(QStringLiteral("You must enter a Name for the Security Level !"), Msg::Information,
-                       QStringLiteral("Blank"));
-                return;
-            }
-            rtnSaveSecurityString();
-            // The box gives its lines with line feeds alone; the level keeps them as it always did.
-            if (const Variant description = field("Description"); description.isString()) {
-                const QString stored = passwordStoredLines(description.toString());
-                if (stored != description.toString())
-                    CoreCLS->setFields(Variant(QStringLiteral("Description")), Variant(stored));
-            }
-            const qint64 levelID = adding ? 0 : field("LevelID").toLong();
-            if (!allowed(OperatorAccess::read(connection()).refuseSaveLevel(levelID, txtLevelRights->text()),
-                         QStringLiteral("Update")))
-                return;
+        } catch (const Error& e) {
+            if (!DatabaseHeld(e))
+                throw;
+            TellDatabaseHeld(QStringLiteral("Nothing has been saved; please try again."));
+            return;
         }
         CoreCLS->Update();
         if (const qint32 failure = CoreCLS->LastDllError(); failure != 0) {

@@ -119,6 +119,43 @@ TEST_F(PasswordWindow, EnterStopsOnABlankNameAndStoresTheHashOfTheTypedPassword)
     EXPECT_EQ(prompts.messages().last().prompt, QStringLiteral("You must enter a Name for the Security Level !"));
 }
 
+// Return in any box presses Enter, the default button: a blank user name is refused by name, on a new operator and on
+// one edited, and nothing is stored until it is typed.
+TEST_F(PasswordWindow, ABlankUserNameIsRefusedByNameAndEnterStaysTheDefaultButton)
+{
+    frmSettingPassword& w = open();
+    ShellFixture::click(w.cmdNew);
+    QTest::keyClicks(w.txtPassword[2], QStringLiteral("pw"));
+    w.cboLevel->setText(QStringLiteral("Administrator"));
+    w.txtPassword[0]->setFocus();
+    QTest::keyClicks(w.txtPassword[0], QStringLiteral("Bea Clerk"));
+    QTest::keyClick(w.txtPassword[0], Qt::Key_Return);
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages().last().prompt, QStringLiteral("UserName cannot be blank !"));
+    EXPECT_EQ(prompts.messages().last().title, QStringLiteral("Blank"));
+    EXPECT_TRUE(w.cmdEnter->isEnabled());
+    EXPECT_TRUE(platform::RecordEditing().AddingRecord());
+    EXPECT_EQ(data.scalar("SELECT COUNT(*) FROM [SETTING Password]").toLong(), 1);
+
+    QTest::keyClicks(w.txtPassword[1], QStringLiteral("   "));
+    QTest::keyClick(w.txtPassword[1], Qt::Key_Return);
+    EXPECT_EQ(prompts.messages().size(), 2);
+    EXPECT_EQ(data.scalar("SELECT COUNT(*) FROM [SETTING Password]").toLong(), 1);
+    w.txtPassword[1]->setText(QStringLiteral("bea"));
+    QTest::keyClick(w.txtPassword[0], Qt::Key_Return);
+    EXPECT_FALSE(w.cmdEnter->isEnabled());
+    EXPECT_EQ(data.scalar("SELECT FullName FROM [SETTING Password] WHERE UserName = 'bea'").toString(), "Bea Clerk");
+
+    // The administrator's user name emptied in Edit.
+    clickRow(w, 1);
+    ShellFixture::click(w.cmdEdit);
+    w.txtPassword[1]->setText(QString());
+    QTest::keyClick(w.txtPassword[0], Qt::Key_Return);
+    EXPECT_EQ(prompts.messages().size(), 3);
+    EXPECT_EQ(prompts.messages().last().prompt, QStringLiteral("UserName cannot be blank !"));
+    EXPECT_EQ(data.scalar("SELECT UserName FROM [SETTING Password] WHERE ID = 1").toString(), "admin");
+}
+
 TEST_F(PasswordWindow, AnOlderClearPasswordIsAHashOnceTheServerStartedAndAnEditWithAnEmptyBoxKeepsIt)
 {
     addOperators(); // Bea's password stored as typed, "x"
@@ -149,7 +186,9 @@ TEST_F(PasswordWindow, AFailedSaveOrARefusalKeepsEditModeWithTheTypedValues)
     w.cboLevel->setText(QStringLiteral("Administrator"));
     ShellFixture::click(w.cmdEnter);
     ASSERT_FALSE(prompts.messages().isEmpty());
-    EXPECT_EQ(prompts.messages().last().prompt, QStringLiteral("Can not update database ! "));
+    EXPECT_EQ(prompts.messages().last().prompt,
+              QStringLiteral("UserName \"ADMIN\" is already used by another operator !"));
+    EXPECT_EQ(prompts.messages().last().title, QStringLiteral("Duplicate"));
     EXPECT_TRUE(w.cmdEnter->isEnabled());
     EXPECT_EQ(w.txtPassword[0]->text(), QStringLiteral("Second Admin"));
     EXPECT_TRUE(platform::RecordEditing().AddingRecord());
