@@ -222,6 +222,9 @@ TEST_F(CashierOpeners, APaidSettlementWhoseBookingIsRefusedStaysInFrontWhichever
     withPanel([](frmWorkstationMenu& panel) { runAction(panel, "1"); });
     doubleClick(1);
     stillPaidInFront("the panel of PC1");
+    // Nor does the counter quit over it.
+    EXPECT_FALSE(forms::frmContainer().Unload());
+    stillPaidInFront("the quit");
     EXPECT_EQ(record(2)->Status(), pcInUseNonMember);
     hold.release();
     EXPECT_EQ(data.scalar("SELECT COUNT(*) FROM [Profit Services]").toLong(), 0);
