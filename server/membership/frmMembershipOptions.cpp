@@ -118,7 +118,6 @@ frmMembershipOptions::frmMembershipOptions()
     cboDurationUnit = table.get<QComboBox>("cboDurationUnit");
     cmdApply = table.get<advCommandButton>("cmdApply");
     cmdCancel = table.get<advCommandButton>("cmdCancel");
-    setWindowManagerClose(cmdCancel);
 
     connect(cmdApply, &advCommandButton::Click, this, &frmMembershipOptions::cmdApply_Click);
     connect(cmdCancel, &advCommandButton::Click, this, &frmMembershipOptions::cmdCancel_Click);

@@ -230,7 +230,6 @@ void frmWorkstationOptions::buildControls()
     lblViewCashier = table.get<QLabel>("lblViewCashier");
     cmdApply = table.get<advCommandButton>("cmdApply");
     cmdCancel = table.get<advCommandButton>("cmdCancel");
-    setWindowManagerClose(cmdCancel);
     // Each array names its options alike, told apart by their index.
     for (int i = 0; i <= 1; ++i) {
         optDisplay.Add(i, table.get<QRadioButton>(QStringLiteral("optDisplay_%1").arg(i)));

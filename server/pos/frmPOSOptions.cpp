@@ -63,7 +63,6 @@ frmPOSOptions::frmPOSOptions()
     placeTwips(faint, 360, 4440, 3000, 600);
     cmdApply = button(this, "cmdApply", QStringLiteral("O&K"), FormWidth - 2460);
     cmdCancel = button(this, "cmdCancel", QStringLiteral("&Cancel"), FormWidth - 1260);
-    setWindowManagerClose(cmdCancel);
 
     using controls::advCommandButton;
     connect(cmdApply, &advCommandButton::Click, this, &frmPOSOptions::cmdApply_Click);
