@@ -397,7 +397,11 @@ void frmWorkstationMenu::cmdTransaction_Click(qint16 Index)
                      // A paid settlement of this workstation is booked first: the action meets the workstation as
                      // the payment left it.
                      if (!frmCashier::rtnBookPaidSettlement(W)) {
+                         // Refused, the paid settlement stays: it comes to the front once this panel has gone, which
+                         // hands the keyboard on to its owner.
                          rtnClose();
+                         if (frmCashier* paid = forms::Loaded<frmCashier>())
+                             paid->rtnShowInFront();
                          return;
                      }
                      const std::shared_ptr<clsPC> R = PCs().Item(W);

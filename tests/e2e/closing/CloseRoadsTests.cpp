@@ -118,13 +118,25 @@ public:
     {
         return x.clickUntil(w.id, button, done);
     }
-    // The second window of a title (the workstation entry stands over the configuration, both "PC Configuration").
-    std::optional<Window> otherThan(const QString& title, unsigned long first)
+    // PC Configuration's Add: the workstation entry, which stands over the configuration under the same title. The
+    // first Add asks whether the workstations may be restarted; answered, the entry opens.
+    std::optional<Window> openWorkstationEntry()
     {
-        for (const Window& w : x.windowsTitled(title))
-            if (w.id != first)
-                return w;
-        return std::nullopt;
+        const QString title = QStringLiteral("PC Configuration");
+        const std::optional<Window> config =
+            x.windowsTitled(title).size() == 1 ? x.findWindow(title) : menuWindow(7, 1, title);
+        if (!config)
+            return std::nullopt;
+        const auto entryShown = [&] { return x.windowsTitled(title).size() == 2; };
+        if (!x.clickUntil(config->id, e2e::configuration::AddButton,
+                          [&] { return x.findWindow(QStringLiteral("Configuration")) || entryShown(); }))
+            return std::nullopt;
+        if (x.findWindow(QStringLiteral("Configuration")) && !x.answer(QStringLiteral("Configuration")))
+            return std::nullopt;
+        if (!QTest::qWaitFor(entryShown, Wait))
+            return std::nullopt;
+        // The one before the operator.
+        return opened(title);
     }
     qint64 count(const QString& sql) { return query(sql).toLongLong(); }
     QString policyFile() const
@@ -163,8 +175,6 @@ public:
 
     std::unique_ptr<e2e::WindowManager> wm;
     std::optional<Window> main;
-    // The workstation configuration, under its workstation entry.
-    std::optional<Window> config;
 };
 
 const QString Ghost = QStringLiteral("GHOST");
@@ -347,34 +357,13 @@ const std::vector<DataWindow>& CloseRoads::windows()
         // The workstation entry of PC Configuration: Add, GHOST as the nickname.
         {"WorkstationEntry", QStringLiteral("PC Configuration"),
          [](CloseRoads& f) -> std::optional<XSession::Window> {
-             if (!f.config)
-                 f.config = f.menuWindow(7, 1, QStringLiteral("PC Configuration"));
-             if (!f.config)
-                 return std::nullopt;
-             const unsigned long first = f.config->id;
-             // The first Add asks whether the workstations may be restarted: answered, the entry opens.
-             if (!f.x.clickUntil(first, configuration::AddButton, [&] {
-                     return f.x.findWindow(QStringLiteral("Configuration")) ||
-                            f.otherThan(QStringLiteral("PC Configuration"), first);
-                 }))
-                 return std::nullopt;
-             if (f.x.findWindow(QStringLiteral("Configuration")) && !f.x.answer(QStringLiteral("Configuration")))
-                 return std::nullopt;
-             std::optional<XSession::Window> entry;
-             if (!QTest::qWaitFor(
-                     [&] { return (entry = f.otherThan(QStringLiteral("PC Configuration"), first)).has_value(); },
-                     Wait))
-                 return std::nullopt;
-             return f.typeInto(*entry, configuration::NickNameBox, Ghost) ? entry : std::nullopt;
+             const std::optional<XSession::Window> entry = f.openWorkstationEntry();
+             return entry && f.typeInto(*entry, configuration::NickNameBox, Ghost) ? entry : std::nullopt;
          },
          configuration::CancelButton, false, true, true,
          [](CloseRoads& f, int round) {
-             ASSERT_TRUE(f.config);
-             const unsigned long first = f.config->id;
-             std::optional<XSession::Window> entry;
-             ASSERT_TRUE(f.x.clickUntil(first, configuration::AddButton, [&] {
-                 return (entry = f.otherThan(QStringLiteral("PC Configuration"), first)).has_value();
-             }));
+             const std::optional<XSession::Window> entry = f.openWorkstationEntry();
+             ASSERT_TRUE(entry) << "no workstation entry";
              ASSERT_TRUE(f.typeInto(*entry, configuration::NickNameBox, QStringLiteral("PC%1").arg(round + 2)));
              ASSERT_TRUE(f.typeInto(*entry, configuration::ClientNameBox, QStringLiteral("WS%1").arg(round + 2)));
              f.x.click(entry->id, configuration::SaveButton);
