@@ -44,6 +44,18 @@ std::shared_ptr<clsPC> boundAgain(const QString& wanted, const WinsockPtr& conne
     return found;
 }
 
+// One machine as far as the counter can tell one from another: the address it gives and its connection's own. Two
+// machines that give the same name and address from the same place are one to it.
+QString machineOf(const QString& MachineIP, const WinsockPtr& connection)
+{
+    return MachineIP + u'@' + connection->RemoteHostIP();
+}
+
+bool isLive(const WinsockPtr& socket)
+{
+    return socket && socket->State() == sck::Connected;
+}
+
 // The framed messages of one read that failed to parse: traced once, as the protocol object traces one, with the
 // number of the others.
 class ParseFailures {
@@ -85,6 +97,9 @@ WorkstationConnections::WorkstationConnections(QObject* parent) : QObject(parent
         common::guarded([&] { tcpServer_DataArrival(Index, bytesTotal); });
     });
     connect(tcpServer, &WinsockArray::CloseEvent, this, [this](qint32 Index) { tcpServer_Close(Index); });
+    m_holderWait = new QTimer(this);
+    m_holderWait->setSingleShot(true);
+    connect(m_holderWait, &QTimer::timeout, this, [this] { common::guarded([&] { rtnHolderWaitOver(); }); });
 }
 
 WorkstationConnections::~WorkstationConnections() = default;
@@ -122,6 +137,21 @@ void WorkstationConnections::ReleaseClientSide()
 
 void WorkstationConnections::RemoveAccepted()
 {
+    // A name two live machines use: the one that holds its workstation takes it again when it is back, whichever
+    // comes back first, so that the other, locked, is not handed the session meanwhile.
+    m_awaited.clear();
+    for (auto it = m_identifiedOn.cbegin(); it != m_identifiedOn.cend(); ++it) {
+        const auto live = std::count_if(it->cbegin(), it->cend(),
+                                        [](const Identified& entry) { return isLive(entry.socket.lock()); });
+        if (live < 2)
+            continue;
+        const WinsockPtr holder = rtnHolder(it.key(), nullptr);
+        for (const Identified& entry : *it)
+            if (holder && entry.socket.lock() == holder)
+                m_awaited.insert(it.key(), Holder{entry.machine, entry.MachineIP});
+    }
+    if (!m_awaited.isEmpty())
+        m_holderWait->start(HolderWait);
     m_activeSocket = 0;
     for (const qint32 e : tcpServer->Indexes()) {
         if (e == 0)
@@ -224,31 +254,41 @@ void WorkstationConnections::ClientSide_MachineInfoArrival(const QString& Machin
                      // The connection the identification arrived on, as it stands now.
                      const WinsockPtr connection = (*tcpServer)(m_lastSenderIndex);
                      connection->setTag(MachineName);
-                     const bool anotherLive = rtnAnotherLive(platform::upperCase(MachineName), connection);
-                     const Binding binding = rtnBind(MachineName, connection, anotherLive);
+                     rtnIdentified(platform::upperCase(MachineName), connection, MachineIP);
+                     bool told = false;
+                     QString HolderIP, FromIP;
+                     const Binding binding = rtnBind(MachineName, MachineIP, connection, told, HolderIP, FromIP);
                      emit MachineInfoArrival(MachineName, MachineIP, connection, binding != Binding::Unknown);
-                     if (binding == Binding::Duplicate)
-                         rtnTellDuplicate(MachineName, MachineIP, connection);
+                     if (told && binding == Binding::Duplicate)
+                         rtnTellDuplicate(MachineName, MachineIP, HolderIP);
+                     else if (told && binding == Binding::Bound)
+                         rtnTellHandOver(MachineName, FromIP, MachineIP);
                  },
                  {MachineName, MachineIP});
 }
 
 void WorkstationConnections::rtnTellDuplicate(const QString& MachineName, const QString& MachineIP,
-                                              const WinsockPtr& connection)
+                                              const QString& HolderIP)
 {
-    // Once for each machine that comes under a name in use: it identifies itself again after every chat.
-    std::weak_ptr<Winsock>& told = m_toldOf[platform::upperCase(MachineName)];
-    if (told.lock() == connection)
-        return;
-    told = connection;
     common::ErrorHandler().Trace(
         Error(457, QStringLiteral("frmContainer"),
               MachineName + QStringLiteral(" at ") + MachineIP +
-                  QStringLiteral(" identified itself while another machine of that name is still connected: the "
-                                 "workstation's commands stay with the machine connected first, and this one is "
-                                 "given only its lock state.")),
+                  QStringLiteral(" identified itself while the machine at ") + HolderIP +
+                  QStringLiteral(" holds the workstation of that name: its commands go to the machine at ") + HolderIP +
+                  QStringLiteral(", and this one is locked.")),
         QStringLiteral("frmContainer.ClientSide_MachineInfoArrival(MachineName,MachineIP)"), {MachineName, MachineIP});
-    emit NameUsedTwice(MachineName, MachineIP);
+    emit NameUsedTwice(MachineName, MachineIP, HolderIP);
+}
+
+void WorkstationConnections::rtnTellHandOver(const QString& MachineName, const QString& FromIP, const QString& ToIP)
+{
+    common::ErrorHandler().Trace(
+        Error(457, QStringLiteral("frmContainer"),
+              QStringLiteral("The workstation of ") + MachineName + QStringLiteral(" went over from the machine at ") +
+                  FromIP + QStringLiteral(", no longer connected, to the machine at ") + ToIP +
+                  QStringLiteral(": its commands go there now.")),
+        QStringLiteral("frmContainer.ClientSide_MachineInfoArrival(MachineName,MachineIP)"), {MachineName, ToIP});
+    emit HandedOver(MachineName, FromIP, ToIP);
 }
 
 void WorkstationConnections::rtnHandOver(const WinsockPtr& closed)
@@ -266,21 +306,29 @@ void WorkstationConnections::rtnHandOver(const WinsockPtr& closed)
             names << name;
     }
     for (const QString& name : names)
-        for (const std::weak_ptr<Winsock>& held : m_identifiedOn.value(name)) {
-            const WinsockPtr socket = held.lock();
-            if (socket && socket != closed && socket->State() == sck::Connected) {
+        for (const Identified& entry : m_identifiedOn.value(name)) {
+            const WinsockPtr socket = entry.socket.lock();
+            if (socket != closed && isLive(socket)) {
                 m_clientSide->DemandMachineIdentity(socket);
                 break;
             }
         }
 }
 
-bool WorkstationConnections::rtnAnotherLive(const QString& MachineName, const WinsockPtr& connection)
+void WorkstationConnections::rtnHolderWaitOver()
 {
-    const auto closed = [](const std::weak_ptr<Winsock>& held) {
-        const WinsockPtr socket = held.lock();
-        return !socket || socket->State() != sck::Connected;
-    };
+    m_holderWait->stop();
+    // Whoever answers first under a name whose machine has not come back takes its workstation.
+    const QList<QString> names = m_awaited.keys();
+    m_awaited.clear();
+    for (const QString& name : names)
+        DemandIdentityOf(name);
+}
+
+WorkstationConnections::Identified&
+WorkstationConnections::rtnIdentified(const QString& wanted, const WinsockPtr& connection, const QString& MachineIP)
+{
+    const auto closed = [](const Identified& entry) { return !isLive(entry.socket.lock()); };
     if (m_identifiedOn.size() >= m_sweepAt) {
         for (auto it = m_identifiedOn.begin(); it != m_identifiedOn.end();) {
             std::erase_if(*it, closed);
@@ -288,26 +336,36 @@ bool WorkstationConnections::rtnAnotherLive(const QString& MachineName, const Wi
         }
         m_sweepAt = std::max<qsizetype>(64, 2 * m_identifiedOn.size());
     }
-    std::vector<std::weak_ptr<Winsock>>& on = m_identifiedOn[MachineName];
-    std::erase_if(on, closed);
-    bool another = false, kept = false;
-    for (const std::weak_ptr<Winsock>& held : on) {
-        if (held.lock() == connection)
-            kept = true;
-        else
-            another = true;
-    }
-    if (!kept)
-        on.push_back(connection);
-    return another;
+    std::vector<Identified>& on = m_identifiedOn[wanted];
+    std::erase_if(on, [&](const Identified& entry) { return entry.socket.lock() != connection && closed(entry); });
+    for (Identified& entry : on)
+        if (entry.socket.lock() == connection) {
+            entry.MachineIP = MachineIP;
+            entry.machine = machineOf(MachineIP, connection);
+            return entry;
+        }
+    on.push_back(Identified{connection, MachineIP, machineOf(MachineIP, connection)});
+    return on.back();
+}
+
+WorkstationConnections::Identified* WorkstationConnections::rtnEntryOf(const QString& wanted,
+                                                                       const WinsockPtr& connection)
+{
+    const auto it = m_identifiedOn.find(wanted);
+    if (it == m_identifiedOn.end())
+        return nullptr;
+    for (Identified& entry : *it)
+        if (entry.socket.lock() == connection)
+            return &entry;
+    return nullptr;
 }
 
 bool WorkstationConnections::DemandIdentityOf(const QString& MachineName)
 {
     bool asked = false;
-    for (const std::weak_ptr<Winsock>& held : m_identifiedOn.value(platform::upperCase(MachineName))) {
-        const WinsockPtr socket = held.lock();
-        if (m_clientSide && socket && socket->State() == sck::Connected) {
+    for (const Identified& entry : m_identifiedOn.value(platform::upperCase(MachineName))) {
+        const WinsockPtr socket = entry.socket.lock();
+        if (m_clientSide && isLive(socket)) {
             m_clientSide->DemandMachineIdentity(socket);
             asked = true;
         }
@@ -315,8 +373,9 @@ bool WorkstationConnections::DemandIdentityOf(const QString& MachineName)
     return asked;
 }
 
-WorkstationConnections::Binding WorkstationConnections::rtnBind(const QString& MachineName,
-                                                                const WinsockPtr& connection, bool AnotherLive)
+WorkstationConnections::Binding WorkstationConnections::rtnBind(const QString& MachineName, const QString& MachineIP,
+                                                                const WinsockPtr& connection, bool& Told,
+                                                                QString& HolderIP, QString& FromIP)
 {
     const QString wanted = platform::upperCase(MachineName);
     bool found = false;
@@ -327,17 +386,38 @@ WorkstationConnections::Binding WorkstationConnections::rtnBind(const QString& M
     if (!found)
         return Binding::Unknown;
 
-    const std::shared_ptr<clsPC> again = boundAgain(wanted, connection);
-    // The machine that holds the workstation keeps it while it stays connected: a second one under its name is given
-    // the lock state the operator chose and nothing else, and the holder is asked who it is, so that one whose peer
-    // went without a word (a pulled cable, a machine reset) closes and hands the workstation on.
+    Identified* const entry = rtnEntryOf(wanted, connection);
+    const QString machine = machineOf(MachineIP, connection);
+    // One machine holds the workstation at a time: while it is connected, or awaited back after the detection, a
+    // second one under its name is locked and given nothing else, and the holder is asked who it is, so that one
+    // whose peer went without a word (a pulled cable, a machine reset) closes and hands the workstation on.
+    bool heldElsewhere = false;
+    QString holderIP;
     if (const WinsockPtr holder = rtnHolder(wanted, connection)) {
         if (m_clientSide)
             m_clientSide->DemandMachineIdentity(holder);
-        if (again)
-            rtnHandBack(again, connection, true);
+        const Identified* held = rtnEntryOf(wanted, holder);
+        holderIP = held ? held->MachineIP : m_holders.value(wanted).MachineIP;
+        heldElsewhere = true;
+    } else if (const auto awaited = m_awaited.constFind(wanted); awaited != m_awaited.cend()) {
+        heldElsewhere = awaited->machine != machine;
+        holderIP = awaited->MachineIP;
+        if (!heldElsewhere)
+            m_awaited.erase(awaited);
+    }
+    if (heldElsewhere) {
+        m_usedTwice.insert(wanted);
+        // Locked and told once for each connection of it: it identifies itself again after every chat.
+        if (entry && !entry->duplicate) {
+            entry->duplicate = true;
+            ProtocolSender().Locking(connection);
+            Told = true;
+            HolderIP = holderIP;
+        }
         return Binding::Duplicate;
     }
+
+    const std::shared_ptr<clsPC> again = boundAgain(wanted, connection);
     // Every record of that machine, not only the first.
     const clsPCs& records = PCs();
     for (qint32 n = 1; n <= records.Count(); ++n) {
@@ -345,8 +425,17 @@ WorkstationConnections::Binding WorkstationConnections::rtnBind(const QString& M
         if (platform::upperCase(record->MachineName()) == wanted)
             record->setActiveWinsock(connection);
     }
+    // Another machine than the one that held it, under a name two machines use: a hand-over the operator is told.
+    const auto previous = m_holders.constFind(wanted);
+    if (previous != m_holders.cend() && previous->machine != machine && m_usedTwice.contains(wanted)) {
+        Told = true;
+        FromIP = previous->MachineIP;
+    }
+    m_holders.insert(wanted, Holder{machine, MachineIP});
+    if (entry)
+        entry->duplicate = false;
     if (again)
-        rtnHandBack(again, connection, AnotherLive);
+        rtnHandBack(again, connection);
     return Binding::Bound;
 }
 
@@ -363,13 +452,11 @@ WinsockPtr WorkstationConnections::rtnHolder(const QString& wanted, const Winsoc
     return nullptr;
 }
 
-void WorkstationConnections::rtnHandBack(const std::shared_ptr<clsPC>& record, const WinsockPtr& connection,
-                                         bool Duplicate)
+void WorkstationConnections::rtnHandBack(const std::shared_ptr<clsPC>& record, const WinsockPtr& connection)
 {
     // A client without its server locks itself: one the counter last left unlocked gets its screen back. What the
-    // operator locked stays locked. A running session is the customer's at the machine that still holds it: a
-    // second machine under its name stays locked.
-    if (record->Locked() || (Duplicate && SessionRuns(record->Status())) || !ProtocolSender().Unlocking(connection))
+    // operator locked stays locked. Any other machine under its name has been locked.
+    if (record->Locked() || !ProtocolSender().Unlocking(connection))
         return;
     if (!SessionRuns(record->Status()))
         return;

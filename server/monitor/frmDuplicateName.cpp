@@ -4,8 +4,13 @@
 #include "controls/ctlControlBox.h"
 #include "platform/ui/Twips.h"
 
+#include "platform/runtime/Clock.h"
+
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
+
+#include <algorithm>
 
 namespace marlbeck {
 
@@ -13,7 +18,7 @@ using namespace platform;
 
 namespace {
 
-constexpr int FormWidth = 5400, FormHeight = 1320, LineHeight = 480;
+constexpr int FormWidth = 5400, FormHeight = 1320, MessageTop = 510;
 constexpr OleColor PanelColor = RGB(198, 190, 181);
 constexpr OleColor TitleColor = RGB(255, 255, 192);
 
@@ -48,33 +53,39 @@ frmDuplicateName::frmDuplicateName()
     lblMessage->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
     lblMessage->setWordWrap(true);
     lblMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    placeTwips(lblMessage, 120, 510, FormWidth - 240, FormHeight - 600);
+    placeTwips(lblMessage, 120, MessageTop, FormWidth - 240, FormHeight - MessageTop - 90);
 
     connect(ctlControlBox1, &controls::ctlControlBox::CloseBox, this, &frmDuplicateName::ctlControlBox1_CloseBox);
 }
 
 frmDuplicateName::~frmDuplicateName() = default;
 
-QString frmDuplicateName::Text(const QString& Caption, const QString& MachineName, const QString& MachineIP)
+void frmDuplicateName::TellSecondPC(const QString& Caption, const QString& MachineName, const QString& MachineIP,
+                                    const QString& HolderIP, QWidget* owner)
 {
-    return QStringLiteral("Two PCs use the name ") + MachineName + QStringLiteral(": ") + Caption +
-           QStringLiteral(" stays with the one connected first, and the one at ") + MachineIP +
-           QStringLiteral(" gets none of its commands.");
+    m_names.SecondPC(Caption, MachineName, MachineIP, HolderIP);
+    rtnShow(owner);
 }
 
-void frmDuplicateName::Tell(const QString& Caption, const QString& MachineName, const QString& MachineIP,
-                            QWidget* owner)
+void frmDuplicateName::TellHandOver(const QString& Caption, const QString& MachineName, const QString& FromIP,
+                                    const QString& ToIP, QWidget* owner)
 {
-    const QString line = Text(Caption, MachineName, MachineIP);
-    QString shown = lblMessage->text();
-    if (!shown.split(u'\n').contains(line))
-        shown = shown.isEmpty() ? line : shown + u'\n' + line;
-    lblMessage->setText(shown);
-    // Each further line makes room for itself.
-    const int lines = int(shown.count(u'\n')) + 1;
-    setFixedHeight(twipsToPixels(FormHeight + (lines - 1) * LineHeight));
-    ctlControlBox1->resize(width(), height());
-    lblMessage->resize(lblMessage->width(), height() - twipsToPixels(600));
+    m_names.HandedOver(Caption, MachineName, FromIP, ToIP, Clock::current().now());
+    rtnShow(owner);
+}
+
+void frmDuplicateName::rtnShow(QWidget* owner)
+{
+    const QStringList lines = m_names.Lines();
+    lblMessage->setText(lines.join(u'\n'));
+    // The notice grows to the rows its lines wrap to, and is never smaller than at first.
+    const QRect needed =
+        QFontMetrics(lblMessage->font())
+            .boundingRect(QRect(0, 0, lblMessage->width(), 100000), Qt::TextWordWrap, lblMessage->text());
+    const int height = std::max(twipsToPixels(FormHeight), twipsToPixels(MessageTop + 90) + needed.height());
+    setFixedHeight(height);
+    ctlControlBox1->resize(width(), height);
+    lblMessage->resize(lblMessage->width(), height - twipsToPixels(MessageTop + 90));
     if (!isVisible()) {
         ShowUnfocused(owner);
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Form.h"
+#include "server/connections/NamesUsedTwice.h"
 
 class QLabel;
 
@@ -12,9 +13,10 @@ class ctlControlBox;
 
 namespace marlbeck {
 
-// The operator's notice that a second machine has connected under the machine name of a workstation whose machine is
-// still connected: the workstation stays with the first, the second gets none of its commands. Raised by a
-// workstation, so it never takes the keyboard; one line a machine while it stands; closed by its close box.
+// The operator's notice of the machine names that two PCs use: for each, where its workstation's commands go now, which
+// PCs of the name are kept locked, and when the workstation last went over from one PC to another. Raised by a
+// workstation, so it never takes the keyboard; one line a name, brought up to date at each change while it stands;
+// closed by its close box.
 class frmDuplicateName : public platform::Form {
     Q_OBJECT
 public:
@@ -25,13 +27,20 @@ public:
     QLabel* lblTitle = nullptr;
     QLabel* lblMessage = nullptr;
 
-    // The line for a second machine at MachineIP under MachineName, the name of the workstation Caption; shown over
-    // the owner without the keyboard.
-    void Tell(const QString& Caption, const QString& MachineName, const QString& MachineIP, QWidget* owner);
-    // What the notice says for it.
-    static QString Text(const QString& Caption, const QString& MachineName, const QString& MachineIP);
+    // A second PC at MachineIP under MachineName, the name of the workstation Caption whose commands go to the PC at
+    // HolderIP; shown over the owner without the keyboard.
+    void TellSecondPC(const QString& Caption, const QString& MachineName, const QString& MachineIP,
+                      const QString& HolderIP, QWidget* owner);
+    // The workstation went over, now, from the PC at FromIP to the one at ToIP; shown as above.
+    void TellHandOver(const QString& Caption, const QString& MachineName, const QString& FromIP, const QString& ToIP,
+                      QWidget* owner);
 
     void ctlControlBox1_CloseBox();
+
+private:
+    void rtnShow(QWidget* owner);
+
+    NamesUsedTwice m_names;
 };
 
 } // namespace marlbeck

@@ -112,7 +112,8 @@ private:
     void rtnShowIdentification(const QString& MachineName, const QString& MachineIP,
                                const platform::WinsockPtr& connection, bool known);
     void rtnListForDetection(const QString& MachineName, const QString& MachineIP, QWidget* owner);
-    void rtnShowNameUsedTwice(const QString& MachineName, const QString& MachineIP);
+    void rtnShowNameUsedTwice(const QString& MachineName, const QString& MachineIP, const QString& HolderIP);
+    void rtnShowHandOver(const QString& MachineName, const QString& FromIP, const QString& ToIP);
     QString ConnectionStatus();
     static QPushButton* rtnNewSignalButton(int index);
 

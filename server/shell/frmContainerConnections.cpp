@@ -103,8 +103,12 @@ void frmContainer::rtnCreateConnections()
                 common::guarded([&] { rtnShowIdentification(MachineName, MachineIP, connection, known); });
             });
     connect(m_connections, &WorkstationConnections::NameUsedTwice, this,
-            [this](const QString& MachineName, const QString& MachineIP) {
-                common::guarded([&] { rtnShowNameUsedTwice(MachineName, MachineIP); });
+            [this](const QString& MachineName, const QString& MachineIP, const QString& HolderIP) {
+                common::guarded([&] { rtnShowNameUsedTwice(MachineName, MachineIP, HolderIP); });
+            });
+    connect(m_connections, &WorkstationConnections::HandedOver, this,
+            [this](const QString& MachineName, const QString& FromIP, const QString& ToIP) {
+                common::guarded([&] { rtnShowHandOver(MachineName, FromIP, ToIP); });
             });
 }
 
@@ -203,21 +207,40 @@ void frmContainer::rtnShowIdentification(const QString& MachineName, const QStri
                  {MachineName, MachineIP});
 }
 
-void frmContainer::rtnShowNameUsedTwice(const QString& MachineName, const QString& MachineIP)
+namespace {
+
+// The caption of the workstation whose machine name it is.
+QString captionOfMachine(const QString& MachineName)
+{
+    const QString wanted = platform::upperCase(MachineName);
+    const clsPCs& records = PCs();
+    for (qint32 n = 1; n <= records.Count(); ++n)
+        if (platform::upperCase(records.Item(n)->MachineName()) == wanted)
+            return records.Item(n)->Caption();
+    return QString();
+}
+
+} // namespace
+
+void frmContainer::rtnShowNameUsedTwice(const QString& MachineName, const QString& MachineIP, const QString& HolderIP)
 {
     common::trap(QStringLiteral("frmContainer.ClientSide_MachineInfoArrival(MachineName,MachineIP)"),
                  [&] {
-                     // The workstation whose name it is, by its caption.
-                     const QString wanted = platform::upperCase(MachineName);
-                     const clsPCs& records = PCs();
-                     QString caption;
-                     for (qint32 n = 1; n <= records.Count() && caption.isEmpty(); ++n)
-                         if (platform::upperCase(records.Item(n)->MachineName()) == wanted)
-                             caption = records.Item(n)->Caption();
                      // A workstation's news never takes the keys the operator types elsewhere.
-                     forms::Instance<frmDuplicateName>().Tell(caption, MachineName, MachineIP, this);
+                     forms::Instance<frmDuplicateName>().TellSecondPC(captionOfMachine(MachineName), MachineName,
+                                                                      MachineIP, HolderIP, this);
                  },
                  {MachineName, MachineIP});
+}
+
+void frmContainer::rtnShowHandOver(const QString& MachineName, const QString& FromIP, const QString& ToIP)
+{
+    common::trap(QStringLiteral("frmContainer.ClientSide_MachineInfoArrival(MachineName,MachineIP)"),
+                 [&] {
+                     forms::Instance<frmDuplicateName>().TellHandOver(captionOfMachine(MachineName), MachineName,
+                                                                      FromIP, ToIP, this);
+                 },
+                 {MachineName, ToIP});
 }
 
 void frmContainer::rtnListForDetection(const QString& MachineName, const QString& MachineIP, QWidget* owner)

@@ -5,6 +5,9 @@
 
 #include <QTimer>
 
+#include <algorithm>
+#include <chrono>
+
 namespace wsim {
 
 namespace Protocol = common::Protocol;
@@ -31,6 +34,7 @@ void Workstation::connectTo(const QString& host, qint32 port)
 {
     m_host = host;
     m_port = port;
+    m_reconnecting = false;
     if (m_socket) {
         m_socket->disconnect(this);
         m_socket->Close();
@@ -53,6 +57,22 @@ void Workstation::close()
 {
     if (m_socket)
         m_socket->Close();
+    m_reconnecting = false;
+    setLocked(true);
+}
+
+void Workstation::setLocked(bool locked)
+{
+    if (m_locked == locked)
+        return;
+    m_locked = locked;
+    Q_EMIT LockChanged(locked);
+}
+
+qint64 Workstation::arrivalOf(const QString& name) const
+{
+    const qsizetype i = m_names.indexOf(name);
+    return i < 0 ? -1 : m_arrivals.at(i);
 }
 
 qint32 Workstation::state() const
@@ -113,6 +133,8 @@ void Workstation::clearReceived()
 {
     m_reads.clear();
     m_received.clear();
+    m_arrivals.clear();
+    m_names.clear();
     m_commands.clear();
     m_chats.clear();
     m_statuses.clear();
@@ -147,6 +169,10 @@ void Workstation::onDataArrival()
 void Workstation::handle(const QString& message)
 {
     m_received << message;
+    m_arrivals << std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now().time_since_epoch())
+                      .count();
+    m_names << QString();
     Q_EMIT MessageArrived(message);
     if (!Protocol::IsFramed(message)) {
         m_chats << message;
@@ -156,6 +182,11 @@ void Workstation::handle(const QString& message)
     for (const QString& keyword : Protocol::CommandKeywords()) {
         if (message == Protocol::CommandMessage(keyword)) {
             m_commands << keyword;
+            m_names.last() = keyword;
+            if (keyword == QLatin1String(Protocol::Lock))
+                setLocked(true);
+            else if (keyword == QLatin1String(Protocol::Unlock))
+                setLocked(false);
             Q_EMIT CommandArrived(keyword);
             return;
         }
@@ -163,6 +194,7 @@ void Workstation::handle(const QString& message)
     QString name;
     try {
         name = Protocol::MessageName(message);
+        m_names.last() = name;
         if (name == QLatin1String(Protocol::MachineIdentity)) {
             ++m_identityRequests;
             Q_EMIT IdentityRequested();
@@ -175,6 +207,8 @@ void Workstation::handle(const QString& message)
                 return; // a wait that cannot be applied: ignored
             m_reconnects << qint16(wait);
             Q_EMIT CommandArrived(name);
+            // Asked, the client goes on as it is until it has connected anew.
+            m_reconnecting = true;
             if (obeyReconnect)
                 reconnect(qint16(wait));
         } else if (name == QLatin1String(Protocol::CurrentInfo)) {
@@ -196,6 +230,10 @@ void Workstation::reconnect(qint16 wait)
 
 void Workstation::onClose()
 {
+    // The client locks itself once its status check finds the connection closed by the server; asked to reconnect,
+    // it has closed its side itself and connects anew, as it is.
+    if (!m_reconnecting)
+        setLocked(true);
     Q_EMIT ClosedByServer();
 }
 
@@ -203,6 +241,23 @@ void Workstation::onError(qint32 number, const QString& description)
 {
     m_lastError = number;
     Q_EMIT Failed(number, description);
+}
+
+// ---- UnlockedWatch ----
+
+UnlockedWatch::UnlockedWatch(std::initializer_list<Workstation*> machines) : m_machines(machines)
+{
+    for (Workstation* ws : m_machines)
+        connect(ws, &Workstation::LockChanged, this, [this] { m_most = std::max(m_most, now()); });
+    m_most = now();
+}
+
+int UnlockedWatch::now() const
+{
+    int unlocked = 0;
+    for (const Workstation* ws : m_machines)
+        unlocked += ws->locked() ? 0 : 1;
+    return unlocked;
 }
 
 // ---- Fleet ----

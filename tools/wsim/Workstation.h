@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -17,7 +18,8 @@ namespace wsim {
 // answers identity requests, obeys reconnect requests, records every command, status and chat text that
 // arrives, and can send chat, joined chat, raw bytes or anything else a test or a person wants to throw at
 // the server. It runs on the thread of its caller's event loop, as the real client does; it never acts on
-// a command (nothing is locked, logged off or shut down), it only records it.
+// a command (nothing is locked, logged off or shut down), it only records it, and keeps the lock state the real
+// client's screen would show.
 class Workstation : public QObject {
     Q_OBJECT
 public:
@@ -37,11 +39,13 @@ public:
     // What the workstation does on its own; all on by default, as the client does.
     bool identifyOnConnect = true;
     bool answerIdentityRequests = true;
+    // Not obeyed, a reconnect request leaves the workstation waiting, as it is, for the caller's connectTo.
     bool obeyReconnect = true;
 
     // Starts connecting (a closed or failed socket is closed first); Connected or Failed tells the end.
     void connectTo(const QString& host = QStringLiteral("127.0.0.1"), qint32 port = 3114);
-    // Closes the connection from this side.
+    // Closes the connection from this side, as a machine whose client ended: when it connects again it starts
+    // locked, as a client does.
     void close();
     qint32 state() const;
     bool isConnected() const;
@@ -70,6 +74,15 @@ public:
     int identificationsSent() const { return m_identificationsSent; }
     // The last socket error, 0 when none.
     qint32 lastError() const { return m_lastError; }
+    // Whether the real client's lock screen would stand: locked at its start, then as the last lock or unlock left
+    // it; a connection that the server closes without asking for a reconnection locks it (the client's status check
+    // does, within a second); a reconnection asked for leaves it as it is.
+    bool locked() const { return m_locked; }
+    // When each message of received() arrived, in milliseconds of the system's steady clock: comparable between
+    // the workstations of one program.
+    const QList<qint64>& arrivals() const { return m_arrivals; }
+    // When the first command of that name (or status, "CurrentInfo") in received() arrived; -1 when none has.
+    qint64 arrivalOf(const QString& name) const;
     void clearReceived();
 
     // The identification text of a name and address.
@@ -83,6 +96,8 @@ Q_SIGNALS:
     void IdentityRequested();
     void CommandArrived(const QString& name);
     void ChatArrived(const QString& text);
+    // The lock state changed (see locked()).
+    void LockChanged(bool locked);
 
 private:
     void onConnect();
@@ -91,6 +106,7 @@ private:
     void onError(qint32 number, const QString& description);
     void handle(const QString& message);
     void reconnect(qint16 wait);
+    void setLocked(bool locked);
 
     platform::WinsockPtr m_socket;
     QString m_machineName;
@@ -99,6 +115,8 @@ private:
     qint32 m_port = 3114;
     QStringList m_reads;
     QStringList m_received;
+    QList<qint64> m_arrivals;
+    QStringList m_names; // the name of each received message: the command, "CurrentInfo", ... or empty
     QStringList m_commands;
     QStringList m_chats;
     QList<Status> m_statuses;
@@ -107,6 +125,21 @@ private:
     int m_connections = 0;
     int m_identificationsSent = 0;
     qint32 m_lastError = 0;
+    bool m_locked = true;
+    bool m_reconnecting = false;
+};
+
+// Counts, at every change of their lock screens, how many of the workstations are unlocked at once: the most there
+// ever were, and now. It stops counting when it goes.
+class UnlockedWatch : public QObject {
+public:
+    explicit UnlockedWatch(std::initializer_list<Workstation*> machines);
+    int most() const { return m_most; }
+    int now() const;
+
+private:
+    std::vector<Workstation*> m_machines;
+    int m_most = 0;
 };
 
 // A row of simulated workstations named prefix + a three-digit number from 1 ("WS001"), addressed

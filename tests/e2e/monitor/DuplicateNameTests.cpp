@@ -1,14 +1,17 @@
 // The Marlbeck executable on a virtual display of its own, bare and under openbox, worked through X events as an
 // operator works it, with simulated workstations on the workstations' port, two of them under PC1's machine name WS1:
 // while the machine that holds PC1's session is connected, the monitor's Lock and Unlock, the settlement's lock after
-// LOG OUT and the lock of a move reach it, and nothing reaches the second one; the operator is told once, in a notice
-// that takes no key. The second killed, the first keeps PC1; the first killed, a second still there takes it. Pictures
-// of the notice and of the screen go to <build>/screenshots/.
+// LOG OUT and the lock of a move reach it, and the second one gets only a lock; the operator is told once, in a notice
+// that takes no key. The second killed, the first keeps PC1; the first killed, a second still there takes it. Through
+// rounds of Auto Detect the holder keeps the session and the other stays locked; the holder's death hands the session
+// over, and the notice tells it; back, the first is locked. Never are two unlocked at once. Pictures of the notice and
+// of the screen go to <build>/screenshots/.
 #include "tests/support/e2e/ServerTest.h"
 #include "tests/support/e2e/ServerWindows.h"
 
 #include "tools/wsim/Workstation.h"
 
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -53,8 +56,9 @@ protected:
         ws.connectTo(QStringLiteral("127.0.0.1"), e2e::ServerProgram::Port);
         ASSERT_TRUE(QTest::qWaitFor([&] { return ws.identificationsSent() >= 2; }, Wait));
     }
-    // The notice that a name is used twice, drawn, with the screen around it pictured.
-    void noticePictured(const QString& name)
+    // The notice that a name is used twice, drawn (other than `unlike` where given), with the screen around it
+    // pictured; the picture in `shown`.
+    void noticePictured(const QString& name, QImage* kept = nullptr, const QImage& unlike = QImage())
     {
         std::optional<Window> notice = x.waitForWindow(QStringLiteral("Network"));
         ASSERT_TRUE(notice) << "the operator was not told";
@@ -63,10 +67,43 @@ protected:
             [&] { return (notice = x.findWindow(QStringLiteral("Network"))) && x.showsText(notice->geometry); }, Wait))
             << "the notice shows no text";
         QImage shown;
-        ASSERT_TRUE(x.captureSettled(shown, notice->geometry));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                notice = x.findWindow(QStringLiteral("Network"));
+                return notice && x.captureSettled(shown, notice->geometry) && shown != unlike;
+            },
+            Wait))
+            << "the notice did not change";
         saveScreenshot(shown, name + ".png");
         saveScreenshot(x.capture(), name + "-screen.png");
+        if (kept)
+            *kept = shown;
     }
+    // The workstation configuration from the tool bar's Setting menu, drawn.
+    void openConfiguration()
+    {
+        const auto main = x.waitForWindow(QStringLiteral("Cordavel Server System"));
+        ASSERT_TRUE(main);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return x.captureArea(main->geometry).pixelColor(3 + 66, 3 + 26) == QColor(41, 92, 91); }, Wait));
+        ASSERT_TRUE(x.clickUntil(main->id, SettingButton, [&] {
+            return x.findWindow(QStringLiteral("Policy")).has_value();
+        })) << "no Setting menu";
+        ASSERT_TRUE(x.clickUntil(main->id, ConfigurationMenu, [&] {
+            return x.findWindow(QStringLiteral("PC Configuration")).has_value();
+        })) << "no configuration window";
+        config = x.waitForDrawn(QStringLiteral("PC Configuration"), QPoint(300, 5), QColor(44, 89, 146));
+        ASSERT_TRUE(config) << "the configuration window is not drawn";
+        ASSERT_TRUE((config = opened(QStringLiteral("PC Configuration"))));
+    }
+    QString errorLog() const
+    {
+        QFile file(server.filePath(QStringLiteral("Data/Error.log")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+    }
+
+    static constexpr QPoint SettingButton{600, 15}, ConfigurationMenu{70, 138};
+    std::optional<Window> config;
 };
 
 TEST_P(DuplicateName, TheMachineThatHoldsTheSessionTakesTheCommandsWhileItIsConnected)
@@ -105,7 +142,7 @@ TEST_P(DuplicateName, TheMachineThatHoldsTheSessionTakesTheCommandsWhileItIsConn
     EXPECT_TRUE(QTest::qWaitFor([&] { return genuine.commands() == QStringList{"lock"}; }, Wait))
         << genuine.received().join(' ').toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return pc2.statuses().size() == 1; }, Wait));
-    EXPECT_TRUE(second.commands().isEmpty()) << second.received().join(' ').toStdString();
+    EXPECT_EQ(second.commands(), QStringList{"lock"}) << second.received().join(' ').toStdString();
     EXPECT_TRUE(second.statuses().isEmpty());
 
     // The second one killed: PC1 stays the genuine one's.
@@ -130,6 +167,88 @@ TEST_P(DuplicateName, TheMachineThatHoldsTheSessionTakesTheCommandsWhileItIsConn
     QImage shown;
     ASSERT_TRUE(x.captureSettled(shown));
     saveScreenshot(shown, "e2e-duplicate-name-after-the-first-went.png");
+    EXPECT_EQ(server.state(), QProcess::Running);
+}
+
+// PC1's session held unlocked by the machine at 10.0.0.1, a second machine of its name at 10.0.0.5 locked. Rounds of
+// Auto Detect ask both to come back; in the first two the second is back first. The holder keeps the session each
+// time and the second stays locked. The holder killed, the second takes the session (unlocked) and the notice and the
+// error log tell the hand-over; the first back is locked, and the notice says where the commands go.
+TEST_P(DuplicateName, AutoDetectAndTheHoldersDeathLeaveOneMachineUnlocked)
+{
+    server.addWorkstation(1, QStringLiteral("WS1"), QStringLiteral("10.0.0.1"));
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(logIn(freePicture));
+    wsim::Workstation holder(QStringLiteral("WS1"), QStringLiteral("10.0.0.1"));
+    wsim::Workstation other(QStringLiteral("WS1"), QStringLiteral("10.0.0.5"));
+    wsim::Workstation back(QStringLiteral("WS1"), QStringLiteral("10.0.0.1"));
+    const wsim::UnlockedWatch watch{&holder, &other, &back};
+    ASSERT_NO_FATAL_FAILURE(connect(holder));
+    ASSERT_NO_FATAL_FAILURE(openWalkIn());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holder.statuses().size() == 1 && !holder.locked(); }, Wait));
+    ASSERT_NO_FATAL_FAILURE(connect(other));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other.commands() == QStringList{"lock"}; }, Wait))
+        << other.received().join(' ').toStdString();
+    QImage twoMachines;
+    ASSERT_NO_FATAL_FAILURE(noticePictured(QStringLiteral("e2e-duplicate-name-two-machines"), &twoMachines));
+
+    ASSERT_NO_FATAL_FAILURE(openConfiguration());
+    for (int round = 1; round <= 4; ++round) {
+        SCOPED_TRACE(round);
+        const int holderConnections = holder.connections(), otherConnections = other.connections();
+        const int otherSent = other.identificationsSent();
+        holder.obeyReconnect = round > 2;
+        ASSERT_TRUE(x.clickUntil(config->id, e2e::configuration::AutoDetectButton, [&] {
+            return x.findWindow(QStringLiteral("Configuration")).has_value() ||
+                   other.reconnectRequests().size() == round;
+        })) << "no detection";
+        if (round == 1) {
+            ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Configuration")));
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return other.reconnectRequests().size() == round; }, Wait));
+        if (round <= 2) {
+            // The other back and identified first, the holder after it.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return other.identificationsSent() >= otherSent + 2; }, Wait));
+            holder.connectTo(QStringLiteral("127.0.0.1"), e2e::ServerProgram::Port);
+        }
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return holder.connections() == holderConnections + 1 && other.connections() == otherConnections + 1;
+            },
+            Wait));
+        ASSERT_TRUE(x.waitForFront(QStringLiteral("Auto Detect"))) << "the detection did not end";
+        ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Auto Detect")));
+        EXPECT_FALSE(holder.locked()) << holder.received().join(' ').toStdString();
+        EXPECT_TRUE(other.locked()) << other.received().join(' ').toStdString();
+        EXPECT_EQ(watch.most(), 1);
+    }
+    QImage shown;
+    ASSERT_TRUE(x.captureSettled(shown));
+    saveScreenshot(shown, "e2e-duplicate-name-after-auto-detect.png");
+
+    // The holder killed: the other takes the session, and the operator is told.
+    other.clearReceived();
+    holder.close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !other.locked() && other.statuses().size() == 1; }, Wait))
+        << other.received().join(' ').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return errorLog().contains("The workstation of WS1 went over from the machine at "
+                                       "10.0.0.1, no longer connected, to the machine at "
+                                       "10.0.0.5");
+        },
+        Wait))
+        << errorLog().toStdString();
+    QImage handOver;
+    ASSERT_NO_FATAL_FAILURE(noticePictured(QStringLiteral("e2e-duplicate-name-hand-over"), &handOver, twoMachines));
+
+    // The first back, restarted: locked, and the second keeps the session.
+    ASSERT_NO_FATAL_FAILURE(connect(back));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return back.commands() == QStringList{"lock"}; }, Wait))
+        << back.received().join(' ').toStdString();
+    EXPECT_FALSE(other.locked());
+    ASSERT_NO_FATAL_FAILURE(noticePictured(QStringLiteral("e2e-duplicate-name-first-back"), nullptr, handOver));
+    EXPECT_EQ(watch.most(), 1);
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 

@@ -185,9 +185,9 @@ TEST_F(ConnectionTable, ASecondIdentificationOfTheSameMachine)
 }
 
 // A second machine under the name of a workstation whose client is still connected: not bound, not handed the running
-// session (no unlock, no status), and written to the error log. So is a third while the first is still there, after
-// the second went. The workstation PCB that comes at the same time gets its session back, a second later: what the
-// duplicates would have been sent by then has come.
+// session (no unlock, no status) but locked, and written to the error log. So is a third while the first is still
+// there, after the second went. The workstation PCB that comes at the same time gets its session back, a second later:
+// what the duplicates would have been sent by then has come.
 TEST_F(ConnectionTable, ASecondLiveMachineUnderOneNameIsNotHandedTheRunningSession)
 {
     addWorkstation(1, "PC01", "PCA");
@@ -210,7 +210,7 @@ TEST_F(ConnectionTable, ASecondLiveMachineUnderOneNameIsNotHandedTheRunningSessi
         wsim::Workstation& pcb = connectStation("PCB");
         ASSERT_TRUE(waitFor([&] { return pcb.statuses().size() == 1; }));
         EXPECT_EQ(pcb.commands(), QStringList{"unlock"});
-        EXPECT_TRUE(second.commands().isEmpty()) << second.received().join(' ').toStdString();
+        EXPECT_EQ(second.commands(), QStringList{"lock"}) << second.received().join(' ').toStdString();
         EXPECT_TRUE(second.statuses().isEmpty());
         // The workstation stays with the machine that holds its session.
         EXPECT_EQ(record(1)->ActiveWinsock(), element(1));
@@ -230,23 +230,30 @@ TEST_F(ConnectionTable, ASecondLiveMachineUnderOneNameIsNotHandedTheRunningSessi
     ASSERT_TRUE(waitFor([&] { return first.statuses().size() == 1; }));
     EXPECT_EQ(first.commands(), QStringList{"unlock"});
     EXPECT_TRUE(errorLog().trimmed().endsWith(
-        "PCA at 10.0.0.3 identified itself while another machine of that name is still connected: the workstation's "
-        "commands stay with the machine connected first, and this one is given only its lock state."))
+        "PCA at 10.0.0.3 identified itself while the machine at 10.0.0.1 holds the workstation of that name: its "
+        "commands go to the machine at 10.0.0.1, and this one is locked."))
         << errorLog().toStdString();
 }
 
-// While the machine that holds PC01's session is connected, the operator's Lock and Unlock reach it and nothing reaches
-// a second machine under its name, which is told of once however often it identifies itself. The holder going, a
-// second machine still there is asked who it is and takes the workstation with the lock state the operator chose.
+// While the machine that holds PC01's session is connected, the operator's Lock and Unlock reach it and a second
+// machine under its name gets only the lock it was sent when it came, and is told of once however often it identifies
+// itself. The holder going, a second machine still there is asked who it is and takes the workstation with the lock
+// state the operator chose, and the hand-over is told; the first back is locked and told of as the second.
 TEST_F(ConnectionTable, TheMachineThatHoldsTheSessionKeepsTheWorkstationWhileItIsConnected)
 {
     addWorkstation(1, "PC01", "PCA");
     listen();
     record(1)->setStatus(pcInUseNonMember);
     record(1)->setLocked(false);
-    QStringList told;
+    QStringList told, handed;
     QObject::connect(table.get(), &WorkstationConnections::NameUsedTwice,
-                     [&](const QString& name, const QString& ip) { told << name + ' ' + ip; });
+                     [&](const QString& name, const QString& ip, const QString& holder) {
+                         told << name + ' ' + ip + " while " + holder;
+                     });
+    QObject::connect(table.get(), &WorkstationConnections::HandedOver,
+                     [&](const QString& name, const QString& from, const QString& to) {
+                         handed << name + ' ' + from + " to " + to;
+                     });
     const auto lock = [&](bool locked) { ASSERT_TRUE(CommandLock(*record(1), locked)); };
 
     wsim::Workstation& genuine = connectStation("PCA");
@@ -267,8 +274,8 @@ TEST_F(ConnectionTable, TheMachineThatHoldsTheSessionKeepsTheWorkstationWhileItI
         genuine.clearReceived();
     }
     EXPECT_EQ(record(1)->ActiveWinsock(), element(1));
-    EXPECT_TRUE(second.commands().isEmpty()) << second.received().join(' ').toStdString();
-    EXPECT_EQ(told, QStringList{"PCA 10.0.0.2"});
+    EXPECT_EQ(second.commands(), QStringList{"lock"}) << second.received().join(' ').toStdString();
+    EXPECT_EQ(told, QStringList{"PCA 10.0.0.2 while 10.0.0.1"});
     EXPECT_EQ(errorLog().count("PCA at 10.0.0.2"), 1) << errorLog().toStdString();
 
     // The second one goes: the workstation is the genuine one's as before.
@@ -282,16 +289,99 @@ TEST_F(ConnectionTable, TheMachineThatHoldsTheSessionKeepsTheWorkstationWhileItI
     wsim::Workstation& third = connectStation("PCA", "10.0.0.3");
     ASSERT_TRUE(waitFor([&] { return raised.count("id PCA 10.0.0.3 @3 known") == 2; }));
     EXPECT_EQ(told.size(), 2);
-    EXPECT_TRUE(third.commands().isEmpty());
+    EXPECT_EQ(third.commands(), QStringList{"lock"});
+    EXPECT_TRUE(handed.isEmpty());
     genuine.close();
     ASSERT_TRUE(waitFor([&] { return record(1)->ActiveWinsock() == element(3); }));
     EXPECT_EQ(third.identityRequests(), 2);
     EXPECT_EQ(raised.count("id PCA 10.0.0.3 @3 known"), 3);
+    EXPECT_EQ(handed, QStringList{"PCA 10.0.0.1 to 10.0.0.3"});
+    EXPECT_TRUE(errorLog().trimmed().endsWith("The workstation of PCA went over from the machine at 10.0.0.1, no "
+                                              "longer connected, to the machine at 10.0.0.3: its commands go there "
+                                              "now."))
+        << errorLog().toStdString();
     ASSERT_TRUE(waitFor([&] { return third.statuses().size() == 1; }));
-    EXPECT_EQ(third.commands(), QStringList{"unlock"});
+    EXPECT_EQ(third.commands(), (QStringList{"lock", "unlock"}));
     lock(true);
-    ASSERT_TRUE(waitFor([&] { return third.commands() == QStringList{"unlock", "lock"}; }));
-    EXPECT_EQ(told, (QStringList{"PCA 10.0.0.2", "PCA 10.0.0.3"}));
+    ASSERT_TRUE(waitFor([&] { return third.commands() == QStringList{"lock", "unlock", "lock"}; }));
+
+    // The genuine one back: the third keeps the workstation, and the genuine one is locked and told of.
+    lock(false);
+    ASSERT_TRUE(waitFor([&] { return !third.locked(); }));
+    wsim::Workstation& back = connectStation("PCA", "10.0.0.1");
+    ASSERT_TRUE(waitFor([&] { return told.size() == 3 && back.commands() == QStringList{"lock"}; }));
+    EXPECT_EQ(told, (QStringList{"PCA 10.0.0.2 while 10.0.0.1", "PCA 10.0.0.3 while 10.0.0.1",
+                                 "PCA 10.0.0.1 while 10.0.0.3"}));
+    EXPECT_EQ(handed.size(), 1);
+    EXPECT_EQ(record(1)->ActiveWinsock(), element(3));
+    EXPECT_FALSE(third.locked());
+}
+
+// Two machines under PC03's name while its session runs, the first holding it unlocked and the second locked: the
+// detection asks both to reconnect, round after round. Whichever comes back first, the one that held the session
+// holds it again, unlocked, and the other is sent a lock; never are both unlocked. The holder gone during a detection,
+// the other takes the session once the wait for the holder is over, and the operator is told.
+TEST_F(ConnectionTable, AutoDetectLeavesTheSessionWithItsMachineAndTheOtherLocked)
+{
+    addWorkstation(1, "PC03", "PC03");
+    listen();
+    record(1)->setStatus(pcInUseNonMember);
+    record(1)->setLocked(false);
+    wsim::Workstation& holder = connectStation("PC03", "10.0.0.1");
+    ASSERT_TRUE(waitFor([&] { return holder.statuses().size() == 1 && !holder.locked(); }));
+    wsim::Workstation& other = connectStation("PC03", "10.0.0.2");
+    ASSERT_TRUE(identified(4));
+    const wsim::UnlockedWatch watch{&holder, &other};
+    QStringList told, handed;
+    QObject::connect(
+        table.get(), &WorkstationConnections::NameUsedTwice,
+        [&](const QString& name, const QString& ip, const QString& at) { told << name + ' ' + ip + " while " + at; });
+    QObject::connect(table.get(), &WorkstationConnections::HandedOver,
+                     [&](const QString& name, const QString& from, const QString& to) {
+                         handed << name + ' ' + from + " to " + to;
+                     });
+    for (int round = 1; round <= 5; ++round) {
+        SCOPED_TRACE(round);
+        const int connections = holder.connections();
+        const int before = identifications;
+        // The first rounds have the other machine back first; the last ones leave the order to the sockets.
+        holder.obeyReconnect = round > 2;
+        table->RemoveAccepted();
+        if (round <= 2) {
+            ASSERT_TRUE(waitFor([&] { return identifications >= before + 2; }));
+            holder.connectTo(QStringLiteral("127.0.0.1"), table->Port());
+        }
+        ASSERT_TRUE(waitFor([&] { return holder.connections() == connections + 1 && identifications >= before + 4; }));
+        // Asked once more now: what the counter sent either before has come once both have answered.
+        const int holderSent = holder.identificationsSent(), otherSent = other.identificationsSent();
+        ASSERT_TRUE(table->DemandIdentityOf("PC03"));
+        ASSERT_TRUE(waitFor([&] {
+            return holder.identificationsSent() > holderSent && other.identificationsSent() > otherSent &&
+                   identifications >= before + 6;
+        }));
+        EXPECT_FALSE(holder.locked()) << holder.received().join(' ').toStdString();
+        EXPECT_TRUE(other.locked()) << other.received().join(' ').toStdString();
+        EXPECT_EQ(record(1)->ActiveWinsock()->State(), sck::Connected);
+        EXPECT_EQ(watch.most(), 1);
+    }
+    EXPECT_TRUE(handed.isEmpty());
+
+    // The holder goes during a detection: the other waits, locked, until the wait for the holder is over.
+    const int before = identifications;
+    table->RemoveAccepted();
+    holder.close();
+    ASSERT_TRUE(waitFor([&] { return identifications >= before + 2; }));
+    EXPECT_TRUE(other.locked());
+    EXPECT_NE(record(1)->ActiveWinsock()->State(), sck::Connected);
+    table->rtnHolderWaitOver();
+    ASSERT_TRUE(waitFor([&] { return !other.locked() && other.statuses().size() == 1; }));
+    EXPECT_EQ(handed, QStringList{"PC03 10.0.0.1 to 10.0.0.2"});
+    // Back, the first is the second machine now.
+    holder.connectTo(QStringLiteral("127.0.0.1"), table->Port());
+    ASSERT_TRUE(waitFor([&] { return told.size() >= 1 && told.last() == "PC03 10.0.0.1 while 10.0.0.2"; }));
+    EXPECT_TRUE(holder.locked());
+    EXPECT_FALSE(other.locked());
+    EXPECT_EQ(watch.most(), 1);
 }
 
 TEST_F(ConnectionTable, AThousandConnectionsInALoopAreEachAcceptedIdentifiedAndClosed)

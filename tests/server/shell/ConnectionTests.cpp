@@ -10,6 +10,7 @@
 #include "platform/ui/ListView.h"
 #include "server/monitor/frmDetect.h"
 #include "server/monitor/frmDuplicateName.h"
+#include "tests/support/Screenshots.h"
 #include "server/monitor/frmWorkstationMessage.h"
 #include "server/admin/frmSettingConfig.h"
 #include "server/shell/clsServerProtocol.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 using namespace marlbeck;
 using namespace connection_tests;
@@ -300,12 +302,13 @@ TEST_F(Connections, ASplitFrameIsTwoChatTextsAndIdentifiesNobody)
 }
 
 // A second machine under the name of a connected workstation: the operator is told once, in a notice beside his
-// windows, however often it identifies itself; a third is a line of its own. The workstation stays with the first.
-TEST_F(Connections, ASecondMachineUnderAWorkstationsNameIsToldOnce)
+// windows, however often it identifies itself; a third joins the name's line. The workstation stays with the first.
+// The first gone, the workstation goes over to a machine still there, and the line says so, and where the commands go.
+TEST_F(Connections, ASecondMachineUnderAWorkstationsNameIsToldOnceAndAHandOverAsItHappens)
 {
     addWorkstation(1, "PC-01", "ALPHA", "10.0.0.1");
     start();
-    connectStation("ALPHA", "10.0.0.1");
+    wsim::Workstation& first = connectStation("ALPHA", "10.0.0.1");
     ASSERT_TRUE(identified(2));
     EXPECT_EQ(forms::Loaded<frmDuplicateName>(), nullptr);
     wsim::Workstation& second = connectStation("alpha", "10.0.0.5");
@@ -316,13 +319,32 @@ TEST_F(Connections, ASecondMachineUnderAWorkstationsNameIsToldOnce)
     const frmDuplicateName* notice = forms::Loaded<frmDuplicateName>();
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->isVisible());
-    EXPECT_EQ(notice->lblMessage->text(), "Two PCs use the name ALPHA: PC-01 stays with the one connected first, and "
-                                          "the one at 10.0.0.5 gets none of its commands.");
-    connectStation("ALPHA", "10.0.0.6");
-    ASSERT_TRUE(waitFor([&] { return notice->lblMessage->text().count('\n') == 1; }));
-    EXPECT_TRUE(notice->lblMessage->text().endsWith("the one at 10.0.0.6 gets none of its commands."));
+    EXPECT_EQ(notice->lblMessage->text(), "Two PCs use the name ALPHA: PC-01's commands go to the PC at 10.0.0.1, and "
+                                          "the PC at 10.0.0.5 is kept locked.");
+    wsim::Workstation& third = connectStation("ALPHA", "10.0.0.6");
+    ASSERT_TRUE(waitFor([&] { return notice->lblMessage->text().contains("10.0.0.6"); }));
+    EXPECT_EQ(notice->lblMessage->text(), "Two PCs use the name ALPHA: PC-01's commands go to the PC at 10.0.0.1, and "
+                                          "the PCs at 10.0.0.5 and 10.0.0.6 are kept locked.");
     EXPECT_EQ(record(1)->ActiveWinsock(), element(1));
-    EXPECT_EQ(errorLog().count("identified itself while another machine of that name is still connected"), 2);
+    EXPECT_EQ(errorLog().count("holds the workstation of that name"), 2);
+    EXPECT_EQ(second.commands(), QStringList{"lock"});
+    EXPECT_EQ(third.commands(), QStringList{"lock"});
+
+    // The first goes: one of the others is asked and takes the workstation, and the line tells when and which.
+    first.close();
+    ASSERT_TRUE(waitFor([&] { return notice->lblMessage->text().startsWith("At "); }));
+    const QString to = record(1)->ActiveWinsock() == element(2) ? "10.0.0.5" : "10.0.0.6";
+    const QString other = to == "10.0.0.5" ? "10.0.0.6" : "10.0.0.5";
+    const QString told = notice->lblMessage->text();
+    EXPECT_TRUE(QRegularExpression("^At \\d{1,2}:\\d\\d:\\d\\d [AP]M PC-01 went over ").match(told).hasMatch())
+        << told.toStdString();
+    EXPECT_TRUE(told.endsWith(" went over from the PC at 10.0.0.1, no longer connected, to the PC at " + to +
+                              ". Two PCs use the name ALPHA: PC-01's commands go to the PC at " + to +
+                              ", and the PC at " + other + " is kept locked."))
+        << told.toStdString();
+    EXPECT_EQ(errorLog().count("went over from the machine at 10.0.0.1"), 1);
+    const_cast<frmDuplicateName*>(notice)->grab().save(testing_support::screenshotFolder() +
+                                                       "/duplicate-name-notice-after-a-hand-over.png");
 }
 
 // Reads as the window handles them: chat shown whole whatever it ends with, a framed read parsed as the protocol
