@@ -8,6 +8,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/Turns.h"
+#include "server/monitor/WorkstationLock.h"
 #include "server/monitor/clsPCs.h"
 #include "server/monitor/clsWorkstation.h"
 #include "server/shell/clsServerProtocol.h"

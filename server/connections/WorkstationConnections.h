@@ -130,9 +130,8 @@ private:
     // and its answer binds them.
     void rtnHandOver(const platform::WinsockPtr& closed);
     // A workstation bound again gets the state the counter last left it in: unlocked again, and its session status
-    // StatusWait milliseconds later, when it was left unlocked; nothing when it was locked.
+    // a second later (StatusWait), when it was left unlocked; nothing when it was locked.
     void rtnHandBack(const std::shared_ptr<clsPC>& record, const platform::WinsockPtr& connection);
-    static constexpr int StatusWait = 1000;
 
     // By machine name (upper case): the connections it identified itself on that may still be open. A closed one is
     // dropped at the name's next identification; an element nobody keeps goes with its last holder.

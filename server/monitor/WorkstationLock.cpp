@@ -6,9 +6,9 @@
 #include "server/shell/clsServerProtocol.h"
 
 #include "common/clsMultiMedia.h"
-#include "platform/runtime/Clock.h"
 #include "platform/runtime/Prompts.h"
-#include "platform/runtime/Turns.h"
+
+#include <QTimer>
 
 namespace marlbeck {
 
@@ -55,16 +55,19 @@ bool UnlockSession(const std::shared_ptr<clsPC>& R, const std::function<void()>&
         return false;
     if (Sent)
         Sent();
-    // The panel goes from the screen before the wait, which lets events run: an unlock they bring (another panel's
-    // session opened) waits its turn behind this one instead of running inside it, so a burst of unlocks never nests.
-    static platform::Turns waits;
-    waits.run([R, connection] {
-        platform::Clock::current().doEvents();
-        // The user-interface thread sleeps: nothing is handled during the second.
-        platform::Clock::current().sleep(1000);
+    // A second later, while the counter goes on with everything else (the lock of a moved session's source, other
+    // workstations, the operator's keys): sound 17 and the session status as R holds it then, on the connection of
+    // the unlock, since other workstations may have been sent commands meanwhile. The wait holds neither the record
+    // nor the connection, and ends with the protocol object.
+    const std::weak_ptr<clsPC> record = R;
+    const std::weak_ptr<platform::Winsock> on = connection;
+    QTimer::singleShot(StatusWait, &ProtocolSender(), [record, on] {
+        const std::shared_ptr<clsPC> r = record.lock();
+        const WinsockPtr unlocked = on.lock();
+        if (!r || !unlocked)
+            return;
         common::SoundPlayer().PlaySound(common::SoundEnum::ComputerReady);
-        // On the connection of the unlock: events that ran meanwhile may have sent another workstation a command.
-        ProtocolSender().SendStatus(R->Status(), R->StartTime(), R->EndTime(), R->MemberCode(), connection);
+        ProtocolSender().SendStatus(r->Status(), r->StartTime(), r->EndTime(), r->MemberCode(), unlocked);
     });
     return true;
 }

@@ -22,8 +22,10 @@ bool CommandLock(clsPC& R, bool Lock);
 bool SendLocked(const clsPC& R);
 
 // The unlock of a session opened on R or moved onto it: the unlock, and once it was sent, Sent (the caller's own
-// step, such as hiding its window), pending events let run once, a second's wait, sound 17 and the session status as R
-// holds it then, on the connection the unlock took. False when the unlock could not be sent (the operator is told).
+// step, such as hiding its window); StatusWait milliseconds later, sound 17 and the session status as R holds it then,
+// on the connection the unlock took. The counter is not held up meanwhile: the call returns once the unlock is sent.
+// False when the unlock could not be sent (the operator is told).
 bool UnlockSession(const std::shared_ptr<clsPC>& R, const std::function<void()>& Sent = {});
+inline constexpr int StatusWait = 1000;
 
 } // namespace marlbeck

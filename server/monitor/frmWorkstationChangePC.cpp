@@ -234,11 +234,12 @@ void frmWorkstationChangePC::ChangePC()
         }
         monitor.SetPCPicture(t, monitor.PCPicture(s));
         monitor.SetPCPicture(s, 1);
-        // Both clients are told, as an opening tells one: the target unlocked with its status first, so that the
-        // customer there does not wait on a message about the source; then the source locked. A target that is not
-        // connected is a message to the operator: the source is locked before it, not once he has closed it.
-        const WinsockPtr onTarget = target->ActiveWinsock();
-        if (onTarget && onTarget->State() == sck::Connected) {
+        // Both clients are told, as an opening tells one, the counter held up by neither: the source locked and the
+        // target unlocked at once, the source first so that the session is never usable on both; the target's status
+        // follows a second later. A workstation that is not connected is a message to the operator, which comes after
+        // the other has been told, not once he has closed it.
+        const auto connected = [](const WinsockPtr& on) { return on && on->State() == sck::Connected; };
+        if (!connected(source->ActiveWinsock()) && connected(target->ActiveWinsock())) {
             UnlockSession(target);
             SendLocked(*source);
         } else {

@@ -193,6 +193,45 @@ TEST_P(SessionMove, ToATargetNotConnectedTheSourceIsLockedBeforeTheMessage)
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 
+// Both clients connected: the customer at PC1 is locked out as the one at PC2 is let in, not a second later, and never
+// are both in; PC2 is told the session after the second the opening of a session waits. Timed as the clients see them
+// (the source connected first, so that a client side that falls behind still reads the source's first).
+TEST_P(SessionMove, BothConnectedTheSourceIsLockedAsTheTargetIsUnlocked)
+{
+    ASSERT_TRUE(addThreeWorkstationsAndAProduct(server));
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(logIn(walkInPicture));
+    wsim::Workstation source(QStringLiteral("WS1"), QStringLiteral("10.0.0.1"));
+    wsim::Workstation target(QStringLiteral("WS2"), QStringLiteral("10.0.0.2"));
+    source.connectTo(QStringLiteral("127.0.0.1"), e2e::ServerProgram::Port);
+    target.connectTo(QStringLiteral("127.0.0.1"), e2e::ServerProgram::Port);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return source.statuses().size() == 1 && target.identificationsSent() == 2; }, Wait));
+    const wsim::UnlockedWatch watch{&source, &target};
+    source.clearReceived();
+
+    ASSERT_NO_FATAL_FAILURE(runAction("3", [&] { return x.findWindow(QStringLiteral("Change PC")).has_value(); }));
+    std::optional<e2e::XSession::Window> change = x.waitForDrawn(QStringLiteral("Change PC"), QPoint(200, 5), strip);
+    ASSERT_TRUE(change);
+    ASSERT_TRUE((change = opened(QStringLiteral("Change PC"))));
+    x.doubleClick(change->id, pc2InList);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return target.statuses().size() == 1 && source.locked(); }, Wait))
+        << source.received().join(' ').toStdString() << " / " << target.received().join(' ').toStdString();
+    const qint64 unlocked = target.arrivalOf(QStringLiteral("unlock")),
+                 locked = source.arrivalOf(QStringLiteral("lock")),
+                 told = target.arrivalOf(QStringLiteral("CurrentInfo"));
+    std::printf("from the source's lock: the target's unlock %lld ms, the target's status %lld ms\n",
+                static_cast<long long>(unlocked - locked), static_cast<long long>(told - locked));
+    EXPECT_EQ(source.commands(), QStringList{"lock"});
+    EXPECT_EQ(target.commands(), QStringList{"unlock"});
+    EXPECT_LE(locked, told) << "the source was locked only after the target's second";
+    EXPECT_EQ(watch.most(), 1) << "both were unlocked at once";
+    ASSERT_TRUE(x.waitForFront(QStringLiteral("PC Changed"))) << "no message of the move before the operator";
+    save(x.capture(), "e2e-change-pc-both-connected.png");
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("PC Changed")));
+    EXPECT_EQ(server.state(), QProcess::Running);
+}
+
 INSTANTIATE_TEST_SUITE_P(Display, SessionMove, ::testing::Values(false, true), SessionMove::displayName);
 
 } // namespace

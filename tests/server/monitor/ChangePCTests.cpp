@@ -181,9 +181,9 @@ TEST_F(ChangePC, TheSessionWithItsBillMovesInMemoryFileAndIcons)
     EXPECT_EQ(monitor().PCPicture(5), 4);
 }
 
-// The move tells both workstations, as an opening tells one: the source's client is locked, the target's unlocked and
-// sent the session's status after the opening's second, each on its own connection; and each stays so when it comes
-// back on a new connection.
+// The move tells both workstations, as an opening tells one: the source's client is locked as the target's is unlocked,
+// and the target sent the session's status after the opening's second, each on its own connection, the counter held
+// up by none of it; and each stays so when it comes back on a new connection.
 TEST_F(ChangePC, TheSourceIsLockedAndTheTargetUnlockedAndToldTheSession)
 {
     wsim::Workstation& source = connectStation("WS2");
@@ -202,7 +202,10 @@ TEST_F(ChangePC, TheSourceIsLockedAndTheTargetUnlockedAndToldTheSession)
     const wsim::Workstation::Status told = target.statuses().first();
     EXPECT_EQ(QStringList({told.status, told.startTime, told.memberCode}),
               QStringList({"3", "12/12/2026 9:30:00 AM", ""}));
-    EXPECT_EQ(clock.slept(), QList<int>({1000}));
+    // The second between the unlock and the status is no sleep of the counter's, and the source's lock does not
+    // wait for it.
+    EXPECT_TRUE(clock.slept().isEmpty());
+    EXPECT_LT(source.arrivalOf("lock"), target.arrivalOf("CurrentInfo"));
 
     const platform::WinsockPtr sourceBefore = record(2)->ActiveWinsock();
     source.clearReceived();

@@ -89,11 +89,13 @@ TEST_F(Sessions, AWalkInOpensTheSessionUnlocksAndSendsItsStatus)
     EXPECT_EQ(statusLine(1), "|3|12/12/2026 10:00:00 AM|12:00:00 AM||||");
     EXPECT_FALSE(panelStillOpen);
 
-    // The unlock, one second's sleep (the fake clock's, no real wait), sound 17, then the status.
-    EXPECT_EQ(clock.slept(), QList<int>({1000}));
-    EXPECT_EQ(sounds(), QStringList({"Chimes", "Chimes", "ComputerReady"}));
+    // The unlock; a second later, without the counter sleeping meanwhile, sound 17 and the status.
+    EXPECT_TRUE(clock.slept().isEmpty());
+    EXPECT_TRUE(ws.statuses().isEmpty());
     ASSERT_TRUE(waitFor([&] { return ws.statuses().size() == 1; }));
+    EXPECT_EQ(sounds(), QStringList({"Chimes", "Chimes", "ComputerReady"}));
     EXPECT_EQ(ws.commands(), QStringList({"unlock"}));
+    EXPECT_GE(ws.arrivalOf("CurrentInfo") - ws.arrivalOf("unlock"), 0);
     const wsim::Workstation::Status s = ws.statuses().first();
     EXPECT_EQ(QStringList({s.status, s.startTime, s.endTime, s.memberCode}),
               QStringList({"3", "12/12/2026 10:00:00 AM", "12:00:00 AM", ""}));
@@ -253,9 +255,9 @@ TEST_F(Sessions, AWorkstationBoundAgainUnderItsRunningSessionIsUnlockedAndToldIt
     EXPECT_EQ(free.commands(), QStringList({"lock"}));
 }
 
-// Opening a session lets events run between its unlock and its status. Workstations in sessions of their own that
-// come back on new connections just then are unlocked and told their own status, each on its own connection, and the
-// new session's status still goes to its own workstation.
+// Between an opening's unlock and its status the counter goes on. Workstations in sessions of their own that come back
+// on new connections just then are unlocked and told their own status, each on its own connection, and the new
+// session's status still goes to its own workstation.
 TEST_F(Sessions, TheStatusOfAnOpeningGoesToItsOwnWorkstationWhateverReconnectsMeanwhile)
 {
     wsim::Workstation& one = connectPC(1);
@@ -266,25 +268,22 @@ TEST_F(Sessions, TheStatusOfAnOpeningGoesToItsOwnWorkstationWhateverReconnectsMe
     logIn(3, "");
     clock.advanceMinutes(1);
     const std::shared_ptr<clsPC> two = record(2), three = record(3);
-    const QString startOfTwo = "12/12/2026 10:00:00 AM", startOfThree = "12/12/2026 10:01:01 AM";
+    const QString startOfTwo = "12/12/2026 10:00:00 AM", startOfThree = "12/12/2026 10:01:00 AM";
+    ASSERT_TRUE(waitFor([&] { return first2.statuses().size() == 1 && first3.statuses().size() == 1; }));
 
-    std::vector<std::unique_ptr<wsim::Workstation>> back;
-    clock.duringNextDoEvents([&] {
-        const platform::WinsockPtr before2 = two->ActiveWinsock(), before3 = three->ActiveWinsock();
-        // Their clients restart: each comes back once its earlier connection is gone.
-        first2.close();
-        first3.close();
-        ASSERT_TRUE(waitFor([&] {
-            return before2->State() != platform::sck::Connected && before3->State() != platform::sck::Connected;
-        }));
-        for (const char* name : {"WS2", "WS3"}) {
-            back.push_back(std::make_unique<wsim::Workstation>(name, "10.0.0.9"));
-            back.back()->connectTo(QStringLiteral("127.0.0.1"), 3114);
-        }
-        ASSERT_TRUE(waitFor([&] { return two->ActiveWinsock() != before2 && three->ActiveWinsock() != before3; }));
-    });
     logIn(1, "");
-    ASSERT_EQ(back.size(), 2u);
+    ASSERT_TRUE(one.statuses().isEmpty()) << "the opening waited for its status";
+    const platform::WinsockPtr before2 = two->ActiveWinsock(), before3 = three->ActiveWinsock();
+    // Their clients restart: each comes back once its earlier connection is gone.
+    first2.close();
+    first3.close();
+    ASSERT_TRUE(waitFor(
+        [&] { return before2->State() != platform::sck::Connected && before3->State() != platform::sck::Connected; }));
+    std::vector<std::unique_ptr<wsim::Workstation>> back;
+    for (const char* name : {"WS2", "WS3"}) {
+        back.push_back(std::make_unique<wsim::Workstation>(name, "10.0.0.9"));
+        back.back()->connectTo(QStringLiteral("127.0.0.1"), 3114);
+    }
     wsim::Workstation &back2 = *back[0], &back3 = *back[1];
 
     ASSERT_TRUE(waitFor([&] {
@@ -292,7 +291,7 @@ TEST_F(Sessions, TheStatusOfAnOpeningGoesToItsOwnWorkstationWhateverReconnectsMe
     })) << one.statuses().size()
         << " " << back2.received().join(" ").toStdString() << " / " << back3.received().join(" ").toStdString();
     EXPECT_EQ(one.commands(), QStringList({"unlock"}));
-    EXPECT_EQ(one.statuses().first().startTime, "12/12/2026 10:02:02 AM");
+    EXPECT_EQ(one.statuses().first().startTime, "12/12/2026 10:02:00 AM");
     EXPECT_EQ(back2.commands(), QStringList({"unlock"}));
     EXPECT_EQ(back2.statuses().first().startTime, startOfTwo);
     EXPECT_EQ(back2.statuses().first().memberCode, "M-01");
@@ -308,23 +307,21 @@ TEST_F(Sessions, TheStatusOfAnOpeningGoesToItsOwnWorkstationWhateverReconnectsMe
     }
 }
 
-// Unlocks that the wait of an opening lets run (a burst of other panels' sessions) never run inside it: each waits
-// its turn, and is unlocked and told its status once the opening is done, one after the other.
-TEST_F(Sessions, UnlocksBroughtByTheWaitOfAnOpeningWaitTheirTurn)
+// Unlocks sent while an opening's status is still to come (a burst of other panels' sessions) go out at once, and each
+// is told its status a second later; nothing waits inside anything else.
+TEST_F(Sessions, UnlocksWhileTheStatusOfAnOpeningIsToComeGoOutAtOnce)
 {
     wsim::Workstation& one = connectPC(1);
     wsim::Workstation& two = connectPC(2);
-    int sleptInside = -1;
-    clock.duringNextDoEvents([&] {
-        for (int n = 0; n < 3; ++n)
-            EXPECT_TRUE(UnlockSession(record(2)));
-        sleptInside = clock.sleeps();
-    });
     logIn(1, "");
-    EXPECT_EQ(sleptInside, 0) << "an unlock ran inside the wait of another";
-    EXPECT_EQ(clock.slept(), QList<int>({1000, 1000, 1000, 1000}));
+    for (int n = 0; n < 3; ++n)
+        EXPECT_TRUE(UnlockSession(record(2)));
+    // Nothing ran between: the opening's status is still to come.
+    EXPECT_TRUE(one.statuses().isEmpty());
+    EXPECT_TRUE(clock.slept().isEmpty());
     ASSERT_TRUE(waitFor([&] { return one.statuses().size() == 1 && two.statuses().size() == 3; }));
     EXPECT_EQ(two.commands(), QStringList({"unlock", "unlock", "unlock"}));
+    EXPECT_LT(two.arrivals().at(2), two.arrivalOf("CurrentInfo"));
 }
 
 TEST_F(Sessions, ASecondClickThatLandsOnTheListAfterADialogClosedOpensNoPanel)
