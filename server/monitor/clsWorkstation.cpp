@@ -9,6 +9,8 @@
 #include "platform/runtime/App.h"
 #include "platform/runtime/Prompts.h"
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace marlbeck {
@@ -28,7 +30,11 @@ enum Column : qint16 {
     colTop
 };
 
-const QString kSource = QStringLiteral("Select * from [SETTING Workstation]");
+// The rows in the order they were added, which their numbers keep: every addition takes the number after the highest.
+const QString kSource = QStringLiteral("Select * from [SETTING Workstation] ORDER BY [ID]");
+// The order an earlier version read them in, the order in which they were added, for a table whose numbers could not
+// be put in that order.
+const QString kAddedSource = QStringLiteral("Select * from [SETTING Workstation] ORDER BY _ROWID_");
 
 // The new-workstation window reads LastDllError itself and shows no duplicate message of ours.
 bool detectionWindowActive()
@@ -54,9 +60,76 @@ clsWorkstation::clsWorkstation()
         m_connection = std::make_shared<platform::Connection>();
         m_connection->setCursorLocation(platform::adUseClient);
         m_connection->Open(DatabaseConnectionString());
+        const bool numbered = rtnNumberInOrder();
         m_rs = std::make_shared<platform::Recordset>();
-        m_rs->Open(kSource, m_connection, platform::adOpenKeyset, platform::adLockOptimistic);
+        m_rs->Open(numbered ? kSource : kAddedSource, m_connection, platform::adOpenKeyset, platform::adLockOptimistic);
     });
+}
+
+bool clsWorkstation::rtnNumberInOrder()
+{
+    bool numbered = false;
+    common::trap(QStringLiteral("clsWorkstation.Class_Initialize"), [&] {
+        // An earlier version numbered an addition by the row count, which after a removal gives a number that another
+        // row has, or one below an earlier row's; and a write to no row appended a row without a number. Such rows
+        // are numbered anew after the highest number before them, in the order that version read the rows (the
+        // order in which they were added), so that every workstation keeps its PC number and the numbers, each used
+        // once, give that order from now on. All of them are written, or none.
+        platform::Recordset added;
+        added.Open(QStringLiteral("SELECT _ROWID_ AS [Row], [ID] FROM [SETTING Workstation] ORDER BY _ROWID_"),
+                   m_connection, platform::adOpenForwardOnly, platform::adLockReadOnly);
+        std::vector<std::pair<qint64, qint32>> renumbered;
+        qint32 highest = 0;
+        for (; !added.isEOF(); added.MoveNext()) {
+            const Variant id = added.Fields(qint16(1)).Value();
+            if (!id.isNull() && !id.isEmpty() && id.toLong() > highest) {
+                highest = id.toLong();
+                continue;
+            }
+            ++highest;
+            renumbered.emplace_back(qint64(added.Fields(qint16(0)).Value().toDouble()), highest);
+        }
+        added.Close();
+        if (renumbered.empty()) {
+            numbered = true;
+            return;
+        }
+        if (highest > std::numeric_limits<qint16>::max())
+            platform::Error::raise(platform::ErrNo::Overflow);
+        m_connection->BeginTrans();
+        try {
+            for (const auto& [row, id] : renumbered)
+                m_connection->Execute(QStringLiteral("UPDATE [SETTING Workstation] SET [ID] = ? WHERE _ROWID_ = ?"),
+                                      {Variant(qint16(id)), Variant(double(row))});
+            m_connection->CommitTrans();
+        } catch (...) {
+            if (m_connection->InTransaction())
+                m_connection->RollbackTrans();
+            throw;
+        }
+        numbered = true;
+    });
+    return numbered;
+}
+
+qint16 clsWorkstation::NextID()
+{
+    qint16 result = 0;
+    common::trap(QStringLiteral("clsWorkstation.NextID"), [&] {
+        if (!m_connection || m_connection->State() != platform::adStateOpen)
+            platform::Error::raise(platform::DataErr::ObjectClosed);
+        platform::Recordset highest;
+        highest.Open(QStringLiteral("SELECT MAX([ID]) AS [Highest] FROM [SETTING Workstation]"), m_connection,
+                     platform::adOpenForwardOnly, platform::adLockReadOnly);
+        const Variant value = highest.isEOF() ? Variant() : highest.Fields(qint16(0)).Value();
+        const qint32 last = value.isNull() || value.isEmpty() ? 0 : value.toLong();
+        highest.Close();
+        // Numbers are never given twice: past the highest a 16-bit number can hold, nothing more is added.
+        if (last >= std::numeric_limits<qint16>::max())
+            platform::Error::raise(platform::ErrNo::Overflow);
+        result = qint16(last + 1);
+    });
+    return result;
 }
 
 clsWorkstation::~clsWorkstation()
@@ -150,8 +223,17 @@ void clsWorkstation::SetColumns(const std::vector<std::pair<qint16, Variant>>& V
                                      {NewValue, Index, Column});
     };
     try {
-        if (!rtnFindRow(Index))
+        if (!rtnFindRow(Index)) {
+            // A new row takes the next number unless the write gives it one.
+            const bool numbered =
+                std::any_of(Values.begin(), Values.end(), [](const auto& value) { return value.first == colID; });
+            const qint16 id = numbered ? 0 : NextID();
+            if (!numbered && id == 0)
+                platform::Error::raise(platform::ErrNo::Overflow);
             m_rs->AddNew();
+            if (!numbered)
+                m_rs->Fields(qint16(colID)).setValue(id);
+        }
         for (const auto& [column, value] : Values)
             m_rs->Fields(column).setValue(value);
         m_rs->Update();
@@ -369,17 +451,13 @@ void clsWorkstation::Add(const QString& NickName, const QString& MachineName, co
                  [&] {
                      if (!m_rs || m_rs->State() != platform::adStateOpen)
                          platform::Error::raise(platform::DataErr::ObjectClosed);
-                     // The next number after the last row's; a last row without a number gives none.
-                     Variant newID = qint16(1);
-                     if (m_rs->RecordCount() > 0) {
-                         m_rs->MoveLast();
-                         const Variant last = m_rs->Fields(qint16(colID)).Value();
-                         newID = last.isNull() || last.isEmpty() ? Variant() : Variant(qint16(last.toInt() + 1));
-                     }
+                     // The number after the highest, which no row has had.
+                     const qint16 newID = NextID();
+                     if (newID == 0)
+                         platform::Error::raise(platform::ErrNo::Overflow);
                      try {
                          m_rs->AddNew();
-                         if (!newID.isEmpty())
-                             m_rs->Fields(qint16(colID)).setValue(newID);
+                         m_rs->Fields(qint16(colID)).setValue(newID);
                          m_rs->Fields(qint16(colCaption)).setValue(NickName);
                          m_rs->Fields(qint16(colMachineName)).setValue(MachineName);
                          m_rs->Fields(qint16(colMachineIP)).setValue(MachineIP);

@@ -11,8 +11,9 @@
 namespace marlbeck {
 
 // The table of configured workstations, [SETTING Workstation]: row n (in the order the rows were added) is
-// PC number n everywhere in the server. Rows are read once, when the object is made, and kept as a cursor for
-// the whole run; every change is saved at once. An Index is either a PC number or a caption (letter case
+// PC number n everywhere in the server. Each row's ID is a number no other row has had, after the highest before
+// it, so the rows are read in the order of their IDs. Rows are read once, when the object is made, and kept as a
+// cursor for the whole run; every change is saved at once. An Index is either a PC number or a caption (letter case
 // ignored). Every operation traps its own errors.
 class clsWorkstation {
 public:
@@ -61,7 +62,10 @@ public:
     bool CommitBatch();
 
     qint16 Count();
-    // Appends a workstation with the next ID after the last row's; the policy is not stored.
+    // The number the next row takes: the one after the highest ID in the table (1 for an empty one); 0, traced, when
+    // the highest is the largest a 16-bit number holds.
+    qint16 NextID();
+    // Appends a workstation with the next ID; the policy is stored when given.
     void Add(const QString& NickName, const QString& MachineName, const QString& MachineIP, const QString& Policy);
     // Deletes the row that Index names; an Index that names no row changes nothing and is traced.
     void Delete(const platform::Variant& Index);
@@ -73,6 +77,10 @@ private:
     void SetColumns(const std::vector<std::pair<qint16, platform::Variant>>& Values, const platform::Variant& Index);
     // Makes the row that Index names the current one; false when there is none.
     bool rtnFindRow(const platform::Variant& Index);
+    // At the object's making: numbers anew, in the order in which they were added, the rows an earlier version left
+    // with a number used twice, below an earlier row's, or none; false when they could not be (the rows are then read
+    // in the order of their addition for the run).
+    bool rtnNumberInOrder();
 
     platform::ConnectionPtr m_connection;
     platform::RecordsetPtr m_rs;

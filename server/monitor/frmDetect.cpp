@@ -368,10 +368,14 @@ bool frmDetect::rtnAddWorkstation(const QString& name, const QString& address)
         Error::raise(ErrNo::Overflow);
     const qint16 n = qint16(count + 1);
 
+    // The new row takes a number no other row has had: the row count is one no longer after a removal.
+    const qint16 id = table.NextID();
+    if (id == 0)
+        Error::raise(ErrNo::Overflow);
     // Each check below reads the outcome of its own write, never a refusal left by an earlier one.
     table.LastDllError = 0;
     table.LastRefusalHeld = false;
-    table.setID(n, n);
+    table.setID(n, id);
     if (table.LastDllError != 0 || table.Count() != n) {
         // Nothing was appended. Any other failure than a refusal has been traced by the table.
         if (table.LastDllError == Refused)

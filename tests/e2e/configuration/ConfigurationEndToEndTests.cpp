@@ -315,6 +315,62 @@ TEST_F(ConfigurationRoad, AutoDetectListsAnUnknownWorkstation)
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 
+// PC2 removed from four, then two machines the table does not know added from the NEW PC window: each gets a number no
+// other row has, and after the restart the monitor shows the workstations in the order in which they were added.
+TEST_F(ConfigurationRoad, AddsAfterARemovalTakeNumbersOfTheirOwnAndKeepTheirPlacesAfterTheRestart)
+{
+    for (int n = 1; n <= 4; ++n)
+        server.addWorkstation(n, QStringLiteral("WS%1").arg(n), QStringLiteral("10.0.0.%1").arg(n));
+    ASSERT_TRUE(
+        server.setOption(QStringLiteral("Setting Options"), QStringLiteral("AutoDetect"), QStringLiteral("True")));
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(logIn(freePicture));
+    ASSERT_NO_FATAL_FAILURE(openConfiguration());
+    ASSERT_NO_FATAL_FAILURE(selectRow(2));
+    deleteSelectedRow(false);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return savedCaptions() == QStringList{"PC1", "PC3", "PC4"};
+        },
+        Wait))
+        << savedCaptions().join(',').toStdString();
+
+    // Each newcomer is listed as it identifies itself, and added: Add and Yes.
+    std::vector<std::unique_ptr<wsim::Workstation>> newcomers;
+    for (const QString& name : {QStringLiteral("NEWA"), QStringLiteral("NEWB")}) {
+        SCOPED_TRACE(name.toStdString());
+        newcomers.push_back(std::make_unique<wsim::Workstation>(name, QStringLiteral("10.0.0.9")));
+        newcomers.back()->connectTo(QStringLiteral("127.0.0.1"), e2e::ServerProgram::Port);
+        const std::optional<Window> detect = x.waitForWindow(QStringLiteral("NEW PC"));
+        ASSERT_TRUE(detect) << "no NEW PC window";
+        ASSERT_TRUE(
+            x.clickUntil(detect->id, AddNewPC, [&] { return x.findWindow(QStringLiteral("Add...")).has_value(); }));
+        ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Add...")));
+        ASSERT_TRUE(x.waitForGone(QStringLiteral("NEW PC")));
+    }
+    const QStringList numbered{"1|PC1", "3|PC3", "4|PC4", "5|NEWA", "6|NEWB"};
+    EXPECT_EQ(rows(QStringLiteral("Select [ID], [Caption] from [SETTING Workstation] ORDER BY [ID]")), numbered);
+    // The list's names, in PC-number order.
+    const QRect names(17, 197, 210, 95);
+    QImage before;
+    ASSERT_TRUE(x.captureSettled(before, config->geometry));
+    saveScreenshot(before, "e2e-config-list-after-the-adds.png");
+
+    ASSERT_TRUE(x.clickUntil(config->id, ExitButton, [&] { return x.findWindow(QStringLiteral("Exit")).has_value(); }));
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Exit")));
+    ASSERT_TRUE(e2e::ended(server.process(), Wait)) << "the program did not end";
+    newcomers.clear();
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(logIn(freePicture));
+    saveScreenshot(monitorPicture(), "e2e-config-monitor-after-the-adds-and-the-restart.png");
+    ASSERT_NO_FATAL_FAILURE(openConfiguration());
+    QImage after;
+    ASSERT_TRUE(x.captureSettled(after, config->geometry));
+    saveScreenshot(after, "e2e-config-list-after-the-adds-and-the-restart.png");
+    EXPECT_EQ(after.copy(names), before.copy(names)) << "the workstations are not in the order they were added";
+    EXPECT_EQ(rows(QStringLiteral("Select [ID], [Caption] from [SETTING Workstation] ORDER BY [ID]")), numbered);
+}
+
 // The same question under a window manager: in front of the list, centred over it, and still there after a click on
 // the main window's side area.
 TEST_F(ConfigurationRoad, TheRemovalQuestionStaysInFrontOfTheListUnderAWindowManager)

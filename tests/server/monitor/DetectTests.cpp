@@ -14,6 +14,7 @@
 #include "server/monitor/clsWorkstation.h"
 #include "server/monitor/frmDetect.h"
 #include "server/monitor/frmWorkstation.h"
+#include "server/admin/WorkstationRemoval.h"
 #include "server/admin/frmSettingConfig.h"
 #include "tests/support/Screenshots.h"
 
@@ -217,6 +218,34 @@ TEST_F(Detection, TheFirstWorkstationOfAnEmptyTableIsPCOneBesideTheCounter)
     EXPECT_EQ(record(0)->Index(), 0); // the counter keeps its place
     EXPECT_EQ(record(0)->Caption(), "");
     EXPECT_EQ(forms::Loaded<frmWorkstation>()->PCPicture(1), 1);
+}
+
+// Workstations removed from the middle of the table, then two added here: each gets a number no other has, after the
+// highest, and the next start builds the monitor in the order in which they were added.
+TEST_F(Detection, AddsAfterRemovalsTakeNumbersNoOtherHasAndKeepTheirPlaceAfterARestart)
+{
+    for (int n = 1; n <= 6; ++n)
+        addWorkstation(n, QStringLiteral("PC0%1").arg(n), QStringLiteral("HOST%1").arg(n));
+    start();
+    for (const qint16 n : {3, 4}) { // PC03, then the former PC05
+        ASSERT_EQ(RemoveConfiguredWorkstation(n), RemovalResult::Removed);
+        forms::frmWorkstation().RemovePCIcon(n);
+    }
+    unknown("NEWA", "10.0.0.7");
+    listed(1);
+    unknown("NEWC", "10.0.0.8");
+    click(listed(2).cmdAddAll);
+    const QStringList order{"PC01", "PC02", "PC04", "PC06", "NEWA", "NEWC"};
+    expectTableRecordsAndIconsAgree(order);
+    EXPECT_EQ(data.scalar("SELECT COUNT(DISTINCT [ID]) FROM [SETTING Workstation]").toLong(), 6);
+    EXPECT_EQ(WorkstationList().ID(5), 7);
+    EXPECT_EQ(WorkstationList().ID(6), 8);
+
+    stations.clear();
+    ReleaseProgram();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    start();
+    expectTableRecordsAndIconsAgree(order);
 }
 
 TEST_F(Detection, AddAllAddsAroundARefusedRowAndTakesTheRefusedAddBack)

@@ -105,6 +105,37 @@ TEST_F(WorkstationTableTest, RowsAreAddedEditedAndDeletedByNumberAndByCaption)
     EXPECT_EQ(WorkstationList().MachineName(2).toString(), "HOST4");
 }
 
+// Rows an earlier version numbered by its row count after removals (numbers twice, or below an earlier row's) and rows
+// without a number: read in the order that version showed them, the order they were added, and numbered anew after
+// the highest before them, so that every workstation keeps its PC number and no number is used twice.
+TEST_F(WorkstationTableTest, RowsNumberedTwiceByAnEarlierVersionKeepTheirPlacesAndAreNumberedAnew)
+{
+    const std::pair<Variant, const char*> rows[] = {{qint16(1), "PC01"}, {qint16(2), "PC02"}, {qint16(4), "PC04"},
+                                                    {qint16(6), "PC06"}, {qint16(4), "NEWA"}, {Variant(), "LOOSE"},
+                                                    {qint16(6), "NEWC"}, {qint16(5), "NEWD"}};
+    for (const auto& [id, caption] : rows)
+        folder.exec("INSERT INTO [SETTING Workstation] ([ID],[Caption]) VALUES (?,?)", {id, QString(caption)});
+    clsWorkstation& table = WorkstationList();
+    QStringList order;
+    QList<qint16> ids;
+    for (qint16 n = 1; n <= table.Count(); ++n) {
+        order << table.Caption(n);
+        ids << table.ID(n);
+    }
+    EXPECT_EQ(order, QStringList({"PC01", "PC02", "PC04", "PC06", "NEWA", "LOOSE", "NEWC", "NEWD"}));
+    EXPECT_EQ(ids, QList<qint16>({1, 2, 4, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(folder.scalar("SELECT COUNT(DISTINCT [ID]) FROM [SETTING Workstation]").toLong(), 8);
+    // The next addition, and a row appended by a write to no row, follow the highest.
+    table.Add("NEWE", "HOSTE", "10.0.0.5", "");
+    table.setCaption(20, "NEWF");
+    EXPECT_EQ(table.ID(9), 11);
+    EXPECT_EQ(table.ID(10), 12);
+    ReleaseWorkstationList();
+    EXPECT_EQ(WorkstationList().Caption(9), "NEWE");
+    EXPECT_EQ(WorkstationList().Caption(10), "NEWF");
+    EXPECT_TRUE(errorLog().isEmpty()) << errorLog().toStdString();
+}
+
 TEST_F(WorkstationTableTest, ReadsOfNoRowOrOfAnEmptyColumnGiveZeroValues)
 {
     seed(2);
@@ -122,7 +153,7 @@ TEST_F(WorkstationTableTest, ReadsOfNoRowOrOfAnEmptyColumnGiveZeroValues)
     EXPECT_TRUE(errorLog().isEmpty());
 }
 
-TEST_F(WorkstationTableTest, AWriteToNoRowAppendsARowWithOnlyThatColumn)
+TEST_F(WorkstationTableTest, AWriteToNoRowAppendsARowWithOnlyThatColumnAndTheNextNumber)
 {
     seed(2);
     clsWorkstation& table = WorkstationList();
@@ -135,7 +166,8 @@ TEST_F(WorkstationTableTest, AWriteToNoRowAppendsARowWithOnlyThatColumn)
     EXPECT_EQ(table.MachineIP(4), "10.0.0.99");
     EXPECT_EQ(table.Caption(4), "");
     EXPECT_EQ(table.left(5), 300);
-    EXPECT_EQ(table.ID(5), 0);
+    EXPECT_EQ(table.ID(3), 3);
+    EXPECT_EQ(table.ID(5), 5);
     EXPECT_EQ(rowsInFile(), 5);
 }
 
@@ -164,9 +196,10 @@ TEST_F(WorkstationTableTest, AnEmptyTableTakesItsFirstRowFromAWriteByNumber)
     EXPECT_EQ(table.Count(), 1);
     EXPECT_EQ(table.Caption(1), "First");
     table.Add("Second", "", "", "");
-    // The last row had no ID of its own, so neither has the new one.
-    EXPECT_EQ(table.ID(2), 0);
-    EXPECT_TRUE(folder.scalar("SELECT [ID] FROM [SETTING Workstation] WHERE [Caption]='Second'").isNull());
+    // Each has a number of its own.
+    EXPECT_EQ(table.ID(1), 1);
+    EXPECT_EQ(table.ID(2), 2);
+    EXPECT_EQ(folder.scalar("SELECT [ID] FROM [SETTING Workstation] WHERE [Caption]='Second'").toLong(), 2);
 }
 
 TEST_F(WorkstationTableTest, ADuplicateCaptionIsRefusedWithTheGeneralFailure)
