@@ -287,6 +287,8 @@ QString clsClientProtocol::SendMachineInfo(const QString& MachineName, const QSt
     } catch (const platform::Error&) {
         // Not connected any more: the next connection identifies the workstation anew.
     }
+    // What the lookups of the name and address found wrong is told once the identification has gone, never before.
+    common::WinHelper().ShowNotice();
     return text;
 }
 

@@ -35,7 +35,10 @@ QString frmClient::MachineName()
 
 QString frmClient::MachineIP()
 {
-    return common::WinHelper().MachineIP();
+    // A name that no hosts file or name service knows gives no address: the connection's own is this machine's
+    // address as the counter meets it.
+    const QString address = common::WinHelper().MachineIP();
+    return address.isEmpty() && Socket() ? Socket()->LocalIP() : address;
 }
 
 clsClientProtocol& frmClient::Protocol()

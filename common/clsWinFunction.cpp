@@ -8,6 +8,8 @@
 #include "platform/system/WindowServices.h"
 #include "platform/runtime/Prompts.h"
 
+#include <utility>
+
 namespace common {
 
 namespace {
@@ -26,11 +28,6 @@ sys::SessionEnd sessionEnd(qint32 flags)
     if (flags & (Force | ForceIfHung))
         return sys::SessionEnd::ForcedLogOff;
     return sys::SessionEnd::LogOff;
-}
-
-void notice(const QString& text)
-{
-    platform::MsgBox(text, platform::Msg::OKOnly);
 }
 
 } // namespace
@@ -63,20 +60,18 @@ void clsWinFunction::CopyFile(const QString& from_file, const QString& to_file)
          {from_file, to_file});
 }
 
-QString clsWinFunction::ResolvedHostName(QStringList* addresses)
+QString clsWinFunction::HostName(QStringList* addresses)
 {
     int error = 0;
     QString name = sys::host().hostName(&error);
     if (name.isEmpty()) {
-        notice("Windows Sockets error " + QString::number(error));
+        m_notice = "Windows Sockets error " + QString::number(error);
         return QString();
     }
     name = name.section(QChar(0), 0, 0).trimmed();
     *addresses = sys::host().addressesOf(name);
-    if (addresses->isEmpty()) {
-        notice(QStringLiteral("Winsock.dll is not responding."));
-        return QString();
-    }
+    if (addresses->isEmpty())
+        m_notice = QStringLiteral("Winsock.dll is not responding.");
     return name;
 }
 
@@ -85,7 +80,7 @@ QString clsWinFunction::MachineName()
     QString result;
     trap(QStringLiteral("clsWinFunction.MachineName"), [&] {
         QStringList addresses;
-        result = ResolvedHostName(&addresses);
+        result = HostName(&addresses);
     });
     return result;
 }
@@ -95,11 +90,20 @@ QString clsWinFunction::MachineIP()
     QString result;
     trap(QStringLiteral("clsWinFunction.MachineIP"), [&] {
         QStringList addresses;
-        if (ResolvedHostName(&addresses).isEmpty())
+        if (HostName(&addresses).isEmpty() || addresses.isEmpty())
             return;
         result = sys::firstNonLoopbackIPv4(addresses, sys::host().localAddresses());
     });
     return result;
+}
+
+void clsWinFunction::ShowNotice()
+{
+    const QString notice = std::exchange(m_notice, QString());
+    if (notice.isEmpty() || m_shown.contains(notice))
+        return;
+    m_shown << notice;
+    platform::MsgBox(notice, platform::Msg::OKOnly);
 }
 
 void clsWinFunction::Delay(qint32 miliseconds)

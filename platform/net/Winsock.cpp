@@ -168,6 +168,12 @@ QString Winsock::RemoteHostIP() const
     return m_socket ? addressText(m_socket->peerAddress()) : QString();
 }
 
+QString Winsock::LocalIP() const
+{
+    return m_socket && m_socket->state() == QAbstractSocket::ConnectedState ? addressText(m_socket->localAddress())
+                                                                            : QString();
+}
+
 qint32 Winsock::BytesReceived() const
 {
     return m_socket ? qint32(qMin<qint64>(m_socket->bytesAvailable(), std::numeric_limits<qint32>::max())) : 0;

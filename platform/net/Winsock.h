@@ -60,6 +60,8 @@ public:
     void setRemotePort(qint32 port);
     // The dotted address of the other end; empty without a connection.
     QString RemoteHostIP() const;
+    // The dotted address of this end of the connection, the one the other end meets; empty without a connection.
+    QString LocalIP() const;
     // How long a connection attempt may go unanswered, in milliseconds (20 s unless a test shortens it).
     static constexpr int DefaultConnectTimeout = 20000;
     int ConnectTimeout() const { return m_connectTimeout; }

@@ -54,6 +54,33 @@ TEST_F(Connection, IdentifiesByAddressAndByNameAndAnswersEachIdentityRequestOnce
     }
 }
 
+// A machine whose own name is in no hosts file or name service: it identifies itself with the name it gives and the
+// address of its connection, at once and at every request, and the message that its name does not resolve is shown
+// once, after its identification went.
+TEST_F(Connection, AMachineWhoseNameDoesNotResolveIdentifiesAndIsToldOnce)
+{
+    host.name = QStringLiteral("NOWHERE");
+    host.resolved.clear();
+    const QString identification = QStringLiteral("~#(MachineInfo)|NOWHERE|127.0.0.1|#~");
+    int identifiedAtTheMessage = -1;
+    // The identification went before the box: the counter reads it while the box stands.
+    prompts.answerMsgBoxAfter(
+        [&] { identifiedAtTheMessage = waitFor([&] { return counter.count(identification) >= 1; }) ? 1 : 0; },
+        platform::Msg::OK);
+    installed();
+    start();
+    ASSERT_TRUE(waitFor([&] { return counter.count(identification) == 1; }))
+        << counter.received.join(' ').toStdString();
+    for (int asked = 2; asked <= 4; ++asked) {
+        counter.send(Protocol::MachineIdentityMessage());
+        ASSERT_TRUE(waitFor([&] { return counter.count(identification) == asked; }));
+    }
+    EXPECT_EQ(counter.received, QStringList(4, identification));
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages().first().prompt, "Winsock.dll is not responding.");
+    EXPECT_EQ(identifiedAtTheMessage, 1);
+}
+
 TEST_F(Connection, CarriesOutEachCommandOnceAlsoWhenTwoArriveInOneRead)
 {
     installed();

@@ -96,26 +96,41 @@ TEST_F(WinHelperTest, MachineNameAndAddress)
     EXPECT_TRUE(prompts.shown().isEmpty());
 }
 
-TEST_F(WinHelperTest, AnUnresolvableNameShowsWhyAndGivesNothing)
+// A name that does not resolve is the machine's name all the same, without an address; a name that cannot be told is
+// none. Neither lookup shows anything: what they found wrong is shown when asked, each text once.
+TEST_F(WinHelperTest, AnUnresolvableNameIsKeptAndWhatWentWrongIsShownOnce)
 {
     testing_support::FakeHost host;
     host.resolved.clear();
-    EXPECT_EQ(WinHelper().MachineName(), "");
-    EXPECT_EQ(WinHelper().MachineIP(), "");
-    ASSERT_EQ(prompts.messages().size(), 2);
-    for (const auto& shown : prompts.messages()) {
-        EXPECT_EQ(shown.prompt, "Winsock.dll is not responding.");
-        EXPECT_EQ(shown.style, platform::Msg::OKOnly);
+    for (int asked = 0; asked < 3; ++asked) {
+        EXPECT_EQ(WinHelper().MachineName(), "TESTPC");
+        EXPECT_EQ(WinHelper().MachineIP(), "");
+        EXPECT_EQ(prompts.messages().size(), asked == 0 ? 0 : 1); // the lookups show nothing themselves
+        WinHelper().ShowNotice();
     }
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages()[0].prompt, "Winsock.dll is not responding.");
+    EXPECT_EQ(prompts.messages()[0].style, platform::Msg::OKOnly);
 
     prompts.clear();
     host.name.clear();
     host.nameError = 22;
     EXPECT_EQ(WinHelper().MachineName(), "");
     EXPECT_EQ(WinHelper().MachineIP(), "");
-    ASSERT_EQ(prompts.messages().size(), 2);
+    WinHelper().ShowNotice();
+    WinHelper().ShowNotice(); // nothing new looked up: nothing more to show
+    EXPECT_EQ(WinHelper().MachineName(), "");
+    WinHelper().ShowNotice();
+    ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(prompts.messages()[0].prompt, "Windows Sockets error 22");
-    EXPECT_EQ(prompts.messages()[1].prompt, "Windows Sockets error 22");
+
+    // A name that resolves again leaves nothing to show.
+    prompts.clear();
+    host.name = QStringLiteral("CAFE-PC07");
+    host.resolved = {QStringLiteral("192.168.1.20")};
+    EXPECT_EQ(WinHelper().MachineIP(), "192.168.1.20");
+    WinHelper().ShowNotice();
+    EXPECT_TRUE(prompts.messages().isEmpty());
     EXPECT_TRUE(folder.read("Data/Error.log").isEmpty()); // shown, not traced
 }
 

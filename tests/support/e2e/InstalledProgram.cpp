@@ -8,7 +8,38 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <csignal>
+
+#include <sched.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace e2e {
+
+namespace {
+
+// In the child of a fork, before anything else: a namespace of host names of its own (a user namespace with it where
+// the process may not make one alone), under that name. Only calls that a forked child of a threaded program may make.
+bool nameThisMachine(const QByteArray& name)
+{
+    if (::unshare(CLONE_NEWUTS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWUTS) != 0)
+        return false;
+    return ::sethostname(name.constData(), size_t(name.size())) == 0;
+}
+
+} // namespace
+
+bool InstalledProgram::canNameAMachine()
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0)
+        ::_exit(nameThisMachine("tallisk-probe") ? 0 : 1);
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 InstalledProgram::InstalledProgram(const QString& built, QProcess::ProcessChannelMode channels)
     : m_name(QFileInfo(built).fileName()), m_channels(channels)
@@ -57,6 +88,15 @@ void InstalledProgram::startIn(QProcess& process, const QString& display, const 
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(m_channels);
     endWithTheTest(process);
+    if (!m_hostName.isEmpty()) {
+        // The same end with the test, under a host name of its own.
+        const QByteArray name = m_hostName.toLocal8Bit();
+        process.setChildProcessModifier([name] {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (!nameThisMachine(name))
+                ::_exit(NoOwnName);
+        });
+    }
     process.start(filePath(m_name), {});
 }
 

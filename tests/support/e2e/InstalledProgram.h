@@ -37,6 +37,14 @@ public:
     QProcess& process() { return m_process; }
     QProcess::ProcessState state() const { return m_process.state(); }
 
+    // The starts that follow run the program as a machine of that host name: in a namespace of host names of its
+    // own, so that the name of the machine the tests run on is not touched (empty: this machine's own name). A start
+    // where no such namespace may be had ends at once with NoOwnName.
+    void setHostName(const QString& name) { m_hostName = name; }
+    static constexpr int NoOwnName = 77;
+    // Whether a program can be started under a host name of its own here.
+    static bool canNameAMachine();
+
 protected:
     // `built`: the executable's path in the build folder beside the tests' ("server/Marlbeck");
     // `channels`: where its output goes.
@@ -49,6 +57,7 @@ private:
     QString m_name;
     QProcess::ProcessChannelMode m_channels;
     QProcess m_process;
+    QString m_hostName;
 };
 
 } // namespace e2e
