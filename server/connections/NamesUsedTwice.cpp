@@ -52,12 +52,6 @@ QString NamesUsedTwice::rtnLine(const Name& name)
            name.Locked.last() + QStringLiteral(" are kept locked.");
 }
 
-QString NamesUsedTwice::Line(const QString& MachineName) const
-{
-    const auto it = m_names.constFind(platform::upperCase(MachineName));
-    return it == m_names.cend() ? QString() : rtnLine(*it);
-}
-
 QStringList NamesUsedTwice::Lines() const
 {
     QStringList lines;

@@ -25,7 +25,6 @@ public:
 
     // The lines, a name each, in the order the names first came.
     QStringList Lines() const;
-    QString Line(const QString& MachineName) const;
 
 private:
     struct Name {

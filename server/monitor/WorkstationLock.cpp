@@ -57,14 +57,15 @@ bool UnlockSession(const std::shared_ptr<clsPC>& R, const std::function<void()>&
         Sent();
     // A second later, while the counter goes on with everything else (the lock of a moved session's source, other
     // workstations, the operator's keys): sound 17 and the session status as R holds it then, on the connection of
-    // the unlock, since other workstations may have been sent commands meanwhile. The wait holds neither the record
-    // nor the connection, and ends with the protocol object.
+    // the unlock, since other workstations may have been sent commands meanwhile. A connection closed meanwhile (the
+    // client gone, the counter closing or detecting) is sent nothing: the client is told its session when it is bound
+    // again. The wait holds neither the record nor the connection, and ends with the protocol object.
     const std::weak_ptr<clsPC> record = R;
     const std::weak_ptr<platform::Winsock> on = connection;
     QTimer::singleShot(StatusWait, &ProtocolSender(), [record, on] {
         const std::shared_ptr<clsPC> r = record.lock();
         const WinsockPtr unlocked = on.lock();
-        if (!r || !unlocked)
+        if (!r || !unlocked || unlocked->State() != platform::sck::Connected)
             return;
         common::SoundPlayer().PlaySound(common::SoundEnum::ComputerReady);
         ProtocolSender().SendStatus(r->Status(), r->StartTime(), r->EndTime(), r->MemberCode(), unlocked);
