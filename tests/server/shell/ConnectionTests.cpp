@@ -10,10 +10,10 @@
 #include "platform/ui/ListView.h"
 #include "server/monitor/frmDetect.h"
 #include "server/monitor/frmDuplicateName.h"
-#include "tests/support/Screenshots.h"
 #include "server/monitor/frmWorkstationMessage.h"
 #include "server/admin/frmSettingConfig.h"
 #include "server/shell/clsServerProtocol.h"
+#include "tests/support/Screenshots.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -316,7 +316,7 @@ TEST_F(Connections, ASecondMachineUnderAWorkstationsNameIsToldOnceAndAHandOverAs
     second.sendChatJoined("hi");
     ASSERT_TRUE(waitFor([&] { return sounds().count("Message") == 1; }));
     ASSERT_TRUE(identified(5));
-    const frmDuplicateName* notice = forms::Loaded<frmDuplicateName>();
+    frmDuplicateName* const notice = forms::Loaded<frmDuplicateName>();
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->isVisible());
     EXPECT_EQ(notice->lblMessage->text(), "Two PCs use the name ALPHA: PC-01's commands go to the PC at 10.0.0.1, and "
@@ -343,8 +343,7 @@ TEST_F(Connections, ASecondMachineUnderAWorkstationsNameIsToldOnceAndAHandOverAs
                               ", and the PC at " + other + " is kept locked."))
         << told.toStdString();
     EXPECT_EQ(errorLog().count("went over from the machine at 10.0.0.1"), 1);
-    const_cast<frmDuplicateName*>(notice)->grab().save(testing_support::screenshotFolder() +
-                                                       "/duplicate-name-notice-after-a-hand-over.png");
+    notice->grab().save(testing_support::screenshotFolder() + "/duplicate-name-notice-after-a-hand-over.png");
 }
 
 // Reads as the window handles them: chat shown whole whatever it ends with, a framed read parsed as the protocol

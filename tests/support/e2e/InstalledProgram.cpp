@@ -87,8 +87,9 @@ void InstalledProgram::startIn(QProcess& process, const QString& display, const 
     env.insert(overrides);
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(m_channels);
-    endWithTheTest(process);
-    if (!m_hostName.isEmpty()) {
+    if (m_hostName.isEmpty()) {
+        endWithTheTest(process);
+    } else {
         // The same end with the test, under a host name of its own.
         const QByteArray name = m_hostName.toLocal8Bit();
         process.setChildProcessModifier([name] {
