@@ -64,12 +64,13 @@ TEST_P(UnresolvedName, TheClientIsIdentifiedByItsNameAndUnlockedBySessions)
     ASSERT_TRUE(unlocked) << "the session did not unlock the workstation";
     EXPECT_FALSE(x.findWindow(QStringLiteral("Network")).has_value()) << "the operator was told to unlock it by hand";
 
-    // The server started again: the client comes back, is bound again and takes the monitor's Lock; no second box.
+    // The server started again: the client, locked without it, comes back, is bound again under its session and
+    // takes the monitor's Lock; no second box.
     server.stop();
+    ASSERT_TRUE(waitLocked()) << "the workstation did not lock itself";
     ASSERT_NO_FATAL_FAILURE(startServer());
     ASSERT_NO_FATAL_FAILURE(logIn(walkInPicture));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !e2e::ClientProgram::lockScreen(xc).has_value(); }, Wait))
-        << "the session was not handed back";
+    ASSERT_TRUE(waitUnlocked()) << "the session was not handed back";
     ASSERT_NO_FATAL_FAILURE(command(PC1, Command::Lock));
     EXPECT_TRUE(waitLocked()) << "the monitor's Lock did not reach it";
     EXPECT_FALSE(x.findWindow(QStringLiteral("Network")).has_value()) << "the operator was told to lock it by hand";
