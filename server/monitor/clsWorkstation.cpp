@@ -115,21 +115,24 @@ bool clsWorkstation::rtnNumberInOrder()
 qint16 clsWorkstation::NextID()
 {
     qint16 result = 0;
-    common::trap(QStringLiteral("clsWorkstation.NextID"), [&] {
-        if (!m_connection || m_connection->State() != platform::adStateOpen)
-            platform::Error::raise(platform::DataErr::ObjectClosed);
-        platform::Recordset highest;
-        highest.Open(QStringLiteral("SELECT MAX([ID]) AS [Highest] FROM [SETTING Workstation]"), m_connection,
-                     platform::adOpenForwardOnly, platform::adLockReadOnly);
-        const Variant value = highest.isEOF() ? Variant() : highest.Fields(qint16(0)).Value();
-        const qint32 last = value.isNull() || value.isEmpty() ? 0 : value.toLong();
-        highest.Close();
-        // Numbers are never given twice: past the highest a 16-bit number can hold, nothing more is added.
-        if (last >= std::numeric_limits<qint16>::max())
-            platform::Error::raise(platform::ErrNo::Overflow);
-        result = qint16(last + 1);
-    });
+    common::trap(QStringLiteral("clsWorkstation.NextID"), [&] { result = rtnNextID(); });
     return result;
+}
+
+qint16 clsWorkstation::rtnNextID()
+{
+    if (!m_connection || m_connection->State() != platform::adStateOpen)
+        platform::Error::raise(platform::DataErr::ObjectClosed);
+    platform::Recordset highest;
+    highest.Open(QStringLiteral("SELECT MAX([ID]) AS [Highest] FROM [SETTING Workstation]"), m_connection,
+                 platform::adOpenForwardOnly, platform::adLockReadOnly);
+    const Variant value = highest.isEOF() ? Variant() : highest.Fields(qint16(0)).Value();
+    const qint32 last = value.isNull() || value.isEmpty() ? 0 : value.toLong();
+    highest.Close();
+    // Numbers are never given twice: past the highest a 16-bit number can hold, nothing more is added.
+    if (last >= std::numeric_limits<qint16>::max())
+        platform::Error::raise(platform::ErrNo::Overflow);
+    return qint16(last + 1);
 }
 
 clsWorkstation::~clsWorkstation()
@@ -227,9 +230,7 @@ void clsWorkstation::SetColumns(const std::vector<std::pair<qint16, Variant>>& V
             // A new row takes the next number unless the write gives it one.
             const bool numbered =
                 std::any_of(Values.begin(), Values.end(), [](const auto& value) { return value.first == colID; });
-            const qint16 id = numbered ? 0 : NextID();
-            if (!numbered && id == 0)
-                platform::Error::raise(platform::ErrNo::Overflow);
+            const qint16 id = numbered ? 0 : rtnNextID();
             m_rs->AddNew();
             if (!numbered)
                 m_rs->Fields(qint16(colID)).setValue(id);
@@ -451,11 +452,9 @@ void clsWorkstation::Add(const QString& NickName, const QString& MachineName, co
                  [&] {
                      if (!m_rs || m_rs->State() != platform::adStateOpen)
                          platform::Error::raise(platform::DataErr::ObjectClosed);
-                     // The number after the highest, which no row has had.
-                     const qint16 newID = NextID();
-                     if (newID == 0)
-                         platform::Error::raise(platform::ErrNo::Overflow);
                      try {
+                         // The number after the highest, which no row has had.
+                         const qint16 newID = rtnNextID();
                          m_rs->AddNew();
                          m_rs->Fields(qint16(colID)).setValue(newID);
                          m_rs->Fields(qint16(colCaption)).setValue(NickName);

@@ -77,6 +77,8 @@ private:
     void SetColumns(const std::vector<std::pair<qint16, platform::Variant>>& Values, const platform::Variant& Index);
     // Makes the row that Index names the current one; false when there is none.
     bool rtnFindRow(const platform::Variant& Index);
+    // NextID's reading, whose failure (a hold by another program among them) reaches the caller's own handler.
+    qint16 rtnNextID();
     // At the object's making: numbers anew, in the order in which they were added, the rows an earlier version left
     // with a number used twice, below an earlier row's, or none; false when they could not be (the rows are then read
     // in the order of their addition for the run).
