@@ -56,6 +56,20 @@ Atom atom(Display* d, const char* name)
     return XInternAtom(d, name, False);
 }
 
+// Asks the window manager to add a state to a window it manages, or to take it away.
+void askState(Display* d, ::Window w, bool add, Atom wanted)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = w;
+    event.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = add ? 1 : 0;
+    event.xclient.data.l[1] = long(wanted);
+    event.xclient.data.l[3] = 1; // asked for by an ordinary program
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
 // A property of 32-bit items (windows, atoms); empty when the window or the property is missing.
 QList<unsigned long> longs(Display* d, ::Window w, Atom property, Atom type)
 {
@@ -271,15 +285,44 @@ void WindowStack::askForAttention(QWidget* window)
         XGetInputFocus(d, &focus, &revertTo);
         if (focus == w)
             return;
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = w;
-        event.xclient.message_type = atom(d, "_NET_WM_STATE");
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = 1; // add
-        event.xclient.data.l[1] = long(atom(d, "_NET_WM_STATE_DEMANDS_ATTENTION"));
-        event.xclient.data.l[3] = 1; // asked for by an ordinary program
-        XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        askState(d, w, true, atom(d, "_NET_WM_STATE_DEMANDS_ATTENTION"));
+    });
+}
+
+void WindowStack::withdrawAttention(QWidget* window)
+{
+    Display* d = qtDisplay();
+    if (!d || !window || !window->isVisible())
+        return;
+    const auto w = ::Window(window->winId());
+    guarded(d, [&] { askState(d, w, false, atom(d, "_NET_WM_STATE_DEMANDS_ATTENTION")); });
+}
+
+void WindowStack::showInTaskList(QWidget* window, bool shown)
+{
+    Display* d = qtDisplay();
+    if (!d || !window)
+        return;
+    const auto w = ::Window(window->winId());
+    const Atom state = atom(d, "_NET_WM_STATE"), skip = atom(d, "_NET_WM_STATE_SKIP_TASKBAR");
+    // A window manager writes WM_STATE on each window it manages, until the window is withdrawn: such a window's
+    // state is the window manager's to change.
+    if (!longs(d, w, atom(d, "WM_STATE"), atom(d, "WM_STATE")).isEmpty() &&
+        !longs(d, DefaultRootWindow(d), atom(d, "_NET_SUPPORTING_WM_CHECK"), XA_WINDOW).isEmpty()) {
+        guarded(d, [&] { askState(d, w, !shown, skip); });
+        return;
+    }
+    QList<unsigned long> states = longs(d, w, state, XA_ATOM);
+    if (states.contains(skip) == !shown)
+        return;
+    if (shown)
+        states.removeAll(skip);
+    else
+        states << skip;
+    const std::vector<unsigned long> written(states.begin(), states.end());
+    guarded(d, [&] {
+        XChangeProperty(d, w, state, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(written.data()), int(written.size()));
     });
 }
 

@@ -27,6 +27,12 @@ public:
     // behind the display's while its events wait, and would take a window whose owner was active a moment ago for
     // an active one.
     virtual void askForAttention(QWidget* window);
+    // Takes such a request back: the window, and its task, no longer ask for the operator.
+    virtual void withdrawAttention(QWidget* window);
+    // Whether a window has a task of its own in the desktop's task list: a window manager and its panel leave a window
+    // that skips the task bar out of it. Told before the window is mapped, where it is written on the window itself,
+    // or of a mapped one, which the window manager is asked to change.
+    virtual void showInTaskList(QWidget* window, bool shown);
 };
 
 WindowStack& windowStack();

@@ -6,6 +6,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/runtime/EventNesting.h"
 #include "platform/ui/PromptOwner.h"
+#include "platform/ui/TaskList.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/TypeAhead.h"
 
@@ -189,6 +190,7 @@ Form::Form(QWidget* parent) : QWidget(parent, Qt::Window)
     if (qApp)
         qApp->installEventFilter(this);
     FormTracker::instance().watchFocus();
+    TaskList::follow();
 }
 
 Form::~Form()
@@ -304,8 +306,9 @@ void Form::ShowUnfocused(QWidget* owner)
         modal->raise();
     else
         raise();
-    // Its task in the desktop's task list asks for the operator's look until he comes to it.
-    whenExposed(this, [this] { system::windowStack().askForAttention(this); });
+    // Its task in the desktop's task list (its owner's, where it has none of its own) asks for the operator's look
+    // until he comes to it.
+    whenExposed(this, [this] { TaskList::askForOperator(this); });
 }
 
 void Form::Hide()

@@ -116,6 +116,10 @@ public:
     // pending behind; while the button is hidden or disabled the close is refused. Without one, WindowManagerCloses
     // decides.
     void setWindowManagerClose(QWidget* button) { m_windowManagerClose = button; }
+    // Whether the window has a task of its own in the desktop's task list when it belongs to no other window (one
+    // that belongs to another never has: it is reached through its owner's); on by default.
+    bool ShowInTaskbar() const { return m_showInTaskbar; }
+    void setShowInTaskbar(bool on) { m_showInTaskbar = on; }
     // A control that takes Enter as a key of its own (a data window's grid, whose Enter edits): with the focus it
     // hears the key before the window's default button, which then gets it only if the control passes it on.
     static void setTakesEnter(QWidget* control, bool on);
@@ -207,6 +211,7 @@ private:
     bool m_sizeFixedForOperator = false;
     bool m_windowManagerCloses = true;
     QPointer<QWidget> m_windowManagerClose;
+    bool m_showInTaskbar = true;
     QEventLoop* m_modalLoop = nullptr;
 };
 

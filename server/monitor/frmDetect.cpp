@@ -158,8 +158,8 @@ frmDetect::frmDetect() : imgPC(QStringLiteral("imgPC"), [this](int) { return new
     setObjectName(QStringLiteral("frmDetect"));
     setCaption(QStringLiteral("NEW PC"));
     setBorderless(true);
-    // Not in the task bar: a tool window beside the program's own.
-    setWindowFlag(Qt::Tool, true);
+    // No task of its own, also where nothing owns it: it asks for the operator through the counter's.
+    setShowInTaskbar(false);
     setBackColor(FormColor);
     setFont(StdFont(QStringLiteral("Arial"), 8.25));
     resize(twipsToPixels(FormWidth), twipsToPixels(FormHeight));

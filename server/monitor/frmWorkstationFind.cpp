@@ -69,6 +69,8 @@ frmWorkstationFind::frmWorkstationFind() : imgFind(QStringLiteral("imgFind"), [t
     setObjectName(QStringLiteral("frmWorkstationFind"));
     setCaption(QStringLiteral("Find PC..."));
     setBorderless(true);
+    // Shown without an owner, it has no task of its own all the same.
+    setShowInTaskbar(false);
     setBackColor(WindowColor);
     resize(twipsToPixels(FormWidth), twipsToPixels(FormHeight));
     setFixedSize(size());

@@ -78,7 +78,7 @@ TEST_F(DesktopPanel, ThePanelTrayButtonAndTheTaskListTakeTheCounterAwayAndBringI
     ASSERT_TRUE(QTest::qWaitFor([&] { return bothShown(); }, Wait)) << "the tray's icon brought nothing back";
     pictureTheScreen(QStringLiteral("e2e-desktop-panel-back-from-the-tray.png"));
 
-    // The counter's task: a click on it while the counter is the active window minimises it with its monitor, the
+    // The counter's task: a click on it while the counter is the active program minimises it with its monitor, the
     // next brings both back.
     const std::optional<Window> main = x.findWindow(CounterTitle);
     ASSERT_TRUE(main) << "no main window";
@@ -87,9 +87,13 @@ TEST_F(DesktopPanel, ThePanelTrayButtonAndTheTaskListTakeTheCounterAwayAndBringI
     ASSERT_TRUE(QTest::qWaitFor([&] { return !(taskPlace = panel->task(client)).isEmpty(); }, Wait))
         << "the counter has no task in the task list; " << x.describe().toStdString();
     const QPoint task = taskPlace.center();
+    // The counter is the active program while one of its windows holds the keyboard: its one task stands for all.
     const auto counterActive = [&] {
-        const std::optional<Window> shown = x.findWindow(CounterTitle);
-        return shown && x.focusedWindow() == shown->id;
+        const unsigned long focus = x.focusedWindow();
+        for (const QString& title : {CounterTitle, MonitorCaption})
+            if (const std::optional<Window> shown = x.findWindow(title); shown && focus == shown->id)
+                return true;
+        return false;
     };
     // The panel learns which window is active from the window manager, after the display: on a loaded machine a
     // click can come before it has, and activates what it takes for inactive. A person clicks once more.

@@ -205,6 +205,17 @@ TEST_P(OtherProgram, ANewWorkstationAsksForTheOperatorsLookWhileHeWorksTheMonito
             },
             Wait))
             << "NEW PC asks for no attention";
+        // It has no task of its own: the counter's asks for it, until the operator comes to it.
+        const std::optional<Window> main = x.findWindow(QStringLiteral("Cordavel Server System"));
+        ASSERT_TRUE(main);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panel->wantsAttention(main->id); }, Wait))
+            << "the counter's task asks for nothing";
+        EXPECT_EQ(panel->taskTitles().join(QStringLiteral(" | ")).toStdString(), "Cordavel Server System");
+        const std::optional<Window> detect = x.findWindow(QStringLiteral("NEW PC"));
+        ASSERT_TRUE(detect);
+        EXPECT_TRUE(x.clickToFocus(detect->id, QPoint(200, 100)));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !panel->wantsAttention(main->id); }, Wait))
+            << "the counter's task still asks once the operator has come to NEW PC";
     }
     EXPECT_EQ(server.state(), QProcess::Running);
 }

@@ -103,6 +103,8 @@ Panel::Panel(const QString& display)
 
 Panel::~Panel()
 {
+    if (m_probe)
+        XDestroyWindow(panelDisplay(m_display), m_probe);
     endStarted(m_process);
     if (m_display)
         XCloseDisplay(panelDisplay(m_display));
@@ -178,6 +180,66 @@ bool Panel::wantsAttention(unsigned long window)
             return true;
     }
     return false;
+}
+
+QStringList Panel::taskTitles()
+{
+    QStringList titles;
+    if (!m_window)
+        return titles;
+    Display* d = panelDisplay(m_display);
+    const ::Window root = DefaultRootWindow(d);
+    if (!m_probe) {
+        // A speck at the screen's top right that takes no keyboard, neither when it is mapped nor later.
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = False;
+        m_probe = XCreateWindow(d, root, m_geometry.right() - 1, 0, 1, 1, 0, CopyFromParent, InputOutput,
+                                CopyFromParent, CWOverrideRedirect, &attributes);
+        XStoreName(d, m_probe, "task list probe");
+        XWMHints hints{};
+        hints.flags = InputHint;
+        hints.input = False;
+        XSetWMHints(d, m_probe, &hints);
+        const long never = 0;
+        XChangeProperty(d, m_probe, XInternAtom(d, "_NET_WM_USER_TIME", False), XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&never), 1);
+    }
+    // What the panel wrote at the speck's last showing goes first.
+    XDeleteProperty(d, m_probe, XInternAtom(d, "_NET_WM_ICON_GEOMETRY", False));
+    XMapWindow(d, m_probe);
+    XSync(d, False);
+    // The panel reads the window manager's list of clients as a whole: once the speck has its task, every window
+    // listed before it has been taken in or left out.
+    const bool caughtUp = QTest::qWaitFor([&] { return !task(m_probe).isEmpty(); }, Wait);
+    std::vector<std::pair<int, QString>> listed;
+    if (caughtUp) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(d, root, XInternAtom(d, "_NET_CLIENT_LIST", False), 0, 65536, False, XA_WINDOW, &type,
+                               &format, &count, &after, &data) == Success &&
+            data) {
+            const auto* clients = reinterpret_cast<const ::Window*>(data);
+            for (unsigned long i = 0; i < count; ++i) {
+                const QRect place = clients[i] == m_probe ? QRect() : task(clients[i]);
+                char* name = nullptr;
+                if (place.isEmpty() || !XFetchName(d, clients[i], &name) || !name)
+                    continue;
+                listed.emplace_back(place.x(), QString::fromUtf8(name));
+                XFree(name);
+            }
+            XFree(data);
+        }
+    }
+    XUnmapWindow(d, m_probe);
+    XSync(d, False);
+    std::sort(listed.begin(), listed.end());
+    for (const auto& [left, title] : listed)
+        titles << title;
+    if (!caughtUp)
+        titles << QStringLiteral("(the panel never listed a window of the test's own)");
+    return titles;
 }
 
 } // namespace e2e

@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -30,12 +31,17 @@ public:
     // Whether a top-level window (a client or the window manager's frame around one) asks for the operator's
     // attention, as a task list shows it.
     bool wantsAttention(unsigned long window);
+    // The titles of the windows that have a task in the task list, as the panel itself records them (the place of a
+    // task on each window it lists), left to right. Read once the panel has taken in every window mapped before the
+    // call: a window of the panel's own is mapped last and waited for.
+    QStringList taskTitles();
 
 private:
     void* m_display = nullptr;
     unsigned long m_window = 0;
     QRect m_geometry;
     QProcess m_process;
+    unsigned long m_probe = 0; // the window whose task tells that the panel has caught up
 };
 
 } // namespace e2e
