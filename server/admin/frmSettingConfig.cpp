@@ -249,6 +249,7 @@ bool frmSettingConfig::LockInterface()
         main.tbrFunction->setEnabled(false);
         for (const int i : main.cmdSubMenu.indexes())
             main.cmdSubMenu(i).setEnabled(false);
+        main.rtnHideOtherMenus(62);
         state.Confirmed = true;
         accepted = true;
     });

@@ -160,6 +160,9 @@ frmDetect::frmDetect() : imgPC(QStringLiteral("imgPC"), [this](int) { return new
     setBorderless(true);
     // No task of its own, also where nothing owns it: it asks for the operator through the counter's.
     setShowInTaskbar(false);
+    // A tool window: a window manager hands it no keyboard in passing, as a window in front closes (its deactivation
+    // would close it).
+    setWindowFlag(Qt::Tool, true);
     setBackColor(FormColor);
     setFont(StdFont(QStringLiteral("Arial"), 8.25));
     resize(twipsToPixels(FormWidth), twipsToPixels(FormHeight));

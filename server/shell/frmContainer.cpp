@@ -10,6 +10,7 @@
 #include "platform/runtime/Clock.h"
 #include "platform/ui/ControlHost.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/OwnedWindows.h"
 #include "platform/runtime/Prompts.h"
 #include "platform/ui/PromptOwner.h"
 #include "platform/ui/Twips.h"
@@ -510,6 +511,15 @@ void frmContainer::DisplayForm(FormAccessor frm, bool DisplayAsOptions)
                      }
                  },
                  {DisplayAsOptions});
+}
+
+void frmContainer::rtnHideOtherMenus(qint32 menu)
+{
+    for (const MapEntry& entry : kCommandMap)
+        if (Form* shown = entry.menu == menu ? nullptr : entry.loaded(); shown && shown->isVisible()) {
+            OwnedWindows().putAway(*shown);
+            shown->Hide();
+        }
 }
 
 void frmContainer::Form_KeyPress(int& keyAscii)

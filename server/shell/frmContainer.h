@@ -79,6 +79,9 @@ public:
     // Places and shows a data window beside the menu column (or an options window at its fixed place); the
     // window of the menu just chosen is unloaded first, so that it opens fresh.
     void DisplayForm(FormAccessor frm, bool DisplayAsOptions);
+    // Hides the shown windows of every menu but this one, with the windows they own, once the menus are locked until
+    // the restart: no road (a task of the desktop, a window manager's turn through the windows) reaches them again.
+    void rtnHideOtherMenus(qint32 menu);
     void cmdFunction_Click();
     void cmdToolBar_Click();
     void mnuOpen_Click();

@@ -97,4 +97,64 @@ TEST_F(TaskList, TheCounterIsOneTaskWhateverWindowsItHasOpen)
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 
+// After the restart question of the configuration is answered Yes, every menu stays locked until the restart: no task
+// of the panel, no restore of the counter through its task and no turn of the window manager's Alt+Tab brings back a
+// window of another menu, the monitor the configuration stood over included.
+TEST_F(TaskList, NoTaskAndNoTurnOfTheWindowManagerPassesTheConfigurationsLock)
+{
+    using namespace e2e::configuration;
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(logIn(freePicture));
+    std::optional<Window> config = e2e::openFromTheMainWindow(x, 7, QStringLiteral("PC Configuration"), 1);
+    ASSERT_TRUE(config);
+    ASSERT_TRUE(
+        x.clickUntil(config->id, AddButton, [&] { return x.findWindow(QStringLiteral("Configuration")).has_value(); }));
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Configuration")));
+    const std::optional<Window> entry = opened(QStringLiteral("PC Configuration"));
+    ASSERT_TRUE(entry);
+    x.click(entry->id, CancelButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x.windowsTitled(QStringLiteral("PC Configuration")).size() == 1; }, Wait));
+    ASSERT_TRUE((config = opened(QStringLiteral("PC Configuration"))));
+
+    // The configuration stays in sight over the main window, whatever the operator turns to, and the monitor it
+    // stood over is not on the desktop.
+    const auto configurationInFront = [&](const std::string& after) {
+        QImage settled;
+        x.captureSettled(settled);
+        EXPECT_FALSE(x.findWindow(QStringLiteral("Workstation")))
+            << after << ": the monitor is back; " << x.describe().toStdString();
+        const std::optional<Window> shown = x.findWindow(QStringLiteral("PC Configuration"));
+        ASSERT_TRUE(shown) << after << ": " << x.describe().toStdString();
+        const std::optional<Window> top = x.windowAt(shown->geometry.center());
+        EXPECT_TRUE(top && top->id == shown->id) << after << ": " << x.describe().toStdString();
+    };
+    const QStringList tasks = panel->taskTitles();
+    pictureTheScreen(QStringLiteral("e2e-desktop-task-list-locked.png"));
+    for (const QString& title : tasks) {
+        const std::optional<Window> w = x.findWindow(title);
+        ASSERT_TRUE(w) << title.toStdString();
+        const QRect task = panel->task(x.clientOf(w->id, title));
+        ASSERT_FALSE(task.isEmpty()) << title.toStdString();
+        x.hardwareClick(task.center());
+        // A click on the task of the active program minimises it: the next brings it back.
+        if (QTest::qWaitFor([&] { return !x.findWindow(QStringLiteral("PC Configuration")); }, Wait / 8)) {
+            x.hardwareClick(task.center());
+            ASSERT_TRUE(x.waitForWindow(QStringLiteral("PC Configuration")));
+        }
+        configurationInFront("a click on the task " + title.toStdString());
+    }
+    // Alt held through one turn of Tab, two, three: the window manager's turn ends as Alt is let go, once it holds
+    // the keyboard for the turn.
+    for (int turns = 1; turns <= 3; ++turns) {
+        ASSERT_TRUE(x.waitForKeyboardFree());
+        x.hardwareHold(QStringLiteral("alt"), true);
+        for (int turn = 0; turn < turns; ++turn)
+            x.hardwareKeys(QStringLiteral("Tab"));
+        (void)QTest::qWaitFor([&] { return !x.waitForKeyboardFree(0); }, Wait / 4);
+        x.hardwareHold(QStringLiteral("alt"), false);
+        configurationInFront(std::to_string(turns) + " turns of Alt+Tab");
+    }
+    EXPECT_EQ(server.state(), QProcess::Running);
+}
+
 } // namespace

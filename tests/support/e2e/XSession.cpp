@@ -604,30 +604,46 @@ void XSession::flush()
     XSync(dpy(m_display), False);
 }
 
+namespace {
+// The key of an X key name, with "ctrl", "alt", "shift" and "super" for the left modifiers; 0 for no key.
+unsigned int hardwareCode(Display* d, const QString& part)
+{
+    QString name = part;
+    if (name == QLatin1String("ctrl"))
+        name = QStringLiteral("Control_L");
+    else if (name == QLatin1String("alt"))
+        name = QStringLiteral("Alt_L");
+    else if (name == QLatin1String("shift"))
+        name = QStringLiteral("Shift_L");
+    else if (name == QLatin1String("super"))
+        name = QStringLiteral("Super_L");
+    const KeySym sym = XStringToKeysym(name.toLatin1().constData());
+    return sym ? XKeysymToKeycode(d, sym) : 0;
+}
+} // namespace
+
 void XSession::hardwareKeys(const QString& combination)
 {
     if (!m_display)
         return;
     Display* d = dpy(m_display);
     std::vector<unsigned int> codes;
-    for (const QString& part : combination.split(QLatin1Char('+'))) {
-        QString name = part;
-        if (name == QLatin1String("ctrl"))
-            name = QStringLiteral("Control_L");
-        else if (name == QLatin1String("alt"))
-            name = QStringLiteral("Alt_L");
-        else if (name == QLatin1String("shift"))
-            name = QStringLiteral("Shift_L");
-        else if (name == QLatin1String("super"))
-            name = QStringLiteral("Super_L");
-        const KeySym sym = XStringToKeysym(name.toLatin1().constData());
-        if (const KeyCode code = sym ? XKeysymToKeycode(d, sym) : 0)
+    for (const QString& part : combination.split(QLatin1Char('+')))
+        if (const unsigned int code = hardwareCode(d, part))
             codes.push_back(code);
-    }
     for (unsigned int code : codes)
         XTestFakeKeyEvent(d, code, True, CurrentTime);
     for (auto it = codes.rbegin(); it != codes.rend(); ++it)
         XTestFakeKeyEvent(d, *it, False, CurrentTime);
+    flush();
+}
+
+void XSession::hardwareHold(const QString& key, bool down)
+{
+    if (!m_display)
+        return;
+    if (const unsigned int code = hardwareCode(dpy(m_display), key))
+        XTestFakeKeyEvent(dpy(m_display), code, down ? True : False, CurrentTime);
     flush();
 }
 

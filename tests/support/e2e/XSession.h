@@ -117,6 +117,9 @@ public:
     // (a window manager's key bindings, a locker's active grab) as a person's keys and clicks do. Keys are X names
     // joined by "+", with "ctrl", "alt", "shift" and "super" for the left modifiers ("alt+space", "ctrl+alt+Right").
     void hardwareKeys(const QString& combination);
+    // One key pressed (`down`) or let go, as hardwareKeys names it: a modifier held while the window manager takes the
+    // keys that follow (Alt held through Alt+Tab's turns, which end as it is let go).
+    void hardwareHold(const QString& key, bool down);
     // Letters, digits, blanks, "/", ".", "-" and "\n" (Return), typed blind into whatever receives the keys.
     void hardwareType(const QString& text);
     // A click at a point of the screen: the pointer moves there first.
