@@ -273,6 +273,17 @@ void WindowStack::keepAboveOwner(QWidget* window)
     });
 }
 
+void WindowStack::keepAbove(QWidget* window, QWidget* below)
+{
+    Display* d = qtDisplay();
+    if (!d || !window || !window->isVisible() || !below || !below->isVisible())
+        return;
+    const auto w = ::Window(window->winId());
+    const auto o = ::Window(below->window()->winId());
+    // Left where it stands (under a modal window, say): the window manager raises it with the other from now on.
+    guarded(d, [&] { XSetTransientForHint(d, w, o); });
+}
+
 void WindowStack::askForAttention(QWidget* window)
 {
     Display* d = qtDisplay();

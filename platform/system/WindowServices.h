@@ -22,6 +22,9 @@ public:
     // as the window's transient-for and the window raised. A window manager takes no owner that it does not
     // manage yet, so this is done again once the owner is shown.
     virtual void keepAboveOwner(QWidget* window);
+    // Keeps a shown window in front of another shown window than its owner under a window manager, written as its
+    // transient-for in the owner's place; the window is left where it stands until the other is raised.
+    virtual void keepAbove(QWidget* window, QWidget* below);
     // Asks the window manager to mark a shown window as wanting the operator (its task in the task list), unless it
     // holds the keyboard already. Asked of the display itself: the program's own idea of its active window lags
     // behind the display's while its events wait, and would take a window whose owner was active a moment ago for

@@ -126,8 +126,7 @@ namespace {
 // tests has no stacking to change.
 void bringToFront(QWidget* window)
 {
-    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-        window->raise();
+    Form::raiseWindow(window);
     TypeAhead::activate(window);
 }
 
@@ -302,13 +301,23 @@ void Form::ShowUnfocused(QWidget* owner)
     // In sight, over the windows of the program, also when it was shown already and buried since (a window manager
     // would put a window it does not focus under the focused one); but never over a modal window, which keeps every
     // other window from taking a click or a key.
-    if (QWidget* modal = QApplication::activeModalWidget())
-        modal->raise();
-    else
-        raise();
+    raiseWindow(this);
     // Its task in the desktop's task list (its owner's, where it has none of its own) asks for the operator's look
     // until he comes to it.
     whenExposed(this, [this] { TaskList::askForOperator(this); });
+}
+
+void Form::raiseWindow(QWidget* window)
+{
+    // The headless platform of the tests has no stacking to change.
+    if (!window || QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return;
+    window->raise();
+    for (const QPointer<Form>& f : FormTracker::instance().m_loaded)
+        if (f && f != window && f->m_standsAbove == window && f->isVisible())
+            f->raise();
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window && modal->isVisible())
+        modal->raise();
 }
 
 void Form::Hide()
@@ -633,12 +642,18 @@ void Form::showEvent(QShowEvent* event)
         return;
     // A window this one owns that was shown before it (the monitor opens while the main window loads) is told its
     // owner again once this one is on the screen: a window manager takes no owner that it does not manage yet.
+    // The same for a window that stands above this one, and for this one over the window it stands above.
     QMetaObject::invokeMethod(
         this,
         [this] {
             for (const QPointer<Form>& f : FormTracker::instance().m_loaded)
-                if (f && f->m_owner == this && f->isVisible())
+                if (f && f->isVisible() && f->m_owner == this && f->m_standsAbove != this)
                     system::windowStack().keepAboveOwner(f);
+            for (const QPointer<Form>& f : FormTracker::instance().m_loaded)
+                if (f && f->isVisible() && f->m_standsAbove == this)
+                    system::windowStack().keepAbove(f, this);
+            if (m_standsAbove && m_standsAbove->isVisible() && isVisible())
+                system::windowStack().keepAbove(this, m_standsAbove);
         },
         Qt::QueuedConnection);
 }

@@ -129,6 +129,14 @@ public:
     template <typename T> T* control(const QString& name) const { return qobject_cast<T*>(control(name)); }
     // The window that owns this one, if any.
     QWidget* owner() const { return m_owner; }
+    // Keeps the window above another window of the program while both show, besides its owner: a window that waits
+    // for the operator over the monitor, which a click on the monitor, its activation or its return must not bury. A
+    // window manager is told so; without one, each raise of the other by the program raises this one after it.
+    void setStandsAbove(QWidget* window) { m_standsAbove = window; }
+    QWidget* standsAbove() const { return m_standsAbove; }
+    // Raises a window of the program (a display without a window manager stacks only what the program raises), then
+    // the shown windows that stand above it, and a modal window over them all.
+    static void raiseWindow(QWidget* window);
     // Where the window first shows: where it was placed (0, manual) or centred over its owner (1).
     int StartUpPosition() const { return m_startUpPosition; }
     void setStartUpPosition(int position) { m_startUpPosition = position; }
@@ -204,6 +212,7 @@ private:
     OleColor m_backColor = SysColor::ButtonFace;
     StdFont m_font;
     QPointer<QWidget> m_owner;
+    QPointer<QWidget> m_standsAbove;
     int m_startUpPosition = 0;
     QPointer<QWidget> m_dragLabel;
     QPoint m_dragOffset;

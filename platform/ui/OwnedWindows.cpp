@@ -1,5 +1,6 @@
 #include "platform/ui/OwnedWindows.h"
 
+#include "platform/ui/Form.h"
 #include "platform/ui/PromptOwner.h"
 
 #include <QApplication>
@@ -16,17 +17,24 @@ bool ownedBy(const QWidget* window, const QWidget& owner)
             return true;
     return false;
 }
-} // namespace
 
-void OwnedWindows::putAway(const QWidget& owner)
+// The shown windows a window owns, at any depth; modal ones too where asked.
+QList<QWidget*> shownOwned(const QWidget& owner, bool modalToo)
 {
     QList<QWidget*> shown;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         const Qt::WindowType type = w->windowType();
-        if (w->isVisible() && !w->isModal() && type != Qt::Popup && type != Qt::ToolTip && ownedBy(w, owner))
+        if (w->isVisible() && (modalToo || !w->isModal()) && type != Qt::Popup && type != Qt::ToolTip &&
+            ownedBy(w, owner))
             shown << w;
     }
-    for (QWidget* w : PromptOwner::inActivationOrder(shown)) {
+    return shown;
+}
+} // namespace
+
+void OwnedWindows::putAway(const QWidget& owner)
+{
+    for (QWidget* w : PromptOwner::inActivationOrder(shownOwned(owner, false))) {
         m_windows << w;
         w->hide();
     }
@@ -42,11 +50,25 @@ QWidget* OwnedWindows::bringBack()
         // A window manager may have minimised it with its owner: shown minimised, it would take its owner down again.
         w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
         w->show();
-        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-            w->raise();
+        Form::raiseWindow(w);
         last = w;
     }
     return last;
+}
+
+QWidget* OwnedWindows::bringForward(QWidget& owner)
+{
+    owner.setWindowState(owner.windowState() & ~Qt::WindowMinimized);
+    owner.show();
+    Form::raiseWindow(&owner);
+    QWidget* front = &owner;
+    for (QWidget* w : PromptOwner::inActivationOrder(shownOwned(owner, true))) {
+        Form::raiseWindow(w);
+        front = w;
+    }
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
+        front = modal;
+    return front;
 }
 
 } // namespace platform

@@ -17,6 +17,10 @@ public:
     // away); the caller gives it the keyboard.
     QWidget* bringBack();
     bool isEmpty() const { return m_windows.isEmpty(); }
+    // Brings a shown window forward with the windows it owns, as a return from the tray brings them: the owner first,
+    // then each shown window it owns in the order the operator last had them, a modal one over all. Returns the
+    // window in front, which the caller gives the keyboard.
+    static QWidget* bringForward(QWidget& owner);
 
 private:
     QList<QPointer<QWidget>> m_windows; // the one last before the operator last

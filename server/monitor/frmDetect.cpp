@@ -229,6 +229,8 @@ void frmDetect::paintEvent(QPaintEvent* event)
 void frmDetect::Form_Load()
 {
     common::trap(QStringLiteral("frmDetect.Form_Load"), [&] {
+        // It waits for the operator: the monitor never covers it.
+        setStandsAbove(forms::Loaded<frmWorkstation>());
         controls::clsSideBar sideBar;
         sideBar.setDrawingObject(picLogo);
         sideBar.setStartColor(0);

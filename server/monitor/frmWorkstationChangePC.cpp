@@ -124,6 +124,8 @@ void frmWorkstationChangePC::Form_Load()
 {
     common::trap(QStringLiteral("frmWorkstationChangePC.Form_Load"), [&] {
         m_recovery = std::make_unique<clsRecovery>();
+        // It waits for the operator's choice: the monitor it moves a session of never covers it.
+        setStandsAbove(forms::Loaded<frmWorkstation>());
         LoadList();
         // The operator picks the target with the arrows and Enter as soon as the dialog shows.
         lvChangePC->setFocus();

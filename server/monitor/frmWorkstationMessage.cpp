@@ -122,9 +122,11 @@ void frmWorkstationMessage::Form_Load()
 {
     // Over the middle of the monitor, where the operator looks; of the main window or the screen without it.
     QRect area;
-    if (const QWidget* monitor = forms::Loaded<frmWorkstation>())
+    if (frmWorkstation* monitor = forms::Loaded<frmWorkstation>()) {
         area = monitor->frameGeometry();
-    else if (const QWidget* main = forms::Loaded<frmContainer>())
+        // A chat waits for the operator: the monitor, clicked, activated or brought back, never covers it.
+        setStandsAbove(monitor);
+    } else if (const QWidget* main = forms::Loaded<frmContainer>())
         area = main->frameGeometry();
     else if (const QScreen* screen = QGuiApplication::primaryScreen())
         area = screen->availableGeometry();

@@ -10,6 +10,8 @@
 #include "platform/system/Services.h"
 #include "platform/ui/ControlHost.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/OwnedWindows.h"
+#include "platform/ui/TypeAhead.h"
 #include "platform/runtime/Prompts.h"
 #include "platform/ui/Twips.h"
 #include "server/foundation/LedgerUpgrade.h"
@@ -23,6 +25,7 @@
 #include "server/shell/frmLogIn.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QFileInfo>
 
 namespace marlbeck {
@@ -238,13 +241,15 @@ bool Main()
         return false;
     }
     single.setActivationHandler([] {
+        // The counter comes forward as it stood: its windows over it in their order, a question it asks over all,
+        // and the keyboard with the window in front.
         const QList<platform::Form*> loaded = platform::Form::loadedForms();
         for (platform::Form* form : loaded)
             if (form->isVisible() && !form->owner()) {
-                form->setWindowState(platform::WindowStateValue::Normal);
-                form->show();
-                form->raise();
-                form->activateWindow();
+                // A window that holds the keyboard already (the question asked) keeps it: no change of focus comes.
+                QWidget* front = platform::OwnedWindows::bringForward(*form);
+                if (front->windowHandle() != QGuiApplication::focusWindow())
+                    platform::TypeAhead::activate(front);
                 return;
             }
         // No window shows: the counter sits in the tray, and comes back as the tray's Restore brings it.

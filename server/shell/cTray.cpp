@@ -1,5 +1,6 @@
 #include "server/shell/cTray.h"
 
+#include "platform/ui/Form.h"
 #include "platform/ui/PromptOwner.h"
 #include "platform/ui/TypeAhead.h"
 
@@ -101,7 +102,7 @@ void cTray::Restore()
         return;
     m_inTray = false;
     m_owner->showNormal();
-    m_owner->raise();
+    platform::Form::raiseWindow(m_owner);
     // The owned windows come back over their owner as they stood, the one in front with the keyboard.
     QWidget* last = m_owned.bringBack();
     if (!last)
