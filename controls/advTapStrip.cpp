@@ -4,6 +4,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 
+#include <QApplication>
 #include <QPalette>
 
 #include <algorithm>
@@ -46,7 +47,17 @@ advTapStrip::advTapStrip(QWidget* parent)
         tab->hide();
         cmdButton.Add(i, tab);
         connect(tab, &advCommandButton::Click, this, [this, i] { cmdButton_Click(i); });
+        if constexpr (!ClientBuild) {
+            // The strip's keys reach it from its tab, which holds its focus.
+            connect(tab, &advCommandButton::KeyDown, this, [this](int keyCode, int shift) {
+                int code = keyCode;
+                UserControl_KeyDown(code, shift);
+            });
+        }
     }
+    // The strip holds the focus through its chosen tab, whose focus box shows it: one stop of the Tab key.
+    if constexpr (!ClientBuild)
+        setFocusProxy(&cmdButton(0));
 
     // The strip line crosses the lowest 15 twips of the tabs: it hides the bottom frame of the chosen tab.
     m_stripLine = new QWidget(this);
@@ -158,8 +169,16 @@ void advTapStrip::cmdButton_Click(int index)
     for (int i = 0; i < TabCount; ++i)
         cmdButton(i).setBackColor(i == index ? ChosenColor : OtherColor);
     common::SoundPlayer().PlaySound(common::SoundEnum::Tabbing, QString());
-    if constexpr (!ClientBuild)
+    if constexpr (!ClientBuild) {
         m_chosen = index;
+        // The focus follows to the chosen tab where it shows (a page without a tab keeps it where it was).
+        if (index >= 0 && index < m_buttonCount) {
+            const bool focused = isAncestorOf(QApplication::focusWidget());
+            setFocusProxy(&cmdButton(index));
+            if (focused)
+                cmdButton(index).setFocus(Qt::OtherFocusReason);
+        }
+    }
     Q_EMIT Click(index);
 }
 

@@ -72,6 +72,7 @@ QWidget* policyCornerButton(QWidget* parent, const QString& glyph)
 {
     auto* corner = glyphButton(parent, "", glyph, 9, TitleColor);
     corner->setPlaySound(false);
+    corner->setSelectBox(true); // its focus box shows where the Tab key is
     return corner;
 }
 // A caption of the given size in hundredths of a point, bold or not, in the given colour on the window's background.
@@ -129,9 +130,12 @@ void policyMethodOption(QWidget* control)
 {
     control->setFont(StdFont(QStringLiteral("Arial"), 9, true).toQFont());
 }
+// A button of the window; its focus box shows where the Tab key is.
 QWidget* policyDarkButton(QWidget* parent, const QString& caption)
 {
-    return DarkButton(parent, "", caption, false);
+    advCommandButton* button = DarkButton(parent, "", caption, false);
+    button->setSelectBox(true);
+    return button;
 }
 void policySounding(QWidget* control)
 {

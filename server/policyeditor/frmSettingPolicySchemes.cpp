@@ -120,7 +120,9 @@ void schemeHelpText(QWidget* control)
 }
 QWidget* schemeDarkButton(QWidget* parent, const QString& caption)
 {
-    return DarkButton(parent, "", caption, false);
+    advCommandButton* button = DarkButton(parent, "", caption, false);
+    button->setSelectBox(true); // its focus box shows where the Tab key is
+    return button;
 }
 void schemeSounding(QWidget* control)
 {

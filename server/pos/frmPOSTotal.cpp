@@ -37,11 +37,8 @@ frmPOS* catalogue()
 // The settings of the dialog's rows that their kinds do not say.
 void totalTitleBand(QWidget* control)
 {
-    control->setStyleSheet(QStringLiteral("background: #675543;"));
-    control->setAutoFillBackground(true);
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::Window, toQColor(Title));
-    control->setPalette(palette);
+    // A picture box shows its drawing surface: the band is the surface cleared to the dark colour.
+    static_cast<PictureBox*>(control)->surface().setBackColor(Title);
 }
 void totalTitle(QWidget* control)
 {

@@ -49,4 +49,29 @@ TEST_F(PanelKeys, OnlyThePanelInFrontTakesTheKeyboard)
     EXPECT_TRUE(inside(tabs(w.txtMember, 40), w.fraCharge).contains("txtNonMember"));
 }
 
+// Every stop of the Tab chain shows the operator that it holds the focus: the window's picture at the stop differs
+// with the focus there from its picture with the focus on a stop elsewhere.
+TEST_F(PanelKeys, EveryTabStopShowsTheFocus)
+{
+    frmSettingPolicy& w = open();
+    QList<QWidget*> chain;
+    for (QWidget* stop : tabs(w.txtMember, 20))
+        if (!chain.contains(stop))
+            chain << stop;
+    ASSERT_GE(chain.size(), 2);
+    const auto place = [&](const QWidget* c) { return QRect(c->mapTo(&w, QPoint(0, 0)), c->size()); };
+    for (QWidget* stop : chain) {
+        const QRect at = place(stop);
+        QWidget* elsewhere = nullptr;
+        for (QWidget* other : chain)
+            if (!place(other).intersects(at))
+                elsewhere = other;
+        ASSERT_TRUE(elsewhere) << stop->objectName().toStdString();
+        elsewhere->setFocus(Qt::TabFocusReason);
+        const QImage unfocused = w.grab(at).toImage();
+        stop->setFocus(Qt::TabFocusReason);
+        EXPECT_NE(w.grab(at).toImage(), unfocused) << stop->objectName().toStdString() << " shows no focus";
+    }
+}
+
 } // namespace

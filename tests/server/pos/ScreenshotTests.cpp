@@ -51,6 +51,14 @@ TEST_F(CataloguePictures, TheCatalogueTheEditorAndTheAddStockDialog)
         d.txtAdded->setText("5");
         expectLabelsFit(d);
         save(d, "pos-add-stock.png");
+        // The title band is dark, its title white: beside the title, and the title's own pixels.
+        const QImage shown = d.grab().toImage();
+        EXPECT_LT(qGray(shown.pixel(150, 12)), 110) << "the title band is not dark";
+        int white = 0;
+        for (int x = 8; x < 128; ++x)
+            for (int y = 3; y < 20; ++y)
+                white += qGray(shown.pixel(x, y)) > 230;
+        EXPECT_GT(white, 40) << "no white title on the band";
     });
     click(w.cmdAdd);
 }
