@@ -27,7 +27,14 @@ public:
     RecordingWindowStack();
     ~RecordingWindowStack() override;
     void keepOnTop(QWidget* window) override { onTop << window; }
+    // Each window told whether it has a task of its own, with the answer.
+    void showInTaskList(QWidget* window, bool shown) override { taskList << TaskListed{window, shown}; }
     QList<QPointer<QWidget>> onTop;
+    struct TaskListed {
+        QPointer<QWidget> window;
+        bool shown = false;
+    };
+    QList<TaskListed> taskList;
 };
 
 // Records each block and release of the system keys and grabs nothing; installs itself while alive.

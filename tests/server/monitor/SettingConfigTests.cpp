@@ -7,6 +7,7 @@
 #include "server/admin/frmSettingConfigEdit.h"
 #include "server/foundation/clsOptions.h"
 #include "server/monitor/frmDetect.h"
+#include "server/monitor/frmWorkstation.h"
 #include "platform/ui/Timer.h"
 #include "server/monitor/clsRecovery.h"
 #include "platform/data/Connection.h"
@@ -118,6 +119,7 @@ TEST_F(SettingConfig, TheRestartQuestionAsksUntilYesThenLocksTheMenusForTheRun)
     config.cmdDelete_Click();
     EXPECT_EQ(messageTexts(), QStringList{kRestart});
     EXPECT_TRUE(main().tbrFunction->isEnabled());
+    EXPECT_TRUE(monitor().isVisible());
     EXPECT_EQ(PCs().Count(), 2);
 
     prompts.answerMsgBox(Yes); // the restart
@@ -131,6 +133,9 @@ TEST_F(SettingConfig, TheRestartQuestionAsksUntilYesThenLocksTheMenusForTheRun)
         EXPECT_FALSE(main().cmdSubMenu(i).isEnabled()) << i;
     EXPECT_TRUE(config.cmdRestart->isEnabled());
     EXPECT_EQ(PCs().Count(), 2);
+    // The monitor, a window of another menu, leaves the desktop and stays loaded with its workstations.
+    ASSERT_TRUE(forms::Loaded<frmWorkstation>());
+    EXPECT_FALSE(monitor().isVisible());
 
     // Closed and opened again, the window keeps the run's answer and asks no more.
     config.Unload();
