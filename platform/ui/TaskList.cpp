@@ -69,8 +69,9 @@ protected:
                 return false;
             if (event->type() == QEvent::Hide)
                 answered(w);
-            else
-                // Sent before the window is mapped: the window manager and the panel read it as the window comes.
+            else if (!event->spontaneous())
+                // Sent before the window is mapped: the window manager and the panel read it as the window comes. A
+                // window the desktop shows again (restored) keeps the state it has.
                 system::windowStack().showInTaskList(w, TaskList::hasTask(w));
         }
         return false;

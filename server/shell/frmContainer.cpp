@@ -517,6 +517,7 @@ void frmContainer::rtnHideOtherMenus(qint32 menu)
 {
     for (const MapEntry& entry : kCommandMap)
         if (Form* shown = entry.menu == menu ? nullptr : entry.loaded(); shown && shown->isVisible()) {
+            // Put away for good: nothing brings them back before the restart.
             OwnedWindows().putAway(*shown);
             shown->Hide();
         }
