@@ -1,9 +1,11 @@
 // The keyboard reaches only the panel in front: the advanced panel, which the layout keeps behind the simple one,
 // takes no Tab and so no key, and the simple panel's controls that it covers take none while it is in front.
 #include "tests/server/policyeditor/PolicyEditorFixture.h"
+#include "tests/support/Screenshots.h"
 
 #include <QApplication>
 #include <QFrame>
+#include <QPainter>
 
 using namespace marlbeck;
 using namespace policy_tests;
@@ -60,6 +62,7 @@ TEST_F(PanelKeys, EveryTabStopShowsTheFocus)
             chain << stop;
     ASSERT_GE(chain.size(), 2);
     const auto place = [&](const QWidget* c) { return QRect(c->mapTo(&w, QPoint(0, 0)), c->size()); };
+    QList<QImage> focused; // each stop as it shows the focus, for the picture below
     for (QWidget* stop : chain) {
         const QRect at = place(stop);
         QWidget* elsewhere = nullptr;
@@ -70,8 +73,25 @@ TEST_F(PanelKeys, EveryTabStopShowsTheFocus)
         elsewhere->setFocus(Qt::TabFocusReason);
         const QImage unfocused = w.grab(at).toImage();
         stop->setFocus(Qt::TabFocusReason);
+        focused << w.grab(at.adjusted(-4, -4, 4, 4)).toImage();
         EXPECT_NE(w.grab(at).toImage(), unfocused) << stop->objectName().toStdString() << " shows no focus";
     }
+    // The stops one under another, each with the focus.
+    int width = 0, height = 0;
+    for (const QImage& i : focused) {
+        width = std::max(width, i.width());
+        height += i.height() + 4;
+    }
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    QPainter painter(&picture);
+    int y = 0;
+    for (const QImage& i : focused) {
+        painter.drawImage(0, y, i);
+        y += i.height() + 4;
+    }
+    painter.end();
+    EXPECT_TRUE(picture.save(testing_support::screenshotFolder() + "/policy-editor-focus-at-each-tab-stop.png"));
 }
 
 } // namespace
