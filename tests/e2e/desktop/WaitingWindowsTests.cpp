@@ -139,7 +139,8 @@ TEST_P(WaitingWindows, AChatRaisedDuringADialogStaysAboveTheMonitorWithItsReply)
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 
-// The Change PC dialog of a running session stays above the monitor at a click on it.
+// The Change PC dialog of a running session stays above the monitor at a click on it, and at a click on the monitor
+// beside it.
 TEST_P(WaitingWindows, TheChangePCDialogStaysAboveTheMonitorAtAClick)
 {
     ASSERT_TRUE(server.writeRecovery("[Status]\r\n1=|3|12/12/2026 9:05:07 AM|12:00:00 AM||0||\r\n"));
@@ -149,7 +150,7 @@ TEST_P(WaitingWindows, TheChangePCDialogStaysAboveTheMonitorAtAClick)
     x.typeAhead(QStringLiteral("{Return}3{Return}"));
     std::optional<Window> change = opened(QStringLiteral("Change PC"));
     ASSERT_TRUE(change);
-    // On its picture of PC1, on its title strip, on its list.
+    // On its picture of PC1, on its title strip, on its list; then on the monitor's free space beside it.
     for (const QPoint at : {QPoint(90, 140), QPoint(200, 10), QPoint(330, 200), QPoint(300, 70)}) {
         x.hardwareClick(change->geometry.topLeft() + at);
         ASSERT_NO_FATAL_FAILURE(
@@ -157,6 +158,9 @@ TEST_P(WaitingWindows, TheChangePCDialogStaysAboveTheMonitorAtAClick)
                                  QStringLiteral("after a click at (%1, %2)").arg(at.x()).arg(at.y()).toStdString()));
         ASSERT_TRUE((change = x.findWindow(QStringLiteral("Change PC"))));
     }
+    ASSERT_TRUE((monitor = x.findWindow(QStringLiteral("Workstation"))));
+    x.hardwareClick(monitor->geometry.topLeft() + QPoint(560, 40));
+    ASSERT_NO_FATAL_FAILURE(expectOverTheMonitor(QStringLiteral("Change PC"), "after a click on the monitor"));
     pictureTheScreen(QStringLiteral("e2e-waiting-change-pc-clicked.png"));
     EXPECT_EQ(server.state(), QProcess::Running);
 }
