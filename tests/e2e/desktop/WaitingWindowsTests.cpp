@@ -16,8 +16,8 @@ namespace {
 using e2e::Wait;
 
 const QString MainWindowTitle = QStringLiteral("Cordavel Server System");
-// The chat window's Reply, and Send at its place; a point of its text box.
-constexpr QPoint ChatButton{229, 229}, ChatText{100, 100};
+// The chat window's Reply, and Send at its place; a point of its text box; the quit question's No.
+constexpr QPoint ChatButton{229, 229}, ChatText{100, 100}, NoButton{337, 61};
 
 class WaitingWindows : public e2e::ServerTestOnDisplays {
 protected:
@@ -48,9 +48,12 @@ protected:
         x.hardwareClick(main->geometry.topLeft() + e2e::toolbarButton(9));
         ASSERT_TRUE(opened(QStringLiteral("Exit"))) << "no quit question";
     }
+    // A click on No, which the question in front takes at once.
     void answerNo()
     {
-        x.hardwareKeys(QStringLiteral("Escape"));
+        const std::optional<Window> question = x.waitForFront(QStringLiteral("Exit"));
+        ASSERT_TRUE(question) << "the quit question is not in front; " << x.describe().toStdString();
+        x.click(x.clientOf(question->id, QStringLiteral("Exit")), NoButton);
         ASSERT_TRUE(x.waitForGone(QStringLiteral("Exit")));
     }
     // The window of that title stands over the monitor once the screen has settled: nothing covers its middle.
