@@ -44,7 +44,7 @@ void ServerTest::startServer()
 
 void ServerTest::logIn(const std::function<bool(const QColor&)>& pc1Is)
 {
-    ASSERT_TRUE(ServerProgram::logIn(x)) << "no log-in window, or it took no typing";
+    ASSERT_TRUE(ServerProgram::logIn(x)) << "no log-in window, or it took no typing; " << x.describe().toStdString();
     // The monitor is looked for anew each time: a window manager puts it in a frame of its own once it has appeared.
     const bool shown = QTest::qWaitFor(
         [&] {
