@@ -11,6 +11,8 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
@@ -71,6 +73,20 @@ public:
     explicit OwnedMessageBox(QWidget* owner) : QMessageBox(owner) {}
 
 protected:
+    // A button's letter answers at once, as Enter does, and not a moment later as the toolkit's own box would after
+    // drawing the button pressed: the keys typed after the answer go where it leads, not to the box still standing.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)))
+            for (QAbstractButton* answer : buttons()) {
+                const QKeySequence letter = answer->shortcut();
+                if (!letter.isEmpty() && letter[0].key() == event->key() && answer->isEnabled()) {
+                    answer->click();
+                    return;
+                }
+            }
+        QMessageBox::keyPressEvent(event);
+    }
     void showEvent(QShowEvent* event) override
     {
         QMessageBox::showEvent(event); // sizes the box to its text and buttons

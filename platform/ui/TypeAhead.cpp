@@ -239,6 +239,11 @@ public:
         m_lifeBeat.setInterval(LifeBeatMs);
         connect(&m_giveUp, &QTimer::timeout, this, &KeyQueue::endWait);
         connect(&m_unseen, &QTimer::timeout, this, &KeyQueue::handled);
+        m_clickLate.setSingleShot(true);
+        connect(&m_clickLate, &QTimer::timeout, this, [this] {
+            m_clicksComing = 0;
+            pump();
+        });
         connect(&m_lifeBeat, &QTimer::timeout, this, [this] { m_hold.beat(); });
         qApp->installEventFilter(this);
         if (m_connection) {
@@ -338,11 +343,22 @@ public:
                 (click->event_type != DeviceButtonPress && click->event_type != DeviceButtonRelease) ||
                 click->detail < 1 || click->detail > 3)
                 return false;
-            m_inputTime = std::max(m_inputTime, click->time);
-            if (!clickWaits() && !m_heldButtons.contains(uint8_t(click->detail))) {
-                passClick();
+            // The same click comes first as its device reports it, then as the pointer that the device moves, which
+            // alone the toolkit takes. A window manager may hold the pointer's back (it looks at a click on a window it
+            // frames first) while the keys typed after the click come on: from the device's report, they wait for it.
+            if (click->deviceid == click->sourceid) {
+                if (click->event_type == DeviceButtonPress && windowOf(click->event))
+                    clickComing();
                 return false;
             }
+            if (click->event_type == DeviceButtonPress) {
+                if (m_clicksComing > 0)
+                    --m_clicksComing;
+                m_buttonDown = true;
+            } else {
+                m_buttonDown = false;
+            }
+            m_inputTime = std::max(m_inputTime, click->time);
             RawKey core = coreClick(*click);
             return takeClick(core);
         }
@@ -415,11 +431,20 @@ protected:
     }
 
 private:
+    // Whether a question holds the keyboard that the operator has not yet had the time to read: the keys he typed
+    // on since before it stood are not its answer.
+    bool unread() const { return m_question && !m_waiting && m_question->isVisible(); }
+
+    // A click of the operator's is made looking at the screen: a question standing has been seen.
+    void clickedByTheOperator(xcb_timestamp_t time)
+    {
+        m_lastTyped = time;
+        if (!m_waiting)
+            m_question.clear();
+    }
+
     // Whether a key read now waits its turn: keys wait for a window, or one is on its way.
     bool busy() const { return m_waiting || m_handling || m_sent || !m_queue.empty(); }
-    // Whether a click read now waits behind keys typed before it. Only behind keys: a click while a window is still
-    // to take the keyboard may be the one that gives it.
-    bool clickWaits() const { return m_handling || m_sent || !m_queue.empty(); }
 
     // Once the key's or click's handlers have run (or a window they opened runs its own loop), the next one.
     void seen()
@@ -472,7 +497,11 @@ private:
             letThrough(click);
             return false;
         }
-        if (!clickWaits() && !m_heldButtons.contains(click.detail)) {
+        clickedByTheOperator(click.time);
+        // It goes behind the keys typed before it and ahead of those typed after it that wait for it.
+        const auto after = std::find_if(m_queue.begin(), m_queue.end(),
+                                        [&](const RawKey& key) { return int32_t(key.time - click.time) > 0; });
+        if (!m_handling && !m_sent && after == m_queue.begin() && !m_heldButtons.contains(click.detail)) {
             passClick();
             return false;
         }
@@ -480,10 +509,21 @@ private:
             m_heldButtons.insert(click.detail);
         else
             m_heldButtons.remove(click.detail);
-        m_queue.push_back(click);
+        m_queue.insert(after, click);
         pump();
         return true;
     }
+
+    // A click on a window of the program has been reported by its device, and the pointer's own event is still to
+    // come: the keys read meanwhile wait for it. Not for long: a window manager may keep a click for itself.
+    void clickComing()
+    {
+        ++m_clicksComing;
+        m_clickLate.start(UnseenKeyMs);
+    }
+    // Whether keys read now wait for a click that the display has begun to report: reported by the device and not
+    // yet by the pointer, or pressed and not yet released.
+    bool clickComingNow() const { return m_clickLate.isActive() && (m_clicksComing > 0 || m_buttonDown); }
 
     // A key as the display sends it: true keeps it from the toolkit.
     bool take(RawKey& key)
@@ -492,7 +532,7 @@ private:
         if ((key.response_type & 0x80) && key.pad0 == HandedOnMark) {
             // A key of the queue, back: a window shown since it was sent waits for it, else it goes to its window.
             m_sent = false;
-            if (m_waiting && m_dropping) {
+            if ((m_waiting && m_dropping) || unread()) {
                 drop(key);
                 return true;
             }
@@ -503,6 +543,8 @@ private:
             letThrough(key);
             return false;
         }
+        const xcb_timestamp_t typedBefore = m_lastTyped;
+        m_lastTyped = key.time;
         if (!press) {
             if (m_droppedPresses.remove(key.detail))
                 return true;
@@ -514,7 +556,15 @@ private:
             drop(key);
             return true;
         }
-        if (busy() || m_clicking || heldForTheProgram(key)) {
+        if (unread()) {
+            // A key typed on from before the question stood, with no pause to read it, is not its answer.
+            if (int32_t(key.time - typedBefore) < TypeAhead::ReadingPauseMs) {
+                drop(key);
+                return true;
+            }
+            m_question.clear();
+        }
+        if (busy() || m_clicking || clickComingNow() || heldForTheProgram(key)) {
             m_queue.push_back(key);
             if (press)
                 m_queuedPresses.insert(key.detail);
@@ -559,6 +609,9 @@ private:
 
     void endWait()
     {
+        // A question that holds the keyboard now is read before it is answered.
+        if (m_waiting && m_dropping)
+            m_question = m_target;
         m_waiting = false;
         m_dropping = false;
         m_giveUp.stop();
@@ -568,7 +621,7 @@ private:
     // Hands the first key of the queue on, when nothing is waited for.
     void pump()
     {
-        if (m_waiting || m_handling || m_sent || m_clicking)
+        if (m_waiting || m_handling || m_sent || m_clicking || clickComingNow())
             return;
         if (m_queue.empty()) {
             ungrab(); // nothing waits: the keyboard goes back to the window that holds it
@@ -687,13 +740,18 @@ private:
     bool m_ungrabEcho = false;                      // the display's notices of the end of the hold are still to come
     QPointer<QWidget> m_target;                     // the window last shown to take the keyboard
     xcb_window_t m_targetId = 0;
-    bool m_waiting = false;  // keys wait until the target holds the keyboard
-    bool m_dropping = false; // the target is a message box: keys typed before it are dropped
+    bool m_waiting = false;       // keys wait until the target holds the keyboard
+    bool m_dropping = false;      // the target is a message box: keys typed before it are dropped
+    QPointer<QWidget> m_question; // a message box that holds the keyboard and has had no key of the operator's yet
+    xcb_timestamp_t m_lastTyped = XCB_CURRENT_TIME; // the time of the last key or click typed
     std::deque<RawKey> m_queue;
     std::optional<RawKey> m_handling; // let through, not yet seen reaching a window
     bool m_seen = false;
-    bool m_sent = false;     // a key of the queue is on its way back
-    bool m_clicking = false; // a click read from the display is still to reach its window
+    bool m_sent = false;       // a key of the queue is on its way back
+    bool m_clicking = false;   // a click read from the display is still to reach its window
+    int m_clicksComing = 0;    // clicks on the program's windows reported by their device, not yet by the pointer
+    bool m_buttonDown = false; // the pointer's button pressed and not yet released
+    QTimer m_clickLate;        // runs from a click's report by its device until it may have been kept elsewhere
     // Keys whose press waits in the queue or was dropped: their release follows it.
     QSet<uint8_t> m_queuedPresses;
     QSet<uint8_t> m_droppedPresses;

@@ -10,13 +10,23 @@ namespace platform {
 // typed: the one behind the new window, or none. Here the keys of the program wait in a queue of their own, handed
 // on one at a time, each once the one before has been handled: from the moment a window of the program is shown to
 // take the keyboard until it holds it, the queue waits, and then gives that window every key typed meanwhile, in
-// order. A message box takes no key typed before it stood before the operator (those are dropped: a question is not
-// answered by keys meant for another window); a window shown without taking the activation (one that a workstation
-// raised) takes none. A click made while keys typed before it still wait waits behind them, so it cannot move the
-// focus from under them. A popup of the toolkit (a menu, a dropped list) holds the keyboard itself while it stands.
-// Off X11 (the headless platform of the tests) keys go straight to their window.
+// order. The keys typed ahead belong to the window the operator's key or click opens, whatever the opener; a message
+// box is never that window, whether it asks what he expected or comes in place of what he asked for (a settlement
+// brought forward, a refusal). It takes none of the keys typed before the operator could read it: those typed before
+// it stood, which wait for the window meant, are dropped, not handed to the next window that shows; and so are those
+// he typed on at his pace after it stood, until his typing pauses for a moment of reading (ReadingPauseMs). His
+// answer (a key, a button's letter, a click) is handled before the keys he types after it, which go where the answer
+// leads. A window shown without taking the activation (one that a workstation raised) takes none. A click made while
+// keys typed before it still wait waits behind them, so it cannot move the focus from under them, and the keys typed
+// after a click wait until it has been handled, also where a window manager holds the click back a moment. A popup of
+// the toolkit (a menu, a dropped list) holds the keyboard itself while it stands. Off X11 (the headless platform of
+// the tests) keys go straight to their window.
 class TypeAhead {
 public:
+    // How long the operator's typing pauses before a key can answer a message box that stood while he typed: the keys
+    // he typed on at his pace were meant for the window he had asked for.
+    static constexpr int ReadingPauseMs = 500;
+
     // Starts the queue in this program (the program's start does it once its application exists).
     static void install();
     static bool installed();

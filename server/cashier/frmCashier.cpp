@@ -292,8 +292,9 @@ void frmCashier::rtnShowInFront()
 
 void frmCashier::rtnShowInPlaceOfAnother()
 {
-    // The message first: it takes none of the keys typed before it stood, and the settlement comes once it is read.
-    // A paid one whose booking was refused has been told so already.
+    // The message first: it takes none of the keys typed for the window the operator asked for (the key queue drops
+    // them), and the settlement comes once he has read and answered it. A paid one whose booking was refused has been
+    // told so already.
     if (m_status != csPaid)
         MsgBox(QStringLiteral("The session of %1 is waiting for its payment.").arg(rtnServedRecord()->Caption()),
                Msg::Information, QStringLiteral("Payment"));

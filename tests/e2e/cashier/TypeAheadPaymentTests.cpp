@@ -136,7 +136,8 @@ protected:
 };
 
 // LOG OUT from the monitor and the payment, at full speed, ten times: Enter on the workstation's icon, the action's
-// number and Enter at once; once the question stands, Yes, a key in the bill, the cash and Enter at once. Each
+// number and Enter at once; once the question stands and has been read, Yes, a key in the bill, the cash and Enter at
+// once. Each
 // settlement is booked with the cash typed, and the change shown is that cash less the amount due.
 TEST_P(TypeAheadPayment, LogOutToAPaidSettlementAtFullSpeed)
 {
@@ -146,6 +147,7 @@ TEST_P(TypeAheadPayment, LogOutToAPaidSettlementAtFullSpeed)
         x.click(monitor->id, icon(n));
         x.typeAhead(QStringLiteral("{Return}0{Return}"));
         ASSERT_TRUE(x.waitForFront(QStringLiteral("LOG OUT"))) << x.describe().toStdString();
+        x.readingPause();
         const QString cash = n % 4 == 0 ? QStringLiteral("100") : QStringLiteral("20");
         x.typeAhead(QStringLiteral("{Return}{Return}") + cash + QStringLiteral("{Return}"));
         ASSERT_NO_FATAL_FAILURE(expectPaid(
@@ -229,6 +231,7 @@ TEST_P(TypeAheadPayment, AnUnpaidSettlementStaysForTheWindowManagersCloseAndForK
     for (const char* answer : {"n", "y"}) {
         x.click(cashier->id, glyph);
         ASSERT_TRUE(x.waitForFront(QStringLiteral("Payment"))) << x.describe().toStdString();
+        x.readingPause();
         x.typeAhead(QString::fromLatin1(answer));
         ASSERT_TRUE(x.waitForGone(QStringLiteral("Payment")));
     }

@@ -162,6 +162,7 @@ protected:
         EXPECT_TRUE(question) << "no removal question before the operator";
         if (!question)
             return {};
+        x.readingPause();
         EXPECT_TRUE(x.press(question->id, QStringLiteral("Return"), [&] {
             return !x.findWindow(QStringLiteral("Delete")).has_value();
         })) << "Enter did not answer the question";

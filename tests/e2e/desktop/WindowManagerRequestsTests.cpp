@@ -67,8 +67,9 @@ protected:
         ASSERT_TRUE(question) << "Alt+F4 on the main window asked nothing; " << x.describe().toStdString();
         if (pictureName)
             picture(*question, QString::fromLatin1(pictureName));
-        // Esc is given to the question itself: whether the window manager hands the keyboard to a window that is
-        // mapped while keys are coming is its own affair, not the program's.
+        // Esc is given to the question itself, once read: whether the window manager hands the keyboard to a window
+        // that is mapped while keys are coming is its own affair, not the program's.
+        x.readingPause();
         x.key(question->id, QStringLiteral("Escape"));
         ASSERT_TRUE(x.waitForGone(QStringLiteral("Exit"))) << "Esc did not answer the question";
         EXPECT_EQ(server.state(), QProcess::Running);

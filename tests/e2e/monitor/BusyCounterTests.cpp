@@ -1,9 +1,9 @@
 // Roads that start from a busy counter: a settlement waiting for its customer, one paid and not yet booked, a
-// payment dialog open, a deposit dialog left open. The Marlbeck executable on a virtual display of its own, bare and
-// under openbox; each row puts the counter in that state at the kit's pace, then opens a window as a fast operator
-// does, the keys for it typed at once. What was booked ([Profit Services], [Profit Sales]) and what Recovery.log
-// holds are read back: nothing booked that was not paid on the screen, no line on a workstation without a session,
-// each amount the one typed.
+// payment dialog open (its cash half typed, or typed whole and not confirmed), a deposit dialog left open. The Marlbeck
+// executable on a virtual display of its own, bare and under openbox; each row puts the counter in that state at the
+// kit's pace, then opens a window as a fast operator does, the keys for it typed at once. What was booked ([Profit
+// Services], [Profit Sales]) and what Recovery.log holds are read back: nothing booked that was not paid on the screen,
+// no line on a workstation without a session, each amount the one typed.
 #include "tests/support/e2e/MainToolbar.h"
 #include "tests/support/e2e/RoadTable.h"
 #include "tests/support/e2e/ServerWindows.h"
@@ -53,8 +53,9 @@ public:
     // The icon of PC n in the monitor.
     static QPoint icon(int n) { return QPoint(46 + 80 * (n - 1), 42); }
 
-    // PC n logged out: its settlement open, unpaid; with `payment`, its payment dialog open over it.
-    void settlementWaiting(int n, bool payment = false)
+    // PC n logged out: its settlement open, unpaid; with `payment`, its payment dialog open over it, with `cash` typed
+    // over the amount due that its box proposes.
+    void settlementWaiting(int n, bool payment = false, const QString& cash = QString())
     {
         ASSERT_NO_FATAL_FAILURE(runAction(
             "0", [&] { return x.findWindow(QStringLiteral("LOG OUT")).has_value(); }, icon(n)));
@@ -62,7 +63,13 @@ public:
         ASSERT_TRUE(opened(QStringLiteral("Cashier")));
         if (payment) {
             typeAhead(QStringLiteral("{Return}"));
-            ASSERT_TRUE(opened(QStringLiteral("TOTAL :")));
+            const std::optional<Window> dialog = opened(QStringLiteral("TOTAL :"));
+            ASSERT_TRUE(dialog);
+            if (!cash.isEmpty()) {
+                const int blank = x.darkPixels(dialog->geometry);
+                typeAhead(cash);
+                expectThat([&] { return x.darkPixels(dialog->geometry) != blank; }, "the cash typed does not show");
+            }
         }
         ASSERT_NO_FATAL_FAILURE(monitorInFront());
     }
@@ -130,6 +137,75 @@ public:
             ADD_FAILURE() << "no message \"" << title.toStdString() << "\"; " << x.describe().toStdString();
     }
 
+    // What the counter is busy with when the operator opens a window: PC4's settlement unpaid behind the monitor, or
+    // its payment dialog open over it with too little cash typed ("2"), or enough ("20") and not confirmed.
+    enum class Busy { UnpaidSettlement, PaymentHalfTyped, PaymentTyped };
+    // How he opens it: Space on the monitor; the Cashier sub-menu or the tool bar's "Workstation" clicked; Find PC
+    // from the monitor's command menu; a double click on an icon. Each is a hand's click or key, and the keys for
+    // the window it leads to follow at a hand's pace, with Enters enough to pay PC4 should they reach its
+    // settlement.
+    enum class Opener { SpaceKey, CashierSubMenu, ToolBar, CommandMenu, DoubleClick };
+    static constexpr int HandPace = 60; // ms between two keys of a fast hand
+
+    // Every opener leads where a settlement waits (a counter sale, PC1's Add Billing, PC4's LOG OUT): the settlement
+    // comes forward with its message, which takes none of the keys typed on for the window he meant; once he has
+    // read and answered it, the settlement stands before him as it was, and nothing was booked.
+    void openFromABusyCounter(Busy busy, Opener opener)
+    {
+        ASSERT_NO_FATAL_FAILURE(start());
+        switch (busy) {
+        case Busy::UnpaidSettlement:
+            ASSERT_NO_FATAL_FAILURE(settlementWaiting(4));
+            break;
+        case Busy::PaymentHalfTyped:
+            ASSERT_NO_FATAL_FAILURE(settlementWaiting(4, true, QStringLiteral("2")));
+            break;
+        case Busy::PaymentTyped:
+            ASSERT_NO_FATAL_FAILURE(settlementWaiting(4, true, QStringLiteral("20")));
+            break;
+        }
+        switch (opener) {
+        case Opener::SpaceKey:
+            ASSERT_TRUE(x.clickToFocus(monitor->id, icon(1)));
+            x.typeAhead(QStringLiteral("{space}5001{Return}{Return}{Return}"), HandPace);
+            break;
+        case Opener::CashierSubMenu:
+            x.hardwareClick(main->id, e2e::subMenuButton(1));
+            x.typeAhead(QStringLiteral("5001{Return}{Return}{Return}"), HandPace);
+            break;
+        case Opener::ToolBar:
+            // The monitor, with PC4's icon selected: Enter opens its panel, Enter again its LOG OUT.
+            x.hardwareClick(main->id, e2e::toolbarButton(3));
+            x.typeAhead(QStringLiteral("{Return}{Return}{Return}{Return}{Return}"), HandPace);
+            break;
+        case Opener::CommandMenu: {
+            x.movePointer(monitor->id, icon(1));
+            x.hardwareClick(monitor->id, icon(1), 3);
+            const QPoint inMenu = monitor->geometry.topLeft() + icon(1) + QPoint(8, 8);
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    const std::optional<Window> menu = x.windowAt(inMenu);
+                    return menu && menu->id != monitor->id;
+                },
+                Wait))
+                << "no command menu";
+            // Find PC, PC1 found, its panel, Add Billing.
+            x.typeAhead(QStringLiteral("{Down}{Return}PC1{Return}{Return}1{Return}5001{Return}{Return}{Return}"),
+                        HandPace);
+            break;
+        }
+        case Opener::DoubleClick:
+            x.hardwareDoubleClick(monitor->id, icon(1));
+            x.typeAhead(QStringLiteral("1{Return}5001{Return}{Return}{Return}"), HandPace);
+            break;
+        }
+        toldBy(QStringLiteral("Payment"));
+        const QString front = busy == Busy::UnpaidSettlement ? QStringLiteral("Cashier") : QStringLiteral("TOTAL :");
+        EXPECT_TRUE(x.waitForFront(front))
+            << "the settlement is not before the operator; " << x.describe().toStdString();
+        expectNothingBooked();
+    }
+
     std::optional<Window> main;
 };
 
@@ -181,6 +257,55 @@ const e2e::Road<BusyCounter> BusyRoads[] = {
          t.typeAhead(QStringLiteral("{space}5001{Return}{Return}"));
          settlementForward(t, QStringLiteral("TOTAL :"));
      }},
+    // Each opener from each busy state, typed at a hand's pace.
+    {"SpaceKeyFromAnUnpaidSettlement",
+     [](BusyCounter& t) {
+         t.openFromABusyCounter(BusyCounter::Busy::UnpaidSettlement, BusyCounter::Opener::SpaceKey);
+     }},
+    {"SpaceKeyFromAPaymentHalfTyped",
+     [](BusyCounter& t) {
+         t.openFromABusyCounter(BusyCounter::Busy::PaymentHalfTyped, BusyCounter::Opener::SpaceKey);
+     }},
+    {"SpaceKeyFromAPaymentTyped",
+     [](BusyCounter& t) { t.openFromABusyCounter(BusyCounter::Busy::PaymentTyped, BusyCounter::Opener::SpaceKey); }},
+    {"CashierSubMenuFromAnUnpaidSettlement",
+     [](BusyCounter& t) {
+         t.openFromABusyCounter(BusyCounter::Busy::UnpaidSettlement, BusyCounter::Opener::CashierSubMenu);
+     }},
+    {"CashierSubMenuFromAPaymentHalfTyped",
+     [](BusyCounter& t) {
+         t.openFromABusyCounter(BusyCounter::Busy::PaymentHalfTyped, BusyCounter::Opener::CashierSubMenu);
+     }},
+    {"CashierSubMenuFromAPaymentTyped",
+     [](BusyCounter& t) {
+         t.openFromABusyCounter(BusyCounter::Busy::PaymentTyped, BusyCounter::Opener::CashierSubMenu);
+     }},
+    {"ToolBarFromAnUnpaidSettlement",
+     [](BusyCounter& t) { t.openFromABusyCounter(BusyCounter::Busy::UnpaidSettlement, BusyCounter::Opener::ToolBar); }},
+    {"ToolBarFromAPaymentHalfTyped",
+     [](BusyCounter& t) { t.openFromABusyCounter(BusyCounter::Busy::PaymentHalfTyped, BusyCounter::Opener::ToolBar); }},
+    {"ToolBarFromAPaymentTyped",
+     [](BusyCounter& t) { t.openFromABusyCounter(BusyCounter::Busy::PaymentTyped, BusyCounter::Opener::ToolBar); }},
+    {"CommandMenuFromAnUnpaidSettlement",
+     [](BusyCounter& t) {
+         t.openFromABusyCounter(BusyCounter::Busy::UnpaidSettlement, BusyCounter::Opener::CommandMenu);
+     }},
+    {"CommandMenuFromAPaymentHalfTyped",
+     [](BusyCounter& t) {
+         t.openFromABusyCounter(BusyCounter::Busy::PaymentHalfTyped, BusyCounter::Opener::CommandMenu);
+     }},
+    {"CommandMenuFromAPaymentTyped",
+     [](BusyCounter& t) { t.openFromABusyCounter(BusyCounter::Busy::PaymentTyped, BusyCounter::Opener::CommandMenu); }},
+    {"DoubleClickFromAnUnpaidSettlement",
+     [](BusyCounter& t) {
+         t.openFromABusyCounter(BusyCounter::Busy::UnpaidSettlement, BusyCounter::Opener::DoubleClick);
+     }},
+    {"DoubleClickFromAPaymentHalfTyped",
+     [](BusyCounter& t) {
+         t.openFromABusyCounter(BusyCounter::Busy::PaymentHalfTyped, BusyCounter::Opener::DoubleClick);
+     }},
+    {"DoubleClickFromAPaymentTyped",
+     [](BusyCounter& t) { t.openFromABusyCounter(BusyCounter::Busy::PaymentTyped, BusyCounter::Opener::DoubleClick); }},
     // PC1 paid with an empty cash box, not yet booked; Add Billing in the compact cashier of PC1's panel and a cola
     // typed at once: the settlement is booked, and PC1, free now, gets no line.
     {"PaidSettlementThenCompactAddBilling",
@@ -213,6 +338,20 @@ const e2e::Road<BusyCounter> BusyRoads[] = {
          t.typeAhead(QStringLiteral("{Return}"));
          t.toldBy(QStringLiteral("Log In"));
          t.expectBookedOnce(1);
+     }},
+    // The Change PC window left open for PC3; Add Billing on PC3's panel, opened by a double click, and a bottle of
+    // water typed at once: the cashier bills it to PC3, and the move waits in its window.
+    {"ChangePCOpenThenAddBillingOnTheSamePC",
+     [](BusyCounter& t) {
+         ASSERT_NO_FATAL_FAILURE(t.start());
+         ASSERT_NO_FATAL_FAILURE(t.openPanel(BusyCounter::icon(3)));
+         t.typeAhead(QStringLiteral("3{Return}"));
+         ASSERT_TRUE(t.opened(QStringLiteral("Change PC")));
+         t.x.hardwareDoubleClick(t.monitor->id, BusyCounter::icon(3));
+         t.x.typeAhead(QStringLiteral("1{Return}5001{Return}{Return}"), BusyCounter::HandPace);
+         t.expectThat([&] { return t.billLine(3, 2) == "5001"; }, "no water on PC3's bill");
+         EXPECT_TRUE(t.x.findWindow(QStringLiteral("Change PC"))) << "the move's window went";
+         EXPECT_EQ(t.server.state(), QProcess::Running);
      }},
     // PC2's deposit dialog left open with "5" in its box; Add Deposit on PC3's panel and 7 typed at once: the dialog
     // in front for PC3, its box holding the 7 alone, and PC3's credit 7.

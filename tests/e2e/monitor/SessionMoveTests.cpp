@@ -47,6 +47,7 @@ protected:
     {
         const std::optional<e2e::XSession::Window> box = x.waitForFront(title);
         ASSERT_TRUE(box) << "no message " << title.toStdString() << " before the operator";
+        x.readingPause();
         ASSERT_TRUE(x.press(box->id, QStringLiteral("Return"), [&] {
             const std::optional<e2e::XSession::Window> now = x.findWindow(title);
             return !now || now->id != box->id;

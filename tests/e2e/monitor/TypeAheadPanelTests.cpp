@@ -9,6 +9,7 @@
 #include "platform/data/Connection.h"
 #include "tools/wsim/Workstation.h"
 
+#include <QDateTime>
 #include <QTest>
 
 namespace {
@@ -35,8 +36,11 @@ public:
                        "'Ann', '2026-01-05 00:00:00', '2099-01-05 00:00:00')");
         }
         QByteArray status = "[Status]\r\n3=|3|12/12/2026 9:05:07 AM|12:00:00 AM||0||\r\n";
+        // PC1's session begun twenty minutes ago: a dollar's charge.
         if (pc1 == Start::PC1InSession)
-            status += "1=|3|12/12/2026 9:05:07 AM|12:00:00 AM||0||\r\n";
+            status += "1=|3|" +
+                      QDateTime::currentDateTime().addSecs(-20 * 60).toString("M/d/yyyy h:mm:ss AP").toLatin1() +
+                      "|12:00:00 AM||0||\r\n";
         ASSERT_TRUE(server.writeRecovery(status));
         ASSERT_NO_FATAL_FAILURE(startServer());
         ASSERT_NO_FATAL_FAILURE(logIn(pc1 == Start::PC1Free ? freePicture : walkInPicture));
@@ -66,6 +70,15 @@ public:
                    "no session of that status and member");
         EXPECT_EQ(sessionField(pc, 1), status);
         EXPECT_EQ(sessionField(pc, 4), member);
+    }
+
+    // PC1 booked once: its settlement paid with cash that covered it.
+    void expectPaid() { expectStored(QStringLiteral("SELECT [PC ID] FROM [Profit Services]"), QStringLiteral("1")); }
+    // A line of P7 in the counter sale.
+    void expectCounterSale()
+    {
+        expectThat([&] { return server.recovery("0", "1", QString()) == "|P7|Pretzel|0.8|1.5|1||"; },
+                   "no line of P7 in the counter sale");
     }
 
     static constexpr QPoint PC1Icon = ServerTest::PC1;
@@ -172,8 +185,56 @@ const e2e::Road<PanelTypeAhead> PanelRoads[] = {
      [](PanelTypeAhead& t) {
          ASSERT_NO_FATAL_FAILURE(t.start(PanelTypeAhead::Start::PC1Free));
          t.typeAhead(QStringLiteral("{space}P7{Return}{Return}"));
-         t.expectThat([&] { return t.server.recovery("0", "1", QString()) == "|P7|Pretzel|0.8|1.5|1||"; },
-                      "no line of P7 in the counter sale");
+         t.expectCounterSale();
+     }},
+    // LOG OUT's question answered by Enter, by its letter and by a click, and the cash with its Enter typed at once
+    // after the answer: the settlement opens, its bill takes the first figure as the payment's, and the payment
+    // takes the rest; "20" covers PC1's charge, where a "0" alone would not.
+    {"LogOutAnsweredByEnterThenTheCash",
+     [](PanelTypeAhead& t) {
+         ASSERT_NO_FATAL_FAILURE(t.start(PanelTypeAhead::Start::PC1InSession));
+         t.openPanel();
+         t.typeAhead(QStringLiteral("{Return}"));
+         ASSERT_NO_FATAL_FAILURE(t.answerTyped(QStringLiteral("LOG OUT"), QStringLiteral("{Return}20{Return}")));
+         t.expectPaid();
+     }},
+    {"LogOutAnsweredByItsLetterThenTheCash",
+     [](PanelTypeAhead& t) {
+         ASSERT_NO_FATAL_FAILURE(t.start(PanelTypeAhead::Start::PC1InSession));
+         t.openPanel();
+         t.typeAhead(QStringLiteral("{Return}"));
+         ASSERT_NO_FATAL_FAILURE(t.answerTyped(QStringLiteral("LOG OUT"), QStringLiteral("y20{Return}")));
+         t.expectPaid();
+     }},
+    {"LogOutAnsweredByAClickThenTheCash",
+     [](PanelTypeAhead& t) {
+         ASSERT_NO_FATAL_FAILURE(t.start(PanelTypeAhead::Start::PC1InSession));
+         t.openPanel();
+         t.typeAhead(QStringLiteral("{Return}"));
+         ASSERT_NO_FATAL_FAILURE(t.answerClicked(QStringLiteral("LOG OUT"), QStringLiteral("20{Return}")));
+         t.expectPaid();
+     }},
+    // LOG IN's question answered by Enter and by a click, and a counter sale typed at once after it: the session
+    // opens, and the sale's keys reach the monitor, then the cashier they open.
+    {"ConfirmAnsweredByEnterThenACounterSale",
+     [](PanelTypeAhead& t) {
+         ASSERT_NO_FATAL_FAILURE(t.start(PanelTypeAhead::Start::PC1Free));
+         t.openPanel();
+         t.typeAhead(QStringLiteral("{Return}{Return}"));
+         ASSERT_NO_FATAL_FAILURE(
+             t.answerTyped(QStringLiteral("Confirm..."), QStringLiteral("{Return}{space}P7{Return}{Return}")));
+         t.expectSession(1, QStringLiteral("3"), QString());
+         t.expectCounterSale();
+     }},
+    {"ConfirmAnsweredByAClickThenACounterSale",
+     [](PanelTypeAhead& t) {
+         ASSERT_NO_FATAL_FAILURE(t.start(PanelTypeAhead::Start::PC1Free));
+         t.openPanel();
+         t.typeAhead(QStringLiteral("{Return}{Return}"));
+         ASSERT_NO_FATAL_FAILURE(
+             t.answerClicked(QStringLiteral("Confirm..."), QStringLiteral("{space}P7{Return}{Return}")));
+         t.expectSession(1, QStringLiteral("3"), QString());
+         t.expectCounterSale();
      }},
     // Ctrl+F, PC3's caption and Enter find it; Enter opens its panel, which takes a deposit.
     {"FindAWorkstationAndActOnIt",

@@ -123,6 +123,7 @@ protected:
             [&] { return !x.findWindow(QStringLiteral("Cashier")) || x.findWindow(QStringLiteral("Payment")); }, Wait));
         if (x.findWindow(QStringLiteral("Payment"))) {
             ASSERT_TRUE(x.waitForFront(QStringLiteral("Payment")));
+            x.readingPause();
             x.hardwareKeys(QStringLiteral("y"));
         }
         ASSERT_TRUE(x.waitForGone(QStringLiteral("Cashier")));
@@ -151,6 +152,8 @@ protected:
     // Escape does what the table says; then what is left is closed and the monitor is back.
     void pressEscapeIn(const OpenedWindow& window)
     {
+        // Read first: a question takes no key typed on from before it stood.
+        x.readingPause();
         x.hardwareKeys(QStringLiteral("Escape"));
         switch (window.escape) {
         case EscapeDoes::Close:

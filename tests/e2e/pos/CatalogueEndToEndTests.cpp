@@ -344,7 +344,9 @@ TEST_P(CatalogueEndToEnd, TheAddressPanelAndASearchKeepTheRecordBeingEntered)
         x.clickUntil(catalogue->id, searchButton, [&] { return x.findWindow(QStringLiteral("Search")).has_value(); }));
     ASSERT_TRUE((asked = opened(QStringLiteral("Search"))));
     picture(*asked, "e2e-pos-search-refused.png");
-    // A search typed there would rebind the catalogue under the editor; the refusal takes the Enter and closes.
+    // A search typed there would rebind the catalogue under the editor; the refusal, once read, takes the Enter and
+    // closes.
+    x.readingPause();
     x.type(asked->id, QStringLiteral("cola"));
     x.key(asked->id, QStringLiteral("Return"));
     ASSERT_TRUE(x.waitForGone(QStringLiteral("Search")));

@@ -56,8 +56,9 @@ public:
 
     // Keys typed at once, whatever window holds the keyboard: XSession::typeAhead.
     void typeAhead(const QString& keys) { x.typeAhead(keys); }
-    // Once the question of that title stands before the operator, its answer and whatever follows it typed at once:
-    // a question takes no key typed before it stood, so its answer is typed when it shows.
+    // Once the question of that title stands before the operator, and he has read it, its answer and whatever follows
+    // it typed at once: a question takes no key typed before it stood, nor one typed on at the pace of the keys before
+    // it, so its answer is typed when it shows, after a pause.
     void answerTyped(const QString& title, const QString& keys)
     {
         QString why;
@@ -68,6 +69,22 @@ public:
         QString name = title;
         name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QString());
         saveScreenshot(x.capture(), QStringLiteral("e2e-typeahead-%1-%2.png").arg(row(), name));
+        x.readingPause();
+        x.typeAhead(keys);
+    }
+    // The same, the question answered by a click on the first of its two buttons (OK or Yes), the keys typed at once
+    // after the click.
+    void answerClicked(const QString& title, const QString& keys)
+    {
+        QString why;
+        const std::optional<XSession::Window> box = x.waitForFront(title, &why);
+        ASSERT_TRUE(box) << "no question \"" << title.toStdString() << "\" before the operator: " << why.toStdString()
+                         << "; " << x.describe().toStdString();
+        // The box's buttons stand at its bottom right, each 80 pixels wide and 6 apart, 11 from its edges.
+        const unsigned long client = x.clientOf(box->id, title);
+        const QSize size = x.clientSize(box->id);
+        x.readingPause();
+        x.hardwareClick(client, QPoint(size.width() - 11 - 80 - 6 - 40, size.height() - 11 - 12));
         x.typeAhead(keys);
     }
     // What a query gives once it gives that: what the road stored.

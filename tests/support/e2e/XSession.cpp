@@ -1,5 +1,7 @@
 #include "tests/support/e2e/XSession.h"
 
+#include "platform/ui/TypeAhead.h"
+
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QStyleHints>
@@ -239,7 +241,8 @@ void XSession::nextClickOfItsOwn(QPoint onScreen)
 void XSession::clickedAt(QPoint onScreen)
 {
     m_pressedAt = onScreen;
-    m_clickFree = m_time + ulong(QGuiApplication::styleHints()->mouseDoubleClickInterval()) + 100;
+    m_clickFree =
+        std::max(m_time, m_lastInput) + ulong(QGuiApplication::styleHints()->mouseDoubleClickInterval()) + 100;
 }
 
 void XSession::click(unsigned long window, QPoint at, unsigned int buttonNumber)
@@ -563,8 +566,10 @@ bool XSession::press(unsigned long window, const QString& keyName, const std::fu
 bool XSession::answer(const QString& title, int timeoutMs)
 {
     // A box that is not before the operator is not answered: its question would stand hidden, or the Enter land
-    // elsewhere.
+    // elsewhere; nor before he has read it.
     const std::optional<Window> box = waitForFront(title, nullptr, timeoutMs);
+    if (box)
+        readingPause();
     return box && press(
                       box->id, QStringLiteral("Return"), [&] { return !findWindow(title).has_value(); }, timeoutMs);
 }
@@ -626,16 +631,38 @@ void XSession::hardwareKeys(const QString& combination)
 {
     if (!m_display)
         return;
+    fakeKeys(combination, 0);
+    flush();
+    noteInput();
+}
+
+void XSession::fakeKeys(const QString& combination, unsigned long delayMs)
+{
     Display* d = dpy(m_display);
     std::vector<unsigned int> codes;
     for (const QString& part : combination.split(QLatin1Char('+')))
         if (const unsigned int code = hardwareCode(d, part))
             codes.push_back(code);
-    for (unsigned int code : codes)
-        XTestFakeKeyEvent(d, code, True, CurrentTime);
+    for (unsigned int code : codes) {
+        XTestFakeKeyEvent(d, code, True, delayMs);
+        delayMs = CurrentTime;
+    }
     for (auto it = codes.rbegin(); it != codes.rend(); ++it)
         XTestFakeKeyEvent(d, *it, False, CurrentTime);
-    flush();
+}
+
+void XSession::noteInput()
+{
+    m_lastInput = std::max(m_lastInput, serverTime());
+}
+
+void XSession::readingPause()
+{
+    // The events sent directly carry the time they were stamped with; those of the test extension were stamped by
+    // the server before the last look at its clock.
+    const unsigned long last = std::max(m_lastInput, m_time);
+    while (serverTime() < last + platform::TypeAhead::ReadingPauseMs)
+        QTest::qWait(20);
 }
 
 void XSession::hardwareHold(const QString& key, bool down)
@@ -667,17 +694,19 @@ void XSession::hardwareType(const QString& text)
     }
 }
 
-void XSession::typeAhead(const QString& keys)
+void XSession::typeAhead(const QString& keys, int paceMs)
 {
     if (!m_display)
         return;
     Display* d = dpy(m_display);
     const KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
-    for (qsizetype i = 0; i < keys.size(); ++i) {
+    // The server holds each key after the first for the pace before it takes it, as a hand's keys come.
+    unsigned long delay = CurrentTime;
+    for (qsizetype i = 0; i < keys.size(); ++i, delay = (unsigned long)paceMs) {
         if (keys[i] == QLatin1Char('{')) {
             const qsizetype end = keys.indexOf(QLatin1Char('}'), i + 1);
             if (end > i) {
-                hardwareKeys(keys.mid(i + 1, end - i - 1));
+                fakeKeys(keys.mid(i + 1, end - i - 1), delay);
                 i = end;
                 continue;
             }
@@ -689,13 +718,14 @@ void XSession::typeAhead(const QString& keys)
             continue;
         const bool shifted = XkbKeycodeToKeysym(d, code, 0, 0) != sym;
         if (shifted)
-            XTestFakeKeyEvent(d, shift, True, CurrentTime);
-        XTestFakeKeyEvent(d, code, True, CurrentTime);
+            XTestFakeKeyEvent(d, shift, True, delay);
+        XTestFakeKeyEvent(d, code, True, shifted ? CurrentTime : delay);
         XTestFakeKeyEvent(d, code, False, CurrentTime);
         if (shifted)
             XTestFakeKeyEvent(d, shift, False, CurrentTime);
     }
     flush();
+    noteInput();
 }
 
 void XSession::hardwareClick(QPoint at, unsigned int button)
@@ -707,6 +737,30 @@ void XSession::hardwareClick(QPoint at, unsigned int button)
     XTestFakeButtonEvent(d, button, True, CurrentTime);
     XTestFakeButtonEvent(d, button, False, CurrentTime);
     flush();
+    noteInput();
+}
+
+void XSession::hardwareClick(unsigned long window, QPoint at, unsigned int button)
+{
+    waitForViewable(window);
+    const QPoint point = onScreen(window, at);
+    nextClickOfItsOwn(point);
+    hardwareClick(point, button);
+    clickedAt(point);
+}
+
+void XSession::hardwareDoubleClick(unsigned long window, QPoint at)
+{
+    waitForViewable(window);
+    const QPoint point = onScreen(window, at);
+    nextClickOfItsOwn(point);
+    Display* d = dpy(m_display);
+    XTestFakeMotionEvent(d, DefaultScreen(d), point.x(), point.y(), CurrentTime);
+    for (int i = 0; i < 4; ++i)
+        XTestFakeButtonEvent(d, Button1, i % 2 == 0, CurrentTime);
+    flush();
+    noteInput();
+    clickedAt(point);
 }
 
 bool XSession::managed()
@@ -748,6 +802,19 @@ void XSession::askWindowManager(unsigned long window, const char* message, long 
 long XSession::atom(const char* name)
 {
     return m_display ? long(XInternAtom(dpy(m_display), name, False)) : 0;
+}
+
+QSize XSession::clientSize(unsigned long topLevel)
+{
+    if (!m_display)
+        return {};
+    Display* d = dpy(m_display);
+    ::Window root = 0;
+    int x = 0, y = 0;
+    unsigned int width = 0, height = 0, border = 0, depth = 0;
+    if (!XGetGeometry(d, framed(d, topLevel), &root, &x, &y, &width, &height, &border, &depth))
+        return {};
+    return QSize(int(width), int(height));
 }
 
 unsigned long XSession::clientOf(unsigned long topLevel, const QString& title)

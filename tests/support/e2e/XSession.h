@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -124,11 +125,19 @@ public:
     void hardwareType(const QString& text);
     // A click at a point of the screen: the pointer moves there first.
     void hardwareClick(QPoint at, unsigned int button = 1);
+    // The same at a point of a window, in its pixels as click() takes them, once it is shown; the hand's double
+    // clicks by hardwareDoubleClick. A click near the last waits as click()'s does, so two never make a double click.
+    void hardwareClick(unsigned long window, QPoint at, unsigned int button = 1);
+    void hardwareDoubleClick(unsigned long window, QPoint at);
     // Keys typed ahead, as a fast operator types them right after the key or click that opens a window: the whole of
     // `keys` sent at once through the test extension, waiting for no window. Braces hold a key or a combination as
     // hardwareKeys takes it ("{Return}", "{Tab}", "{alt+r}"); any other printable character is typed as it stands,
-    // shifted where the keyboard needs it ("20", "M0001", "12/31/2029", "1 Main St").
-    void typeAhead(const QString& keys);
+    // shifted where the keyboard needs it ("20", "M0001", "12/31/2029", "1 Main St"). With a pace, the keys come that
+    // many milliseconds apart, as a hand types them (the server spaces them: nothing here waits for a window).
+    void typeAhead(const QString& keys, int paceMs = 0);
+    // The operator stops typing to read what stands before him: the server's clock passes the key queue's reading
+    // pause after the last key or click sent. A message box takes as its answer no key typed on without such a pause.
+    void readingPause();
     // Whether a window manager runs on the display.
     bool managed();
     // A request to the window manager about a window, as its own menu would make it (_NET_WM_STATE, ...).
@@ -139,6 +148,8 @@ public:
     QString describe();
     // The window of that title in a top-level window (itself, or the client in a window manager's frame).
     unsigned long clientOf(unsigned long topLevel, const QString& title);
+    // The size of a window, without the frame a window manager puts round it.
+    QSize clientSize(unsigned long topLevel);
 
 private:
     // The shown top-level windows with their titles, bottom first.
@@ -147,6 +158,10 @@ private:
     // (its frame), a desktop's panel left out; empty without a window manager.
     std::vector<unsigned long> managedStacking();
     void flush();
+    // The keys of a combination to the test extension, the first press held back `delayMs` by the server.
+    void fakeKeys(const QString& combination, unsigned long delayMs);
+    // Notes the server's time after input sent through the test extension.
+    void noteInput();
     // `time` 0 stamps the event with the server's time now.
     void button(unsigned long window, QPoint at, unsigned int button, bool press, unsigned long time = 0);
     void keyEvent(unsigned long window, unsigned int keycode, bool press, unsigned int state);
@@ -169,6 +184,7 @@ private:
     void* m_display = nullptr;
     unsigned long m_clock = 0;        // the window whose property changes tell the server's time
     unsigned long m_time = 0;         // the time stamp of the last event sent
+    unsigned long m_lastInput = 0;    // the server's time after the last input sent through the test extension
     unsigned long m_clickFree = 0;    // the first time at which a press near the last one makes a click of its own
     QPoint m_pressedAt{-1000, -1000}; // where on the screen the last click was
 };
