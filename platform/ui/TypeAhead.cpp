@@ -17,6 +17,7 @@
 
 #include <cstring>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -42,9 +43,13 @@ constexpr int UnseenKeyMs = 1000;
 constexpr auto HeldWithoutLifeMs = std::chrono::milliseconds(1500);
 // How often the user-interface thread shows that it runs while the queue holds the keyboard.
 constexpr int LifeBeatMs = 100;
+// How often the hold looks where the display's focus is while it lasts.
+constexpr auto FocusLookMs = std::chrono::milliseconds(10);
 
 // The queue's hold of the display's keyboard, taken and released from the user-interface thread and released from a
-// thread of its own when that thread stops beating (xcb's connection may be used from any thread).
+// thread of its own when that thread stops beating, or as soon as the display's focus is another program's: the
+// window manager gave it the keyboard, or the operator clicked it, also while a handler of the program waits (xcb's
+// connection may be used from any thread).
 class KeyboardHold {
 public:
     explicit KeyboardHold(xcb_connection_t* connection) : m_connection(connection)
@@ -69,6 +74,8 @@ public:
     void take(xcb_window_t root, xcb_timestamp_t time)
     {
         const std::lock_guard lock(m_mutex);
+        m_root = root;
+        ++m_taken;
         xcb_discard_reply(
             m_connection,
             xcb_grab_keyboard(m_connection, 0, root, time, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC).sequence);
@@ -97,6 +104,8 @@ public:
         const std::lock_guard lock(m_mutex);
         m_lastBeat = std::chrono::steady_clock::now();
     }
+    // Whether the hold was let go because another program had been given the keyboard, since the last asking.
+    bool turnedAway() { return m_turnedAway.exchange(false); }
 
 private:
     void watch()
@@ -107,17 +116,68 @@ private:
                 m_changed.wait(lock);
                 continue;
             }
+            const auto now = std::chrono::steady_clock::now();
             const auto due = m_lastBeat + HeldWithoutLifeMs;
-            if (std::chrono::steady_clock::now() < due) {
-                m_changed.wait_until(lock, due);
+            if (now >= due) {
+                // The keys typed from now on go where the operator types them; those typed during the hold still
+                // wait for the program.
+                letGo();
                 continue;
             }
-            // The keys typed from now on go where the operator types them; those typed during the hold still wait
-            // for the program.
-            xcb_ungrab_keyboard(m_connection, XCB_CURRENT_TIME);
-            xcb_flush(m_connection);
-            m_held = false;
+            const unsigned taken = m_taken;
+            const xcb_window_t root = m_root;
+            lock.unlock();
+            const bool away = focusIsAnotherPrograms(root);
+            lock.lock();
+            if (away && m_held && taken == m_taken) {
+                // The keys typed from now on are that program's; those the hold took meanwhile are not the
+                // program's either (the program drops them).
+                letGo();
+                m_turnedAway = true;
+                continue;
+            }
+            m_changed.wait_until(lock, std::min(due, now + FocusLookMs));
         }
+    }
+
+    void letGo()
+    {
+        xcb_ungrab_keyboard(m_connection, XCB_CURRENT_TIME);
+        xcb_flush(m_connection);
+        m_held = false;
+    }
+
+    // Whether the display's focus is on a window of another program: not the program's own (made by its connection),
+    // not the screen itself or none, and not the window manager's own window, which it focuses between two windows.
+    bool focusIsAnotherPrograms(xcb_window_t root)
+    {
+        xcb_get_input_focus_reply_t* reply =
+            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
+        const xcb_window_t focus = reply ? reply->focus : XCB_NONE;
+        free(reply);
+        const xcb_setup_t* setup = xcb_get_setup(m_connection);
+        if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus == root || !setup ||
+            (focus & ~setup->resource_id_mask) == setup->resource_id_base)
+            return false;
+        return focus != windowManagersOwn(root);
+    }
+
+    xcb_window_t windowManagersOwn(xcb_window_t root)
+    {
+        if (!m_supportingCheck) {
+            static constexpr char name[] = "_NET_SUPPORTING_WM_CHECK";
+            xcb_intern_atom_reply_t* atom =
+                xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, sizeof name - 1, name), nullptr);
+            m_supportingCheck = atom ? atom->atom : XCB_NONE;
+            free(atom);
+        }
+        xcb_get_property_reply_t* property = xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, root, m_supportingCheck, XCB_ATOM_WINDOW, 0, 1), nullptr);
+        xcb_window_t own = XCB_NONE;
+        if (property && xcb_get_property_value_length(property) >= int(sizeof(xcb_window_t)))
+            own = *static_cast<const xcb_window_t*>(xcb_get_property_value(property));
+        free(property);
+        return own;
     }
 
     xcb_connection_t* m_connection;
@@ -125,6 +185,10 @@ private:
     std::condition_variable m_changed;
     bool m_held = false;
     bool m_ending = false;
+    unsigned m_taken = 0; // holds taken so far
+    xcb_window_t m_root = XCB_NONE;
+    xcb_atom_t m_supportingCheck = XCB_NONE; // the watch thread's own
+    std::atomic<bool> m_turnedAway{false};
     std::chrono::steady_clock::time_point m_lastBeat;
     std::thread m_watch;
 };
@@ -309,6 +373,8 @@ public:
         if (type != "xcb_generic_event_t")
             return false;
         auto* event = static_cast<xcb_generic_event_t*>(message);
+        if (m_hold.turnedAway())
+            turnedAway();
         switch (event->response_type & 0x7F) {
         case XCB_FOCUS_IN:
         case XCB_FOCUS_OUT: {
@@ -515,11 +581,12 @@ private:
     }
 
     // A click on a window of the program has been reported by its device, and the pointer's own event is still to
-    // come: the keys read meanwhile wait for it. Not for long: a window manager may keep a click for itself.
+    // come: the keys read meanwhile wait for it, as long as for a window that does not come (a window manager may keep
+    // a click for itself, and one on a loaded machine is slow to hand a click on).
     void clickComing()
     {
         ++m_clicksComing;
-        m_clickLate.start(UnseenKeyMs);
+        m_clickLate.start(GiveUpMs);
     }
     // Whether keys read now wait for a click that the display has begun to report: reported by the device and not
     // yet by the pointer, or pressed and not yet released.
@@ -545,6 +612,11 @@ private:
         }
         const xcb_timestamp_t typedBefore = m_lastTyped;
         m_lastTyped = key.time;
+        if (m_awayFromTheProgram && heldForTheProgram(key)) {
+            // Taken by the hold after another program had the keyboard: the display cannot give it back there.
+            drop(key);
+            return true;
+        }
         if (!press) {
             if (m_droppedPresses.remove(key.detail))
                 return true;
@@ -607,6 +679,22 @@ private:
         pump();
     }
 
+    // Another program was given the keyboard while the queue held it, and the hold let go: the keys typed from then on
+    // are that program's, and the keys waiting are dropped with those the hold took, never handed to a window of the
+    // program that the operator no longer types into.
+    void turnedAway()
+    {
+        m_grabbed = false;
+        m_lifeBeat.stop();
+        m_awayFromTheProgram = true;
+        m_waiting = false;
+        m_dropping = false;
+        m_giveUp.stop();
+        m_question.clear();
+        dropQueue();
+        pump();
+    }
+
     void endWait()
     {
         // A question that holds the keyboard now is read before it is answered.
@@ -654,6 +742,7 @@ private:
         // A menu that popped up holds the keyboard for the program already.
         if (m_grabbed || !m_root || QApplication::activePopupWidget())
             return;
+        m_awayFromTheProgram = false;
         // Not waited for: it fails only where another program holds the keyboard, and then the keys are its own.
         // It is dated by the key or click being handled, not by the display's clock: the toolkit dates its own holds
         // (a menu's) by the events it handles, and the display refuses a hold dated before the last one taken.
@@ -736,6 +825,7 @@ private:
     xcb_window_t m_root = 0;
     uint8_t m_inputExtension = 0; // the display's input extension, by which the toolkit reads the pointer
     bool m_grabbed = false;
+    bool m_awayFromTheProgram = false;              // another program had the keyboard when the hold let go
     xcb_timestamp_t m_inputTime = XCB_CURRENT_TIME; // the time of the last key or click read from the display
     bool m_ungrabEcho = false;                      // the display's notices of the end of the hold are still to come
     QPointer<QWidget> m_target;                     // the window last shown to take the keyboard

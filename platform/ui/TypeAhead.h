@@ -19,8 +19,11 @@ namespace platform {
 // leads. A window shown without taking the activation (one that a workstation raised) takes none. A click made while
 // keys typed before it still wait waits behind them, so it cannot move the focus from under them, and the keys typed
 // after a click wait until it has been handled, also where a window manager holds the click back a moment. A popup of
-// the toolkit (a menu, a dropped list) holds the keyboard itself while it stands. Off X11 (the headless platform of
-// the tests) keys go straight to their window.
+// the toolkit (a menu, a dropped list) holds the keyboard itself while it stands. The queue holds the display's
+// keyboard only while the program is the one the operator types into: once another program has it (the window manager
+// gave it, or the operator clicked it, also while a handler of the program waits), the hold lets go at once, and the
+// keys it took meanwhile and those waiting are dropped, never played into the program. Off X11 (the headless platform
+// of the tests) keys go straight to their window.
 class TypeAhead {
 public:
     // How long the operator's typing pauses before a key can answer a message box that stood while he typed: the keys

@@ -3,7 +3,9 @@
 // works it. The other program is a terminal that writes every key it gets to a file. A workstation that arrives or
 // writes while the operator types in the terminal brings its window up without taking a key of his; the NEW PC
 // window buried under the counter's data windows comes back with Auto Detect; a key of the counter whose handler
-// waits (a database another program holds) keeps no hold of the keyboard from the terminal. Pictures of the screen
+// waits (a database another program holds) keeps no hold of the keyboard from the terminal, nor does a counter window
+// that closes while the window manager gives the keyboard to the terminal, and the keys typed there are never played
+// into the counter. Pictures of the screen
 // go to <build>/screenshots/.
 #include "tests/support/e2e/Panel.h"
 #include "tests/support/e2e/ServerTest.h"
@@ -309,6 +311,73 @@ TEST_P(OtherProgram, AKeyWhoseHandlerWaitsLeavesTheKeyboardToTheTerminal)
     // The other program lets the database go: the counter goes on, and the keyboard stays with the terminal.
     ASSERT_TRUE(QFile::remove(hold));
     EXPECT_TRUE(x.clickToFocus(monitor->id, QPoint(400, 300))) << "the counter does not come back";
+    EXPECT_EQ(server.state(), QProcess::Running);
+}
+
+// MESSAGE opened from a panel with a few words typed; the operator turns to the terminal, back to MESSAGE as a click on
+// its task does, and closes it with Escape, and the window manager gives the keyboard to the terminal (a click on its
+// task at once). What he types there once he sees it is the terminal's, every key, and the counter opens nothing.
+TEST_P(OtherProgram, AWindowClosedWhileTheWindowManagerGivesTheKeyboardToTheTerminal)
+{
+    if (!underWindowManager())
+        GTEST_SKIP() << "only a window manager gives the keyboard to a program";
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(logIn(freePicture));
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_NO_FATAL_FAILURE(openPanel());
+    x.typeAhead(QStringLiteral("4{Return}Hello"));
+    std::optional<Window> chat = opened(QStringLiteral("MESSAGE"));
+    ASSERT_TRUE(chat);
+    ASSERT_NO_FATAL_FAILURE(turnToTheTerminal());
+    chat = x.findWindow(QStringLiteral("MESSAGE"));
+    ASSERT_TRUE(chat);
+    x.askWindowManager(x.clientOf(chat->id, QStringLiteral("MESSAGE")), "_NET_ACTIVE_WINDOW", 2);
+    ASSERT_TRUE(x.waitForFocus(chat->id, Wait)) << "MESSAGE takes no focus; " << x.describe().toStdString();
+    x.typeAhead(QStringLiteral("{Escape}"));
+    x.askWindowManager(x.clientOf(term->id, QStringLiteral("Terminal")), "_NET_ACTIVE_WINDOW", 2);
+    ASSERT_TRUE(x.waitForGone(QStringLiteral("MESSAGE")));
+    ASSERT_TRUE(x.waitForFocus(term->id, Wait)) << "the terminal takes no focus; " << x.describe().toStdString();
+    x.readingPause();
+    typed = QStringLiteral("ls -l /tmp\n");
+    x.hardwareType(typed);
+    expectEveryKeyInTheTerminal();
+    EXPECT_FALSE(x.findWindow(QStringLiteral("Cashier"))) << "the terminal's Space opened a counter sale";
+    pictureTheScreen(QStringLiteral("e2e-other-program-window-closed-terminal-focused.png"));
+    EXPECT_EQ(server.state(), QProcess::Running);
+}
+
+// A key in the monitor whose handler waits, and the operator turns to the terminal at once and types there once he
+// sees it: every key is the terminal's, and none is played into the counter when the handler goes on.
+TEST_P(OtherProgram, AHandlerWaitsAndTheOperatorTurnsToTheTerminalAtOnce)
+{
+    const QString hold = scratch.filePath("database-held");
+    ASSERT_TRUE(QFile(hold).open(QIODevice::WriteOnly));
+    qputenv("CAFE_WAIT_AT", "monitor.key");
+    qputenv("CAFE_WAIT_WHILE", hold.toLocal8Bit());
+    startServer();
+    qunsetenv("CAFE_WAIT_AT");
+    qunsetenv("CAFE_WAIT_WHILE");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(logIn(freePicture));
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+
+    ASSERT_TRUE(x.clickToFocus(monitor->id, QPoint(400, 300))) << "the monitor takes no focus";
+    x.hardwareKeys(QStringLiteral("Down"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(hold + ".waiting"); }, Wait))
+        << "the key's handler does not wait";
+    ASSERT_NO_FATAL_FAILURE(turnToTheTerminal());
+    x.readingPause();
+    typed = QStringLiteral("ls -l /tmp\n");
+    x.hardwareType(typed);
+    expectEveryKeyInTheTerminal();
+    ASSERT_TRUE(QFile::exists(hold)) << "the handler stopped waiting before the terminal had its keys";
+
+    // The handler goes on: the counter takes none of the terminal's keys, the Space that would open a sale included.
+    ASSERT_TRUE(QFile::remove(hold));
+    EXPECT_TRUE(x.clickToFocus(monitor->id, QPoint(400, 300))) << "the counter does not come back";
+    QImage settled;
+    x.captureSettled(settled);
+    EXPECT_FALSE(x.findWindow(QStringLiteral("Cashier"))) << "the terminal's keys were played into the counter";
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 
