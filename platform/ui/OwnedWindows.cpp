@@ -2,6 +2,7 @@
 
 #include "platform/ui/Form.h"
 #include "platform/ui/PromptOwner.h"
+#include "platform/ui/TypeAhead.h"
 
 #include <QApplication>
 
@@ -38,6 +39,10 @@ void OwnedWindows::putAway(const QWidget& owner)
         m_windows << w;
         w->hide();
     }
+    // The keys typed once the operator brings the program back are the last one's, which will hold the keyboard
+    // again; a modal window that stays keeps them.
+    if (!m_windows.isEmpty() && !QApplication::activeModalWidget())
+        TypeAhead::expectAtReturn(m_windows.last());
 }
 
 QWidget* OwnedWindows::bringBack()

@@ -1,5 +1,6 @@
 #include "platform/ui/TypeAhead.h"
 
+#include "platform/ui/Form.h"
 #include "platform/ui/PromptOwner.h"
 
 #include <QAbstractNativeEventFilter>
@@ -45,6 +46,40 @@ constexpr auto HeldWithoutLifeMs = std::chrono::milliseconds(1500);
 constexpr int LifeBeatMs = 100;
 // How often the hold looks where the display's focus is while it lasts.
 constexpr auto FocusLookMs = std::chrono::milliseconds(10);
+
+// The window manager's own window, which it focuses between two windows (`cache` keeps the name of its property).
+xcb_window_t windowManagersOwn(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t& cache)
+{
+    if (!cache) {
+        static constexpr char name[] = "_NET_SUPPORTING_WM_CHECK";
+        xcb_intern_atom_reply_t* atom =
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+        cache = atom ? atom->atom : XCB_NONE;
+        free(atom);
+    }
+    xcb_get_property_reply_t* property = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, cache, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    xcb_window_t own = XCB_NONE;
+    if (property && xcb_get_property_value_length(property) >= int(sizeof(xcb_window_t)))
+        own = *static_cast<const xcb_window_t*>(xcb_get_property_value(property));
+    free(property);
+    return own;
+}
+
+// Whether the display's focus is on a window of another program now: not the program's own (made by its
+// connection), not the screen itself or none, and not the window manager's own window.
+bool focusIsAnotherPrograms(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t& cache)
+{
+    xcb_get_input_focus_reply_t* reply =
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+    const xcb_window_t focus = reply ? reply->focus : XCB_NONE;
+    free(reply);
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus == root || !setup ||
+        (focus & ~setup->resource_id_mask) == setup->resource_id_base)
+        return false;
+    return focus != windowManagersOwn(connection, root, cache);
+}
 
 // The queue's hold of the display's keyboard, taken and released from the user-interface thread and released from a
 // thread of its own when that thread stops beating, or as soon as the display's focus is another program's: the
@@ -147,37 +182,9 @@ private:
         m_held = false;
     }
 
-    // Whether the display's focus is on a window of another program: not the program's own (made by its connection),
-    // not the screen itself or none, and not the window manager's own window, which it focuses between two windows.
     bool focusIsAnotherPrograms(xcb_window_t root)
     {
-        xcb_get_input_focus_reply_t* reply =
-            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
-        const xcb_window_t focus = reply ? reply->focus : XCB_NONE;
-        free(reply);
-        const xcb_setup_t* setup = xcb_get_setup(m_connection);
-        if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus == root || !setup ||
-            (focus & ~setup->resource_id_mask) == setup->resource_id_base)
-            return false;
-        return focus != windowManagersOwn(root);
-    }
-
-    xcb_window_t windowManagersOwn(xcb_window_t root)
-    {
-        if (!m_supportingCheck) {
-            static constexpr char name[] = "_NET_SUPPORTING_WM_CHECK";
-            xcb_intern_atom_reply_t* atom =
-                xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, sizeof name - 1, name), nullptr);
-            m_supportingCheck = atom ? atom->atom : XCB_NONE;
-            free(atom);
-        }
-        xcb_get_property_reply_t* property = xcb_get_property_reply(
-            m_connection, xcb_get_property(m_connection, 0, root, m_supportingCheck, XCB_ATOM_WINDOW, 0, 1), nullptr);
-        xcb_window_t own = XCB_NONE;
-        if (property && xcb_get_property_value_length(property) >= int(sizeof(xcb_window_t)))
-            own = *static_cast<const xcb_window_t*>(xcb_get_property_value(property));
-        free(property);
-        return own;
+        return platform::focusIsAnotherPrograms(m_connection, root, m_supportingCheck);
     }
 
     xcb_connection_t* m_connection;
@@ -325,14 +332,16 @@ public:
 
     void expect(QWidget* window)
     {
-        if (!window || !window->isVisible() || !PromptOwner::takesKeyboard(window))
+        // A window that a modal one blocks never takes the keyboard (a hand-on asked for before the modal one came).
+        if (!window || !window->isVisible() || !PromptOwner::takesKeyboard(window) ||
+            blockedByModal(window->windowHandle()))
             return;
         m_target = window;
         if (!m_connection)
             return; // the headless platform activates a window as it is shown
         const bool question = qobject_cast<QMessageBox*>(window) != nullptr;
         m_targetId = xcb_window_t(window->winId());
-        if (!question && holdsKeyboard(window)) {
+        if (!question && (holdsKeyboard(window) || m_displayFocus == m_targetId)) {
             // It holds the keyboard already: no change of focus is coming, the keys waiting are its own.
             endWait();
             return;
@@ -348,6 +357,9 @@ public:
             dropQueue();
         m_giveUp.start(GiveUpMs);
     }
+
+    // The program was put away whole: the keys typed once the display gives it the keyboard again wait for `window`.
+    void expectAtReturn(QWidget* window) { m_atReturn = window; }
 
     void handOn()
     {
@@ -391,6 +403,13 @@ public:
                     m_ungrabEcho = false;
                 return ours;
             }
+            // Where the display's focus is, as far as its notices have been read (the toolkit hears of it later).
+            if (in && focus->detail != XCB_NOTIFY_DETAIL_POINTER)
+                m_displayFocus = focus->event;
+            else if (!in && focus->event == m_displayFocus && focus->detail != XCB_NOTIFY_DETAIL_INFERIOR)
+                m_displayFocus = 0;
+            if (in && m_atReturn && focus->detail != XCB_NOTIFY_DETAIL_POINTER && windowOf(focus->event))
+                backFromAway(focus->event);
             if (in && m_waiting && focus->event == m_targetId && focus->detail != XCB_NOTIFY_DETAIL_POINTER)
                 endWait();
             return false;
@@ -695,6 +714,23 @@ private:
         pump();
     }
 
+    // The display gives the keyboard back to a window of the program that was put away whole. The program brings
+    // its windows back and hands the keyboard on to the one that had it when the toolkit has read this change and
+    // those that come with it, after the keys read with them: those keys wait for that window from now on, not for a
+    // window the toolkit has not yet been told is in front.
+    void backFromAway(xcb_window_t focused)
+    {
+        QWidget* window = m_atReturn;
+        m_atReturn.clear();
+        if (focused == xcb_window_t(window->winId()))
+            return;
+        m_target = window;
+        m_targetId = xcb_window_t(window->winId());
+        m_waiting = true;
+        m_dropping = false;
+        m_giveUp.start(GiveUpMs);
+    }
+
     void endWait()
     {
         // A question that holds the keyboard now is read before it is answered.
@@ -737,10 +773,20 @@ private:
         m_unseen.start(UnseenKeyMs);
     }
 
+public:
+    // Whether the operator types into another program now: the window manager gave it the keyboard, or he clicked it
+    // (also just after a key of the program's whose handler is still running).
+    bool elsewhere()
+    {
+        return m_connection && m_root && focusIsAnotherPrograms(m_connection, m_root, m_supportingCheck);
+    }
+
+private:
     void grab()
     {
-        // A menu that popped up holds the keyboard for the program already.
-        if (m_grabbed || !m_root || QApplication::activePopupWidget())
+        // A menu that popped up holds the keyboard for the program already; the keyboard of another program that the
+        // operator types into is never taken.
+        if (m_grabbed || !m_root || QApplication::activePopupWidget() || elsewhere())
             return;
         m_awayFromTheProgram = false;
         // Not waited for: it fails only where another program holds the keyboard, and then the keys are its own.
@@ -830,8 +876,11 @@ private:
     bool m_ungrabEcho = false;                      // the display's notices of the end of the hold are still to come
     QPointer<QWidget> m_target;                     // the window last shown to take the keyboard
     xcb_window_t m_targetId = 0;
-    bool m_waiting = false;       // keys wait until the target holds the keyboard
-    bool m_dropping = false;      // the target is a message box: keys typed before it are dropped
+    bool m_waiting = false;                  // keys wait until the target holds the keyboard
+    bool m_dropping = false;                 // the target is a message box: keys typed before it are dropped
+    xcb_atom_t m_supportingCheck = XCB_NONE; // the name of the window manager's property that names its own window
+    xcb_window_t m_displayFocus = 0;         // the window the display's last notice of focus gave the keyboard
+    QPointer<QWidget> m_atReturn; // the window that takes the keyboard when the program put away has it again
     QPointer<QWidget> m_question; // a message box that holds the keyboard and has had no key of the operator's yet
     xcb_timestamp_t m_lastTyped = XCB_CURRENT_TIME; // the time of the last key or click typed
     std::deque<RawKey> m_queue;
@@ -881,6 +930,18 @@ void TypeAhead::expect(QWidget* window)
 
 void TypeAhead::activate(QWidget* window)
 {
+    // Where the operator has turned to another program, the window stays in sight without the keyboard. A window not
+    // yet on the screen is activated once it is, if he has not turned away meanwhile: the toolkit would ask for it
+    // then in any case, dated by that moment and so ahead of his click on the other program.
+    if (queue && queue->elsewhere())
+        return;
+    if (QWindow* handle = window->windowHandle(); queue && handle && !handle->isExposed()) {
+        whenExposed(window, [target = QPointer<QWidget>(window)] {
+            if (target && target->isVisible())
+                activate(target);
+        });
+        return;
+    }
     window->activateWindow();
     expect(window);
 }
@@ -889,6 +950,12 @@ void TypeAhead::handOn()
 {
     if (queue)
         queue->handOn();
+}
+
+void TypeAhead::expectAtReturn(QWidget* window)
+{
+    if (queue)
+        queue->expectAtReturn(window);
 }
 
 bool TypeAhead::waiting()

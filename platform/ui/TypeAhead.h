@@ -39,6 +39,9 @@ public:
     static void expect(QWidget* window);
     // Asks for the activation of a window already shown (the keyboard handed to it) and expects it.
     static void activate(QWidget* window);
+    // The program was put away whole (its main window minimised with the windows it owns): once the display gives it
+    // the keyboard again, the keys typed from then on wait for that window, which is brought back and takes it.
+    static void expectAtReturn(QWidget* window);
     // The key being handled opened a window that takes it as its first: it is given to that window too, ahead of
     // every key typed after it (the original platform's window would have found it still in the queue). Called from
     // the key's own handler, after the window was shown.

@@ -381,6 +381,96 @@ TEST_P(OtherProgram, AHandlerWaitsAndTheOperatorTurnsToTheTerminalAtOnce)
     EXPECT_EQ(server.state(), QProcess::Running);
 }
 
+// Space in the monitor opens a counter sale, and the operator turns to the terminal at once, as a click on it a few
+// milliseconds after the key: the sale opens behind his back, and the counter takes the keyboard back from the
+// terminal neither for it nor for the keys typed there.
+TEST_P(OtherProgram, TheOperatorTurnsToTheTerminalRightAfterAKeyThatOpensACounterWindow)
+{
+    if (underWindowManager())
+        GTEST_SKIP() << "openbox still gives the sale's window the keyboard once it maps it after the click";
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(logIn(freePicture));
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_TRUE(x.clickToFocus(monitor->id, QPoint(400, 300))) << "the monitor takes no focus";
+    term = x.findWindow(QStringLiteral("Terminal"));
+    ASSERT_TRUE(term);
+    x.hardwareKeys(QStringLiteral("space"));
+    if (underWindowManager()) {
+        x.hardwareClick(term->geometry.center());
+    } else {
+        // Bare, nothing a person does moves the keyboard: the terminal is given it at once.
+        Display* d = XOpenDisplay(display.name().toLatin1().constData());
+        ASSERT_TRUE(d);
+        XSetInputFocus(d, x.clientOf(term->id, QStringLiteral("Terminal")), RevertToPointerRoot, CurrentTime);
+        XCloseDisplay(d);
+    }
+    ASSERT_TRUE(x.waitForWindow(QStringLiteral("Cashier"))) << "the Space opened no counter sale";
+    QImage settled;
+    x.captureSettled(settled);
+    typed = QStringLiteral("ls -l /tmp\n");
+    x.hardwareType(typed);
+    expectEveryKeyInTheTerminal();
+    EXPECT_EQ(x.focusedWindow(), term->id) << "the counter took the keyboard back; " << x.describe().toStdString();
+    pictureTheScreen(QStringLiteral("e2e-other-program-turned-away-after-a-key.png"));
+    EXPECT_EQ(server.state(), QProcess::Running);
+}
+
+// PC1's settlement waits in front; the operator minimises the counter, types in the terminal, and brings the counter
+// back by its task in the panel's task list, the keys for the settlement typed at once: three times the payment
+// opened and left, then paid. Every key typed after the restore is the settlement's.
+TEST_P(OtherProgram, ARestoreThroughTheTaskListGivesEveryKeyToTheSettlementInFront)
+{
+    if (!underWindowManager())
+        GTEST_SKIP() << "only a window manager minimises, and only its panel's task list restores";
+    ASSERT_TRUE(server.writeRecovery("[Status]\r\n1=|3|12/12/2026 9:05:07 AM|12:00:00 AM||0||\r\n\r\n"
+                                     "[1]\r\n1=|A1|Cola can|0.8|1.5|1||\r\nTotal=1.5\r\n"));
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(logIn(walkInPicture));
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_NO_FATAL_FAILURE(runAction("0", [&] { return x.findWindow(QStringLiteral("LOG OUT")).has_value(); }));
+    ASSERT_TRUE(x.answer(QStringLiteral("LOG OUT")));
+    ASSERT_TRUE(opened(QStringLiteral("Cashier")));
+
+    const QString title = QStringLiteral("Cordavel Server System");
+    for (int round = 1; round <= 4; ++round) {
+        SCOPED_TRACE(round);
+        std::optional<Window> main = x.findWindow(title);
+        ASSERT_TRUE(main);
+        const unsigned long client = x.clientOf(main->id, title);
+        x.askWindowManager(client, "WM_CHANGE_STATE", 3); // its title bar's minimise
+        ASSERT_TRUE(x.waitForGone(QStringLiteral("Cashier"))) << "the settlement stays on the desktop";
+        ASSERT_NO_FATAL_FAILURE(turnToTheTerminal());
+        typeSome();
+        expectEveryKeyInTheTerminal();
+        QRect task;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !(task = panel->task(client)).isEmpty(); }, Wait))
+            << "the counter has no task in the task list; " << x.describe().toStdString();
+        // The keys go where the display's focus is: the window manager moves it from the terminal once it has read
+        // the task list's request, and the keys are typed from then on, at once, while the counter brings its windows
+        // back.
+        x.hardwareClick(task.center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return x.focusedWindow() != term->id; }, Wait))
+            << "the task list gave the counter no keyboard; " << x.describe().toStdString();
+        if (round < 4) {
+            x.typeAhead(QStringLiteral("{Return}"));
+            ASSERT_TRUE(opened(QStringLiteral("TOTAL :")))
+                << "the Enter typed after the restore did not reach the settlement; the terminal has "
+                << typedInTheTerminal().mid(typed.size()).toUtf8().toHex().toStdString();
+            ASSERT_TRUE(x.press(x.findWindow(QStringLiteral("TOTAL :"))->id, QStringLiteral("Escape"),
+                                [&] { return !x.findWindow(QStringLiteral("TOTAL :")).has_value(); }));
+            ASSERT_TRUE(opened(QStringLiteral("Cashier")));
+        } else {
+            x.typeAhead(QStringLiteral("{Return}1000{Return}"));
+            EXPECT_TRUE(waitForQuery(QStringLiteral("SELECT [PC ID], Purchase FROM [Profit Services]"),
+                                     QStringLiteral("1|1.5")))
+                << "the payment typed after the restore was not booked; " << x.describe().toStdString();
+        }
+    }
+    pictureTheScreen(QStringLiteral("e2e-other-program-restored-and-paid.png"));
+    EXPECT_EQ(typedInTheTerminal(), typed) << "a key of the counter reached the terminal";
+    EXPECT_EQ(server.state(), QProcess::Running);
+}
+
 INSTANTIATE_TEST_SUITE_P(Display, OtherProgram, ::testing::Values(false, true), OtherProgram::displayName);
 
 } // namespace
