@@ -1,6 +1,5 @@
 #include "platform/ui/TypeAhead.h"
 
-#include "platform/ui/Form.h"
 #include "platform/ui/PromptOwner.h"
 
 #include <QAbstractNativeEventFilter>
@@ -486,10 +485,12 @@ protected:
             // the notices of both. The queue's hold ends first, its end told to the toolkit as well: were the popup's
             // hold taken over the queue's, its notices would be taken for the queue's, and the toolkit would lose the
             // window that holds the keyboard (its keys would then reach the window's box without the box knowing).
-            if (static_cast<QWidget*>(watched)->windowType() == Qt::Popup)
+            if (static_cast<QWidget*>(watched)->windowType() == Qt::Popup) {
                 ungrab(EndNotice::Toolkits);
-            else
-                expect(static_cast<QWidget*>(watched));
+                break;
+            }
+            showWithoutKeyboardWhileElsewhere(static_cast<QWidget*>(watched));
+            expect(static_cast<QWidget*>(watched));
             break;
         case QEvent::Hide:
             if (event->spontaneous() || !watched->isWidgetType())
@@ -516,6 +517,17 @@ protected:
     }
 
 private:
+    // A window shown while the operator types into another program (he turned to it after the key or click that
+    // opens it) comes up in sight without the keyboard, as one that a workstation raises: the toolkit tells the window
+    // manager so as it maps it, which it does after this notice. Shown again once he is back, it takes the keyboard.
+    void showWithoutKeyboardWhileElsewhere(QWidget* window)
+    {
+        QWindow* handle = window->windowHandle();
+        if (!m_connection || !handle || !window->isWindow() || window->testAttribute(Qt::WA_ShowWithoutActivating))
+            return;
+        handle->setProperty("_q_showWithoutActivating", elsewhere());
+    }
+
     // Whether a question holds the keyboard that the operator has not yet had the time to read: the keys he typed
     // on since before it stood are not its answer.
     bool unread() const { return m_question && !m_waiting && m_question->isVisible(); }
@@ -930,18 +942,9 @@ void TypeAhead::expect(QWidget* window)
 
 void TypeAhead::activate(QWidget* window)
 {
-    // Where the operator has turned to another program, the window stays in sight without the keyboard. A window not
-    // yet on the screen is activated once it is, if he has not turned away meanwhile: the toolkit would ask for it
-    // then in any case, dated by that moment and so ahead of his click on the other program.
+    // Where the operator has turned to another program, the window stays in sight without the keyboard.
     if (queue && queue->elsewhere())
         return;
-    if (QWindow* handle = window->windowHandle(); queue && handle && !handle->isExposed()) {
-        whenExposed(window, [target = QPointer<QWidget>(window)] {
-            if (target && target->isVisible())
-                activate(target);
-        });
-        return;
-    }
     window->activateWindow();
     expect(window);
 }

@@ -386,8 +386,10 @@ TEST_P(OtherProgram, AHandlerWaitsAndTheOperatorTurnsToTheTerminalAtOnce)
 // terminal neither for it nor for the keys typed there.
 TEST_P(OtherProgram, TheOperatorTurnsToTheTerminalRightAfterAKeyThatOpensACounterWindow)
 {
+    // Under openbox the click still loses where the window manager reads it after the sale's window was shown (2 of 5
+    // tries): it focuses the new window over the terminal. Mended where it has read the click first, and bare.
     if (underWindowManager())
-        GTEST_SKIP() << "openbox still gives the sale's window the keyboard once it maps it after the click";
+        GTEST_SKIP() << "a click read by the window manager after the sale's window showed still loses to it";
     ASSERT_NO_FATAL_FAILURE(startServer());
     ASSERT_NO_FATAL_FAILURE(logIn(freePicture));
     ASSERT_NO_FATAL_FAILURE(startTerminal());
