@@ -331,9 +331,7 @@ public:
 
     void expect(QWidget* window)
     {
-        // A window that a modal one blocks never takes the keyboard (a hand-on asked for before the modal one came).
-        if (!window || !window->isVisible() || !PromptOwner::takesKeyboard(window) ||
-            blockedByModal(window->windowHandle()))
+        if (!window || !window->isVisible() || !PromptOwner::takesKeyboard(window))
             return;
         m_target = window;
         if (!m_connection)

@@ -429,6 +429,8 @@ TEST_P(OtherProgram, ARestoreThroughTheTaskListGivesEveryKeyToTheSettlementInFro
     ASSERT_NO_FATAL_FAILURE(startServer());
     ASSERT_NO_FATAL_FAILURE(logIn(walkInPicture));
     ASSERT_NO_FATAL_FAILURE(startTerminal());
+    // The window manager gives the new terminal the keyboard: the operator turns back to the counter.
+    ASSERT_TRUE(x.clickToFocus(monitor->id, QPoint(400, 300))) << "the monitor takes no focus";
     ASSERT_NO_FATAL_FAILURE(runAction("0", [&] { return x.findWindow(QStringLiteral("LOG OUT")).has_value(); }));
     ASSERT_TRUE(x.answer(QStringLiteral("LOG OUT")));
     ASSERT_TRUE(opened(QStringLiteral("Cashier")));
