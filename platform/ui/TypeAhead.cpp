@@ -401,9 +401,11 @@ public:
                 return ours;
             }
             // Where the display's focus is, as far as its notices have been read (the toolkit hears of it later).
-            if (in && focus->detail != XCB_NOTIFY_DETAIL_POINTER)
+            if (in && focus->detail != XCB_NOTIFY_DETAIL_POINTER) {
                 m_displayFocus = focus->event;
-            else if (!in && focus->event == m_displayFocus && focus->detail != XCB_NOTIFY_DETAIL_INFERIOR)
+                if (windowOf(focus->event))
+                    m_heldOnce = true;
+            } else if (!in && focus->event == m_displayFocus && focus->detail != XCB_NOTIFY_DETAIL_INFERIOR)
                 m_displayFocus = 0;
             if (in && m_atReturn && focus->detail != XCB_NOTIFY_DETAIL_POINTER && windowOf(focus->event))
                 backFromAway(focus->event);
@@ -785,10 +787,12 @@ private:
 
 public:
     // Whether the operator types into another program now: the window manager gave it the keyboard, or he clicked it
-    // (also just after a key of the program's whose handler is still running).
+    // (also just after a key of the program's whose handler is still running). Not before a window of the program
+    // has held the keyboard: he started it from the program that holds it (a terminal, a launcher) and waits for its
+    // first window, which takes the keyboard from there.
     bool elsewhere()
     {
-        return m_connection && m_root && focusIsAnotherPrograms(m_connection, m_root, m_supportingCheck);
+        return m_connection && m_root && m_heldOnce && focusIsAnotherPrograms(m_connection, m_root, m_supportingCheck);
     }
 
 private:
@@ -890,6 +894,7 @@ private:
     bool m_dropping = false;                 // the target is a message box: keys typed before it are dropped
     xcb_atom_t m_supportingCheck = XCB_NONE; // the name of the window manager's property that names its own window
     xcb_window_t m_displayFocus = 0;         // the window the display's last notice of focus gave the keyboard
+    bool m_heldOnce = false;                 // a window of the program has held the keyboard since it started
     QPointer<QWidget> m_atReturn; // the window that takes the keyboard when the program put away has it again
     QPointer<QWidget> m_question; // a message box that holds the keyboard and has had no key of the operator's yet
     xcb_timestamp_t m_lastTyped = XCB_CURRENT_TIME; // the time of the last key or click typed

@@ -1,12 +1,12 @@
 // The Marlbeck executable sharing the operator's desktop with another program, bare and under openbox with the
 // desktop's panel (a task list and a system tray), worked through the X server's test extension as a person's hand
-// works it. The other program is a terminal that writes every key it gets to a file. A workstation that arrives or
-// writes while the operator types in the terminal brings its window up without taking a key of his; the NEW PC
-// window buried under the counter's data windows comes back with Auto Detect; a key of the counter whose handler
-// waits (a database another program holds) keeps no hold of the keyboard from the terminal, nor does a counter window
-// that closes while the window manager gives the keyboard to the terminal, and the keys typed there are never played
-// into the counter. Pictures of the screen
-// go to <build>/screenshots/.
+// works it. The other program is a terminal that writes every key it gets to a file. The counter started from the
+// terminal takes the keyboard for its log-in window. A workstation that arrives or writes while the operator types in
+// the terminal brings its window up without taking a key of his; the NEW PC window buried under the counter's data
+// windows comes back with Auto Detect; a key of the counter whose handler waits (a database another program holds)
+// keeps no hold of the keyboard from the terminal, nor does a counter window that closes while the window manager gives
+// the keyboard to the terminal, and the keys typed there are never played into the counter. Pictures of the screen go
+// to <build>/screenshots/.
 #include "tests/support/e2e/Panel.h"
 #include "tests/support/e2e/ServerTest.h"
 #include "tests/support/e2e/ServerWindows.h"
@@ -58,6 +58,11 @@ protected:
         ASSERT_TRUE(shown);
         ASSERT_TRUE(x.waitForFocus(shown->id, Wait)) << "the monitor takes no focus; " << x.describe().toStdString();
         ASSERT_TRUE(x.waitForKeyboardFree()) << "the counter keeps the keyboard";
+        ASSERT_NO_FATAL_FAILURE(openTerminal());
+    }
+
+    void openTerminal()
+    {
         const QString xterm = QStandardPaths::findExecutable(QStringLiteral("xterm"));
         ASSERT_FALSE(xterm.isEmpty()) << "xterm is not installed (scripts/install-deps installs it)";
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -473,6 +478,25 @@ TEST_P(OtherProgram, ARestoreThroughTheTaskListGivesEveryKeyToTheSettlementInFro
     pictureTheScreen(QStringLiteral("e2e-other-program-restored-and-paid.png"));
     EXPECT_EQ(typedInTheTerminal(), typed) << "a key of the counter reached the terminal";
     EXPECT_EQ(server.state(), QProcess::Running);
+}
+
+// The operator starts the counter from the terminal, which holds the keyboard: the log-in window comes up with it,
+// its name and password typed there and its Enter opening the counter, and the keys typed in the terminal before
+// stay there.
+TEST_P(OtherProgram, TheCounterStartedFromTheTerminalTakesTheKeyboardForItsLogIn)
+{
+    ASSERT_NO_FATAL_FAILURE(openTerminal());
+    ASSERT_NO_FATAL_FAILURE(turnToTheTerminal());
+    typeSome();
+    expectEveryKeyInTheTerminal();
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    const std::optional<Window> logInWindow = e2e::ServerProgram::waitForLogInWindow(x);
+    ASSERT_TRUE(logInWindow) << "no log-in window; " << x.describe().toStdString();
+    EXPECT_TRUE(x.waitForFocus(logInWindow->id, Wait))
+        << "the log-in window takes no keyboard; " << x.describe().toStdString();
+    ASSERT_NO_FATAL_FAILURE(logIn(freePicture));
+    pictureTheScreen(QStringLiteral("e2e-other-program-started-from-the-terminal.png"));
+    EXPECT_EQ(typedInTheTerminal(), typed) << "a key of the counter reached the terminal";
 }
 
 INSTANTIATE_TEST_SUITE_P(Display, OtherProgram, ::testing::Values(false, true), OtherProgram::displayName);
