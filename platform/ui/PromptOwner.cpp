@@ -27,25 +27,9 @@ Activations& activations()
 }
 
 // A window a dialog can stand over: shown, not minimised, and not a menu, tip or splash.
-// A top-level window of a kind that stands before the operator: no menu, tip or splash.
-bool isOwnerKind(const QWidget* w)
-{
-    if (!w || !w->isWindow())
-        return false;
-    switch (w->windowType()) {
-    case Qt::Popup:
-    case Qt::ToolTip:
-    case Qt::SplashScreen:
-    case Qt::Desktop:
-        return false;
-    default:
-        return true;
-    }
-}
-
 bool canOwn(const QWidget* w)
 {
-    return isOwnerKind(w) && w->isVisible() && !w->isMinimized();
+    return PromptOwner::isWindowKind(w) && w->isVisible() && !w->isMinimized();
 }
 
 // A menu or tip that is active stands for the window it opened from.
@@ -140,7 +124,7 @@ QWidget* PromptOwner::front(const QWidget* except, QWidget* fallback)
 
 bool PromptOwner::takesKeyboard(const QWidget* window)
 {
-    return isOwnerKind(window) && !window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) &&
+    return isWindowKind(window) && !window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) &&
            !window->testAttribute(Qt::WA_ShowWithoutActivating) && !window->testAttribute(Qt::WA_DontShowOnScreen);
 }
 
@@ -170,6 +154,21 @@ void PromptOwner::centre(QWidget& dialog, const QWidget& owner)
         placed.moveTop(std::max(shown.top(), std::min(placed.top(), shown.bottom() + 1 - placed.height())));
     }
     dialog.move(placed.topLeft());
+}
+
+bool PromptOwner::isWindowKind(const QWidget* w)
+{
+    if (!w || !w->isWindow())
+        return false;
+    switch (w->windowType()) {
+    case Qt::Popup:
+    case Qt::ToolTip:
+    case Qt::SplashScreen:
+    case Qt::Desktop:
+        return false;
+    default:
+        return true;
+    }
 }
 
 } // namespace platform

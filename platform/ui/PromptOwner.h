@@ -25,6 +25,9 @@ public:
     // tip nor one shown without the activation (a workstation raised it: it gets the keyboard only from the
     // operator's click).
     static bool takesKeyboard(const QWidget* window);
+    // Whether a widget is a window that a window manager handles as one: a top-level window, not a menu, a tip, a
+    // splash screen or the desktop.
+    static bool isWindowKind(const QWidget* w);
     // The windows given, in the order the program last activated them (never activated first, as given).
     static QList<QWidget*> inActivationOrder(const QList<QWidget*>& windows);
     // Places `dialog` centred over `owner`'s frame, whole on the owner's screen. Qt's own placement shifts a dialog

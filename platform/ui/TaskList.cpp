@@ -2,6 +2,7 @@
 
 #include "platform/system/WindowServices.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/PromptOwner.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -13,22 +14,6 @@
 namespace platform {
 
 namespace {
-
-// A window the desktop lists or leaves out: neither a menu, a tip nor a splash.
-bool isListedKind(const QWidget* w)
-{
-    if (!w || !w->isWindow())
-        return false;
-    switch (w->windowType()) {
-    case Qt::Popup:
-    case Qt::ToolTip:
-    case Qt::SplashScreen:
-    case Qt::Desktop:
-        return false;
-    default:
-        return true;
-    }
-}
 
 // Tells each window as it is shown whether it has a task, and follows the windows that ask for the operator.
 class TaskListRule final : public QObject {
@@ -65,7 +50,7 @@ protected:
     {
         if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
             auto* w = qobject_cast<QWidget*>(watched);
-            if (!isListedKind(w))
+            if (!PromptOwner::isWindowKind(w))
                 return false;
             if (event->type() == QEvent::Hide)
                 answered(w);
@@ -104,7 +89,7 @@ void TaskList::follow()
 
 bool TaskList::hasTask(const QWidget* window)
 {
-    if (!isListedKind(window) || window->parentWidget())
+    if (!PromptOwner::isWindowKind(window) || window->parentWidget())
         return false;
     const auto* form = qobject_cast<const Form*>(window);
     return !form || form->ShowInTaskbar();

@@ -77,6 +77,26 @@ protected:
 
     // The operator turns to the terminal: through its task under the window manager; bare, where nothing a person
     // does moves the keyboard, the terminal is given it.
+    // The counter started with the monitor's key handler waiting while the file `hold` stands, the terminal beside
+    // it, and a key in the monitor whose handler now waits.
+    void aKeyWhoseHandlerWaits(const QString& hold)
+    {
+        ASSERT_TRUE(QFile(hold).open(QIODevice::WriteOnly));
+        qputenv("CAFE_WAIT_AT", "monitor.key");
+        qputenv("CAFE_WAIT_WHILE", hold.toLocal8Bit());
+        startServer();
+        qunsetenv("CAFE_WAIT_AT");
+        qunsetenv("CAFE_WAIT_WHILE");
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NO_FATAL_FAILURE(logIn(freePicture));
+        ASSERT_NO_FATAL_FAILURE(startTerminal());
+
+        ASSERT_TRUE(x.clickToFocus(monitor->id, QPoint(400, 300))) << "the monitor takes no focus";
+        x.hardwareKeys(QStringLiteral("Down"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(hold + ".waiting"); }, Wait))
+            << "the key's handler does not wait";
+    }
+
     void turnToTheTerminal()
     {
         // Looked for anew: a window manager frames it once it has appeared.
@@ -280,20 +300,7 @@ TEST_P(OtherProgram, TheNewPCWindowBuriedComesBackWithAutoDetect)
 TEST_P(OtherProgram, AKeyWhoseHandlerWaitsLeavesTheKeyboardToTheTerminal)
 {
     const QString hold = scratch.filePath("database-held");
-    ASSERT_TRUE(QFile(hold).open(QIODevice::WriteOnly));
-    qputenv("CAFE_WAIT_AT", "monitor.key");
-    qputenv("CAFE_WAIT_WHILE", hold.toLocal8Bit());
-    startServer();
-    qunsetenv("CAFE_WAIT_AT");
-    qunsetenv("CAFE_WAIT_WHILE");
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_NO_FATAL_FAILURE(logIn(freePicture));
-    ASSERT_NO_FATAL_FAILURE(startTerminal());
-
-    ASSERT_TRUE(x.clickToFocus(monitor->id, QPoint(400, 300))) << "the monitor takes no focus";
-    x.hardwareKeys(QStringLiteral("Down"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(hold + ".waiting"); }, Wait))
-        << "the key's handler does not wait";
+    ASSERT_NO_FATAL_FAILURE(aKeyWhoseHandlerWaits(hold));
     // The operator turns to the terminal once the counter has let go of what it held at the key's moment.
     const auto keyboardFree = [&] {
         Display* d = XOpenDisplay(display.name().toLatin1().constData());
@@ -356,20 +363,7 @@ TEST_P(OtherProgram, AWindowClosedWhileTheWindowManagerGivesTheKeyboardToTheTerm
 TEST_P(OtherProgram, AHandlerWaitsAndTheOperatorTurnsToTheTerminalAtOnce)
 {
     const QString hold = scratch.filePath("database-held");
-    ASSERT_TRUE(QFile(hold).open(QIODevice::WriteOnly));
-    qputenv("CAFE_WAIT_AT", "monitor.key");
-    qputenv("CAFE_WAIT_WHILE", hold.toLocal8Bit());
-    startServer();
-    qunsetenv("CAFE_WAIT_AT");
-    qunsetenv("CAFE_WAIT_WHILE");
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_NO_FATAL_FAILURE(logIn(freePicture));
-    ASSERT_NO_FATAL_FAILURE(startTerminal());
-
-    ASSERT_TRUE(x.clickToFocus(monitor->id, QPoint(400, 300))) << "the monitor takes no focus";
-    x.hardwareKeys(QStringLiteral("Down"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(hold + ".waiting"); }, Wait))
-        << "the key's handler does not wait";
+    ASSERT_NO_FATAL_FAILURE(aKeyWhoseHandlerWaits(hold));
     ASSERT_NO_FATAL_FAILURE(turnToTheTerminal());
     x.readingPause();
     typed = QStringLiteral("ls -l /tmp\n");
