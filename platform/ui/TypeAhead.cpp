@@ -311,7 +311,9 @@ public:
         connect(&m_unseen, &QTimer::timeout, this, &KeyQueue::handled);
         m_clickLate.setSingleShot(true);
         connect(&m_clickLate, &QTimer::timeout, this, [this] {
+            // The clicks still to come were kept elsewhere.
             m_clicksComing = 0;
+            m_clicksArrived = m_clicksReported;
             pump();
         });
         connect(&m_lifeBeat, &QTimer::timeout, this, [this] { m_hold.beat(); });
@@ -371,7 +373,7 @@ public:
         if (!m_handling || !isPress(*m_handling) || !m_waiting || m_dropping || !m_currentKey ||
             m_currentKey->nativeScanCode() != m_handling->detail || m_currentKey->timestamp() != m_handling->time)
             return;
-        m_queue.push_front(*m_handling);
+        m_queue.push_front({*m_handling});
         m_queuedPresses.insert(m_handling->detail);
     }
 
@@ -420,7 +422,7 @@ public:
         case XCB_BUTTON_PRESS:
         case XCB_BUTTON_RELEASE:
             m_inputTime = std::max(m_inputTime, reinterpret_cast<RawKey*>(event)->time);
-            return takeClick(*reinterpret_cast<RawKey*>(event));
+            return takeClick(*reinterpret_cast<RawKey*>(event), std::nullopt);
         case XCB_GE_GENERIC: {
             const auto* click = reinterpret_cast<const DeviceButtonEvent*>(event);
             if (!m_inputExtension || click->extension != m_inputExtension ||
@@ -436,15 +438,19 @@ public:
                 return false;
             }
             if (click->event_type == DeviceButtonPress) {
-                if (m_clicksComing > 0)
+                if (m_clicksComing > 0) {
                     --m_clicksComing;
+                    m_pressReported = ++m_clicksArrived;
+                } else {
+                    m_pressReported.reset();
+                }
                 m_buttonDown = true;
             } else {
                 m_buttonDown = false;
             }
             m_inputTime = std::max(m_inputTime, click->time);
             RawKey core = coreClick(*click);
-            return takeClick(core);
+            return takeClick(core, m_pressReported);
         }
         default:
             return false;
@@ -585,8 +591,9 @@ private:
     }
 
     // A click as a core event of the display: while keys typed before it wait, it waits behind them, so it does not
-    // move the focus from under them. True keeps it from the toolkit.
-    bool takeClick(RawKey& click)
+    // move the focus from under them. `reported` is its press's place among the clicks that their device reported
+    // first. True keeps it from the toolkit.
+    bool takeClick(RawKey& click, std::optional<quint64> reported)
     {
         const bool press = (click.response_type & 0x7F) == XCB_BUTTON_PRESS;
         if ((click.response_type & 0x80) && click.pad0 == HandedOnMark) {
@@ -595,9 +602,13 @@ private:
             return false;
         }
         clickedByTheOperator(click.time);
-        // It goes behind the keys typed before it and ahead of those typed after it that wait for it.
-        const auto after = std::find_if(m_queue.begin(), m_queue.end(),
-                                        [&](const RawKey& key) { return int32_t(key.time - click.time) > 0; });
+        // It goes behind the keys typed before it and ahead of those typed after it that wait for it: those of a later
+        // time, and those read after its device reported it, whatever their time (a loaded display stamps a double
+        // click and the keys typed after it with one time, and a window manager that holds the second click back lets
+        // those keys come first).
+        const auto after = std::find_if(m_queue.begin(), m_queue.end(), [&](const Queued& waiting) {
+            return int32_t(waiting.input.time - click.time) > 0 || (reported && waiting.clicksReported >= *reported);
+        });
         if (!m_handling && !m_sent && after == m_queue.begin() && !m_heldButtons.contains(click.detail)) {
             passClick();
             return false;
@@ -606,7 +617,7 @@ private:
             m_heldButtons.insert(click.detail);
         else
             m_heldButtons.remove(click.detail);
-        m_queue.insert(after, click);
+        m_queue.insert(after, {click});
         pump();
         return true;
     }
@@ -617,6 +628,7 @@ private:
     void clickComing()
     {
         ++m_clicksComing;
+        ++m_clicksReported;
         m_clickLate.start(GiveUpMs);
     }
     // Whether keys read now wait for a click that the display has begun to report: reported by the device and not
@@ -635,7 +647,7 @@ private:
                 return true;
             }
             if (m_waiting) {
-                m_queue.push_front(key);
+                m_queue.push_front({key});
                 return true;
             }
             letThrough(key);
@@ -668,7 +680,7 @@ private:
             m_question.clear();
         }
         if (busy() || m_clicking || clickComingNow() || heldForTheProgram(key)) {
-            m_queue.push_back(key);
+            m_queue.push_back({key, m_clicksReported});
             if (press)
                 m_queuedPresses.insert(key.detail);
             else
@@ -763,7 +775,7 @@ private:
             ungrab(); // nothing waits: the keyboard goes back to the window that holds it
             return;
         }
-        RawKey key = m_queue.front();
+        RawKey key = m_queue.front().input;
         m_queue.pop_front();
         // A click goes to the window it was made on, as it stands now; a key to the window that holds the keyboard
         // (the toolkit gives it there; the event names a window of the program).
@@ -871,12 +883,12 @@ private:
     // question blocks that window).
     void dropQueue()
     {
-        std::deque<RawKey> clicks;
-        for (const RawKey& input : m_queue) {
-            if (isKey(input))
-                drop(input);
+        std::deque<Queued> clicks;
+        for (const Queued& waiting : m_queue) {
+            if (isKey(waiting.input))
+                drop(waiting.input);
             else
-                clicks.push_back(input);
+                clicks.push_back(waiting);
         }
         m_queue.swap(clicks);
     }
@@ -898,14 +910,23 @@ private:
     QPointer<QWidget> m_atReturn; // the window that takes the keyboard when the program put away has it again
     QPointer<QWidget> m_question; // a message box that holds the keyboard and has had no key of the operator's yet
     xcb_timestamp_t m_lastTyped = XCB_CURRENT_TIME; // the time of the last key or click typed
-    std::deque<RawKey> m_queue;
+    // A key or click waiting its turn, with the count of clicks on the program's windows that their device had
+    // reported when it was read.
+    struct Queued {
+        RawKey input;
+        quint64 clicksReported = 0;
+    };
+    std::deque<Queued> m_queue;
     std::optional<RawKey> m_handling; // let through, not yet seen reaching a window
     bool m_seen = false;
-    bool m_sent = false;       // a key of the queue is on its way back
-    bool m_clicking = false;   // a click read from the display is still to reach its window
-    int m_clicksComing = 0;    // clicks on the program's windows reported by their device, not yet by the pointer
-    bool m_buttonDown = false; // the pointer's button pressed and not yet released
-    QTimer m_clickLate;        // runs from a click's report by its device until it may have been kept elsewhere
+    bool m_sent = false;          // a key of the queue is on its way back
+    bool m_clicking = false;      // a click read from the display is still to reach its window
+    int m_clicksComing = 0;       // clicks on the program's windows reported by their device, not yet by the pointer
+    quint64 m_clicksReported = 0; // clicks on the program's windows reported by their device since the start
+    quint64 m_clicksArrived = 0;  // of those, the clicks that came on as the pointer's, or were kept elsewhere
+    std::optional<quint64> m_pressReported; // the place of the last press among those reported
+    bool m_buttonDown = false;              // the pointer's button pressed and not yet released
+    QTimer m_clickLate; // runs from a click's report by its device until it may have been kept elsewhere
     // Keys whose press waits in the queue or was dropped: their release follows it.
     QSet<uint8_t> m_queuedPresses;
     QSet<uint8_t> m_droppedPresses;

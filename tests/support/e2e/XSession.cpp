@@ -754,12 +754,14 @@ void XSession::hardwareDoubleClick(unsigned long window, QPoint at)
     waitForViewable(window);
     const QPoint point = onScreen(window, at);
     nextClickOfItsOwn(point);
+    noteInput(); // the time of the clicks, but for the moment it takes to send them
     Display* d = dpy(m_display);
     XTestFakeMotionEvent(d, DefaultScreen(d), point.x(), point.y(), CurrentTime);
     for (int i = 0; i < 4; ++i)
         XTestFakeButtonEvent(d, Button1, i % 2 == 0, CurrentTime);
-    flush();
-    noteInput();
+    // Not waited for: the keys typed right after it go to the display with it, which stamps them all with one time,
+    // as a loaded display does.
+    XFlush(d);
     clickedAt(point);
 }
 

@@ -126,7 +126,9 @@ public:
     // A click at a point of the screen: the pointer moves there first.
     void hardwareClick(QPoint at, unsigned int button = 1);
     // The same at a point of a window, in its pixels as click() takes them, once it is shown; the hand's double
-    // clicks by hardwareDoubleClick. A click near the last waits as click()'s does, so two never make a double click.
+    // clicks by hardwareDoubleClick, which is not waited for: the keys typed right after it reach the display with it
+    // and are stamped with its time, as on a loaded machine. A click near the last waits as click()'s does, so two
+    // never make a double click.
     void hardwareClick(unsigned long window, QPoint at, unsigned int button = 1);
     void hardwareDoubleClick(unsigned long window, QPoint at);
     // Keys typed ahead, as a fast operator types them right after the key or click that opens a window: the whole of
