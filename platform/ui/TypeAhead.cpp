@@ -25,6 +25,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 namespace platform {
 
@@ -45,6 +46,9 @@ constexpr auto HeldWithoutLifeMs = std::chrono::milliseconds(1500);
 constexpr int LifeBeatMs = 100;
 // How often the hold looks where the display's focus is while it lasts.
 constexpr auto FocusLookMs = std::chrono::milliseconds(10);
+// How long after the operator turned to another program a window manager that focuses a window of the program shown
+// just before is taken to have acted on a stale order of things, not on a wish of his.
+constexpr auto StaleFocusMs = std::chrono::milliseconds(1000);
 
 // The window manager's own window, which it focuses between two windows (`cache` keeps the name of its property).
 xcb_window_t windowManagersOwn(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t& cache)
@@ -65,9 +69,9 @@ xcb_window_t windowManagersOwn(xcb_connection_t* connection, xcb_window_t root, 
     return own;
 }
 
-// Whether the display's focus is on a window of another program now: not the program's own (made by its
-// connection), not the screen itself or none, and not the window manager's own window.
-bool focusIsAnotherPrograms(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t& cache)
+// The window of another program that holds the display's focus now, or none: not the program's own (made by its
+// connection), not the screen itself, and not the window manager's own window.
+xcb_window_t anotherProgramsFocus(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t& cache)
 {
     xcb_get_input_focus_reply_t* reply =
         xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
@@ -76,8 +80,8 @@ bool focusIsAnotherPrograms(xcb_connection_t* connection, xcb_window_t root, xcb
     const xcb_setup_t* setup = xcb_get_setup(connection);
     if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus == root || !setup ||
         (focus & ~setup->resource_id_mask) == setup->resource_id_base)
-        return false;
-    return focus != windowManagersOwn(connection, root, cache);
+        return XCB_NONE;
+    return focus != windowManagersOwn(connection, root, cache) ? focus : XCB_NONE;
 }
 
 // The queue's hold of the display's keyboard, taken and released from the user-interface thread and released from a
@@ -138,8 +142,9 @@ public:
         const std::lock_guard lock(m_mutex);
         m_lastBeat = std::chrono::steady_clock::now();
     }
-    // Whether the hold was let go because another program had been given the keyboard, since the last asking.
-    bool turnedAway() { return m_turnedAway.exchange(false); }
+    // The window of another program that had been given the keyboard when the hold was let go for it, since the last
+    // asking; none if it was not.
+    xcb_window_t turnedAway() { return m_turnedTo.exchange(XCB_NONE); }
 
 private:
     void watch()
@@ -161,13 +166,13 @@ private:
             const unsigned taken = m_taken;
             const xcb_window_t root = m_root;
             lock.unlock();
-            const bool away = focusIsAnotherPrograms(root);
+            const xcb_window_t away = anotherProgramsFocus(m_connection, root, m_supportingCheck);
             lock.lock();
             if (away && m_held && taken == m_taken) {
                 // The keys typed from now on are that program's; those the hold took meanwhile are not the
                 // program's either (the program drops them).
                 letGo();
-                m_turnedAway = true;
+                m_turnedTo = away;
                 continue;
             }
             m_changed.wait_until(lock, std::min(due, now + FocusLookMs));
@@ -181,11 +186,6 @@ private:
         m_held = false;
     }
 
-    bool focusIsAnotherPrograms(xcb_window_t root)
-    {
-        return platform::focusIsAnotherPrograms(m_connection, root, m_supportingCheck);
-    }
-
     xcb_connection_t* m_connection;
     std::mutex m_mutex;
     std::condition_variable m_changed;
@@ -194,7 +194,7 @@ private:
     unsigned m_taken = 0; // holds taken so far
     xcb_window_t m_root = XCB_NONE;
     xcb_atom_t m_supportingCheck = XCB_NONE; // the watch thread's own
-    std::atomic<bool> m_turnedAway{false};
+    std::atomic<xcb_window_t> m_turnedTo{XCB_NONE};
     std::chrono::steady_clock::time_point m_lastBeat;
     std::thread m_watch;
 };
@@ -335,6 +335,7 @@ public:
     {
         if (!window || !window->isVisible() || !PromptOwner::takesKeyboard(window))
             return;
+        m_targetShown = m_targetShown && window == m_target; // asked again for the window just shown
         m_target = window;
         if (!m_connection)
             return; // the headless platform activates a window as it is shown
@@ -384,8 +385,8 @@ public:
         if (type != "xcb_generic_event_t")
             return false;
         auto* event = static_cast<xcb_generic_event_t*>(message);
-        if (m_hold.turnedAway())
-            turnedAway();
+        if (const xcb_window_t to = m_hold.turnedAway())
+            turnedAway(to);
         switch (event->response_type & 0x7F) {
         case XCB_FOCUS_IN:
         case XCB_FOCUS_OUT: {
@@ -411,6 +412,8 @@ public:
                 m_displayFocus = 0;
             if (in && m_atReturn && focus->detail != XCB_NOTIFY_DETAIL_POINTER && windowOf(focus->event))
                 backFromAway(focus->event);
+            if (in && m_shownBehind && focus->detail != XCB_NOTIFY_DETAIL_POINTER)
+                focusedBehindTheOperatorsBack(focus->event);
             if (in && m_waiting && focus->event == m_targetId && focus->detail != XCB_NOTIFY_DETAIL_POINTER)
                 endWait();
             return false;
@@ -497,6 +500,8 @@ protected:
             }
             showWithoutKeyboardWhileElsewhere(static_cast<QWidget*>(watched));
             expect(static_cast<QWidget*>(watched));
+            if (m_waiting && m_target == watched)
+                m_targetShown = true;
             break;
         case QEvent::Hide:
             if (event->spontaneous() || !watched->isWidgetType())
@@ -512,6 +517,8 @@ protected:
                        PromptOwner::takesKeyboard(window) && window->windowHandle() &&
                        QGuiApplication::focusWindow() == window->windowHandle()) {
                 // The window that held the keyboard went: the keys wait for the one in front, or the one shown next.
+                // The window manager may meanwhile give the keyboard to another program.
+                m_keyboardWindowHidden = true;
                 if (QWidget* front = PromptOwner::front(window))
                     expect(front);
             }
@@ -544,6 +551,31 @@ private:
         m_lastTyped = time;
         if (!m_waiting)
             m_question.clear();
+        actedOnTheProgram();
+    }
+
+    // A key or click of the operator's reached the program: what the window manager does from now on may be his wish.
+    void actedOnTheProgram()
+    {
+        m_keyboardWindowHidden = false;
+        m_shownBehind.clear();
+    }
+
+    // The window manager focuses a window of the program right after the operator turned to another program: where it
+    // is the window that the program had just shown to take the keyboard, the window manager put it in front of a
+    // click of his that it had already read (it takes a window shown beside the one it still counts as focused for
+    // one the operator is working in, and may do so again for the program's request to activate it); the keyboard
+    // goes back to the program he turned to, each time.
+    void focusedBehindTheOperatorsBack(xcb_window_t focused)
+    {
+        if (std::chrono::steady_clock::now() - m_turnedAt > StaleFocusMs) {
+            m_shownBehind.clear();
+            return;
+        }
+        if (focused != xcb_window_t(m_shownBehind->winId()))
+            return;
+        xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_PARENT, m_turnedTo, XCB_CURRENT_TIME);
+        xcb_flush(m_connection);
     }
 
     // Whether a key read now waits its turn: keys wait for a window, or one is on its way.
@@ -627,6 +659,7 @@ private:
     // a click for itself, and one on a loaded machine is slow to hand a click on).
     void clickComing()
     {
+        actedOnTheProgram();
         ++m_clicksComing;
         ++m_clicksReported;
         m_clickLate.start(GiveUpMs);
@@ -660,6 +693,7 @@ private:
             drop(key);
             return true;
         }
+        actedOnTheProgram();
         if (!press) {
             if (m_droppedPresses.remove(key.detail))
                 return true;
@@ -725,8 +759,16 @@ private:
     // Another program was given the keyboard while the queue held it, and the hold let go: the keys typed from then on
     // are that program's, and the keys waiting are dropped with those the hold took, never handed to a window of the
     // program that the operator no longer types into.
-    void turnedAway()
+    void turnedAway(xcb_window_t to)
     {
+        // A window just shown to take the keyboard, which had not yet taken it: the operator turned away from the
+        // program before it came up, unless the window that held the keyboard had gone (the window manager then gives
+        // the keyboard where it likes).
+        if (m_waiting && m_targetShown && m_target && !m_keyboardWindowHidden) {
+            m_shownBehind = m_target;
+            m_turnedTo = to;
+            m_turnedAt = std::chrono::steady_clock::now();
+        }
         m_grabbed = false;
         m_lifeBeat.stop();
         m_awayFromTheProgram = true;
@@ -804,7 +846,8 @@ public:
     // first window, which takes the keyboard from there.
     bool elsewhere()
     {
-        return m_connection && m_root && m_heldOnce && focusIsAnotherPrograms(m_connection, m_root, m_supportingCheck);
+        return m_connection && m_root && m_heldOnce &&
+               anotherProgramsFocus(m_connection, m_root, m_supportingCheck) != XCB_NONE;
     }
 
 private:
@@ -909,6 +952,11 @@ private:
     bool m_heldOnce = false;                 // a window of the program has held the keyboard since it started
     QPointer<QWidget> m_atReturn; // the window that takes the keyboard when the program put away has it again
     QPointer<QWidget> m_question; // a message box that holds the keyboard and has had no key of the operator's yet
+    bool m_targetShown = false;   // the target was shown to take the keyboard, not handed it
+    bool m_keyboardWindowHidden = false; // a window that held the keyboard went since the operator's last key or click
+    QPointer<QWidget> m_shownBehind;     // shown to take the keyboard as the operator turned to another program
+    xcb_window_t m_turnedTo = XCB_NONE;  // the window of the program he turned to
+    std::chrono::steady_clock::time_point m_turnedAt;
     xcb_timestamp_t m_lastTyped = XCB_CURRENT_TIME; // the time of the last key or click typed
     // A key or click waiting its turn, with the count of clicks on the program's windows that their device had
     // reported when it was read.

@@ -382,13 +382,11 @@ TEST_P(OtherProgram, AHandlerWaitsAndTheOperatorTurnsToTheTerminalAtOnce)
 
 // Space in the monitor opens a counter sale, and the operator turns to the terminal at once, as a click on it a few
 // milliseconds after the key: the sale opens behind his back, and the counter takes the keyboard back from the
-// terminal neither for it nor for the keys typed there.
+// terminal neither for it nor for the keys typed there. Under openbox the click is read either before the sale's
+// window is shown or after (openbox then still focuses the new window, beside the monitor it counts as focused): the
+// keyboard stays with the terminal either way.
 TEST_P(OtherProgram, TheOperatorTurnsToTheTerminalRightAfterAKeyThatOpensACounterWindow)
 {
-    // Under openbox the click still loses where the window manager reads it after the sale's window was shown (2 of 5
-    // tries): it focuses the new window over the terminal. Mended where it has read the click first, and bare.
-    if (underWindowManager())
-        GTEST_SKIP() << "a click read by the window manager after the sale's window showed still loses to it";
     ASSERT_NO_FATAL_FAILURE(startServer());
     ASSERT_NO_FATAL_FAILURE(logIn(freePicture));
     ASSERT_NO_FATAL_FAILURE(startTerminal());
