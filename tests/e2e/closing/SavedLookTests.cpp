@@ -1,8 +1,7 @@
 // The data windows' buttons after a save by Return: the Marlbeck executable on a virtual display of its own, bare and
 // under openbox. Each row opens a window whose Enter saves (its default button, or the box that takes Enter), begins
 // a record from the keyboard, types it and saves it by Return, answering by Return whatever box the save shows; the
-// pointer rests away from the buttons (one row leaves it on the button it clicked, and moves it off before the look
-// is taken: while it rests on a button, that button's caption has its hover colour). Once the record is stored, every
+// pointer rests away from the buttons, or, by hand, on the button it clicked. Once the record is stored, every
 // button of the window is drawn pixel for pixel as it was when the window opened: an enabled button never looks greyed,
 // a disabled one always does. Pictures of the window before and after go to <build>/screenshots/e2e-saved-look-*.png.
 #include "tests/support/e2e/MainToolbar.h"
@@ -137,8 +136,7 @@ const e2e::Road<SavedLook> SavedLookRoads[] = {
          ASSERT_TRUE(t.x.waitForGone(QStringLiteral("Profile")));
          t.expectTheButtonsAsBefore();
      }},
-    // The same by hand: New clicked, the pointer left on it. While it rests there New's caption has the data buttons'
-    // hover colour, a grey darker than a disabled caption's; once the pointer has moved off, every button is as before.
+    // The same by hand: New clicked, the pointer left on it: New is drawn as before, not greyed by the pointer over it.
     {"RegisterNewClicked",
      [](SavedLook& t) {
          ASSERT_NO_FATAL_FAILURE(t.start());
@@ -149,7 +147,6 @@ const e2e::Road<SavedLook> SavedLookRoads[] = {
          t.expectStored(QStringLiteral("SELECT MemberName FROM Membership WHERE MemberID = 'M0002'"),
                         QStringLiteral("Eli"));
          ASSERT_TRUE(t.x.waitForGone(QStringLiteral("Profile")));
-         t.x.movePointer(t.window->id, QPoint(2, 2));
          t.expectTheButtonsAsBefore();
      }},
     // Edit, the name and Return.
