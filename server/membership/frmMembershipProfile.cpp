@@ -76,7 +76,6 @@ frmMembershipProfile::frmMembershipProfile()
     cmdSave->setObjectName(QStringLiteral("cmdSave"));
     cmdSave->setCaption(QStringLiteral("&Ok"));
     cmdSave->setBackColor(0x00CEDBDE);
-    cmdSave->setHighlightColor(0x00808080);
     cmdSave->setFont(StdFont(QStringLiteral("Arial"), 8.25));
     cmdSave->setAlignment(2);
     placeTwips(cmdSave, 120, 3780, 915, 285);

@@ -80,7 +80,6 @@ void searchButton(QWidget* control)
     auto* b = static_cast<controls::advCommandButton*>(control);
     b->setFont(StdFont(QStringLiteral("Arial"), 8.25, true));
     b->setBackColor(0x00CEDBDE);
-    b->setHighlightColor(0x00808080);
     b->setAlignment(2);
 }
 // An option carries the comparison it stands for in its Tag.

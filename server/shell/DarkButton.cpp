@@ -27,7 +27,6 @@ controls::advCommandButton* DarkButton(QWidget* parent, const char* name, const 
 void StyleDataButton(controls::advCommandButton* button, bool bold)
 {
     button->setBackColor(0x00CEDBDE);
-    button->setHighlightColor(0x00808080);
     button->setFont(platform::StdFont(QStringLiteral("Arial"), 8.25, bold));
     button->setAlignment(2); // centred
 }

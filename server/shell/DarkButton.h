@@ -15,8 +15,9 @@ namespace marlbeck {
 controls::advCommandButton* DarkButton(QWidget* parent, const char* name, const QString& caption, bool sound,
                                        double points = 9);
 
-// The light push button of the data windows (their Enter, Cancel, New...): grey-blue, grey under the pointer, Arial
-// 8.25 (bold when asked), its caption centred.
+// The light push button of the data windows (their Enter, Cancel, New...): grey-blue, Arial 8.25 (bold when asked),
+// its caption centred. Its caption keeps its colour under the pointer: a grey one there would look disabled, the more
+// so while the pointer rests on the button it clicked and the window's Enter saves.
 void StyleDataButton(controls::advCommandButton* button, bool bold = false);
 // The same as settings of a window's control table: the data button, and one that plays no click.
 void DataButtonSetting(QWidget* control);
