@@ -44,7 +44,15 @@ void ServerTest::startServer()
 
 void ServerTest::logIn(const std::function<bool(const QColor&)>& pc1Is)
 {
-    ASSERT_TRUE(ServerProgram::logIn(x)) << "no log-in window, or it took no typing; " << x.describe().toStdString();
+    if (!ServerProgram::logIn(x)) {
+        const QString test = QString::fromLatin1(testing::UnitTest::GetInstance()->current_test_info()->name());
+        saveScreenshot(x.capture(), QStringLiteral("e2e-failed-no-log-in-%1.png").arg(QString(test).replace('/', '-')));
+        FAIL() << "no log-in window, or it took no typing; " << x.describe().toStdString() << "; the server "
+               << (server.state() == QProcess::Running
+                       ? std::string("runs")
+                       : "ended with " + std::to_string(server.process().exitCode()) + " (" +
+                             (server.process().exitStatus() == QProcess::CrashExit ? "crashed" : "exited") + ")");
+    }
     // The monitor is looked for anew each time: a window manager puts it in a frame of its own once it has appeared.
     const bool shown = QTest::qWaitFor(
         [&] {
